@@ -1,0 +1,184 @@
+#include "vrxApplication.h"
+#include "vrxEngine.h"
+#include "vrxLog.h"
+#include "vrxPlatform.h"
+
+#include <OgreRenderWindow.h>
+#include <OgreRoot.h>
+
+namespace vrx
+{
+    cApplication::cApplication(iAppDelegate* delegate) : m_delegate(delegate) {}
+
+    cApplication::~cApplication() = default;
+
+    void cApplication::createComponents()
+    {
+        if (m_delegate)
+            m_delegate->createComponents();
+    }
+
+    Bool cApplication::onClose() { return m_delegate ? m_delegate->onClose() : true; }
+
+    void cApplication::onShutdown()
+    {
+        if (m_delegate)
+            m_delegate->onShutdown();
+    }
+
+    const String& cApplication::getDataFolder()
+    {
+        static const String none;
+        return m_delegate ? m_delegate->getDataFolder() : none;
+    }
+
+    const String& cApplication::getSharedFolder()
+    {
+        static const String fallback = "vrxApplication";
+        return m_delegate ? m_delegate->getSharedFolder() : fallback;
+    }
+
+    StringVectorPtr cApplication::getPackList()
+    {
+        StringVectorPtr list(new StringVector());
+        if (m_delegate)
+        {
+            if (StringVectorPtr packs = m_delegate->getPackList())
+                *list = *packs;
+        }
+        list->push_back(".");
+        return list;
+    }
+
+    Int cApplication::getIconId() { return m_delegate ? m_delegate->getIconId() : -1; }
+
+    Bool cApplication::useEngineDebug() { return m_delegate ? m_delegate->useEngineDebug() : true; }
+
+    void cApplication::run(const Ogre::NameValuePairList* params, Bool autoLoop)
+    {
+        Ogre::NameValuePairList local;
+        local["gameData"] = getDataFolder();
+        local["sharedDir"] = getSharedFolder();
+
+        if (isAnotherInstanceRunning(getSharedFolder()))
+            return;
+
+        if (params)
+            for (const auto& pair : *params)
+                local[pair.first] = pair.second;
+
+        m_engine = new cEngine();
+        m_engine->initialize(&local);
+
+        // The application's key listener joins the input manager here.
+
+        cWindowEventUtilities::addWindowEventListener(m_engine->getRenderWindow(), this);
+        m_engine->getRoot()->addFrameListener(this);
+
+        createComponents();
+
+        logInitialize("main loop");
+
+        m_running = true;
+        m_auto_loop = autoLoop;
+        if (!autoLoop)
+            return;
+        for (;;)
+        {
+            cWindowEventUtilities::messagePump();
+            if (!m_engine->getRoot()->renderOneFrame() || !m_running)
+                break;
+        }
+    }
+
+    Bool cApplication::processFrame(Float dt)
+    {
+        if (m_auto_loop)
+            OGRE_EXCEPT(Ogre::Exception::ERR_INVALID_STATE,
+                        "You can't call this function if engine started with autoLoop=true flag",
+                        "void cApplication::processFrame(Float dt)");
+        cWindowEventUtilities::messagePump();
+        return m_engine->getRoot()->renderOneFrame(dt);
+    }
+
+    void cApplication::shutdown()
+    {
+        if (!m_engine)
+            return;
+        // The application's key listener leaves the input manager here.
+        logShutdown("main loop");
+        m_engine->getRoot()->removeFrameListener(this);
+        cWindowEventUtilities::removeWindowEventListener(m_engine->getRenderWindow(), this);
+        onShutdown();
+        m_engine->shutdown();
+        delete m_engine;
+        m_engine = nullptr;
+    }
+
+    void cApplication::onFocusChanged(Bool active)
+    {
+        m_focused = active;
+        if (m_delegate)
+            m_delegate->onFocusChanged(active);
+    }
+
+    void cApplication::onBackgroundChange(Bool background)
+    {
+        m_background = background;
+        if (m_delegate)
+            m_delegate->onBackgroundChange(background);
+    }
+
+    void cApplication::onUpdate()
+    {
+        if (m_delegate)
+            m_delegate->onUpdate();
+    }
+
+    void cApplication::update(Float dt)
+    {
+        m_engine->update(dt);
+        if (!cWindowEventUtilities::isFocused(m_engine->getRenderWindow()))
+        {
+            m_engine->getRoot()->clearEventTimes();
+            sleep(100);
+        }
+    }
+
+    Bool cApplication::canClose() { return windowClosing(m_engine ? m_engine->getRenderWindow() : nullptr); }
+
+    bool cApplication::frameRenderingQueued(const Ogre::FrameEvent& event)
+    {
+        update(event.timeSinceLastFrame);
+        return m_running;
+    }
+
+    void cApplication::windowResized(Ogre::RenderWindow*)
+    {
+        if (m_engine)
+            m_engine->windowMovedOrResized();
+    }
+
+    Bool cApplication::windowClosing(Ogre::RenderWindow*) { return onClose(); }
+
+    void cApplication::windowClosed(Ogre::RenderWindow*) { m_running = false; }
+
+    void cApplication::windowFocusChange(Ogre::RenderWindow* window)
+    {
+        if (m_delegate)
+            m_delegate->onFocusChanged(cWindowEventUtilities::isFocused(window));
+    }
+
+    void cApplication::windowMaximize(Ogre::RenderWindow*)
+    {
+        if (m_engine && !m_engine->isFullScreen())
+            m_engine->setFullScreen(true);
+    }
+
+    bool cApplication::keyPressed(const OIS::KeyEvent& event)
+    {
+        (void)event;
+        // Alt+Enter joins here with the input manager, which knows which modifier keys are held.
+        return false;
+    }
+}

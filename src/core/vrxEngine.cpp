@@ -1,0 +1,405 @@
+#include "vrxEngine.h"
+#include "vrxApplication.h"
+#include "vrxFileManager.h"
+#include "vrxLog.h"
+#include "vrxLogic.h"
+#include "vrxPlatform.h"
+#include "vrxTime.h"
+#include "vrxVersion.h"
+#include "vrxWindowEvents.h"
+
+#include <Ogre.h>
+#include <Overlay/OgreOverlayManager.h>
+#include <Overlay/OgreOverlaySystem.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vrx
+{
+    namespace
+    {
+        const char* const kInitializeSource = "cApplication::initialize()";
+
+        cStaticPluginLoader* g_plugin_loader = nullptr;
+        Ogre::OverlaySystem* g_overlay_system = nullptr;
+
+        void logMissingProperty(const String& section, const String& key)
+        {
+            logMessage("Can't get property '" + key + "' from section '" + section + "' set it to default");
+        }
+
+        // Typed reads of the constants and settings stores; false while a store does not exist or
+        // lacks the key, and the value keeps its default.
+        template <class T>
+        Bool readConstant(const String& section, const String& key, T& value)
+        {
+            (void)value;
+            logMissingProperty(section, key);
+            return false;
+        }
+
+        template <class T>
+        Bool readSetting(const String& section, const String& key, T& value)
+        {
+            (void)value;
+            logMissingProperty(section, key);
+            return false;
+        }
+
+        void writeSetting(const String&, const String&, Bool) {}
+
+        String boolText(Bool value) { return value ? "true" : "false"; }
+
+        // A data file the game cannot start without: say which, then stop start-up.
+        void requireReadable(const String& path, Bool folder)
+        {
+            struct stat info;
+            const bool present = (stat(path.c_str(), &info) == 0) && (folder ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode));
+            if (present && access(path.c_str(), folder ? (R_OK | X_OK) : R_OK) == 0)
+                return;
+            const String what = folder ? "data folder" : "data file";
+            logError("Can't open " + what + " '" + path + "'");
+            OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND, "Can't open " + what + " '" + path + "'", kInitializeSource);
+        }
+
+        Bool isPackEntry(const String& entry)
+        {
+            String lower = entry;
+            Ogre::StringUtil::toLowerCase(lower);
+            return Ogre::StringUtil::endsWith(lower, ".pack", false) || Ogre::StringUtil::match(lower, "*.pack/*", false);
+        }
+    }
+
+    cStaticPluginLoader::cStaticPluginLoader(Ogre::Root* root)
+    {
+        const String folder = VRX_OGRE_PLUGIN_DIR;
+        root->loadPlugin(folder + "/RenderSystem_GL");
+        root->loadPlugin(folder + "/Codec_STBI");
+    }
+
+    cEngine::cEngine() = default;
+
+    cEngine::~cEngine()
+    {
+        m_listeners.clear();
+        m_components.clear();
+    }
+
+    void cEngine::initialize(const Ogre::NameValuePairList* params)
+    {
+        cApplication& application = cApplication::getSingleton();
+
+        m_file_manager = new cFileManager();
+        m_file_manager->setDirs(m_data_folder, m_data_folder);
+
+        String sharedName = "vrxApplication";
+        if (params && params->count("sharedDir"))
+            sharedName = params->at("sharedDir");
+
+        m_shared_folder = Ogre::StringUtil::standardisePath(getCommonAppDataFolder().asUTF8() + "/" + sharedName + "/");
+        if (!m_file_manager->fileExists(m_shared_folder))
+            m_file_manager->createDirectories(m_shared_folder);
+        struct stat info;
+        if (stat(m_shared_folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || access(m_shared_folder.c_str(), W_OK) != 0)
+        {
+            logError("Can't create the per-user folder '" + m_shared_folder + "'");
+            OGRE_EXCEPT(Ogre::Exception::ERR_CANNOT_WRITE_TO_FILE, "Can't create the per-user folder '" + m_shared_folder + "'",
+                        kInitializeSource);
+        }
+
+        m_root = new Ogre::Root("", "", m_shared_folder + "vrx.log");
+        g_overlay_system = new Ogre::OverlaySystem();
+
+        std::srand(static_cast<unsigned>(static_cast<std::uint32_t>(std::time(nullptr)) * 123456789u));
+
+        logInitialize("engine version: " + engineVersion().toString());
+
+        g_plugin_loader = new cStaticPluginLoader(m_root);
+
+        // The XML manager and the resource manager join start-up here.
+
+        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+        if (params && params->count("gameData"))
+        {
+            m_data_folder = "./" + params->at("gameData");
+            requireReadable(m_data_folder, true);
+            requireReadable(m_data_folder + "/engine.pack", false);
+            if (!groups.resourceGroupExists("Internal"))
+                groups.createResourceGroup("Internal");
+            groups.addResourceLocation(m_data_folder + "/engine.pack", "Zip", "Internal", true);
+        }
+        else
+        {
+            m_data_folder = Ogre::StringUtil::normalizeFilePath("./", false);
+        }
+        addResourceLocations();
+
+        // The constants, settings and string stores join start-up here.
+
+        Ogre::RenderSystemList renderers = m_root->getAvailableRenderers();
+        if (renderers.empty() || !renderers.front())
+            OGRE_EXCEPT(Ogre::Exception::ERR_DUPLICATE_ITEM, "Can't find suitable render", kInitializeSource);
+        m_root->setRenderSystem(renderers.front());
+
+        UInt vsyncInterval = 1, colorDepth = 32, defaultMipMaps = 0;
+        Bool depthBuffer = true, outerDimension = false;
+        readConstant("graph", "vsync_interval", vsyncInterval);
+        readConstant("graph", "color_depth", colorDepth);
+        readConstant("graph", "depth_buffer", depthBuffer);
+        readConstant("graph", "outer_dimension", outerDimension);
+        readConstant("graph", "default_mip_maps", defaultMipMaps);
+        Bool vsync = true, fullScreen = false;
+        UInt fsaa = 0;
+        readSetting("graph", "vsync", vsync);
+        readSetting("graph", "fsaa", fsaa);
+        readSetting("graph", "resolution", m_resolution);
+        readSetting("graph", "full_screen", fullScreen);
+
+        Ogre::NameValuePairList windowParams;
+        if (params)
+            windowParams = *params;
+        windowParams["vsync"] = boolText(vsync);
+        windowParams["vsyncInterval"] = std::to_string(vsyncInterval);
+        windowParams["colourDepth"] = std::to_string(colorDepth);
+        windowParams["depthBuffer"] = boolText(depthBuffer);
+        windowParams["FSAA"] = std::to_string(fsaa);
+        windowParams["outerDimensions"] = boolText(outerDimension);
+        windowParams["border"] = "fixed";
+        windowParams["iconId"] = std::to_string(application.getIconId());
+        windowParams["wndClassName"] = windowClassName(application.getSharedFolder());
+
+        UTFString title = "VRX: Engine";
+        readConstant("game", "window_title", title);
+
+        m_root->initialise(false, "OGRE Render Window");
+
+        if (!isWindowedModeAllowed(m_resolution))
+            fullScreen = true;
+
+        const Vector2 size = fullScreen ? getDesktopSize() : m_resolution;
+        m_window = m_root->createRenderWindow(title.asUTF8(), static_cast<unsigned>(size.x), static_cast<unsigned>(size.y),
+                                              fullScreen, &windowParams);
+        if (!m_window)
+            OGRE_EXCEPT(Ogre::Exception::ERR_INTERNAL_ERROR, "Can't create render window", kInitializeSource);
+        cWindowEventUtilities::attachWindow(m_window, windowParams);
+
+        setWindowTitle(m_window, title);
+        m_window->setDeactivateOnFocusChange(false);
+        Ogre::TextureManager::getSingleton().setDefaultNumMipmaps(defaultMipMaps);
+
+        // The input manager joins start-up here.
+
+        m_scene_manager = m_root->createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, "Default");
+        m_scene_manager->addRenderQueueListener(g_overlay_system);
+        m_camera = m_scene_manager->createCamera("Default");
+        m_scene_manager->getRootSceneNode()->createChildSceneNode()->attachObject(m_camera);
+
+        Color background(0, 0, 0, 1);
+        readConstant("graph", "back_color", background);
+        m_viewport = m_window->addViewport(m_camera, 0, 0, 0, 1, 1);
+        m_viewport->setBackgroundColour(background);
+
+        m_camera->setAutoAspectRatio(true);
+        m_camera->setAspectRatio(static_cast<Ogre::Real>(m_viewport->getActualWidth()) /
+                                 static_cast<Ogre::Real>(m_viewport->getActualHeight()));
+        m_camera->setNearClipDistance(1);
+        m_camera->setFarClipDistance(10000);
+
+        Ogre::Math::setAngleUnit(Ogre::Math::AU_DEGREE);
+        groups.initialiseAllResourceGroups();
+
+        m_time = new cTime();
+
+        // The sound manager joins start-up here.
+
+        m_logic = new cLogic();
+        m_logic->initialize();
+
+        if (application.useEngineDebug())
+        {
+            // The debug overlay joins start-up here.
+        }
+
+        // The render grid's registration stage joins start-up here.
+
+        Ogre::TextureManager::getSingleton().setDefaultNumMipmaps(defaultMipMaps);
+        m_window->resetStatistics();
+        m_root->clearEventTimes();
+    }
+
+    void cEngine::addResourceLocations()
+    {
+        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+        // The game wants the location added last to win for a file name that several hold, while
+        // the rendering library lets the first one win: the per-user folder goes first, then the
+        // data folder, then the packs from the last to the first.
+        struct sLocation
+        {
+            String path;
+            String type;
+        };
+        std::vector<sLocation> locations;
+        StringVectorPtr packs = cApplication::getSingleton().getPackList();
+        for (const String& entry : *packs)
+        {
+            const String path = m_data_folder + "/" + entry;
+            const bool zip = isPackEntry(entry);
+            if (zip && !Ogre::StringUtil::match(entry, "*.pack/*", false))
+                requireReadable(path, false);
+            else if (!zip)
+                requireReadable(path, true);
+            locations.push_back({path, zip ? "Zip" : "FileSystem"});
+        }
+        locations.push_back({m_shared_folder, "FileSystem"});
+        for (auto it = locations.rbegin(); it != locations.rend(); ++it)
+            groups.addResourceLocation(it->path, it->type, "GameData", true);
+    }
+
+    void cEngine::update(Float dt)
+    {
+        m_time->update(dt);
+        // Resource responses, input capture and sound join the frame here, in this order.
+        m_logic->update(m_time->getFrameTime());
+    }
+
+    void cEngine::shutdown()
+    {
+        Ogre::OverlayManager::getSingleton().destroyAll();
+
+        if (m_logic)
+        {
+            m_logic->shutdown();
+            delete m_logic;
+            m_logic = nullptr;
+        }
+        delete m_time;
+        m_time = nullptr;
+
+        if (m_window)
+            writeSetting("graph", "full_screen", m_window->isFullScreen());
+
+        delete g_plugin_loader;
+        g_plugin_loader = nullptr;
+
+        if (m_window)
+            cWindowEventUtilities::detachWindow(m_window);
+        if (m_scene_manager)
+            m_scene_manager->removeRenderQueueListener(g_overlay_system);
+        m_root->shutdown();
+        delete g_overlay_system;
+        g_overlay_system = nullptr;
+        m_window = nullptr;
+        m_viewport = nullptr;
+        m_scene_manager = nullptr;
+        m_camera = nullptr;
+
+        m_file_manager->shutdown();
+        delete m_file_manager;
+        m_file_manager = nullptr;
+
+        logShutdown("engine");
+        delete m_root;
+        m_root = nullptr;
+    }
+
+    Bool cEngine::isFullScreen() const { return m_window && m_window->isFullScreen(); }
+
+    Bool cEngine::isWindowedModeAllowed(const Vector2& size) const
+    {
+        const Vector2 desktop = getDesktopSize();
+        const Vector2 framed = getFramedWindowSize(size);
+        return framed.x <= desktop.x && framed.y <= desktop.y;
+    }
+
+    void cEngine::setFullScreen(Bool fullScreen)
+    {
+        if (!isWindowedModeAllowed(m_resolution) && !fullScreen)
+            return;
+        if (!m_window || m_window->isFullScreen() == fullScreen)
+            return;
+        const Vector2 size = fullScreen ? getDesktopSize() : m_resolution;
+        m_window->setFullscreen(fullScreen, static_cast<unsigned>(size.x), static_cast<unsigned>(size.y));
+        writeSetting("graph", "full_screen", fullScreen);
+        m_window->update(true);
+        m_window->windowMovedOrResized();
+        const std::vector<iEngineListener*> listeners = m_listeners;
+        for (iEngineListener* listener : listeners)
+            listener->onFullScreenChanged(fullScreen);
+    }
+
+    void cEngine::toggleFullScreen() { setFullScreen(!isFullScreen()); }
+
+    void cEngine::windowMovedOrResized()
+    {
+        if (m_window)
+            m_window->windowMovedOrResized();
+    }
+
+    Vector2 cEngine::getWindowSize() const
+    {
+        if (!m_viewport)
+            return Vector2::ZERO;
+        return Vector2(static_cast<Float>(m_viewport->getActualWidth()), static_cast<Float>(m_viewport->getActualHeight()));
+    }
+
+    void cEngine::registerListener(iEngineListener* listener)
+    {
+        if (hasListener(listener))
+            OGRE_EXCEPT(Ogre::Exception::ERR_DUPLICATE_ITEM, "Listener already registered",
+                        "void cEngine::registerListener(iEngineListener *listener)");
+        m_listeners.push_back(listener);
+    }
+
+    void cEngine::unregisterListener(iEngineListener* listener)
+    {
+        auto found = std::find(m_listeners.begin(), m_listeners.end(), listener);
+        if (found == m_listeners.end())
+            OGRE_EXCEPT(Ogre::Exception::ERR_DUPLICATE_ITEM, "Listener doesn't registered",
+                        "void cEngine::unregisterListener(iEngineListener *listener)");
+        m_listeners.erase(found);
+    }
+
+    Bool cEngine::hasListener(iEngineListener* listener) const
+    {
+        return std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end();
+    }
+
+    void cEngine::notifyFullScreenChanged(Bool fullScreen)
+    {
+        const std::vector<iEngineListener*> listeners = m_listeners;
+        for (iEngineListener* listener : listeners)
+            listener->onFullScreenChanged(fullScreen);
+    }
+
+    Bool cEngine::installComponent(iComponent* component)
+    {
+        if (hasComponent(component))
+            OGRE_EXCEPT(Ogre::Exception::ERR_DUPLICATE_ITEM, "Component '" + component->getName() + "' already installed",
+                        "bool cEngine::installComponent(iComponent *component)");
+        m_components.push_back(component);
+        logMessage("Register: component '" + component->getName() + "'");
+        component->initialize();
+        return true;
+    }
+
+    void cEngine::uninstallComponent(iComponent* component)
+    {
+        auto found = std::find(m_components.begin(), m_components.end(), component);
+        if (found == m_components.end())
+            OGRE_EXCEPT(Ogre::Exception::ERR_DUPLICATE_ITEM,
+                        "There are no insyalled component '" + component->getName() + "'",
+                        "void cEngine::uninstallComponent(iComponent *component)");
+        logMessage("Unregister: component '" + component->getName() + "'");
+        component->shutdown();
+        m_components.erase(std::find(m_components.begin(), m_components.end(), component));
+    }
+
+    Bool cEngine::hasComponent(iComponent* component) const
+    {
+        return std::find(m_components.begin(), m_components.end(), component) != m_components.end();
+    }
+}

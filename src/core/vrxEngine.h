@@ -1,0 +1,96 @@
+// The engine: owns the rendering root, the render window, scene manager, camera and viewport, and
+// every engine service. The application creates it, initialises it once, updates it once a frame
+// and shuts it down at the end.
+#pragma once
+
+#include "vrxSingleton.h"
+#include "vrxTypes.h"
+
+#include <OgreCommon.h>
+
+#include <vector>
+
+namespace Ogre
+{
+    class Root;
+    class RenderWindow;
+    class Viewport;
+    class SceneManager;
+    class Camera;
+    class Plugin;
+}
+
+namespace vrx
+{
+    class iLogic;
+    class cLogic;
+    class iTime;
+    class cTime;
+    class cFileManager;
+    class iComponent;
+    class iEngineListener;
+
+    // Loads the render system and the image codec from the rendering library's plugin folder.
+    class cStaticPluginLoader
+    {
+    public:
+        explicit cStaticPluginLoader(Ogre::Root* root);
+        virtual ~cStaticPluginLoader() = default;
+    };
+
+    class cEngine : public cSingleton<cEngine>
+    {
+    public:
+        cEngine();
+        ~cEngine() override;
+
+        void initialize(const Ogre::NameValuePairList* params);
+        void update(Float dt);
+        void shutdown();
+
+        void setFullScreen(Bool fullScreen);
+        void toggleFullScreen();
+        Bool isFullScreen() const;
+        // Whether a window whose client area is size fits on the desktop with its frame.
+        Bool isWindowedModeAllowed(const Vector2& size) const;
+        void windowMovedOrResized();
+        Vector2 getWindowSize() const;
+
+        void registerListener(iEngineListener* listener);
+        void unregisterListener(iEngineListener* listener);
+        Bool hasListener(iEngineListener* listener) const;
+        void notifyFullScreenChanged(Bool fullScreen);
+
+        Bool installComponent(iComponent* component);
+        void uninstallComponent(iComponent* component);
+        Bool hasComponent(iComponent* component) const;
+
+        Ogre::Root* getRoot() const { return m_root; }
+        Ogre::RenderWindow* getRenderWindow() const { return m_window; }
+        Ogre::Viewport* getViewport() const { return m_viewport; }
+        Ogre::SceneManager* getSceneManager() const { return m_scene_manager; }
+        Ogre::Camera* getCamera() const { return m_camera; }
+        // The per-user folder's full path, ending in "/".
+        const String& getSharedDir() const { return m_shared_folder; }
+        const String& getDataFolder() const { return m_data_folder; }
+        const Vector2& getResolution() const { return m_resolution; }
+        static Float getUIScale() { return 1.0f; }
+
+    private:
+        void addResourceLocations();
+
+        Ogre::Root* m_root = nullptr;
+        Ogre::RenderWindow* m_window = nullptr;
+        Ogre::Viewport* m_viewport = nullptr;
+        Ogre::SceneManager* m_scene_manager = nullptr;
+        Ogre::Camera* m_camera = nullptr;
+        cLogic* m_logic = nullptr;
+        cTime* m_time = nullptr;
+        cFileManager* m_file_manager = nullptr;
+        std::vector<iComponent*> m_components;
+        String m_data_folder;
+        String m_shared_folder;
+        Vector2 m_resolution = Vector2(1024, 768);
+        std::vector<iEngineListener*> m_listeners;
+    };
+}

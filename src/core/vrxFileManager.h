@@ -1,0 +1,48 @@
+// Files outside the resource system: what the game writes and reads back in the per-user folder
+// (profiles, settings, the level save) and the folders it makes there. Every file comes back as
+// the rendering library's data stream, like the resources do.
+#pragma once
+
+#include "vrxSingleton.h"
+#include "vrxTypes.h"
+
+#include <OgreDataStream.h>
+
+namespace vrx
+{
+    class iFileManager : public cSingleton<iFileManager>
+    {
+    public:
+        virtual const String& getWorkDir() const = 0;
+        virtual const String& getRootDir() const = 0;
+        // Every file (no folders) matching "*.*" below folder, as "folder/name".
+        virtual StringVectorPtr findFiles(const String& folder, Bool recursive) = 0;
+        virtual Ogre::DataStreamPtr openFile(const String& path) = 0;
+        virtual Ogre::DataStreamPtr createFile(const String& path, Bool unused) = 0;
+        virtual Bool removeFile(const String& path) = 0;
+        virtual Bool fileExists(const String& path) = 0;
+        virtual void reserved(const String&, Int) {}
+        virtual void createDirectories(const String& path) = 0;
+    };
+
+    class cFileManager : public iFileManager
+    {
+    public:
+        void setDirs(const String& root, const String& work);
+        void shutdown() {}
+
+        const String& getWorkDir() const override { return m_work_dir; }
+        const String& getRootDir() const override { return m_root_dir; }
+        StringVectorPtr findFiles(const String& folder, Bool recursive) override;
+        Ogre::DataStreamPtr openFile(const String& path) override;
+        Ogre::DataStreamPtr createFile(const String& path, Bool unused) override;
+        Bool removeFile(const String& path) override;
+        Bool fileExists(const String& path) override;
+        // Makes each folder along a slash-separated path; folders are private to the user (0700).
+        void createDirectories(const String& path) override;
+
+    private:
+        String m_root_dir;
+        String m_work_dir;
+    };
+}

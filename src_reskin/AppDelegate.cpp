@@ -1,0 +1,63 @@
+#include "AppDelegate.h"
+#include "vrxCallStack.h"
+#include "vrxLog.h"
+
+namespace vrx
+{
+    void cAppDelegate::createComponents()
+    {
+        VRX_TRY
+        // The engine UI component, the game's registries and the first screen join here.
+        VRX_CATCH("void cAppDelegate::createComponents()")
+    }
+
+    Bool cAppDelegate::onClose()
+    {
+        VRX_TRY
+        if (m_exit_dialog_open)
+            return false;
+        // Until the exit confirmation exists, closing the window quits the game.
+        return true;
+        VRX_CATCH("bool cAppDelegate::onClose()")
+    }
+
+    void cAppDelegate::onShutdown()
+    {
+        VRX_TRY
+        VRX_CATCH("void cAppDelegate::onShutdown()")
+    }
+
+    void cAppDelegate::onFocusChanged(Bool active)
+    {
+        VRX_TRY
+        (void)active;
+        VRX_CATCH("void cAppDelegate::onFocusChanged(bool active)")
+    }
+
+    void cAppDelegate::onBackgroundChange(Bool background)
+    {
+        VRX_TRY
+        logMessage(background ? "onBackgroundChange(): goes background" : "onBackgroundChange(): goes from background");
+        VRX_CATCH("void cAppDelegate::onBackgroundChange(bool background)")
+    }
+
+    const String& cAppDelegate::getDataFolder()
+    {
+        static const String folder = "Data";
+        return folder;
+    }
+
+    StringVectorPtr cAppDelegate::getPackList()
+    {
+        StringVectorPtr packs(new StringVector());
+        packs->push_back("Data.pack");
+        packs->push_back("Sounds.pack");
+        return packs;
+    }
+
+    const String& cAppDelegate::getSharedFolder()
+    {
+        static const String folder = "Sorvane/TessalyBloom";
+        return folder;
+    }
+}

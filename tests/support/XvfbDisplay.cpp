@@ -1,0 +1,69 @@
+#include "XvfbDisplay.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace vrx::test
+{
+    XvfbDisplay::XvfbDisplay(int width, int height)
+    {
+        if (const char* previous = std::getenv("DISPLAY"))
+        {
+            m_previous = previous;
+            m_had_previous = true;
+        }
+
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+        const std::string fd = std::to_string(fds[1]);
+        m_pid = fork();
+        if (m_pid == 0)
+        {
+            close(fds[0]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+                   "+extension", "GLX", "-noreset", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        if (m_pid < 0)
+        {
+            close(fds[0]);
+            return;
+        }
+
+        // Xvfb writes its display number and a line feed once it accepts clients.
+        std::string number;
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (number.empty())
+        {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+            m_pid = -1;
+            return;
+        }
+        m_name = ":" + number;
+        setenv("DISPLAY", m_name.c_str(), 1);
+    }
+
+    XvfbDisplay::~XvfbDisplay()
+    {
+        if (m_pid > 0)
+        {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+        if (m_had_previous)
+            setenv("DISPLAY", m_previous.c_str(), 1);
+        else
+            unsetenv("DISPLAY");
+    }
+}
