@@ -26,6 +26,7 @@ namespace vrx
 
         cStaticPluginLoader* g_plugin_loader = nullptr;
         Ogre::OverlaySystem* g_overlay_system = nullptr;
+        Ogre::LogManager* g_log_manager = nullptr;
 
         void logMissingProperty(const String& section, const String& key)
         {
@@ -111,6 +112,9 @@ namespace vrx
                         kInitializeSource);
         }
 
+        // The log goes to "vrx.log" only, not to the console.
+        g_log_manager = new Ogre::LogManager();
+        g_log_manager->createLog(m_shared_folder + "vrx.log", true, false, false);
         m_root = new Ogre::Root("", "", m_shared_folder + "vrx.log");
         g_overlay_system = new Ogre::OverlaySystem();
 
@@ -268,7 +272,9 @@ namespace vrx
 
     void cEngine::shutdown()
     {
-        Ogre::OverlayManager::getSingleton().destroyAll();
+        // Shutdown also takes down an engine whose start-up failed half way.
+        if (Ogre::OverlayManager* overlays = Ogre::OverlayManager::getSingletonPtr())
+            overlays->destroyAll();
 
         if (m_logic)
         {
@@ -289,7 +295,8 @@ namespace vrx
             cWindowEventUtilities::detachWindow(m_window);
         if (m_scene_manager)
             m_scene_manager->removeRenderQueueListener(g_overlay_system);
-        m_root->shutdown();
+        if (m_root)
+            m_root->shutdown();
         delete g_overlay_system;
         g_overlay_system = nullptr;
         m_window = nullptr;
@@ -297,13 +304,16 @@ namespace vrx
         m_scene_manager = nullptr;
         m_camera = nullptr;
 
-        m_file_manager->shutdown();
+        if (m_file_manager)
+            m_file_manager->shutdown();
         delete m_file_manager;
         m_file_manager = nullptr;
 
         logShutdown("engine");
         delete m_root;
         m_root = nullptr;
+        delete g_log_manager;
+        g_log_manager = nullptr;
     }
 
     Bool cEngine::isFullScreen() const { return m_window && m_window->isFullScreen(); }

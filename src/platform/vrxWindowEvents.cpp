@@ -306,7 +306,7 @@ namespace vrx
             event.xclient.data.l[0] = static_cast<long>(record.deleteAtom);
             event.xclient.data.l[1] = CurrentTime;
             XSendEvent(record.display, record.handle, False, NoEventMask, &event);
-            XFlush(record.display);
+            XSync(record.display, False);
         }
 
         Vector2 frameExtents() { return g_frame_extents; }

@@ -1,0 +1,220 @@
+// The application's life under a real window: start-up, frames, close requests, stop and
+// shutdown, the log lines they leave, and what reaches the entry point when something fails.
+#include "TestApplication.h"
+#include "vrxCallStack.h"
+#include "vrxEngine.h"
+#include "vrxEntryPoint.h"
+#include "vrxWindowEvents.h"
+
+#include <OgreException.h>
+#include <OgreRenderWindow.h>
+#include <OgreRoot.h>
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#undef Bool
+#undef Status
+
+namespace vrx
+{
+    using test::containsInOrder;
+    using test::TestApplication;
+
+    TEST(Application, LifeCycleWithCloseRefusedThenStop)
+    {
+        TestApplication app;
+        app.delegate().allowClose = false;
+        app.start();
+        EXPECT_EQ(1, app.delegate().createCalls);
+        EXPECT_TRUE(app.application().isRunning());
+        EXPECT_TRUE(app.frames(3));
+
+        cWindowEventUtilities::requestClose(cEngine::getSingleton().getRenderWindow());
+        EXPECT_TRUE(app.frames(2));
+        EXPECT_EQ(1, app.delegate().closeCalls);
+        EXPECT_TRUE(app.application().isRunning()) << "a refused close keeps the loop running";
+        EXPECT_FALSE(cEngine::getSingleton().getRenderWindow()->isClosed());
+
+        app.application().stop();
+        EXPECT_FALSE(app.frames(1)) << "the frame after stop ends the loop";
+        app.shutdown();
+        EXPECT_EQ(1, app.delegate().shutdownCalls);
+        EXPECT_EQ(nullptr, cEngine::getSingletonPtr());
+        app.shutdown(); // a second shutdown finds no engine
+
+        EXPECT_TRUE(containsInOrder(app.readLog(), {
+            "-*- Initialize engine version: 0.1.0 (quorventilla) rev. 0 -*-",
+            "Added resource location './Data/engine.pack' of type 'Zip' to resource group 'Internal'",
+            "-*- Initialize main loop -*-",
+            "-*- Shutdown main loop -*-",
+            "-*- Shutdown engine -*-",
+        }));
+    }
+
+    TEST(Application, AcceptedCloseEndsTheLoop)
+    {
+        TestApplication app;
+        app.start();
+        cWindowEventUtilities::requestClose(cEngine::getSingleton().getRenderWindow());
+        app.frames(1);
+        EXPECT_EQ(1, app.delegate().closeCalls);
+        EXPECT_FALSE(app.application().isRunning());
+    }
+
+    TEST(Application, CallerParametersOverrideTheDelegate)
+    {
+        TestApplication app;
+        Ogre::NameValuePairList params{{"sharedDir", "Sorvane/Elsewhere"}};
+        app.start(&params);
+        const String shared = cEngine::getSingleton().getSharedDir();
+        EXPECT_EQ(app.userFolder().path() + "/Sorvane/Elsewhere/", shared);
+        app.frames(1);
+        app.shutdown();
+        EXPECT_TRUE(containsInOrder(test::readFile(shared + "vrx.log"), {"-*- Shutdown engine -*-"}));
+    }
+
+    TEST(Application, WindowCarriesTheGameClassAndTitle)
+    {
+        TestApplication app;
+        app.start();
+        app.frames(1);
+        Ogre::RenderWindow* window = cEngine::getSingleton().getRenderWindow();
+        Display* display = nullptr;
+        unsigned long handle = 0;
+        window->getCustomAttribute("XDISPLAY", &display);
+        window->getCustomAttribute("WINDOW", &handle);
+        XClassHint hint;
+        ASSERT_TRUE(XGetClassHint(display, handle, &hint));
+        EXPECT_STREQ("Sorvane_Sorvane/TessalyBloomTest", hint.res_class);
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+        EXPECT_EQ(Vector2(1024, 768), cEngine::getSingleton().getWindowSize());
+        EXPECT_FALSE(cEngine::getSingleton().isFullScreen());
+    }
+
+    TEST(Application, FocusLossReachesTheDelegate)
+    {
+        TestApplication app;
+        app.start();
+        app.frames(1);
+        Ogre::RenderWindow* window = cEngine::getSingleton().getRenderWindow();
+        Display* display = nullptr;
+        unsigned long handle = 0;
+        window->getCustomAttribute("XDISPLAY", &display);
+        window->getCustomAttribute("WINDOW", &handle);
+        for (int type : {FocusOut, FocusIn})
+        {
+            XEvent event{};
+            event.xfocus.type = type;
+            event.xfocus.window = handle;
+            event.xfocus.mode = NotifyNormal;
+            event.xfocus.detail = NotifyNonlinear;
+            XSendEvent(display, handle, False, FocusChangeMask, &event);
+            XSync(display, False);
+            app.frames(1);
+            EXPECT_EQ(type == FocusIn, cWindowEventUtilities::isFocused(window));
+        }
+        EXPECT_EQ((std::vector<Bool>{false, true}), app.delegate().focusChanges);
+    }
+
+    TEST(Application, ProcessFrameIsRefusedUnderTheAutomaticLoop)
+    {
+        TestApplication app;
+        struct cStopAfterFrames : Ogre::FrameListener
+        {
+            int left = 3;
+            bool frameEnded(const Ogre::FrameEvent&) override
+            {
+                if (--left == 0)
+                    cApplication::getSingleton().stop();
+                return true;
+            }
+        } stopper;
+        app.delegate().onCreateComponents = [&] { cEngine::getSingleton().getRoot()->addFrameListener(&stopper); };
+        app.application().run(nullptr, true);
+        EXPECT_EQ(0, stopper.left);
+        try
+        {
+            app.application().processFrame(0.1f);
+            FAIL() << "processFrame must refuse under the automatic loop";
+        }
+        catch (const Ogre::InvalidStateException& e)
+        {
+            EXPECT_EQ("You can't call this function if engine started with autoLoop=true flag", e.getDescription());
+            EXPECT_EQ("void cApplication::processFrame(Float dt)", e.getSource());
+        }
+        cEngine::getSingleton().getRoot()->removeFrameListener(&stopper);
+    }
+
+    namespace
+    {
+        void loadScreen()
+        {
+            VRX_TRY
+            OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND, "no such screen", "loadScreen");
+            VRX_CATCH("void cLogos::loadScreen()")
+        }
+
+        void showLogos()
+        {
+            VRX_TRY
+            loadScreen();
+            VRX_CATCH("cLogos::cLogos()")
+        }
+
+        void createComponents()
+        {
+            VRX_TRY
+            showLogos();
+            VRX_CATCH("void cAppDelegate::createComponents()")
+        }
+    }
+
+    TEST(EntryPoint, LogsTheCallStackOfAnEscapedException)
+    {
+        TestApplication app;
+        callStack().clear();
+        app.delegate().onCreateComponents = [] { createComponents(); };
+        EXPECT_EQ(0, runApplication());
+        EXPECT_NE(std::string::npos,
+                  app.readLog().find("Call stack: \n\nvoid cLogos::loadScreen()\ncLogos::cLogos()\n"
+                                     "void cAppDelegate::createComponents()\n\"Restart game please\""));
+    }
+
+    TEST(EntryPoint, MissingPackIsNamedInTheLog)
+    {
+        TestApplication app;
+        app.delegate().packs = {"Data.pack", "Missing.pack"};
+        EXPECT_EQ(0, runApplication());
+        const std::string log = app.readLog();
+        EXPECT_NE(std::string::npos, log.find("Can't open data file './Data/Missing.pack'")) << log;
+        EXPECT_NE(std::string::npos, log.find("\"Restart game please\""));
+    }
+
+    TEST(EntryPoint, MissingDataFolderIsNamedInTheLog)
+    {
+        TestApplication app;
+        app.delegate().dataFolder = "NoSuchData";
+        EXPECT_EQ(0, runApplication());
+        EXPECT_NE(std::string::npos, app.readLog().find("Can't open data folder './NoSuchData'"));
+    }
+
+    TEST(Application, AnswersWithoutADelegate)
+    {
+        cApplication application(nullptr);
+        EXPECT_EQ("", application.getDataFolder());
+        EXPECT_EQ("vrxApplication", application.getSharedFolder());
+        EXPECT_EQ(StringVector{"."}, *application.getPackList());
+        EXPECT_EQ(-1, application.getIconId());
+        EXPECT_TRUE(application.useEngineDebug());
+        EXPECT_TRUE(application.onClose());
+    }
+
+    TEST(Application, PackListEndsWithTheDataFolder)
+    {
+        test::TestDelegate delegate;
+        cApplication application(&delegate);
+        EXPECT_EQ((StringVector{"Data.pack", "Sounds.pack", "."}), *application.getPackList());
+    }
+}

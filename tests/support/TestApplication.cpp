@@ -1,0 +1,99 @@
+#include "TestApplication.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace vrx::test
+{
+    TemporaryUserFolder::TemporaryUserFolder()
+    {
+        if (const char* previous = std::getenv("XDG_DATA_HOME"))
+        {
+            m_previous = previous;
+            m_had_previous = true;
+        }
+        char pattern[] = "/tmp/vrx-test-XXXXXX";
+        if (char* made = mkdtemp(pattern))
+            m_path = made;
+        setenv("XDG_DATA_HOME", m_path.c_str(), 1);
+    }
+
+    TemporaryUserFolder::~TemporaryUserFolder()
+    {
+        if (!m_path.empty() && m_path.rfind("/tmp/vrx-test-", 0) == 0)
+            std::system(("rm -rf '" + m_path + "'").c_str());
+        if (m_had_previous)
+            setenv("XDG_DATA_HOME", m_previous.c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+    }
+
+    TestApplication::TestApplication()
+    {
+        char cwd[4096];
+        if (getcwd(cwd, sizeof(cwd)))
+            m_previous_dir = cwd;
+        if (chdir(VRX_TEST_BINARY_DIR) != 0)
+            ADD_FAILURE() << "can't enter the build folder " << VRX_TEST_BINARY_DIR;
+        m_application.reset(new cApplication(&m_delegate));
+    }
+
+    TestApplication::~TestApplication()
+    {
+        shutdown();
+        m_application.reset();
+        if (!m_previous_dir.empty() && chdir(m_previous_dir.c_str()) != 0)
+            ADD_FAILURE() << "can't return to " << m_previous_dir;
+    }
+
+    void TestApplication::start(const Ogre::NameValuePairList* params)
+    {
+        m_application->run(params, false);
+    }
+
+    bool TestApplication::frames(int count, Float dt)
+    {
+        for (int i = 0; i < count; ++i)
+            if (!m_application->processFrame(dt))
+                return false;
+        return true;
+    }
+
+    void TestApplication::shutdown()
+    {
+        if (m_shut_down || !m_application)
+            return;
+        m_shut_down = true;
+        m_application->shutdown();
+    }
+
+    std::string TestApplication::sharedDir() const
+    {
+        return m_user_folder.path() + "/" + m_delegate.sharedFolder + "/";
+    }
+
+    std::string TestApplication::readLog() const { return readFile(sharedDir() + "vrx.log"); }
+
+    std::string readFile(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    ::testing::AssertionResult containsInOrder(const std::string& text, const std::vector<std::string>& expected)
+    {
+        size_t at = 0;
+        for (const std::string& line : expected)
+        {
+            const size_t found = text.find(line, at);
+            if (found == std::string::npos)
+                return ::testing::AssertionFailure() << "missing, or out of order: \"" << line << "\"";
+            at = found + line.size();
+        }
+        return ::testing::AssertionSuccess();
+    }
+}

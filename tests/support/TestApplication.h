@@ -1,0 +1,102 @@
+// A running engine for tests: a private X display, a temporary per-user folder, a delegate that
+// points at the built data, and the application started with the loop driven by the test.
+#pragma once
+
+#include "XvfbDisplay.h"
+#include "vrxAppDelegate.h"
+#include "vrxApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vrx::test
+{
+    // A delegate with the game's folders and packs whose answers a test can change.
+    class TestDelegate : public iAppDelegate
+    {
+    public:
+        void createComponents() override
+        {
+            ++createCalls;
+            if (onCreateComponents)
+                onCreateComponents();
+        }
+        Bool onClose() override
+        {
+            ++closeCalls;
+            return allowClose;
+        }
+        void onShutdown() override { ++shutdownCalls; }
+        void onFocusChanged(Bool active) override { focusChanges.push_back(active); }
+        void onBackgroundChange(Bool) override {}
+        void onUpdate() override {}
+        const String& getDataFolder() override { return dataFolder; }
+        StringVectorPtr getPackList() override { return StringVectorPtr(new StringVector(packs)); }
+        const String& getSharedFolder() override { return sharedFolder; }
+        Int getIconId() override { return 101; }
+        Bool useEngineDebug() override { return engineDebug; }
+
+        String dataFolder = "Data";
+        StringVector packs{"Data.pack", "Sounds.pack"};
+        String sharedFolder = "Sorvane/TessalyBloomTest";
+        Bool allowClose = true;
+        Bool engineDebug = false;
+        std::function<void()> onCreateComponents;
+        int createCalls = 0;
+        int closeCalls = 0;
+        int shutdownCalls = 0;
+        std::vector<Bool> focusChanges;
+    };
+
+    // Makes a fresh temporary folder and points XDG_DATA_HOME at it; removes it afterwards.
+    class TemporaryUserFolder
+    {
+    public:
+        TemporaryUserFolder();
+        ~TemporaryUserFolder();
+        const std::string& path() const { return m_path; }
+
+    private:
+        std::string m_path;
+        std::string m_previous;
+        bool m_had_previous = false;
+    };
+
+    // Runs the engine from the build folder (where the data folder "Data" lies) on a private
+    // display. start() runs the application with autoLoop false; the destructor shuts it down.
+    class TestApplication
+    {
+    public:
+        TestApplication();
+        ~TestApplication();
+
+        void start(const Ogre::NameValuePairList* params = nullptr);
+        // Renders frames, each dt seconds long; false when a frame reported failure.
+        bool frames(int count, Float dt = 1.0f / 60.0f);
+        void shutdown();
+
+        TestDelegate& delegate() { return m_delegate; }
+        cApplication& application() { return *m_application; }
+        const TemporaryUserFolder& userFolder() const { return m_user_folder; }
+        // The per-user folder of the delegate, ending in "/".
+        std::string sharedDir() const;
+        std::string readLog() const;
+
+    private:
+        XvfbDisplay m_display;
+        TemporaryUserFolder m_user_folder;
+        std::string m_previous_dir;
+        TestDelegate m_delegate;
+        std::unique_ptr<cApplication> m_application;
+        bool m_shut_down = false;
+    };
+
+    std::string readFile(const std::string& path);
+
+    // Whether every line of expected appears in text, in this order (other lines may stand between).
+    ::testing::AssertionResult containsInOrder(const std::string& text, const std::vector<std::string>& expected);
+}
