@@ -1,0 +1,119 @@
+// The game program itself on a private display: it starts, opens its window with the game's
+// class, and a second start while it runs exits at once.
+#include "TestApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include <X11/Xlib.h>
+#undef Bool
+#undef Status
+
+namespace vrx
+{
+    namespace
+    {
+        pid_t startGame()
+        {
+            const pid_t pid = fork();
+            if (pid == 0)
+            {
+                if (chdir(VRX_TEST_BINARY_DIR) != 0)
+                    _exit(126);
+                execl(VRX_GAME_BINARY, VRX_GAME_BINARY, static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            return pid;
+        }
+
+        // Waits up to the given time for the child to end; -1 when it is still running.
+        int waitForExit(pid_t pid, std::chrono::seconds limit)
+        {
+            const auto until = std::chrono::steady_clock::now() + limit;
+            while (std::chrono::steady_clock::now() < until)
+            {
+                int status = 0;
+                if (waitpid(pid, &status, WNOHANG) == pid)
+                    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            return -1;
+        }
+
+        bool waitForLogLine(const std::string& log, const std::string& line, std::chrono::seconds limit)
+        {
+            const auto until = std::chrono::steady_clock::now() + limit;
+            while (std::chrono::steady_clock::now() < until)
+            {
+                if (test::readFile(log).find(line) != std::string::npos)
+                    return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            return false;
+        }
+
+        void sendCloseRequest(unsigned long window)
+        {
+            Display* display = XOpenDisplay(nullptr);
+            ASSERT_NE(nullptr, display);
+            XEvent event{};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = window;
+            event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+            XSendEvent(display, window, False, NoEventMask, &event);
+            XCloseDisplay(display);
+        }
+
+        std::string run(const std::string& command)
+        {
+            std::string out;
+            if (FILE* pipe = popen(command.c_str(), "r"))
+            {
+                char buffer[256];
+                while (fgets(buffer, sizeof(buffer), pipe))
+                    out += buffer;
+                pclose(pipe);
+            }
+            return out;
+        }
+    }
+
+    TEST(GameBinary, StartsAndRefusesASecondInstance)
+    {
+        test::XvfbDisplay display;
+        ASSERT_TRUE(display.isRunning());
+        test::TemporaryUserFolder folder;
+        const std::string log = folder.path() + "/Sorvane/TessalyBloom/vrx.log";
+
+        const pid_t first = startGame();
+        ASSERT_TRUE(waitForLogLine(log, "-*- Initialize main loop -*-", std::chrono::seconds(60)))
+            << test::readFile(log);
+        const std::string window = run("xdotool search --classname 'Sorvane_Sorvane/TessalyBloom'");
+        EXPECT_FALSE(window.empty()) << "the game's window carries its class";
+
+        const size_t logSize = test::readFile(log).size();
+        const pid_t second = startGame();
+        EXPECT_EQ(0, waitForExit(second, std::chrono::seconds(10))) << "the second start exits at once";
+        EXPECT_EQ(-1, waitForExit(first, std::chrono::seconds(0))) << "the first keeps running";
+        EXPECT_NE(std::string::npos, test::readFile(log).find("-*- Initialize main loop -*-"));
+        EXPECT_GE(test::readFile(log).size(), logSize) << "the second start leaves the first one's log alone";
+
+        // The window manager's close request ends the game through its shutdown.
+        sendCloseRequest(std::stoul(window));
+        int code = waitForExit(first, std::chrono::seconds(20));
+        if (code == -1)
+        {
+            kill(first, SIGKILL);
+            waitForExit(first, std::chrono::seconds(5));
+        }
+        EXPECT_EQ(0, code);
+        EXPECT_TRUE(waitForLogLine(log, "-*- Shutdown engine -*-", std::chrono::seconds(1)));
+    }
+}
