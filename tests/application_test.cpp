@@ -4,6 +4,7 @@
 #include "vrxCallStack.h"
 #include "vrxEngine.h"
 #include "vrxEntryPoint.h"
+#include "vrxLogic.h"
 #include "vrxWindowEvents.h"
 
 #include <OgreException.h>
@@ -13,6 +14,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/Xatom.h>
 #undef Bool
 #undef Status
 
@@ -216,5 +218,49 @@ namespace vrx
         test::TestDelegate delegate;
         cApplication application(&delegate);
         EXPECT_EQ((StringVector{"Data.pack", "Sounds.pack", "."}), *application.getPackList());
+    }
+}
+
+namespace vrx
+{
+    namespace
+    {
+        struct cModeWatcher : iEngineListener
+        {
+            void onFullScreenChanged(Bool value) override { seen.push_back(value); }
+            std::vector<Bool> seen;
+        };
+    }
+
+    TEST(Application, MaximiseRequestSwitchesToFullScreenOnce)
+    {
+        test::TestApplication app;
+        app.start();
+        app.frames(1);
+        cEngine& engine = cEngine::getSingleton();
+        cModeWatcher watcher;
+        engine.registerListener(&watcher);
+
+        // What a window manager does when the player double-clicks the caption.
+        Ogre::RenderWindow* window = engine.getRenderWindow();
+        Display* display = nullptr;
+        unsigned long handle = 0;
+        window->getCustomAttribute("XDISPLAY", &display);
+        window->getCustomAttribute("WINDOW", &handle);
+        Atom state[] = {XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False),
+                        XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False)};
+        XChangeProperty(display, handle, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(state), 2);
+        XSync(display, False);
+        app.frames(2);
+        EXPECT_TRUE(engine.isFullScreen());
+        EXPECT_EQ((std::vector<Bool>{true}), watcher.seen);
+
+        engine.setFullScreen(true);
+        EXPECT_EQ(1u, watcher.seen.size()) << "switching to the mode the window has tells nobody";
+        engine.toggleFullScreen();
+        EXPECT_FALSE(engine.isFullScreen());
+        EXPECT_EQ((std::vector<Bool>{true, false}), watcher.seen);
+        engine.unregisterListener(&watcher);
     }
 }

@@ -286,7 +286,7 @@ namespace vrx
         m_time = nullptr;
 
         if (m_window)
-            writeSetting("graph", "full_screen", m_window->isFullScreen());
+            writeSetting("graph", "full_screen", isFullScreen());
 
         delete g_plugin_loader;
         g_plugin_loader = nullptr;
@@ -316,7 +316,7 @@ namespace vrx
         g_log_manager = nullptr;
     }
 
-    Bool cEngine::isFullScreen() const { return m_window && m_window->isFullScreen(); }
+    Bool cEngine::isFullScreen() const { return m_window && cWindowEventUtilities::isFullScreen(m_window); }
 
     Bool cEngine::isWindowedModeAllowed(const Vector2& size) const
     {
@@ -329,10 +329,10 @@ namespace vrx
     {
         if (!isWindowedModeAllowed(m_resolution) && !fullScreen)
             return;
-        if (!m_window || m_window->isFullScreen() == fullScreen)
+        if (!m_window || isFullScreen() == fullScreen)
             return;
         const Vector2 size = fullScreen ? getDesktopSize() : m_resolution;
-        m_window->setFullscreen(fullScreen, static_cast<unsigned>(size.x), static_cast<unsigned>(size.y));
+        cWindowEventUtilities::setFullScreen(m_window, fullScreen, static_cast<unsigned>(size.x), static_cast<unsigned>(size.y));
         writeSetting("graph", "full_screen", fullScreen);
         m_window->update(true);
         m_window->windowMovedOrResized();

@@ -32,6 +32,7 @@ namespace vrx
             std::vector<cWindowEventListener*> listeners;
             bool focused = true;
             bool maximized = false;
+            bool fullScreen = false;
             int x = 0, y = 0;
             unsigned int width = 0, height = 0;
         };
@@ -237,6 +238,7 @@ namespace vrx
             }
             XFlush(display);
 
+            record.fullScreen = window->isFullScreen();
             windows()[window] = record;
             readFrameExtents(windows()[window]);
 
@@ -284,6 +286,35 @@ namespace vrx
                         break;
                 }
             }
+        }
+
+        void setFullScreen(Ogre::RenderWindow* window, Bool fullScreen, unsigned int width, unsigned int height)
+        {
+            auto found = windows().find(window);
+            if (found == windows().end())
+            {
+                window->setFullscreen(fullScreen, width, height);
+                return;
+            }
+            sWindowRecord& record = found->second;
+            window->setFullscreen(fullScreen, width, height);
+            if (window->isFullScreen() != fullScreen)
+            {
+                // No window manager took the request: cover the screen, or give the window back its size.
+                if (fullScreen)
+                    XMoveResizeWindow(record.display, record.handle, 0, 0, width, height);
+                else
+                    XResizeWindow(record.display, record.handle, width, height);
+                XSync(record.display, False);
+                window->windowMovedOrResized();
+            }
+            record.fullScreen = fullScreen;
+        }
+
+        Bool isFullScreen(Ogre::RenderWindow* window)
+        {
+            auto found = windows().find(window);
+            return found == windows().end() ? window->isFullScreen() : found->second.fullScreen;
         }
 
         Bool isFocused(Ogre::RenderWindow* window)

@@ -34,6 +34,11 @@ namespace vrx
         // Handles every pending event of every attached window.
         void messagePump();
 
+        // Full screen at width by height, or a window of that size. Where the window manager cannot
+        // make a window full screen (or there is none), the window covers the screen by itself.
+        void setFullScreen(Ogre::RenderWindow* window, Bool fullScreen, unsigned int width, unsigned int height);
+        Bool isFullScreen(Ogre::RenderWindow* window);
+
         // True from creation; follows the window's keyboard focus.
         Bool isFocused(Ogre::RenderWindow* window);
 
