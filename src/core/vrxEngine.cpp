@@ -1,12 +1,16 @@
 #include "vrxEngine.h"
 #include "vrxApplication.h"
+#include "vrxConstants.h"
 #include "vrxFileManager.h"
 #include "vrxLog.h"
 #include "vrxLogic.h"
 #include "vrxPlatform.h"
+#include "vrxSettings.h"
+#include "vrxStringManager.h"
 #include "vrxTime.h"
 #include "vrxVersion.h"
 #include "vrxWindowEvents.h"
+#include "vrxXmlManager.h"
 
 #include <Ogre.h>
 #include <Overlay/OgreOverlayManager.h>
@@ -33,12 +37,14 @@ namespace vrx
             logMessage("Can't get property '" + key + "' from section '" + section + "' set it to default");
         }
 
-        // Typed reads of the constants and settings stores; false while a store does not exist or
-        // lacks the key, and the value keeps its default.
+        // Typed reads of the constants and settings stores for start-up's own keys; false while a
+        // store does not exist or lacks the key, and the value keeps its default.
         template <class T>
         Bool readConstant(const String& section, const String& key, T& value)
         {
-            (void)value;
+            iConstants* constants = iConstants::getSingletonPtr();
+            if (constants && constants->getProperty(section, key, value))
+                return true;
             logMissingProperty(section, key);
             return false;
         }
@@ -46,12 +52,18 @@ namespace vrx
         template <class T>
         Bool readSetting(const String& section, const String& key, T& value)
         {
-            (void)value;
+            iSettings* settings = iSettings::getSingletonPtr();
+            if (settings && settings->getProperty(section, key, value))
+                return true;
             logMissingProperty(section, key);
             return false;
         }
 
-        void writeSetting(const String&, const String&, Bool) {}
+        void writeSetting(const String& section, const String& key, Bool value)
+        {
+            if (iSettings* settings = iSettings::getSingletonPtr())
+                settings->setProperty(section, key, value);
+        }
 
         String boolText(Bool value) { return value ? "true" : "false"; }
 
@@ -125,6 +137,7 @@ namespace vrx
         g_plugin_loader = new cStaticPluginLoader(m_root);
 
         // The XML manager and the resource manager join start-up here.
+        m_xml_manager = new cXmlManager();
 
         Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
         if (params && params->count("gameData"))
@@ -142,7 +155,11 @@ namespace vrx
         }
         addResourceLocations();
 
-        // The constants, settings and string stores join start-up here.
+        (new cConstants())->load("common/constants.xml");
+        m_settings = new cSettings("common/settings.xml");
+        m_settings->load();
+        m_string_manager = new cStringManager();
+        m_string_manager->load();
 
         Ogre::RenderSystemList renderers = m_root->getAvailableRenderers();
         if (renderers.empty() || !renderers.front())
@@ -285,8 +302,22 @@ namespace vrx
         delete m_time;
         m_time = nullptr;
 
-        if (m_window)
-            writeSetting("graph", "full_screen", isFullScreen());
+        if (m_string_manager)
+            m_string_manager->shutdown();
+        delete m_string_manager;
+        m_string_manager = nullptr;
+        delete m_xml_manager;
+        m_xml_manager = nullptr;
+
+        if (m_settings)
+        {
+            if (m_window)
+                writeSetting("graph", "full_screen", isFullScreen());
+            m_settings->save();
+            delete m_settings;
+            m_settings = nullptr;
+        }
+        delete iConstants::getSingletonPtr();
 
         delete g_plugin_loader;
         g_plugin_loader = nullptr;

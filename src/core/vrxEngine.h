@@ -27,6 +27,9 @@ namespace vrx
     class iTime;
     class cTime;
     class cFileManager;
+    class cXmlManager;
+    class cSettings;
+    class cStringManager;
     class iComponent;
     class iEngineListener;
 
@@ -87,6 +90,9 @@ namespace vrx
         cLogic* m_logic = nullptr;
         cTime* m_time = nullptr;
         cFileManager* m_file_manager = nullptr;
+        cXmlManager* m_xml_manager = nullptr;
+        cSettings* m_settings = nullptr;
+        cStringManager* m_string_manager = nullptr;
         std::vector<iComponent*> m_components;
         String m_data_folder;
         String m_shared_folder;
