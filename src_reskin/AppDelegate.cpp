@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 #include "vrxCallStack.h"
 #include "vrxLog.h"
+#include "vrxSoundManager.h"
 
 namespace vrx
 {
@@ -30,7 +31,13 @@ namespace vrx
     void cAppDelegate::onFocusChanged(Bool active)
     {
         VRX_TRY
-        (void)active;
+        if (iSoundManager* sound = iSoundManager::getSingletonPtr())
+        {
+            if (active)
+                sound->resumeAll();
+            else
+                sound->pauseAll();
+        }
         VRX_CATCH("void cAppDelegate::onFocusChanged(bool active)")
     }
 
@@ -38,6 +45,13 @@ namespace vrx
     {
         VRX_TRY
         logMessage(background ? "onBackgroundChange(): goes background" : "onBackgroundChange(): goes from background");
+        if (iSoundManager* sound = iSoundManager::getSingletonPtr())
+        {
+            if (background)
+                sound->pauseAll();
+            else
+                sound->resumeAll();
+        }
         VRX_CATCH("void cAppDelegate::onBackgroundChange(bool background)")
     }
 
