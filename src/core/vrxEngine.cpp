@@ -7,6 +7,7 @@
 #include "vrxPlatform.h"
 #include "vrxSettings.h"
 #include "vrxStringManager.h"
+#include "vrxSoundManager.h"
 #include "vrxTime.h"
 #include "vrxVersion.h"
 #include "vrxWindowEvents.h"
@@ -235,7 +236,8 @@ namespace vrx
 
         m_time = new cTime();
 
-        // The sound manager joins start-up here.
+        m_sound_manager = new cSoundManager();
+        m_sound_manager->initialize();
 
         m_logic = new cLogic();
         m_logic->initialize();
@@ -284,6 +286,7 @@ namespace vrx
     {
         m_time->update(dt);
         // Resource responses, input capture and sound join the frame here, in this order.
+        m_sound_manager->update(dt);
         m_logic->update(m_time->getFrameTime());
     }
 
@@ -298,6 +301,12 @@ namespace vrx
             m_logic->shutdown();
             delete m_logic;
             m_logic = nullptr;
+        }
+        if (m_sound_manager)
+        {
+            m_sound_manager->shutdown();
+            delete m_sound_manager;
+            m_sound_manager = nullptr;
         }
         delete m_time;
         m_time = nullptr;

@@ -32,6 +32,7 @@ namespace vrx
     class cStringManager;
     class iComponent;
     class iEngineListener;
+    class cSoundManager;
 
     // Loads the render system and the image codec from the rendering library's plugin folder.
     class cStaticPluginLoader
@@ -98,5 +99,6 @@ namespace vrx
         String m_shared_folder;
         Vector2 m_resolution = Vector2(1024, 768);
         std::vector<iEngineListener*> m_listeners;
+        cSoundManager* m_sound_manager = nullptr;
     };
 }
