@@ -1,5 +1,7 @@
 #include "vrxSoundManager.h"
+#include "vrxConstants.h"
 #include "vrxLog.h"
+#include "vrxSettings.h"
 #include "vrxSound.h"
 
 #include <OggSound.h>
@@ -12,26 +14,24 @@ namespace vrx
 {
     namespace
     {
-        // The stores of settings and constants are not part of the engine yet: until they are,
-        // every read finds nothing (the caller keeps its default) and writes go nowhere.
+        // The stores may be missing (a test of the sound service alone): the caller then keeps its
+        // default and nothing is written.
         Bool readSoundSetting(const String& key, UInt& value)
         {
-            (void)key;
-            (void)value;
-            return false;
+            iSettings* settings = iSettings::getSingletonPtr();
+            return settings && settings->getProperty("sound", key, value);
         }
 
         Bool readSoundConstant(const String& key, Bool& value)
         {
-            (void)key;
-            (void)value;
-            return false;
+            iConstants* constants = iConstants::getSingletonPtr();
+            return constants && constants->getProperty("sound", key, value);
         }
 
         void writeSoundSetting(const String& key, UInt value)
         {
-            (void)key;
-            (void)value;
+            if (iSettings* settings = iSettings::getSingletonPtr())
+                settings->setProperty("sound", key, value);
         }
 
         // A volume as the settings hold it: a percentage, cut toward zero.
