@@ -1,0 +1,109 @@
+// The batched sprite renderer: draws the frame's sprites of the interface in one render-queue group,
+// one draw call per run of consecutive sprites that share a texture and a render type. It also maps
+// window pixels to interface units (one to one in a window, a centred 4:3 area in full screen).
+#pragma once
+
+#include "uiSpriteElement.h"
+#include "vrxSingleton.h"
+
+#include <OgreHardwareVertexBuffer.h>
+#include <OgreMatrix4.h>
+#include <OgreRenderOperation.h>
+#include <OgreRenderQueueListener.h>
+#include <OgreViewport.h>
+
+#include <vector>
+
+namespace Ogre
+{
+    class SceneManager;
+    class RenderSystem;
+    class VertexData;
+}
+
+namespace vrx
+{
+    struct sSpriteBatch
+    {
+        std::uint64_t texture = 0;
+        Int firstVertex = 0;
+        Int vertexCount = 0;
+        UInt renderType = 0;
+        iRenderable* renderable = nullptr;
+        iSelfRenderable* selfRenderable = nullptr;
+    };
+
+    class cSpriteManager : public cSingleton<cSpriteManager>,
+                           public Ogre::RenderQueueListener,
+                           public Ogre::Viewport::Listener
+    {
+    public:
+        typedef std::vector<const sSpriteElement*> tSpriteList;
+        typedef std::vector<sSpriteBatch> tBatchList;
+
+        cSpriteManager();
+        ~cSpriteManager() override;
+
+        void initialize(Ogre::SceneManager* sceneManager, Ogre::Viewport* viewport, Ogre::uint8 group);
+        void shutdown();
+
+        void clearSprites() { m_sprites.clear(); }
+        // The sprite must stay valid and unchanged until the frame has been drawn.
+        void addSprite(const sSpriteElement* sprite) { m_sprites.push_back(sprite); }
+        const tSpriteList& getSprites() const { return m_sprites; }
+
+        void renderQueueStarted(Ogre::uint8 queueGroupId, const String& invocation, bool& skipThisInvocation) override;
+        void viewportDimensionsChanged(Ogre::Viewport* viewport) override;
+
+        const Float* getScreenScale() const { return m_screen_scale; }
+        const Float* getScreenOffset() const { return m_screen_offset; }
+        Vector2 screenToUI(const Vector2& point) const;
+        // Recomputes the mapping, for instance after a switch between window and full screen.
+        void updateScreenTransform();
+
+        Bool toggleDebugColour() { return m_debug_colour = !m_debug_colour; }
+        void setDebugColour(Bool on) { m_debug_colour = on; }
+        Bool isDebugColour() const { return m_debug_colour; }
+
+        Ogre::uint8 getRenderQueueGroup() const { return m_group; }
+        // Cuts the sprite list into batches and fills the vertex buffer; drawing calls it itself.
+        void buildBatches();
+        const tBatchList& getBatches() const { return m_batches; }
+        size_t getVertexCapacity() const { return m_vertex_buffer ? m_vertex_buffer->getNumVertices() : 0; }
+
+    private:
+        void updateProjection();
+        void createVertexBuffer(size_t vertices);
+        void releaseVertexBuffer();
+        void setupRenderState();
+        void drawBatches();
+        void drawBatchFixed(const sSpriteBatch& batch);
+        void applyStencilMode(UInt renderType);
+        void applyBlendMode(UInt renderType);
+        void applySamplerMode(UInt renderType);
+        void applyMatrices(const Ogre::Matrix4& world);
+        void nextDebugColour();
+
+        Ogre::uint8 m_group = 100;
+        Ogre::SceneManager* m_scene_manager = nullptr;
+        Ogre::RenderSystem* m_render_system = nullptr;
+        Ogre::Viewport* m_viewport = nullptr;
+        Ogre::HardwareVertexBufferSharedPtr m_vertex_buffer;
+        Ogre::VertexData* m_vertex_data = nullptr;
+        Ogre::RenderOperation m_sprite_operation;
+        Ogre::RenderOperation m_element_operation;
+        tSpriteList m_sprites;
+        tBatchList m_batches;
+        Int m_width = 0;
+        Int m_height = 0;
+        Ogre::Matrix4 m_projection = Ogre::Matrix4::IDENTITY;
+        Ogre::Matrix4 m_world = Ogre::Matrix4::IDENTITY;
+        Float m_screen_scale[2] = {1.0f, 1.0f};
+        Float m_screen_offset[2] = {0.0f, 0.0f};
+        Bool m_fixed_function = true;
+        Bool m_debug_colour = false;
+        Color m_current_debug_colour = Color(0, 0, 0, 1);
+        Ogre::VertexElementType m_colour_type = Ogre::VET_COLOUR_ABGR;
+        Bool m_warned_programmable = false;
+    };
+}

@@ -1,0 +1,83 @@
+#include "SpriteWindow.h"
+#include "vrxEngine.h"
+#include "vrxTime.h"
+
+#include <Ogre.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+namespace vrx::test
+{
+    SpriteWindow::SpriteWindow(unsigned width, unsigned height)
+    {
+        m_root = new Ogre::Root("", "", String(VRX_TEST_BINARY_DIR) + "/sprite_window.log");
+        cStaticPluginLoader plugins(m_root);
+        m_root->setRenderSystem(m_root->getAvailableRenderers().front());
+        m_root->initialise(false);
+        Ogre::NameValuePairList params;
+        params["vsync"] = "false";
+        m_window = m_root->createRenderWindow("sprites", width, height, false, &params);
+        m_window->setAutoUpdated(true);
+        m_scene = m_root->createSceneManager();
+        Ogre::Camera* camera = m_scene->createCamera("Default");
+        m_scene->getRootSceneNode()->createChildSceneNode()->attachObject(camera);
+        camera->setNearClipDistance(1);
+        m_viewport = m_window->addViewport(camera);
+        m_viewport->setBackgroundColour(Ogre::ColourValue::Black);
+        m_time.reset(new cTime());
+    }
+
+    SpriteWindow::~SpriteWindow()
+    {
+        m_time.reset();
+        delete m_root;
+    }
+
+    Ogre::TexturePtr SpriteWindow::makeTexture(const String& name, unsigned width, unsigned height,
+                                               const std::vector<Ogre::ColourValue>& texels)
+    {
+        Ogre::TexturePtr texture = Ogre::TextureManager::getSingleton().createManual(
+            name, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME, Ogre::TEX_TYPE_2D, width, height, 0,
+            Ogre::PF_BYTE_RGBA);
+        Ogre::Image image(Ogre::PF_BYTE_RGBA, width, height);
+        for (unsigned y = 0; y < height; ++y)
+            for (unsigned x = 0; x < width; ++x)
+                image.setColourAt(texels[y * width + x], x, y, 0);
+        texture->getBuffer()->blitFromMemory(image.getPixelBox());
+        return texture;
+    }
+
+    Ogre::TexturePtr SpriteWindow::makeTexture(const String& name, unsigned width, unsigned height,
+                                               const Ogre::ColourValue& colour)
+    {
+        return makeTexture(name, width, height, std::vector<Ogre::ColourValue>(width * height, colour));
+    }
+
+    void SpriteWindow::render()
+    {
+        m_root->renderOneFrame();
+        m_batches = m_window->getStatistics().batchCount;
+        m_image = Ogre::Image(Ogre::PF_BYTE_RGBA, m_window->getWidth(), m_window->getHeight());
+        m_window->copyContentsToMemory(m_image.getPixelBox(), m_image.getPixelBox());
+    }
+
+    Ogre::ColourValue SpriteWindow::pixel(unsigned x, unsigned y) const { return m_image.getColourAt(x, y, 0); }
+
+    void SpriteWindow::save(const String& name) const
+    {
+        Ogre::Image copy = m_image;
+        copy.save(String(VRX_TEST_BINARY_DIR) + "/" + name + ".png");
+    }
+
+    ::testing::AssertionResult sameColour(const Ogre::ColourValue& expected, const Ogre::ColourValue& actual, float tolerance)
+    {
+        if (std::fabs(expected.r - actual.r) <= tolerance && std::fabs(expected.g - actual.g) <= tolerance &&
+            std::fabs(expected.b - actual.b) <= tolerance)
+            return ::testing::AssertionSuccess();
+        std::ostringstream text;
+        text << "expected " << expected << ", found " << actual;
+        return ::testing::AssertionFailure() << text.str();
+    }
+}
