@@ -11,10 +11,14 @@ namespace vrx
             "Bool cConstants::getPropertyT(const UTFString &_section, const UTFString &_name, _PropType &_res)";
     }
 
+    // The wrapper covers the singleton base too, whose refusal of a second store is the one failure.
     cConstants::cConstants()
+    try : iConstants()
     {
-        VRX_TRY
-        VRX_CATCH("cConstants::cConstants()")
+    }
+    catch (...)
+    {
+        rethrowWithSignature("cConstants::cConstants()");
     }
 
     cConstants::~cConstants() = default;

@@ -38,12 +38,14 @@ namespace vrx
         }
     }
 
+    // The wrapper covers the singleton base too, whose refusal of a second store is the one failure.
     cSettings::cSettings(const String& fileName, const String& userFolder)
+    try : iSettings(), m_file_name(fileName), m_user_folder(userFolder)
     {
-        VRX_TRY
-        m_file_name = fileName;
-        m_user_folder = userFolder;
-        VRX_CATCH("cSettings::cSettings(const String &_filename)")
+    }
+    catch (...)
+    {
+        rethrowWithSignature("cSettings::cSettings(const String &_filename)");
     }
 
     cSettings::~cSettings() = default;

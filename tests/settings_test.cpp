@@ -1,0 +1,224 @@
+// The configuration stores: typed reads and writes of the settings, the text they save (escaped,
+// in name order), the per-user copy over the shipped one, a broken per-user copy, the constants,
+// and the string table's lookups and its errors for entries without text or translation.
+#include "ConfigFixture.h"
+#include "vrxCallStack.h"
+#include "vrxConstants.h"
+#include "vrxSettings.h"
+#include "vrxStringManager.h"
+
+#include <OgreResourceGroupManager.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace vrx
+{
+    namespace
+    {
+        const char* const kShipped = "<main><graph vsync='1' resolution='1024 768'/><sound music_volume='50'/></main>";
+
+        class SettingsTest : public test::ConfigFixture
+        {
+        protected:
+            // The per-user folder first: the first location holding a name wins, as the engine
+            // arranges it.
+            void setUpData(const std::string& userCopy)
+            {
+                writeData("shipped/common/settings.xml", kShipped);
+                if (!userCopy.empty())
+                    writeData("user/common/settings.xml", userCopy);
+                addLocations({"user", "shipped"});
+            }
+
+            std::string userFolder() const { return m_dir + "/user/"; }
+
+            std::string savedText() const
+            {
+                std::ifstream in(m_dir + "/user/common/settings.xml", std::ios::binary);
+                std::stringstream bytes;
+                bytes << in.rdbuf();
+                return bytes.str();
+            }
+        };
+
+        UTFString unicode(std::initializer_list<UTFString::unicode_char> chars)
+        {
+            UTFString text;
+            for (UTFString::unicode_char c : chars)
+                text.push_back(c);
+            return text;
+        }
+    }
+
+    TEST_F(SettingsTest, TypedReadsAndWrites)
+    {
+        setUpData("");
+        cSettings settings("common/settings.xml", userFolder());
+        settings.load();
+
+        Bool vsync = false;
+        EXPECT_TRUE(settings.getProperty("graph", "vsync", vsync));
+        EXPECT_TRUE(vsync);
+        Vector2 resolution;
+        EXPECT_TRUE(settings.getProperty("graph", "resolution", resolution));
+        EXPECT_EQ(Vector2(1024, 768), resolution);
+
+        UInt missing = 77;
+        EXPECT_FALSE(settings.getProperty("graph", "fsaa", missing));
+        EXPECT_FALSE(settings.getProperty("nowhere", "fsaa", missing));
+        EXPECT_EQ(77u, missing) << "a missing key leaves the value alone";
+        Vector3 unparsable(1, 2, 3);
+        EXPECT_TRUE(settings.getProperty("graph", "resolution", unparsable)) << "found, but not three numbers";
+        EXPECT_EQ(Vector3(1, 2, 3), unparsable);
+
+        settings.setProperty("graph", "full_screen", true);
+        Int asInt = 0;
+        EXPECT_TRUE(settings.getProperty("graph", "full_screen", asInt));
+        EXPECT_EQ(1, asInt);
+        settings.setProperty("a", "f", 0.123456789f);
+        Float f = 0;
+        settings.getProperty("a", "f", f);
+        EXPECT_FLOAT_EQ(0.123457f, f) << "six significant digits";
+        settings.setProperty("a", "white", Color::White);
+        settings.setProperty("a", "clear", Color(0, 0, 0, 0));
+        settings.setProperty("a", "n", -5);
+        settings.setProperty("a", "v", Vector2(0.5f, 100));
+
+        settings.save();
+        EXPECT_EQ("<?xml version=\"1.0\" encoding=\"UTF-8\"?><main>"
+                  "<a clear=\"0x0\" f=\"0.123457\" n=\"-5\" v=\"0.5 100\" white=\"0xffffffff\" />"
+                  "<graph full_screen=\"1\" resolution=\"1024 768\" vsync=\"1\" />"
+                  "<sound music_volume=\"50\" />"
+                  "</main>",
+                  savedText());
+        EXPECT_EQ(1u, linesWith("No per-user settings '" + userFolder() + "common/settings.xml'").size());
+    }
+
+    TEST_F(SettingsTest, RoundTripOfTextThatXmlMustEscape)
+    {
+        setUpData("");
+        const UTFString awkward = unicode({'"', 'a', '&', 'b', '<', '>', '\'', ' ', 0x00E9, 0x4E2D, 0x1F33C, '\n', 'z'});
+        {
+            cSettings settings("common/settings.xml", userFolder());
+            settings.load();
+            settings.setProperty("profile", "name", awkward);
+            settings.setProperty("profile", "plain", String("Tom & Jerry's \"house\""));
+            settings.save();
+        }
+        // The next start reads the per-user copy just written.
+        Ogre::ResourceGroupManager::getSingleton().clearResourceGroup("GameData");
+        Ogre::ResourceGroupManager::getSingleton().removeResourceLocation(m_dir + "/user", "GameData");
+        Ogre::ResourceGroupManager::getSingleton().removeResourceLocation(m_dir + "/shipped", "GameData");
+        addLocations({"user", "shipped"});
+        cSettings again("common/settings.xml", userFolder());
+        again.load();
+        UTFString name;
+        EXPECT_TRUE(again.getProperty("profile", "name", name));
+        EXPECT_EQ(awkward, name);
+        String plain;
+        EXPECT_TRUE(again.getProperty("profile", "plain", plain));
+        EXPECT_EQ("Tom & Jerry's \"house\"", plain);
+        UInt volume = 0;
+        EXPECT_TRUE(again.getProperty("sound", "music_volume", volume)) << "keys never touched travel along";
+        EXPECT_EQ(50u, volume);
+        EXPECT_TRUE(linesWith("Error").empty());
+    }
+
+    TEST_F(SettingsTest, PerUserCopyOverridesTheShippedOne)
+    {
+        setUpData("<settings><graph resolution='800 600'/><graph vsync='0' resolution='640 480'/></settings>");
+        cSettings settings("common/settings.xml", userFolder());
+        settings.load();
+        Vector2 resolution;
+        settings.getProperty("graph", "resolution", resolution);
+        EXPECT_EQ(Vector2(640, 480), resolution) << "a later element of the same section wins";
+        Bool vsync = true;
+        settings.getProperty("graph", "vsync", vsync);
+        EXPECT_FALSE(vsync);
+        UInt volume = 0;
+        EXPECT_FALSE(settings.getProperty("sound", "music_volume", volume)) << "only the per-user copy is read";
+        EXPECT_TRUE(linesWith("No per-user settings").empty());
+    }
+
+    TEST_F(SettingsTest, BrokenPerUserCopyFallsBackToTheShippedOne)
+    {
+        setUpData("<main><graph vsync='0' resolu");
+        cSettings settings("common/settings.xml", userFolder());
+        settings.load();
+        Vector2 resolution;
+        EXPECT_TRUE(settings.getProperty("graph", "resolution", resolution));
+        EXPECT_EQ(Vector2(1024, 768), resolution);
+        Bool vsync = false;
+        settings.getProperty("graph", "vsync", vsync);
+        EXPECT_TRUE(vsync);
+        EXPECT_EQ(1u, linesWith("Error: Error while parsing 'common/settings.xml' xml: ").size());
+        EXPECT_EQ(1u, linesWith("Error: The per-user settings '" + userFolder() +
+                                "common/settings.xml' are unreadable: the shipped settings are used")
+                          .size());
+    }
+
+    TEST_F(SettingsTest, ConstantsReadOnly)
+    {
+        writeData("shipped/common/constants.xml",
+                  "<c><graph back_color='FF102030' color_depth='16'/><game window_title='Tessaly Bloom' Logo='true' "
+                  "size='a b'/></c>");
+        addLocations({"shipped"});
+        cConstants constants;
+        constants.load("common/constants.xml");
+        Color back;
+        EXPECT_TRUE(constants.getProperty("graph", "back_color", back));
+        EXPECT_FLOAT_EQ(16 / 255.0f, back.r);
+        UInt depth = 32;
+        EXPECT_TRUE(constants.getProperty("graph", "color_depth", depth));
+        EXPECT_EQ(16u, depth);
+        UTFString title;
+        EXPECT_TRUE(constants.getProperty("game", "window_title", title));
+        EXPECT_EQ("Tessaly Bloom", title.asUTF8());
+        Bool logo = false;
+        EXPECT_FALSE(constants.getProperty("game", "logo", logo)) << "names are case-sensitive";
+        EXPECT_TRUE(constants.getProperty("game", "Logo", logo));
+        EXPECT_TRUE(logo);
+        Vector2 size(3, 4);
+        EXPECT_TRUE(constants.getProperty("game", "size", size));
+        EXPECT_EQ(Vector2(0, 0), size) << "two parts that are not numbers read as 0";
+        Bool showFps = true;
+        EXPECT_FALSE(constants.getProperty("debug", "show_fps", showFps));
+        EXPECT_TRUE(showFps);
+        callStack().clear();
+        try
+        {
+            cConstants second;
+            ADD_FAILURE() << "one constants store at a time";
+        }
+        catch (const String& stack)
+        {
+            EXPECT_EQ("\ncConstants::cConstants()", stack);
+        }
+    }
+
+    TEST_F(SettingsTest, StringTable)
+    {
+        writeData("shipped/common/strings.xml",
+                  "<strings>"
+                  "<s><text>Quit?</text><translation>Leave?</translation></s>"
+                  "<s><translation>orphan</translation></s>"
+                  "<s><text>No translation</text></s>"
+                  "<s><text></text><translation>was empty</translation></s>"
+                  "<t><text>Quit?</text><translation>Leave now?</translation></t>"
+                  "</strings>");
+        addLocations({"shipped"});
+        cStringManager strings;
+        strings.load();
+        const UTFString quit("Quit?");
+        EXPECT_EQ("Leave now?", strings.getString(quit).asUTF8()) << "the later entry in child order wins";
+        EXPECT_EQ("was empty", strings.getString(UTFString()).asUTF8());
+        const UTFString other("quit?");
+        EXPECT_EQ(&other, &strings.getString(other)) << "no translation gives back the very text passed";
+        const UTFString trailing("Quit? ");
+        EXPECT_EQ(&trailing, &strings.getString(trailing));
+        EXPECT_EQ(1u, linesWith("Error: Can't get text tag for string number 1").size());
+        EXPECT_EQ(1u, linesWith("Error: Can't get translation tag for string No translation").size());
+    }
+}
