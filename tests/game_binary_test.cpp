@@ -97,6 +97,7 @@ namespace vrx
             << test::readFile(log);
         const std::string window = run("xdotool search --classname 'Sorvane_Sorvane/TessalyBloom'");
         EXPECT_FALSE(window.empty()) << "the game's window carries its class";
+        EXPECT_NE(std::string::npos, run("xdotool getwindowname " + window).find("Tessaly Bloom"));
 
         const size_t logSize = test::readFile(log).size();
         const pid_t second = startGame();
