@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <pthread.h>
 #include <vector>
 
 namespace oggsound
@@ -75,6 +76,8 @@ namespace oggsound
         m_max_sources = maxSources;
         logLine(Ogre::String("Audio device: ") + alcGetString(m_device, ALC_DEVICE_SPECIFIER));
         m_thread = std::thread(&cOggSoundManager::threadMain, this);
+        // Named, so that profilers and the CPU measure can tell it from OpenAL's own threads.
+        pthread_setname_np(m_thread.native_handle(), "oggsound");
         return true;
     }
 
