@@ -12,6 +12,8 @@
 #include <OgreRoot.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/Xatom.h>
@@ -31,6 +33,9 @@ namespace vrx
         EXPECT_EQ(1, app.delegate().createCalls);
         EXPECT_TRUE(app.application().isRunning());
         EXPECT_TRUE(app.frames(3));
+        struct stat info;
+        ASSERT_EQ(0, stat(app.sharedDir().c_str(), &info));
+        EXPECT_EQ(0700u, info.st_mode & 0777u) << "the per-user folder is the player's alone";
 
         cWindowEventUtilities::requestClose(cEngine::getSingleton().getRenderWindow());
         EXPECT_TRUE(app.frames(2));
@@ -82,10 +87,9 @@ namespace vrx
         app.start();
         app.frames(1);
         Ogre::RenderWindow* window = cEngine::getSingleton().getRenderWindow();
-        Display* display = nullptr;
-        unsigned long handle = 0;
-        window->getCustomAttribute("XDISPLAY", &display);
-        window->getCustomAttribute("WINDOW", &handle);
+        const test::sNativeWindow native = test::nativeWindow(window);
+        Display* display = static_cast<Display*>(native.display);
+        const unsigned long handle = native.handle;
         XClassHint hint;
         ASSERT_TRUE(XGetClassHint(display, handle, &hint));
         EXPECT_STREQ("Sorvane_Sorvane/TessalyBloomTest", hint.res_class);
@@ -101,10 +105,9 @@ namespace vrx
         app.start();
         app.frames(1);
         Ogre::RenderWindow* window = cEngine::getSingleton().getRenderWindow();
-        Display* display = nullptr;
-        unsigned long handle = 0;
-        window->getCustomAttribute("XDISPLAY", &display);
-        window->getCustomAttribute("WINDOW", &handle);
+        const test::sNativeWindow native = test::nativeWindow(window);
+        Display* display = static_cast<Display*>(native.display);
+        const unsigned long handle = native.handle;
         for (int type : {FocusOut, FocusIn})
         {
             XEvent event{};
@@ -243,10 +246,9 @@ namespace vrx
 
         // What a window manager does when the player double-clicks the caption.
         Ogre::RenderWindow* window = engine.getRenderWindow();
-        Display* display = nullptr;
-        unsigned long handle = 0;
-        window->getCustomAttribute("XDISPLAY", &display);
-        window->getCustomAttribute("WINDOW", &handle);
+        const test::sNativeWindow native = test::nativeWindow(window);
+        Display* display = static_cast<Display*>(native.display);
+        const unsigned long handle = native.handle;
         Atom state[] = {XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False),
                         XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False)};
         XChangeProperty(display, handle, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,

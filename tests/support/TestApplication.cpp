@@ -1,5 +1,7 @@
 #include "TestApplication.h"
 
+#include <OgreRenderWindow.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -75,6 +77,14 @@ namespace vrx::test
     }
 
     std::string TestApplication::readLog() const { return readFile(sharedDir() + "vrx.log"); }
+
+    sNativeWindow nativeWindow(Ogre::RenderWindow* window)
+    {
+        sNativeWindow native;
+        window->getCustomAttribute("XDISPLAY", &native.display);
+        window->getCustomAttribute("WINDOW", &native.handle);
+        return native;
+    }
 
     std::string readFile(const std::string& path)
     {

@@ -97,6 +97,14 @@ namespace vrx::test
 
     std::string readFile(const std::string& path);
 
+    // The X11 display connection and window behind a render window.
+    struct sNativeWindow
+    {
+        void* display = nullptr; // Display*
+        unsigned long handle = 0;
+    };
+    sNativeWindow nativeWindow(Ogre::RenderWindow* window);
+
     // Whether every line of expected appears in text, in this order (other lines may stand between).
     ::testing::AssertionResult containsInOrder(const std::string& text, const std::vector<std::string>& expected);
 }
