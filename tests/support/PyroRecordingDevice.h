@@ -17,6 +17,7 @@ namespace vrx::test
         struct Texture : PyroParticles::PyroGraphics::ITexture
         {
             int width = 0, height = 0;
+            std::vector<std::uint32_t> pixels;
         };
 
         struct Buffer : PyroParticles::PyroGraphics::IVertexBuffer2
@@ -66,6 +67,7 @@ namespace vrx::test
             auto* made = new Texture;
             made->width = bitmap.width;
             made->height = bitmap.height;
+            made->pixels.assign(bitmap.pixels, bitmap.pixels + bitmap.width * bitmap.height);
             textures.push_back(made);
             *texture = made;
             return 0;
