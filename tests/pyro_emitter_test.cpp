@@ -60,7 +60,7 @@ namespace vrx
                 for (int n = static_cast<int>(std::lround(seconds / step)); n > 0; --n)
                 {
                     m_emitter->Move(m_time, step);
-                    m_emitter->Prepare(m_time, step, 0, 0, -1, emit);
+                    m_emitter->Advance(m_time, step, 0, 0, -1, emit);
                     m_time += step;
                 }
             }
@@ -166,7 +166,7 @@ namespace vrx
         IPyroParticleEmitter& emitter = make({layer});
         emitter.SetPosition(50, 30, 0);
         emitter.SetScale(0.5f);
-        emitter.Prepare(0, 0.05f, 100, 60, -1, true);
+        emitter.Advance(0, 0.05f, 100, 60, -1, true);
         emitter.Render();
 
         ASSERT_EQ(1u, m_device.draws.size());
@@ -287,7 +287,7 @@ namespace vrx
         layer.lifeMin = layer.lifeMax = 1e6f;
         IPyroParticleEmitter& emitter = make({layer});
         emitter.Move(0, 1e6f);
-        emitter.Prepare(0, 1e6f, 0, 0, -1, true);
+        emitter.Advance(0, 1e6f, 0, 0, -1, true);
         EXPECT_EQ(100, emitter.GetNumParticles());
     }
 

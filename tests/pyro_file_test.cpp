@@ -231,7 +231,7 @@ namespace vrx
             for (int step = 0; step < 80; ++step) // four seconds
             {
                 emitter->Move(0.05f * static_cast<float>(step), 0.05f);
-                emitter->Prepare(0.05f * static_cast<float>(step), 0.05f, 0, 0, -1, true);
+                emitter->Advance(0.05f * static_cast<float>(step), 0.05f, 0, 0, -1, true);
                 most = std::max(most, emitter->GetNumParticles());
             }
             device.draws.clear();

@@ -102,7 +102,7 @@ namespace PyroParticles
                     spawn(static_cast<size_t>(s.layer), s.x, s.y, &s.tint, 0.0f);
             }
 
-            void Prepare(float, float dt, float x, float y, float, bool emit) override
+            void Advance(float, float dt, float x, float y, float, bool emit) override
             {
                 if (!(dt > 0) || !std::isfinite(dt))
                     return;

@@ -237,7 +237,7 @@ int main(int argc, char** argv)
             for (; now + 0.025f < times[frame]; now += 0.05f)
             {
                 emitter->Move(now, 0.05f);
-                emitter->Prepare(now, 0.05f, SIZE / 2.0f, SIZE * 0.7f, -1, true);
+                emitter->Advance(now, 0.05f, SIZE / 2.0f, SIZE * 0.7f, -1, true);
             }
             device.setFrame(SIZE * static_cast<int>(frame));
             emitter->Render();

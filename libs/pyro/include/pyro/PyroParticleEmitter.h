@@ -14,7 +14,7 @@ namespace PyroParticles
         virtual void Move(float time, float dt) = 0;
         // Advances the emitter's own clock by dt and, when emit is set, gives birth to the particles
         // of that step at (x, y) in the emitter's space, each aged by the part of the step it lived.
-        virtual void Prepare(float time, float dt, float x, float y, float z, bool emit) = 0;
+        virtual void Advance(float time, float dt, float x, float y, float z, bool emit) = 0;
         // Where the emitter's space lies on screen and how large it is drawn: a point p of the
         // emitter's space is drawn at position + scale * p.
         virtual void SetPosition(float x, float y, float z) = 0;
