@@ -9,12 +9,15 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <unistd.h>
 
 namespace vrx::test
 {
     namespace
     {
-        const std::string kWaveFile = std::string(VRX_TEST_BINARY_DIR) + "/sound_output_test.wav";
+        // One file per process: the test runner starts the cases side by side.
+        const std::string kWaveFile =
+            std::string(VRX_TEST_BINARY_DIR) + "/sound_output_test." + std::to_string(getpid()) + ".wav";
 
         struct sCase
         {
@@ -34,7 +37,7 @@ namespace vrx::test
         static void SetUpTestSuite()
         {
             // Before OpenAL first starts: it reads its configuration once per process.
-            const std::string conf = std::string(VRX_TEST_BINARY_DIR) + "/sound_output_test.conf";
+            const std::string conf = kWaveFile + ".conf";
             std::ofstream(conf) << "[general]\ndrivers = wave\n[wave]\nfile = " << kWaveFile << "\n";
             unsetenv("ALSOFT_DRIVERS");
             setenv("ALSOFT_CONF", conf.c_str(), 1);
@@ -52,8 +55,12 @@ namespace vrx::test
             playFor(std::chrono::milliseconds(400), [&] { sound->update(0.005f); });
             sound->shutdown();
             m_playing.clear();
-            return readWaveSamples(kWaveFile);
+            const std::vector<float> samples = readWaveSamples(kWaveFile);
+            std::remove(kWaveFile.c_str());
+            return samples;
         }
+
+        static void TearDownTestSuite() { std::remove((kWaveFile + ".conf").c_str()); }
 
         // Handles of the sounds a recording plays, kept until it ends.
         std::vector<SoundPtr> m_playing;
