@@ -5,6 +5,7 @@
 #include "vrxLog.h"
 #include "vrxLogic.h"
 #include "vrxPlatform.h"
+#include "vrxRandom.h"
 #include "vrxSettings.h"
 #include "vrxStringManager.h"
 #include "vrxSoundManager.h"
@@ -131,7 +132,7 @@ namespace vrx
         m_root = new Ogre::Root("", "", m_shared_folder + "vrx.log");
         g_overlay_system = new Ogre::OverlaySystem();
 
-        std::srand(static_cast<unsigned>(static_cast<std::uint32_t>(std::time(nullptr)) * 123456789u));
+        seedRandom(static_cast<UInt>(static_cast<std::uint32_t>(std::time(nullptr)) * 123456789u));
 
         logInitialize("engine version: " + engineVersion().toString());
 
