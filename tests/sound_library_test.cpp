@@ -169,6 +169,17 @@ namespace vrx::test
         EXPECT_TRUE(sound->isPlaying());
     }
 
+    TEST_F(SoundLibrary, MusicFromThePackSeeksAndGoesRoundToItsStart)
+    {
+        oggsound::cOggSound* music = m_library->createSound("music", "Sounds/music.ogg", true, true);
+        ASSERT_NE(nullptr, music);
+        music->setPlayPosition(23.8f);
+        music->play();
+        EXPECT_GE(music->getPlayPosition(), 23.7f);
+        EXPECT_TRUE(waitUntil([&] { return music->getPlayPosition() < 1.0f; }, [&] { update(); }));
+        EXPECT_TRUE(music->isPlaying());
+    }
+
     TEST_F(SoundLibrary, PauseAllResumesExactlyWhatWasPlaying)
     {
         oggsound::cOggSound* playing = m_library->createSound("playing", "Sounds/tone.wav", false, true);
