@@ -112,10 +112,14 @@ namespace oggsound
                 return nullptr;
             sound->m_format = sound->m_decoder->getChannels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
             sound->m_length = static_cast<float>(sound->m_decoder->getLength());
+            // The error flag is the context's: the streaming thread must not touch it meanwhile.
+            std::lock_guard<std::mutex> guard(m_mutex);
+            alGetError();
             alGenBuffers(4, sound->m_stream_buffers);
             if (alGetError() != AL_NO_ERROR)
             {
                 logLine("Can't make stream buffers for '" + file + "'");
+                sound->m_stream_buffers[0] = 0;
                 return nullptr;
             }
         }
@@ -288,6 +292,7 @@ namespace oggsound
             while (const size_t got = decoder->read(piece.data(), piece.size()))
                 pcm.insert(pcm.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(got));
             sSharedBuffer shared;
+            std::lock_guard<std::mutex> guard(m_mutex);
             alGetError();
             alGenBuffers(1, &shared.buffer);
             alBufferData(shared.buffer, decoder->getChannels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
