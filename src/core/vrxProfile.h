@@ -1,0 +1,116 @@
+// The player profiles: a list of named profiles in the profiles folder and the current one, whose
+// typed properties (progress, awards, tutorial state, sound volumes) live in static tables that
+// the game reads and writes from anywhere on the main thread.
+#pragma once
+
+#include "vrxSingleton.h"
+#include "vrxTypes.h"
+
+#include <list>
+#include <map>
+
+namespace vrx
+{
+    class iXml;
+    class cXml;
+
+    class cProfile : public cSingleton<cProfile>
+    {
+    public:
+        typedef std::list<UTFString> NAME_LIST;
+        // Names are ordered by their 16-bit code units: "Zoe" comes before "adam".
+        typedef std::map<UTFString, ULong> tProfiles;
+
+        // Loads the profile of that name, or creates it when the list does not hold it, and applies
+        // its sound volumes (or stores the current ones in it). The name must not be empty.
+        explicit cProfile(const UTFString& name);
+        // Saves the profile with the current volumes, unless it was deleted through this object.
+        ~cProfile() override;
+
+        // Takes the list from a parsed list file's root.
+        void loadHeaders(iXml* xml_doc);
+        // Writes "profiles.xml" and its backup when the list changed; deletes both when it is empty.
+        void saveHeaders();
+        void save();
+        // Writes the current profile's property file and its backup.
+        void saveAllProps();
+        // Adds the current name to the list under a new ID with empty properties; writes nothing.
+        void createProfile();
+        // Removes the profile and its files; the first remaining name becomes the current one, and
+        // the caller is expected to replace this object by one for it.
+        void deleteProfile(const UTFString& name);
+        // Appends every profile name in list order.
+        void getNames(NAME_LIST& names) const;
+        String getProfileID() const;
+        void storeSoundVolumes();
+
+        // The folder holding the list and the property files, ending in "/".
+        static String getProfilesDir();
+        // The current user recorded in the list file (or its backup); empty when there is none.
+        static UTFString readCurrentUser();
+        static Bool hasCurrentUser();
+        // Decimal, left-padded with "0" to eight digits.
+        static String formatProfileID(ULong id);
+        // Removes every profile file of the profiles folder: the list files and the files named by
+        // an ID. Anything else there, and every sub-folder, stays.
+        static void deleteProfileFiles();
+
+        // Typed properties of the current profile. A get of an absent name adds it with the type's
+        // default, which is then saved like any other property; a has adds nothing.
+        static Float getFloatProperty(const String& name);
+        static void setFloatProperty(const String& name, const Float& value);
+        static Bool hasFloatProperty(const String& name);
+        static Int getIntProperty(const String& name);
+        static void setIntProperty(const String& name, const Int& value);
+        static Bool hasIntProperty(const String& name);
+        static UInt getUIntProperty(const String& name);
+        static void setUIntProperty(const String& name, const UInt& value);
+        static Bool hasUIntProperty(const String& name);
+        static Long getLongProperty(const String& name);
+        static void setLongProperty(const String& name, const Long& value);
+        static Bool hasLongProperty(const String& name);
+        static ULong getULongProperty(const String& name);
+        static void setULongProperty(const String& name, const ULong& value);
+        static Bool hasULongProperty(const String& name);
+        static Color getColorProperty(const String& name);
+        static void setColorProperty(const String& name, const Color& value);
+        static Bool hasColorProperty(const String& name);
+        static Bool getBoolProperty(const String& name);
+        static void setBoolProperty(const String& name, const Bool& value);
+        static Bool hasBoolProperty(const String& name);
+        static UInt16 getUInt16Property(const String& name);
+        static void setUInt16Property(const String& name, const UInt16& value);
+        static Bool hasUInt16Property(const String& name);
+        static Vector2 getVector2Property(const String& name);
+        static void setVector2Property(const String& name, const Vector2& value);
+        static Bool hasVector2Property(const String& name);
+        static String getStringProperty(const String& name);
+        static void setStringProperty(const String& name, const String& value);
+        static Bool hasStringProperty(const String& name);
+        static UTFString getUTFStringProperty(const String& name);
+        static void setUTFStringProperty(const String& name, const UTFString& value);
+        static Bool hasUTFStringProperty(const String& name);
+
+        // Sets one property from its type word ("Int", "Color", ...) and its value text; an unknown
+        // type word is ignored, and a text that does not read as the type stores its default.
+        static void setProperty(const String& type_name, const String& name, const WString& val);
+        static void clearAllProps();
+        // The property file's text for the current tables: every type in turn, each in name order.
+        static UTFString getPropsText();
+
+        // The current profile's name, as the player typed it.
+        UTFString m_name;
+
+    private:
+        void load();
+        // Parses a file of the profiles folder into doc; false when it is missing or damaged.
+        static Bool readXmlFile(const String& path, cXml& doc);
+        UTFString composeHeaders() const;
+
+        Bool m_now_playing = false;
+        ULong m_next_id = 1;
+        tProfiles m_profiles;
+        Bool m_headers_changed = false;
+        Bool m_deleted = false;
+    };
+}

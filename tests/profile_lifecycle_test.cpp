@@ -1,0 +1,330 @@
+// Player profiles on disk: the list file and its backup, property files by ID, creating, switching
+// and deleting profiles, repair of damaged files from their backups, names that need escaping, and
+// sound volumes that must come back unchanged however often they are saved.
+#include "ProfileFixture.h"
+#include "vrxCallStack.h"
+
+#include <gtest/gtest.h>
+
+namespace vrx
+{
+    namespace
+    {
+        using test::ProfileFixture;
+
+        std::vector<std::string> names(const cProfile& profile)
+        {
+            cProfile::NAME_LIST list;
+            profile.getNames(list);
+            std::vector<std::string> out;
+            for (const UTFString& name : list)
+                out.push_back(name.asUTF8());
+            return out;
+        }
+
+        typedef ProfileFixture ProfileLifeCycleTest;
+    }
+
+    TEST_F(ProfileLifeCycleTest, FirstRunWritesTheListThenThePropertiesWhenTheProfileIsLeft)
+    {
+        m_sound->setMusicVolume(0.5f);
+        m_sound->setSoundVolume(1.0f);
+        switchTo("Anna");
+        const std::string list = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<Profiles NextID=\"2\" CurrentUser=\"Anna\" NowPlaying=\"1\" >\n"
+                                 "<Profile Name=\"Anna\" ID=\"1\" />\n"
+                                 "</Profiles>";
+        EXPECT_EQ(list, read("profiles.xml"));
+        EXPECT_EQ(list, read("b_profiles.xml"));
+        EXPECT_EQ((std::vector<std::string>{"b_profiles.xml", "profiles.xml"}), files()) << "no property file before a save";
+
+        delete cProfile::getSingletonPtr();
+        const std::string props = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Props>"
+                                  "<prop Name=\"MusicVolume\" Val=\"50\" Type=\"UInt\" />"
+                                  "<prop Name=\"SoundVolume\" Val=\"100\" Type=\"UInt\" />"
+                                  "<prop Name=\"SaveSettings\" Val=\"true\" Type=\"Bool\" />"
+                                  "</Props>";
+        EXPECT_EQ(props, read("00000001.xml"));
+        EXPECT_EQ(props, read("00000001_b.xml"));
+        EXPECT_NE(std::string::npos, read("profiles.xml").find("NowPlaying=\"0\"")) << "a clean exit";
+        EXPECT_FALSE(cProfile::hasIntProperty("Level")) << "the tables are emptied with the object";
+    }
+
+    TEST_F(ProfileLifeCycleTest, CreateThreeSwitchDeleteTheMiddleOneAndReload)
+    {
+        for (const char* name : {"Anna", "Bob", "Carl"})
+        {
+            switchTo(name);
+            cProfile::setIntProperty("Level", static_cast<Int>(std::string(name).size()));
+            cProfile::setUTFStringProperty("Owner", name);
+        }
+        switchTo("Bob");
+        EXPECT_EQ(3, cProfile::getIntProperty("Level"));
+        EXPECT_EQ("Bob", cProfile::getUTFStringProperty("Owner").asUTF8());
+        EXPECT_EQ("00000002", cProfile::getSingleton().getProfileID()) << "a known name keeps its ID";
+        write("00000002.save", "level in progress");
+        write("00000003.save", "Carl's level");
+
+        cProfile::getSingleton().deleteProfile("Bob");
+        EXPECT_EQ("Anna", cProfile::getSingleton().m_name.asUTF8()) << "the first remaining name becomes current";
+        EXPECT_EQ((std::vector<std::string>{"00000001.xml", "00000001_b.xml", "00000003.save", "00000003.xml",
+                                            "00000003_b.xml", "b_profiles.xml", "profiles.xml"}),
+                  files());
+        EXPECT_EQ("Anna", cProfile::readCurrentUser().asUTF8());
+
+        const UTFString next = cProfile::getSingleton().m_name;
+        switchTo(next);
+        EXPECT_EQ(4, cProfile::getIntProperty("Level"));
+        EXPECT_EQ((std::vector<std::string>{"Anna", "Carl"}), names(cProfile::getSingleton()));
+
+        switchTo("Bob");
+        EXPECT_EQ("00000004", cProfile::getSingleton().getProfileID()) << "IDs are never reused";
+        EXPECT_FALSE(cProfile::hasIntProperty("Level")) << "a new Bob starts empty";
+    }
+
+    TEST_F(ProfileLifeCycleTest, NamesAreHeldInCodeUnitOrder)
+    {
+        switchTo("adam");
+        switchTo("Zoe");
+        switchTo("Ölaf");
+        EXPECT_EQ((std::vector<std::string>{"Zoe", "adam", "Ölaf"}), names(cProfile::getSingleton()));
+        const std::string list = read("profiles.xml");
+        EXPECT_LT(list.find("Name=\"Zoe\""), list.find("Name=\"adam\""));
+    }
+
+    // Only the files of the deleted ID go: with prefix matching, "10000000" would take
+    // "100000000.xml" with it.
+    TEST_F(ProfileLifeCycleTest, DeletingAProfileLeavesOtherIDsThatShareItsDigits)
+    {
+        write("profiles.xml", "<Profiles NextID=\"100000001\"><Profile Name=\"Anna\" ID=\"10000000\"/>"
+                              "<Profile Name=\"Bob\" ID=\"100000000\"/></Profiles>");
+        write("100000000.xml", "<Props><prop Name=\"Level\" Val=\"9\" Type=\"Int\"/></Props>");
+        write("100000000.save", "Bob's level");
+        switchTo("Anna").deleteProfile("Anna");
+        EXPECT_EQ((std::vector<std::string>{"100000000.save", "100000000.xml", "b_profiles.xml", "profiles.xml"}), files());
+        switchTo("Bob");
+        EXPECT_EQ(9, cProfile::getIntProperty("Level"));
+        EXPECT_EQ("100000000", cProfile::getSingleton().getProfileID());
+    }
+
+    TEST_F(ProfileLifeCycleTest, DeletingTheOnlyProfileRemovesTheListAndWritesNothingMore)
+    {
+        switchTo("Anna");
+        cProfile::getSingleton().save();
+        cProfile::getSingleton().deleteProfile("Anna");
+        EXPECT_TRUE(cProfile::getSingleton().m_name.empty());
+        delete cProfile::getSingletonPtr();
+        EXPECT_TRUE(files().empty());
+        EXPECT_FALSE(cProfile::hasCurrentUser());
+    }
+
+    TEST_F(ProfileLifeCycleTest, ReadCurrentUserFallsBackToTheBackup)
+    {
+        EXPECT_FALSE(cProfile::hasCurrentUser()) << "no list at all";
+        write("profiles.xml", "<Profiles CurrentUser=\"\"/>");
+        write("b_profiles.xml", "<Profiles CurrentUser=\"Carl\"/>");
+        EXPECT_EQ("Carl", cProfile::readCurrentUser().asUTF8());
+        write("profiles.xml", "<Profiles CurrentUser=\"Anna\"/>");
+        EXPECT_EQ("Anna", cProfile::readCurrentUser().asUTF8());
+        EXPECT_TRUE(files() == (std::vector<std::string>{"b_profiles.xml", "profiles.xml"})) << "reading changes nothing";
+    }
+
+    TEST_F(ProfileLifeCycleTest, ANameWithXmlSpecialCharactersSurvivesTheFiles)
+    {
+        const UTFString name("Ann & \"Bo\" <3> 'Zoë'");
+        switchTo(name);
+        cProfile::setStringProperty("Motto <&>", "\"quoted\" & 'apostrophes'\nsecond line");
+        switchTo("Other");
+        EXPECT_EQ(UTFString("Other"), cProfile::readCurrentUser());
+        switchTo(name);
+        EXPECT_EQ("00000001", cProfile::getSingleton().getProfileID());
+        EXPECT_EQ("\"quoted\" & 'apostrophes'\nsecond line", cProfile::getStringProperty("Motto <&>"));
+        EXPECT_EQ(name, cProfile::readCurrentUser());
+        EXPECT_EQ((std::vector<std::string>{"Ann & \"Bo\" <3> 'Zoë'", "Other"}), names(cProfile::getSingleton()));
+        EXPECT_TRUE(linesWith("Error").empty()) << linesWith("Error").front();
+    }
+
+    // Each case starts from Anna (ID 1, Level 7) and Bob (ID 2), then damages the list files.
+    TEST_F(ProfileLifeCycleTest, ADamagedListIsRepairedFromItsBackup)
+    {
+        struct sCase
+        {
+            const char* what;
+            const char* list;   // null: no file
+            const char* backup; // null: no file
+            bool kept;          // the profiles survive
+            bool lostMessage;   // "All profiles are lost" is logged
+        };
+        const char* const truncated = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Profiles NextID=\"3\" Curr";
+        const sCase cases[] = {
+            {"truncated list, good backup", truncated, "", true, false},
+            {"list not XML, good backup", "profiles of Anna and Bob", "", true, false},
+            {"list missing, good backup", nullptr, "", true, false},
+            {"both damaged", truncated, "garbage", false, true},
+            {"list damaged, no backup", truncated, nullptr, false, false},
+            {"both missing", nullptr, nullptr, false, false},
+        };
+        for (const sCase& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            startOver();
+            switchTo("Anna");
+            cProfile::setIntProperty("Level", 7);
+            switchTo("Bob");
+            delete cProfile::getSingletonPtr();
+            write("vrx.log", "not a profile file");
+            c.list ? write("profiles.xml", c.list) : remove("profiles.xml");
+            if (!c.backup)
+                remove("b_profiles.xml");
+            else if (*c.backup)
+                write("b_profiles.xml", c.backup);
+            m_lines.clear();
+
+            switchTo("Anna");
+            EXPECT_EQ(c.kept ? 7 : 0, cProfile::getIntProperty("Level"));
+            EXPECT_EQ("00000001", cProfile::getSingleton().getProfileID()) << "kept, or the first of a new list";
+            const std::vector<std::string> expectedNames = c.kept ? std::vector<std::string>{"Anna", "Bob"}
+                                                                  : std::vector<std::string>{"Anna"};
+            EXPECT_EQ(expectedNames, names(cProfile::getSingleton()));
+            EXPECT_EQ(c.kept ? 1u : 0u, linesWith("is restored from").size());
+            EXPECT_EQ(c.lostMessage ? 1u : 0u, linesWith("All profiles are lost").size());
+            EXPECT_EQ(read("profiles.xml"), read("b_profiles.xml")) << "both list files are rewritten";
+            EXPECT_TRUE(exists("vrx.log")) << "only profile files are cleaned up";
+            if (c.kept)
+                EXPECT_TRUE(exists("00000002.xml"));
+            else
+                EXPECT_FALSE(exists("00000002.xml"));
+        }
+    }
+
+    // Each case starts from Anna (ID 1, Level 7) beside Bob (ID 2), then damages Anna's files.
+    TEST_F(ProfileLifeCycleTest, ADamagedPropertyFileIsRepairedFromItsBackup)
+    {
+        struct sCase
+        {
+            const char* what;
+            const char* props;  // null: no file
+            const char* backup; // null: no file, "": left as saved
+            Int level;
+            const char* id;
+            const char* message; // null: nothing said beyond the parse error
+        };
+        const char* const truncated = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Props><prop Name=\"Level\" Val=\"7\" Ty";
+        const sCase cases[] = {
+            {"truncated file, good backup", truncated, "", 7, "00000001", "is restored from"},
+            {"file missing, good backup", nullptr, "", 7, "00000001", "is restored from"},
+            {"both damaged", truncated, "{}", 0, "00000003", "It is impossible to load profile. Profile is damaged"},
+            {"file damaged, no backup", truncated, nullptr, 0, "00000001", nullptr},
+        };
+        for (const sCase& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            startOver();
+            m_sound->setMusicVolume(0.3f);
+            switchTo("Anna");
+            cProfile::setIntProperty("Level", 7);
+            switchTo("Bob");
+            delete cProfile::getSingletonPtr();
+            c.props ? write("00000001.xml", c.props) : remove("00000001.xml");
+            if (!c.backup)
+                remove("00000001_b.xml");
+            else if (*c.backup)
+                write("00000001_b.xml", c.backup);
+            m_lines.clear();
+            m_sound->setMusicVolume(0.9f);
+
+            switchTo("Anna");
+            EXPECT_EQ(c.level, cProfile::getIntProperty("Level"));
+            EXPECT_EQ(c.id, cProfile::getSingleton().getProfileID());
+            if (c.message)
+                EXPECT_EQ(1u, linesWith(c.message).size());
+            else
+                EXPECT_TRUE(linesWith("restored").empty() && linesWith("impossible").empty());
+            EXPECT_EQ((std::vector<std::string>{"Anna", "Bob"}), names(cProfile::getSingleton()));
+            EXPECT_TRUE(exists("00000002.xml")) << "Bob keeps his files";
+            // A recreated profile takes the volumes that are playing; a kept one brings its own.
+            EXPECT_NEAR(c.level == 7 ? 0.3f : 0.9f, m_sound->getMusicVolume(), 1e-6f);
+        }
+    }
+
+    TEST_F(ProfileLifeCycleTest, AFolderWithoutAListLosesItsProfileFilesOnly)
+    {
+        write("00000001.xml", "<Props/>");
+        write("00000007_b.xml", "<Props/>");
+        write("00000007.save", "a level");
+        write("00000007.xml.tmp", "half a file");
+        write("notes.txt", "the player's own");
+        m_files->createDirectories(dir() + "sub");
+        write("sub/00000001.xml", "<Props/>");
+        switchTo("Anna");
+        EXPECT_EQ((std::vector<std::string>{"b_profiles.xml", "notes.txt", "profiles.xml"}), files());
+        EXPECT_TRUE(exists("sub/00000001.xml")) << "sub-folders stay";
+        EXPECT_EQ("00000001", cProfile::getSingleton().getProfileID()) << "the IDs start over";
+    }
+
+    TEST_F(ProfileLifeCycleTest, VolumesComeBackUnchangedAfterManySaves)
+    {
+        for (Float volume : {0.7f, 0.5f, 1.0f, 0.29f, 0.0f})
+        {
+            SCOPED_TRACE(volume);
+            startOver();
+            m_sound->setMusicVolume(volume);
+            m_sound->setSoundVolume(volume);
+            const UInt percent = static_cast<UInt>(volume * 100.0f + 0.5f);
+            for (int round = 0; round < 5; ++round)
+            {
+                switchTo("Anna");
+                EXPECT_EQ(percent, cProfile::getUIntProperty("MusicVolume"));
+                EXPECT_EQ(percent, cProfile::getUIntProperty("SoundVolume"));
+                EXPECT_FLOAT_EQ(static_cast<Float>(percent) / 100.0f, m_sound->getMusicVolume());
+            }
+        }
+    }
+
+    TEST_F(ProfileLifeCycleTest, SavedSettingsWithoutAVolumeSilenceThatChannel)
+    {
+        write("profiles.xml", "<Profiles NextID=\"2\"><Profile Name=\"Anna\" ID=\"1\"/></Profiles>");
+        write("00000001.xml", "<Props><prop Name=\"SaveSettings\" Val=\"true\" Type=\"Bool\"/>"
+                              "<prop Name=\"SoundVolume\" Val=\"40\" Type=\"UInt\"/></Props>");
+        m_sound->setMusicVolume(0.8f);
+        switchTo("Anna");
+        EXPECT_EQ(0.0f, m_sound->getMusicVolume());
+        EXPECT_FLOAT_EQ(0.4f, m_sound->getSoundVolume());
+    }
+
+    TEST_F(ProfileLifeCycleTest, IdTextsAndUnknownNames)
+    {
+        const std::pair<ULong, const char*> ids[] = {
+            {1, "00000001"}, {123, "00000123"}, {99999999, "99999999"}, {100000000, "100000000"}, {4294967295u, "4294967295"}};
+        for (const auto& id : ids)
+            EXPECT_EQ(id.second, cProfile::formatProfileID(id.first));
+
+        cProfile& profile = switchTo("Anna");
+        profile.m_name = "Nobody";
+        try
+        {
+            profile.getProfileID();
+            ADD_FAILURE() << "an unknown name has no ID";
+        }
+        catch (const String& stack)
+        {
+            EXPECT_NE(String::npos, stack.find("String cProfile::getProfileID() const"));
+        }
+        profile.m_name = "Anna";
+    }
+
+    TEST_F(ProfileLifeCycleTest, OneProfileObjectAtATime)
+    {
+        switchTo("Anna");
+        try
+        {
+            cProfile second("Bob");
+            ADD_FAILURE() << "a second object must be refused";
+        }
+        catch (const String& stack)
+        {
+            EXPECT_NE(String::npos, stack.find("cProfile::cProfile()"));
+        }
+        EXPECT_EQ("Anna", cProfile::getSingleton().m_name.asUTF8());
+    }
+}
