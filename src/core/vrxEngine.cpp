@@ -5,6 +5,8 @@
 #include "vrxLog.h"
 #include "vrxLogic.h"
 #include "vrxPlatform.h"
+#include "vrxResourceLocations.h"
+#include "vrxResourceManager.h"
 #include "vrxRandom.h"
 #include "vrxSettings.h"
 #include "vrxStringManager.h"
@@ -140,6 +142,8 @@ namespace vrx
 
         // The XML manager and the resource manager join start-up here.
         m_xml_manager = new cXmlManager();
+        m_resource_manager = new cResourceManager();
+        m_resource_manager->initialize();
 
         Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
         if (params && params->count("gameData"))
@@ -257,16 +261,9 @@ namespace vrx
 
     void cEngine::addResourceLocations()
     {
-        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-        // The game wants the location added last to win for a file name that several hold, while
-        // the rendering library lets the first one win: the per-user folder goes first, then the
-        // data folder, then the packs from the last to the first.
-        struct sLocation
-        {
-            String path;
-            String type;
-        };
-        std::vector<sLocation> locations;
+        // The game wants the location added last to win for a file name that several hold: the
+        // packs, then the data folder, then the per-user folder.
+        std::vector<sResourceLocation> locations;
         StringVectorPtr packs = cApplication::getSingleton().getPackList();
         for (const String& entry : *packs)
         {
@@ -279,14 +276,14 @@ namespace vrx
             locations.push_back({path, zip ? "Zip" : "FileSystem"});
         }
         locations.push_back({m_shared_folder, "FileSystem"});
-        for (auto it = locations.rbegin(); it != locations.rend(); ++it)
-            groups.addResourceLocation(it->path, it->type, "GameData", true);
+        addResourceLocationsLastWins(locations, kGameDataGroup);
     }
 
     void cEngine::update(Float dt)
     {
         m_time->update(dt);
         // Resource responses, input capture and sound join the frame here, in this order.
+        m_resource_manager->update(dt);
         m_sound_manager->update(dt);
         m_logic->update(m_time->getFrameTime());
     }
@@ -311,6 +308,11 @@ namespace vrx
         }
         delete m_time;
         m_time = nullptr;
+
+        if (m_resource_manager)
+            m_resource_manager->shutdown();
+        delete m_resource_manager;
+        m_resource_manager = nullptr;
 
         if (m_string_manager)
             m_string_manager->shutdown();

@@ -27,6 +27,7 @@ namespace vrx
     class iTime;
     class cTime;
     class cFileManager;
+    class cResourceManager;
     class cXmlManager;
     class cSettings;
     class cStringManager;
@@ -91,6 +92,7 @@ namespace vrx
         cLogic* m_logic = nullptr;
         cTime* m_time = nullptr;
         cFileManager* m_file_manager = nullptr;
+        cResourceManager* m_resource_manager = nullptr;
         cXmlManager* m_xml_manager = nullptr;
         cSettings* m_settings = nullptr;
         cStringManager* m_string_manager = nullptr;

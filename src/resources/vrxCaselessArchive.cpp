@@ -1,0 +1,126 @@
+#include "vrxCaselessArchive.h"
+
+#include <OgreArchiveManager.h>
+#include <OgreFileSystem.h>
+#include <OgreZip.h>
+
+namespace vrx
+{
+    namespace
+    {
+        String lowered(const String& text)
+        {
+            String result = text;
+            Ogre::StringUtil::toLowerCase(result);
+            return result;
+        }
+    }
+
+    cCaselessArchive::cCaselessArchive(const String& name, const String& type, Ogre::ArchiveFactory& inner, Bool readOnly)
+        : Ogre::Archive(name, type), m_factory(inner), m_inner(inner.createInstance(name, readOnly))
+    {
+    }
+
+    cCaselessArchive::~cCaselessArchive() { m_factory.destroyInstance(m_inner); }
+
+    void cCaselessArchive::load()
+    {
+        m_inner->load();
+        m_spellings.clear();
+        for (bool dirs : {false, true})
+        {
+            StringVectorPtr names = m_inner->list(true, dirs);
+            for (const String& name : *names)
+                m_spellings.emplace(lowered(name), name);
+        }
+    }
+
+    void cCaselessArchive::unload()
+    {
+        m_inner->unload();
+        m_spellings.clear();
+    }
+
+    String cCaselessArchive::spelling(const String& filename) const
+    {
+        auto found = m_spellings.find(lowered(filename));
+        return found == m_spellings.end() ? filename : found->second;
+    }
+
+    Ogre::DataStreamPtr cCaselessArchive::open(const String& filename, bool readOnly) const
+    {
+        return m_inner->open(spelling(filename), readOnly);
+    }
+
+    Ogre::DataStreamPtr cCaselessArchive::create(const String& filename)
+    {
+        const String name = spelling(filename);
+        Ogre::DataStreamPtr stream = m_inner->create(name);
+        m_spellings.emplace(lowered(name), name);
+        return stream;
+    }
+
+    void cCaselessArchive::remove(const String& filename)
+    {
+        const String name = spelling(filename);
+        m_inner->remove(name);
+        m_spellings.erase(lowered(name));
+    }
+
+    StringVectorPtr cCaselessArchive::list(bool recursive, bool dirs) const { return m_inner->list(recursive, dirs); }
+
+    Ogre::FileInfoListPtr cCaselessArchive::listFileInfo(bool recursive, bool dirs) const
+    {
+        return ownInfos(m_inner->listFileInfo(recursive, dirs));
+    }
+
+    StringVectorPtr cCaselessArchive::find(const String& pattern, bool recursive, bool dirs) const
+    {
+        return m_inner->find(pattern, recursive, dirs);
+    }
+
+    Ogre::FileInfoListPtr cCaselessArchive::findFileInfo(const String& pattern, bool recursive, bool dirs) const
+    {
+        return ownInfos(m_inner->findFileInfo(pattern, recursive, dirs));
+    }
+
+    bool cCaselessArchive::exists(const String& filename) const { return m_inner->exists(spelling(filename)); }
+
+    time_t cCaselessArchive::getModifiedTime(const String& filename) const
+    {
+        return m_inner->getModifiedTime(spelling(filename));
+    }
+
+    // Callers compare an entry's archive with the one they asked.
+    Ogre::FileInfoListPtr cCaselessArchive::ownInfos(Ogre::FileInfoListPtr infos) const
+    {
+        for (Ogre::FileInfo& info : *infos)
+            info.archive = this;
+        return infos;
+    }
+
+    cCaselessArchiveFactory::cCaselessArchiveFactory(const String& type, std::unique_ptr<Ogre::ArchiveFactory> inner)
+        : m_type(type), m_inner(std::move(inner))
+    {
+    }
+
+    Ogre::Archive* cCaselessArchiveFactory::createInstance(const String& name, bool readOnly)
+    {
+        return new cCaselessArchive(name, m_type, *m_inner, readOnly);
+    }
+
+    void installCaselessArchives()
+    {
+        static cCaselessArchiveFactory folders("CaselessFileSystem", std::make_unique<Ogre::FileSystemArchiveFactory>());
+        static cCaselessArchiveFactory packs("CaselessZip", std::make_unique<Ogre::ZipArchiveFactory>());
+        Ogre::ArchiveManager::getSingleton().addArchiveFactory(&folders);
+        Ogre::ArchiveManager::getSingleton().addArchiveFactory(&packs);
+    }
+
+    String caselessArchiveType(const String& type)
+    {
+        if (type == "FileSystem" || type == "Zip")
+            return "Caseless" + type;
+        return type;
+    }
+}

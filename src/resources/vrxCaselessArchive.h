@@ -1,0 +1,69 @@
+// Folders and packs whose file names are found whatever their case, as the game's data spells one
+// folder several ways. Each wraps the rendering library's own folder or zip archive, whose names
+// are matched exactly on this platform.
+#pragma once
+
+#include "vrxTypes.h"
+
+#include <OgreArchive.h>
+#include <OgreArchiveFactory.h>
+
+#include <map>
+#include <memory>
+
+namespace vrx
+{
+    class cCaselessArchive : public Ogre::Archive
+    {
+    public:
+        cCaselessArchive(const String& name, const String& type, Ogre::ArchiveFactory& inner, Bool readOnly);
+        ~cCaselessArchive() override;
+
+        bool isCaseSensitive() const override { return false; }
+        bool isReadOnly() const override { return m_inner->isReadOnly(); }
+        void load() override;
+        void unload() override;
+        Ogre::DataStreamPtr open(const String& filename, bool readOnly = true) const override;
+        Ogre::DataStreamPtr create(const String& filename) override;
+        void remove(const String& filename) override;
+        StringVectorPtr list(bool recursive = true, bool dirs = false) const override;
+        Ogre::FileInfoListPtr listFileInfo(bool recursive = true, bool dirs = false) const override;
+        StringVectorPtr find(const String& pattern, bool recursive = true, bool dirs = false) const override;
+        Ogre::FileInfoListPtr findFileInfo(const String& pattern, bool recursive = true, bool dirs = false) const override;
+        bool exists(const String& filename) const override;
+        time_t getModifiedTime(const String& filename) const override;
+
+    private:
+        // The name as the archive spells it, or the name itself when it holds no such file.
+        String spelling(const String& filename) const;
+        Ogre::FileInfoListPtr ownInfos(Ogre::FileInfoListPtr infos) const;
+
+        Ogre::ArchiveFactory& m_factory;
+        Ogre::Archive* m_inner;
+        std::map<String, String> m_spellings;
+    };
+
+    class cCaselessArchiveFactory : public Ogre::ArchiveFactory
+    {
+    public:
+        cCaselessArchiveFactory(const String& type, std::unique_ptr<Ogre::ArchiveFactory> inner);
+
+        const String& getType() const override { return m_type; }
+        using Ogre::ArchiveFactory::createInstance;
+        Ogre::Archive* createInstance(const String& name, bool readOnly) override;
+        void destroyInstance(Ogre::Archive* archive) override { delete archive; }
+
+    private:
+        String m_type;
+        std::unique_ptr<Ogre::ArchiveFactory> m_inner;
+    };
+
+    // Registers the archive types "CaselessFileSystem" and "CaselessZip" with the current root (the
+    // library keeps its own "FileSystem" and "Zip"). The factories live as long as the process,
+    // since the root destroys its archives through them after every engine service has gone.
+    void installCaselessArchives();
+
+    // The caseless type that stands for the rendering library's type "FileSystem" or "Zip"; any
+    // other type is returned unchanged.
+    String caselessArchiveType(const String& type);
+}

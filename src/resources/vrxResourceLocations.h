@@ -1,0 +1,35 @@
+// Adds the places the game's files come from to a resource group and finds a file in them, so
+// that for a name that several places hold the place added last wins, as the game expects of its
+// per-user folder, and names are found whatever their case.
+#pragma once
+
+#include "vrxTypes.h"
+
+#include <OgreResourceGroupManager.h>
+
+#include <vector>
+
+namespace vrx
+{
+    struct sResourceLocation
+    {
+        String path;
+        String type; // "Zip" or "FileSystem"
+    };
+
+    // The places are handed to the rendering library from the last to the first, each as its
+    // caseless archive type, so that its list of locations is in the order of precedence.
+    void addResourceLocationsLastWins(const std::vector<sResourceLocation>& locations, const String& group);
+
+    // The first place of the group, in the order of precedence, that holds the name in any case;
+    // null when none does or the group does not exist.
+    Ogre::Archive* findResourceArchive(const String& name, const String& group);
+
+    // Opens every resource through findResourceArchive: the library's own index matches names
+    // exactly and only then falls back on its locations.
+    class cResourceLocator : public Ogre::ResourceLoadingListener
+    {
+    public:
+        Ogre::DataStreamPtr resourceLoading(const String& name, const String& group, Ogre::Resource* resource) override;
+    };
+}

@@ -1,0 +1,117 @@
+// Which copy of a file the game gets when the packs, the data folder and the per-user folder hold
+// the same name, and that names are found whatever their case, in packs and folders alike.
+#include "vrxResourceLocations.h"
+#include "vrxResourceManager.h"
+
+#include <OgreResourceGroupManager.h>
+#include <OgreRoot.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace vrx
+{
+    namespace
+    {
+        namespace fs = std::filesystem;
+
+        void writeFile(const fs::path& path, const std::string& text)
+        {
+            fs::create_directories(path.parent_path());
+            std::ofstream(path, std::ios::binary) << text;
+        }
+
+        // Packs are plain zip files, made here from a stage folder.
+        void makePack(const fs::path& stage, const fs::path& pack)
+        {
+            const std::string command = "cd '" + stage.string() + "' && zip -q -r '" + pack.string() + "' .";
+            ASSERT_EQ(0, std::system(command.c_str())) << command;
+        }
+
+        class ResourceLocations : public ::testing::Test
+        {
+        protected:
+            static void SetUpTestSuite()
+            {
+                s_top = fs::temp_directory_path() / ("vrx_locations_" + std::to_string(::getpid()));
+                fs::remove_all(s_top);
+                const fs::path data = s_top / "Data";
+                writeFile(s_top / "stage1/UI/Button.xml", "data pack");
+                writeFile(s_top / "stage1/UI/Both.txt", "data pack");
+                writeFile(s_top / "stage1/UI/PackOnly.xml", "pack only");
+                writeFile(s_top / "stage1/common/settings.xml", "data pack");
+                writeFile(s_top / "stage2/UI/Both.txt", "sounds pack");
+                writeFile(s_top / "stage2/Sounds/Click.wav", "click");
+                fs::create_directories(data);
+                makePack(s_top / "stage1", data / "Data.pack");
+                makePack(s_top / "stage2", data / "Sounds.pack");
+                writeFile(data / "UI/Button.xml", "data folder");
+                writeFile(data / "UI/FolderOnly.xml", "folder only");
+                writeFile(data / "common/settings.xml", "data folder");
+                writeFile(s_top / "user/common/settings.xml", "per-user folder");
+
+                s_root = new Ogre::Root("", "", (s_top / "ogre.log").string());
+                s_manager = new cResourceManager();
+                s_manager->initialize();
+                // The engine's order: the packs, the data folder, the per-user folder.
+                addResourceLocationsLastWins({{(data / "Data.pack").string(), "Zip"},
+                                              {(data / "Sounds.pack").string(), "Zip"},
+                                              {data.string(), "FileSystem"},
+                                              {(s_top / "user").string(), "FileSystem"}},
+                                             kGameDataGroup);
+                Ogre::ResourceGroupManager::getSingleton().initialiseResourceGroup(kGameDataGroup);
+            }
+
+            static void TearDownTestSuite()
+            {
+                s_manager->shutdown();
+                delete s_manager;
+                delete s_root;
+                fs::remove_all(s_top);
+            }
+
+            static std::string contentOf(const String& name)
+            {
+                return Ogre::ResourceGroupManager::getSingleton().openResource(name, kGameDataGroup)->getAsString();
+            }
+
+            static inline fs::path s_top;
+            static inline Ogre::Root* s_root = nullptr;
+            static inline cResourceManager* s_manager = nullptr;
+        };
+
+        TEST_F(ResourceLocations, TheLocationAddedLastWinsWhateverTheCase)
+        {
+            const struct
+            {
+                const char* name;
+                const char* expected;
+            } cases[] = {
+                {"UI/Button.xml", "data folder"},          // the data folder over a pack
+                {"ui/button.XML", "data folder"},
+                {"UI/Both.txt", "sounds pack"},            // the later pack over the earlier
+                {"ui/BOTH.txt", "sounds pack"},
+                {"common/settings.xml", "per-user folder"}, // the per-user folder over everything
+                {"Common/Settings.XML", "per-user folder"},
+                {"Ui/packonly.xml", "pack only"},
+                {"ui/folderonly.xml", "folder only"},
+                {"SOUNDS/click.WAV", "click"},
+            };
+            for (const auto& c : cases)
+            {
+                SCOPED_TRACE(c.name);
+                EXPECT_TRUE(s_manager->resourceExists(c.name, kGameDataGroup));
+                EXPECT_EQ(c.expected, contentOf(c.name));
+            }
+        }
+
+        TEST_F(ResourceLocations, AMissingNameIsNotFoundInAnyCase)
+        {
+            EXPECT_FALSE(s_manager->resourceExists("UI/Missing.xml", kGameDataGroup));
+            EXPECT_FALSE(s_manager->resourceExists("UI/Button.xm", kGameDataGroup));
+            EXPECT_THROW(contentOf("ui/missing.xml"), Ogre::FileNotFoundException);
+        }
+    }
+}
