@@ -1,5 +1,6 @@
 #include "vrxApplication.h"
 #include "vrxEngine.h"
+#include "vrxInputManager.h"
 #include "vrxLog.h"
 #include "vrxPlatform.h"
 
@@ -70,7 +71,7 @@ namespace vrx
         m_engine = new cEngine();
         m_engine->initialize(&local);
 
-        // The application's key listener joins the input manager here.
+        iInputManager::getSingleton().registerKeyListener(this);
 
         cWindowEventUtilities::addWindowEventListener(m_engine->getRenderWindow(), this);
         m_engine->getRoot()->addFrameListener(this);
@@ -105,7 +106,11 @@ namespace vrx
     {
         if (!m_engine)
             return;
-        // The application's key listener leaves the input manager here.
+        // A start-up that failed part way may have left no input manager, or one that never
+        // heard of the application.
+        iInputManager* input = iInputManager::getSingletonPtr();
+        if (input && input->hasKeyListener(this))
+            input->unregisterKeyListener(this);
         logShutdown("main loop");
         m_engine->getRoot()->removeFrameListener(this);
         cWindowEventUtilities::removeWindowEventListener(m_engine->getRenderWindow(), this);
@@ -177,8 +182,12 @@ namespace vrx
 
     bool cApplication::keyPressed(const OIS::KeyEvent& event)
     {
-        (void)event;
-        // Alt+Enter joins here with the input manager, which knows which modifier keys are held.
+        const iInputManager& input = iInputManager::getSingleton();
+        if ((input.isKeyDown(OIS::KC_LMENU) || input.isKeyDown(OIS::KC_RMENU)) && event.key == OIS::KC_RETURN)
+        {
+            m_engine->toggleFullScreen();
+            return true;
+        }
         return false;
     }
 }

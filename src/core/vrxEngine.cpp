@@ -2,6 +2,7 @@
 #include "vrxApplication.h"
 #include "vrxConstants.h"
 #include "vrxFileManager.h"
+#include "vrxInputManager.h"
 #include "vrxLog.h"
 #include "vrxLogic.h"
 #include "vrxPlatform.h"
@@ -218,7 +219,8 @@ namespace vrx
         m_window->setDeactivateOnFocusChange(false);
         Ogre::TextureManager::getSingleton().setDefaultNumMipmaps(defaultMipMaps);
 
-        // The input manager joins start-up here.
+        m_input_manager = new cInputManager();
+        m_input_manager->initialize(m_window);
 
         m_scene_manager = m_root->createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, "Default");
         m_scene_manager->addRenderQueueListener(g_overlay_system);
@@ -284,6 +286,7 @@ namespace vrx
         m_time->update(dt);
         // Resource responses, input capture and sound join the frame here, in this order.
         m_resource_manager->update(dt);
+        m_input_manager->capture();
         m_sound_manager->update(dt);
         m_logic->update(m_time->getFrameTime());
     }
@@ -320,6 +323,13 @@ namespace vrx
         m_string_manager = nullptr;
         delete m_xml_manager;
         m_xml_manager = nullptr;
+
+        if (m_input_manager)
+        {
+            m_input_manager->shutdown();
+            delete m_input_manager;
+            m_input_manager = nullptr;
+        }
 
         if (m_settings)
         {

@@ -27,6 +27,7 @@ namespace vrx
     class iTime;
     class cTime;
     class cFileManager;
+    class cInputManager;
     class cResourceManager;
     class cXmlManager;
     class cSettings;
@@ -92,6 +93,7 @@ namespace vrx
         cLogic* m_logic = nullptr;
         cTime* m_time = nullptr;
         cFileManager* m_file_manager = nullptr;
+        cInputManager* m_input_manager = nullptr;
         cResourceManager* m_resource_manager = nullptr;
         cXmlManager* m_xml_manager = nullptr;
         cSettings* m_settings = nullptr;

@@ -1,16 +1,14 @@
 #include "vrxLogic.h"
+#include "vrxInputManager.h"
 #include "vrxLog.h"
 
 #include <algorithm>
 
 namespace vrx
 {
-    void cLogic::initialize()
-    {
-        // The mouse listener joins the input manager when that service is running.
-    }
+    void cLogic::initialize() { iInputManager::getSingleton().registerMouseListener(this); }
 
-    void cLogic::shutdown() {}
+    void cLogic::shutdown() { iInputManager::getSingleton().unregisterMouseListener(this); }
 
     void cLogic::update(Float dt)
     {
