@@ -20,12 +20,15 @@ namespace vrx
         ~cPyroRoot() override;
 
         // Logs "-*- Initialize Pyro -*-", makes the "Pyro" resource manager and the kit's library,
-        // and starts the library on the device, which the root keeps.
+        // and starts the library on the particle device over the renderer's render system.
+        void initialize();
+        // The same over a device of the caller's (tests draw into a recording one); the root keeps it.
         void initialize(std::unique_ptr<PyroParticles::PyroGraphics::IDevice> device);
 
         PyroParticles::CPyroParticleLibrary& getLibrary();
 
     private:
+        void createLibrary();
         // Effect files go before the library and its device, whose textures they hold.
         void shutdown();
 
