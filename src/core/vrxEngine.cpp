@@ -2,6 +2,7 @@
 #include "vrxApplication.h"
 #include "vrxConstants.h"
 #include "vrxFileManager.h"
+#include "vrxHelpers.h"
 #include "vrxInputManager.h"
 #include "vrxLog.h"
 #include "vrxLogic.h"
@@ -254,7 +255,7 @@ namespace vrx
             // The debug overlay joins start-up here.
         }
 
-        // The render grid's registration stage joins start-up here.
+        initializeHelpers();
 
         Ogre::TextureManager::getSingleton().setDefaultNumMipmaps(defaultMipMaps);
         m_window->resetStatistics();
@@ -293,6 +294,7 @@ namespace vrx
 
     void cEngine::shutdown()
     {
+        shutdownHelpers();
         // Shutdown also takes down an engine whose start-up failed half way.
         if (Ogre::OverlayManager* overlays = Ogre::OverlayManager::getSingletonPtr())
             overlays->destroyAll();
