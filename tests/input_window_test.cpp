@@ -6,6 +6,7 @@
 #include "vrxInputManager.h"
 #include "vrxLogic.h"
 
+#include <OgreException.h>
 #include <OgreRenderWindow.h>
 #include <gtest/gtest.h>
 
@@ -231,6 +232,26 @@ namespace vrx
         EXPECT_EQ(1024, a.lastMouse.height);
 
         iInputManager::getSingleton().unregisterMouseListener(&a);
+    }
+
+    TEST_F(InputWindow, RefusedShutdownKeepsTheDevicesAndCanBeDoneAgain)
+    {
+        tJournal journal;
+        cRecorder forgotten("forgotten", journal, frame);
+        cInputManager& input = static_cast<cInputManager&>(iInputManager::getSingleton());
+        input.registerKeyListener(&forgotten);
+        EXPECT_THROW(input.shutdown(), Ogre::InternalErrorException);
+
+        xdotool("key --window W a");
+        framesUntil(journal, 2);
+        EXPECT_EQ(2u, journal.size()) << "the keyboard is still open";
+
+        // The engine's own shutdown takes the manager down once the listener has gone.
+        input.unregisterKeyListener(&forgotten);
+        app.shutdown();
+        EXPECT_EQ(nullptr, iInputManager::getSingletonPtr());
+        EXPECT_TRUE(containsInOrder(app.readLog(), {"-*- Shutdown Input manager -*-", "-*- Shutdown Input manager -*-",
+                                                    "-*- Shutdown engine -*-"}));
     }
 
     TEST_F(InputWindow, CursorStartsHiddenAndFollowsRequests)
