@@ -2,8 +2,10 @@
 #include "vrxCaselessArchive.h"
 #include "vrxLog.h"
 #include "vrxMaskResourceManager.h"
+#include "vrxMusicResourceManager.h"
 #include "vrxRAWImageCodec.h"
 #include "vrxResourceLocations.h"
+#include "vrxSoundResourceManager.h"
 #include "vrxXml.h"
 #include "vrxXmlManager.h"
 
@@ -52,6 +54,8 @@ namespace vrx
         installCaselessArchives();
         Ogre::ResourceGroupManager::getSingleton().setLoadingListener(&m_locator);
         m_maskManager = new cMaskResourceManager();
+        m_musicManager = new cMusicResourceManager();
+        m_soundManager = new cSoundResourceManager();
         cRAWImageCodec::startup();
 
         Ogre::WorkQueue* queue = Ogre::Root::getSingleton().getWorkQueue();
@@ -77,6 +81,10 @@ namespace vrx
         cRAWImageCodec::shutdown();
         delete m_maskManager;
         m_maskManager = nullptr;
+        delete m_musicManager;
+        m_musicManager = nullptr;
+        delete m_soundManager;
+        m_soundManager = nullptr;
     }
 
     Ogre::ResourcePtr cResourceManager::getTexture(const String& name)

@@ -84,6 +84,8 @@ namespace vrx
     };
 
     class cMaskResourceManager;
+    class cMusicResourceManager;
+    class cSoundResourceManager;
 
     class cResourceManager : public iResourceManager,
                              public Ogre::WorkQueue::RequestHandler,
@@ -156,6 +158,8 @@ namespace vrx
         std::map<String, eResourceType> m_typeByName;
         UInt16 m_channel = 0;
         cMaskResourceManager* m_maskManager = nullptr;
+        cMusicResourceManager* m_musicManager = nullptr;
+        cSoundResourceManager* m_soundManager = nullptr;
         cResourceLocator m_locator;
     };
 }
