@@ -56,6 +56,8 @@ namespace vrx
         m_render_system = Ogre::Root::getSingleton().getRenderSystem();
         m_viewport = viewport;
         m_viewport->addListener(this);
+        if (cEngine* engine = cEngine::getSingletonPtr())
+            engine->registerListener(this);
         m_width = m_viewport->getActualWidth();
         m_height = m_viewport->getActualHeight();
         updateProjection();
@@ -80,6 +82,9 @@ namespace vrx
     {
         if (m_viewport)
             m_viewport->removeListener(this);
+        if (cEngine* engine = cEngine::getSingletonPtr())
+            if (engine->hasListener(this))
+                engine->unregisterListener(this);
         releaseVertexBuffer();
         if (m_scene_manager)
             m_scene_manager->removeRenderQueueListener(this);
@@ -140,6 +145,12 @@ namespace vrx
         m_height = viewport->getActualHeight();
         updateProjection();
         updateScreenTransform();
+    }
+
+    void cSpriteManager::onFullScreenChanged(Bool)
+    {
+        if (m_viewport)
+            viewportDimensionsChanged(m_viewport);
     }
 
     void cSpriteManager::createVertexBuffer(size_t vertices)

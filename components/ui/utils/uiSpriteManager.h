@@ -4,6 +4,7 @@
 #pragma once
 
 #include "uiSpriteElement.h"
+#include "vrxLogic.h"
 #include "vrxSingleton.h"
 
 #include <OgreHardwareVertexBuffer.h>
@@ -35,7 +36,8 @@ namespace vrx
 
     class cSpriteManager : public cSingleton<cSpriteManager>,
                            public Ogre::RenderQueueListener,
-                           public Ogre::Viewport::Listener
+                           public Ogre::Viewport::Listener,
+                           public iEngineListener
     {
     public:
         typedef std::vector<const sSpriteElement*> tSpriteList;
@@ -54,6 +56,8 @@ namespace vrx
 
         void renderQueueStarted(Ogre::uint8 queueGroupId, const String& invocation, bool& skipThisInvocation) override;
         void viewportDimensionsChanged(Ogre::Viewport* viewport) override;
+        // The window may switch mode without changing the viewport's size as the switch is told.
+        void onFullScreenChanged(Bool isFullScreen) override;
 
         const Float* getScreenScale() const { return m_screen_scale; }
         const Float* getScreenOffset() const { return m_screen_offset; }

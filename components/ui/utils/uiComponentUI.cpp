@@ -1,0 +1,57 @@
+#include "uiComponentUI.h"
+#include "uiLogicUI.h"
+#include "uiScavenger.h"
+#include "uiSpriteManager.h"
+#include "vrxCallStack.h"
+#include "vrxConstants.h"
+#include "vrxEngine.h"
+#include "vrxLog.h"
+
+namespace vrx
+{
+    Bool cComponentUI::initialize()
+    {
+        VRX_TRY
+        m_logic = new cLogicUI();
+        iLogic::getSingleton().addSubLogic(m_logic);
+
+        // The particle root joins here once the particle kit can draw through the engine; until
+        // then there is none.
+        logMessage("No particle root yet: particle effects are not drawn");
+
+        cEngine& engine = cEngine::getSingleton();
+        m_sprite_manager = new cSpriteManager();
+        m_sprite_manager->initialize(engine.getSceneManager(), engine.getViewport(), 100);
+
+        if (iConstants* constants = iConstants::getSingletonPtr())
+            constants->getProperty("ui", "no_pyro", m_no_pyro);
+        // The debug object joins here when the engine has its debug overlay.
+        return true;
+        VRX_CATCH("bool cComponentUI::initialize()")
+    }
+
+    void cComponentUI::shutdown()
+    {
+        VRX_TRY
+        cScavenger::freeAll();
+        if (m_sprite_manager)
+        {
+            m_sprite_manager->shutdown();
+            delete m_sprite_manager;
+            m_sprite_manager = nullptr;
+        }
+        if (m_logic)
+        {
+            iLogic::getSingleton().removeSubLogic(m_logic);
+            delete m_logic;
+            m_logic = nullptr;
+        }
+        VRX_CATCH("void cComponentUI::shutdown()")
+    }
+
+    const String& cComponentUI::getName() const
+    {
+        static const String name = "ui";
+        return name;
+    }
+}

@@ -1,0 +1,138 @@
+#include "uiUI.h"
+#include "ui/views/uiControl.h"
+
+#include <vector>
+
+namespace vrx
+{
+    namespace
+    {
+        struct sProcessSet
+        {
+            tViewSet views;
+            tViewSet pendingAdditions;
+            tViewSet pendingRemovals;
+            Bool iterating = false;
+
+            void add(cView* view)
+            {
+                if (iterating)
+                {
+                    pendingRemovals.erase(view);
+                    pendingAdditions.insert(view);
+                }
+                else
+                {
+                    views.insert(view);
+                }
+            }
+
+            void remove(cView* view)
+            {
+                if (iterating)
+                {
+                    pendingAdditions.erase(view);
+                    pendingRemovals.insert(view);
+                }
+                else
+                {
+                    views.erase(view);
+                }
+            }
+
+            void endPass()
+            {
+                for (cView* view : pendingAdditions)
+                    views.insert(view);
+                for (cView* view : pendingRemovals)
+                    views.erase(view);
+                pendingAdditions.clear();
+                pendingRemovals.clear();
+                iterating = false;
+            }
+
+            template <class F>
+            void run(F call)
+            {
+                iterating = true;
+                try
+                {
+                    for (cView* view : views)
+                        if (!pendingRemovals.count(view))
+                            call(view);
+                }
+                catch (...)
+                {
+                    endPass();
+                    throw;
+                }
+                endPass();
+            }
+        };
+
+        sProcessSet& processSet()
+        {
+            static sProcessSet set;
+            return set;
+        }
+
+        sProcessSet& absoluteSet()
+        {
+            static sProcessSet set;
+            return set;
+        }
+    }
+
+    bool sRenderOrder::operator()(const cControl* a, const cControl* b) const
+    {
+        if (a->getDeep() != b->getDeep())
+            return a->getDeep() < b->getDeep();
+        return a < b;
+    }
+
+    void cUI::addToProcess(cView* view) { processSet().add(view); }
+    void cUI::removeFromProcess(cView* view) { processSet().remove(view); }
+    void cUI::addToAbsoluteProcess(cView* view) { absoluteSet().add(view); }
+    void cUI::removeFromAbsoluteProcess(cView* view) { absoluteSet().remove(view); }
+
+    void cUI::runAbsolutePass()
+    {
+        absoluteSet().run([](cView* view) { view->absoluteProcess(); });
+    }
+
+    void cUI::runProcessPass()
+    {
+        processSet().run([](cView* view) { view->process(); });
+    }
+
+    tViewSet& cUI::getTransparenty()
+    {
+        static tViewSet set;
+        return set;
+    }
+
+    tRenderSet& cUI::getRenderSet()
+    {
+        static tRenderSet set;
+        return set;
+    }
+
+    const tViewSet& cUI::getProcessSet() { return processSet().views; }
+    const tViewSet& cUI::getAbsoluteSet() { return absoluteSet().views; }
+
+    void cUI::forEachRenderControl(fControlFunction function)
+    {
+        static std::vector<cControl*> stale;
+        tRenderSet& set = getRenderSet();
+        for (cControl* control : set)
+        {
+            if (cView::isValid(control) && control->isOwnVisible() && control->isParentVisible())
+                function(control);
+            else
+                stale.push_back(control);
+        }
+        for (cControl* control : stale)
+            set.erase(control);
+        stale.clear();
+    }
+}

@@ -1,0 +1,43 @@
+// The view registries of the interface: the process and absolute sets whose views are run once a
+// frame, the fades under way, and the shown controls in draw order. Views may enter and leave the
+// process sets while those sets are being walked; the changes wait until the walk ends.
+#pragma once
+
+#include "uiPrerequisites.h"
+#include "vrxTypes.h"
+
+#include <set>
+
+namespace vrx
+{
+    // Deep ascending, equal depths by address, so a control with a larger Deep is drawn later.
+    struct sRenderOrder
+    {
+        bool operator()(const cControl* a, const cControl* b) const;
+    };
+    typedef std::set<cControl*, sRenderOrder> tRenderSet;
+
+    class cUI
+    {
+    public:
+        typedef void (*fControlFunction)(cControl* control);
+
+        static void addToProcess(cView* view);
+        static void removeFromProcess(cView* view);
+        static void addToAbsoluteProcess(cView* view);
+        static void removeFromAbsoluteProcess(cView* view);
+
+        // Calls process on every view of the process set, absoluteProcess on the absolute set;
+        // views removed during the walk are skipped, views added wait for the next walk.
+        static void runAbsolutePass();
+        static void runProcessPass();
+
+        static tViewSet& getTransparenty();
+        static tRenderSet& getRenderSet();
+        static const tViewSet& getProcessSet();
+        static const tViewSet& getAbsoluteSet();
+
+        // Visits the shown controls in draw order; a control found invisible is dropped from the set.
+        static void forEachRenderControl(fControlFunction function);
+    };
+}

@@ -1,0 +1,123 @@
+// The UI input manager's own rules: bindings kept once per pair, dispatch over the pairs bound when
+// an event began, the OR of the answers, and a shutdown that refuses to leave bindings behind.
+#include "ui/input/uiInputManager.h"
+#include "ui/views/uiView.h"
+
+#include <OgreException.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace vrx
+{
+    namespace
+    {
+        std::vector<cView*> g_called;
+        cView* g_late = nullptr;
+        cView* g_fresh = nullptr;
+
+        Bool record(cView* view, const OIS::MouseEvent&, OIS::MouseButtonID)
+        {
+            g_called.push_back(view);
+            return false;
+        }
+
+        Bool unbindLate(cView* view, const OIS::MouseEvent& evt, OIS::MouseButtonID id)
+        {
+            cInputManagerUI::getSingleton().unbindMousePress(g_late, &record);
+            cInputManagerUI::getSingleton().bindMousePress(g_fresh, &record);
+            record(view, evt, id);
+            return true;
+        }
+
+        Bool onKey(cView*, const OIS::KeyEvent&) { return false; }
+        Bool onTouch(cView*, const OIS::MultiTouchEvent&) { return false; }
+
+        OIS::MouseEvent at(OIS::MouseState& state, int x, int y)
+        {
+            state.X.abs = x;
+            state.Y.abs = y;
+            return OIS::MouseEvent(nullptr, state);
+        }
+    }
+
+    TEST(InputManagerUI, BindingTheSamePairTwiceKeepsOneEntry)
+    {
+        cInputManagerUI manager;
+        cView view(nullptr);
+        manager.bindMousePress(&view, &record);
+        manager.bindMousePress(&view, &record);
+        EXPECT_TRUE(manager.isMousePressBound(&view, &record));
+        manager.unbindMousePress(&view, &record);
+        EXPECT_FALSE(manager.isMousePressBound(&view, &record));
+        manager.unbindMousePress(&view, &record); // not bound: nothing happens
+        EXPECT_NO_THROW(manager.shutdown()) << "the entry is gone with its last callback";
+    }
+
+    TEST(InputManagerUI, DispatchCallsThePairsBoundWhenTheEventBegan)
+    {
+        cInputManagerUI manager;
+        cView a(nullptr), b(nullptr), c(nullptr);
+        std::vector<cView*> views = {&a, &b, &c};
+        std::sort(views.begin(), views.end());
+        g_late = views[2];
+        g_fresh = views[1];
+        manager.bindMousePress(views[0], &unbindLate);
+        manager.bindMousePress(views[2], &record);
+
+        OIS::MouseState state;
+        g_called.clear();
+        EXPECT_TRUE(manager.mousePressed(at(state, 12, 34), OIS::MB_Left)) << "any callback's true makes the answer true";
+        const std::vector<cView*> first = {views[0], views[2]};
+        EXPECT_EQ(first, g_called) << "unbound during the dispatch, still called; bound during it, not yet";
+        EXPECT_EQ(Vector2(12, 34), manager.getMousePosition());
+
+        g_called.clear();
+        manager.unbindMousePress(views[0], &unbindLate);
+        EXPECT_FALSE(manager.mousePressed(at(state, 1, 2), OIS::MB_Left));
+        EXPECT_EQ(std::vector<cView*>{views[1]}, g_called);
+        manager.unbindMousePress(views[1], &record);
+
+        EXPECT_FALSE(manager.mouseMoved(at(state, 5, 6))) << "nothing bound";
+        EXPECT_FALSE(manager.keyPressed(OIS::KeyEvent(nullptr, OIS::KC_A, 'a')));
+        EXPECT_EQ(Vector2(5, 6), manager.getMousePosition()) << "every mouse event keeps the position";
+    }
+
+    TEST(InputManagerUI, ShutdownNamesTheFirstKindOfBindingLeftBehind)
+    {
+        struct sCase
+        {
+            void (*bind)(cInputManagerUI&, cView*);
+            const char* message;
+        };
+        const sCase cases[] = {
+            {[](cInputManagerUI& m, cView* v) { m.bindKeyRelease(v, &onKey); }, "There are binded key release events"},
+            {[](cInputManagerUI& m, cView* v) { m.bindMouseRelease(v, &record); }, "There are binded mouse release events"},
+            {[](cInputManagerUI& m, cView* v) {
+                 m.bindKeyPress(v, &onKey);
+                 m.bindMousePress(v, &record);
+             },
+             "There are binded key press events"},
+        };
+        for (const sCase& c : cases)
+        {
+            cInputManagerUI manager;
+            cView view(nullptr);
+            c.bind(manager, &view);
+            try
+            {
+                manager.shutdown();
+                ADD_FAILURE() << c.message;
+            }
+            catch (const Ogre::InternalErrorException& e)
+            {
+                EXPECT_EQ(c.message, e.getDescription());
+                EXPECT_EQ("void cInputManagerUI::shutdown()", e.getSource());
+            }
+        }
+        cInputManagerUI manager;
+        cView view(nullptr);
+        EXPECT_FALSE(manager.isTouchMovedBound(&view, &onTouch));
+        EXPECT_NO_THROW(manager.shutdown());
+    }
+}
