@@ -1,6 +1,7 @@
 #include "vrxEngine.h"
 #include "vrxApplication.h"
 #include "vrxConstants.h"
+#include "vrxEngineDebug.h"
 #include "vrxFileManager.h"
 #include "vrxHelpers.h"
 #include "vrxInputManager.h"
@@ -252,7 +253,11 @@ namespace vrx
 
         if (application.useEngineDebug())
         {
-            // The debug overlay joins start-up here.
+            m_engine_debug = new cEngineDebug();
+            m_engine_debug->initialize();
+            Bool showFps = false;
+            readConstant("debug", "show_fps", showFps);
+            m_engine_debug->setOverlayVisible(showFps, true);
         }
 
         initializeHelpers();
@@ -290,11 +295,19 @@ namespace vrx
         m_input_manager->capture();
         m_sound_manager->update(dt);
         m_logic->update(m_time->getFrameTime());
+        if (m_engine_debug)
+            m_engine_debug->update();
     }
 
     void cEngine::shutdown()
     {
         shutdownHelpers();
+        if (m_engine_debug)
+        {
+            m_engine_debug->shutdown();
+            delete m_engine_debug;
+            m_engine_debug = nullptr;
+        }
         // Shutdown also takes down an engine whose start-up failed half way.
         if (Ogre::OverlayManager* overlays = Ogre::OverlayManager::getSingletonPtr())
             overlays->destroyAll();

@@ -35,6 +35,7 @@ namespace vrx
     class iComponent;
     class iEngineListener;
     class cSoundManager;
+    class cEngineDebug;
 
     // Loads the render system and the image codec from the rendering library's plugin folder.
     class cStaticPluginLoader
@@ -81,6 +82,8 @@ namespace vrx
         const String& getDataFolder() const { return m_data_folder; }
         const Vector2& getResolution() const { return m_resolution; }
         static Float getUIScale() { return 1.0f; }
+        // The debug overlay, or null when the game did not ask for it.
+        cEngineDebug* getEngineDebug() const { return m_engine_debug; }
 
     private:
         void addResourceLocations();
@@ -104,5 +107,6 @@ namespace vrx
         Vector2 m_resolution = Vector2(1024, 768);
         std::vector<iEngineListener*> m_listeners;
         cSoundManager* m_sound_manager = nullptr;
+        cEngineDebug* m_engine_debug = nullptr;
     };
 }
