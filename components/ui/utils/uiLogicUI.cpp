@@ -3,6 +3,7 @@
 #include "uiScavenger.h"
 #include "uiSpriteManager.h"
 #include "uiUI.h"
+#include "ui/views/uiButtonPrototype.h"
 #include "ui/views/uiControl.h"
 #include "vrxCallStack.h"
 
@@ -83,7 +84,8 @@ namespace vrx
         if (cSpriteManager* sprites = cSpriteManager::getSingletonPtr())
             sprites->clearSprites();
         cUI::forEachRenderControl(&cLogicUI::addControlSprites);
-        // The button family's top-button reset joins the frame here.
+        // The top button and the press of this frame live until the next update.
+        cButtonPrototype::resetTopButton();
         VRX_CATCH("void cLogicUI::update(float dt)")
     }
 }
