@@ -1,5 +1,8 @@
 #include "AppDelegate.h"
+#include "ui/utils/uiComponentUI.h"
+#include "ui/utils/uiScavenger.h"
 #include "vrxCallStack.h"
+#include "vrxEngine.h"
 #include "vrxLog.h"
 #include "vrxSoundManager.h"
 
@@ -8,7 +11,8 @@ namespace vrx
     void cAppDelegate::createComponents()
     {
         VRX_TRY
-        // The engine UI component, the game's registries and the first screen join here.
+        cEngine::getSingleton().installComponent(new cComponentUI());
+        // The game's registries and the first screen join here.
         VRX_CATCH("void cAppDelegate::createComponents()")
     }
 
@@ -25,6 +29,20 @@ namespace vrx
     void cAppDelegate::onShutdown()
     {
         VRX_TRY
+        // The game's screens and registries go here, before the interface they stand on.
+        cScavenger::freeAll();
+        if (cComponentUI* ui = cComponentUI::getSingletonPtr())
+        {
+            // A view that forgot its input bindings must not stop the game from closing.
+            try
+            {
+                cEngine::getSingleton().uninstallComponent(ui);
+            }
+            catch (...)
+            {
+            }
+            delete ui;
+        }
         VRX_CATCH("void cAppDelegate::onShutdown()")
     }
 
