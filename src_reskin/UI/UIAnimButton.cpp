@@ -1,0 +1,3 @@
+#include "UIAnimButton.h"
+
+cUIAnimButton::cUIAnimButton(vrx::cView* parent) : cButtonT<vrx::cAnimButton>(parent) {}
