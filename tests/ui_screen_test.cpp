@@ -4,6 +4,7 @@
 // bound to views, in interface coordinates.
 #include "TestApplication.h"
 #include "ui/input/uiInputManager.h"
+#include "ui/pyro/uiPyroRoot.h"
 #include "ui/utils/uiComponentUI.h"
 #include "ui/utils/uiLogicUI.h"
 #include "ui/utils/uiScavenger.h"
@@ -11,6 +12,7 @@
 #include "ui/views/uiPicture.h"
 #include "vrxEngine.h"
 #include "vrxInputManager.h"
+#include "vrxMask.h"
 #include "vrxResourceManager.h"
 #include "vrxXml.h"
 #include "vrxXmlResource.h"
@@ -224,5 +226,50 @@ namespace vrx
         EXPECT_EQ(expected, g_seen.positions[0]);
         EXPECT_NE(Vector2(580, 300), g_seen.positions[0]) << "the area is scaled, so the position must move";
         engine.setFullScreen(false);
+    }
+
+    TEST_F(ScreenTest, ComponentOwnsTheParticleRootAndFreesDiscardedViewsBeforeItsServices)
+    {
+        EXPECT_NE(nullptr, cPyroRoot::getSingletonPtr());
+        EXPECT_NE(std::string::npos, m_app.readLog().find("-*- Initialize Pyro -*-"));
+        EXPECT_EQ(nullptr, cComponentUI::getSingletonPtr() ? nullptr : m_component.get());
+
+        cPicture* doomed = m_pictures.back();
+        m_pictures.pop_back();
+        cScavenger::discard(doomed);
+        cEngine::getSingleton().uninstallComponent(m_component.get());
+        m_component.reset();
+        EXPECT_EQ(0u, cScavenger::getGarbageCount());
+        EXPECT_EQ(nullptr, cPyroRoot::getSingletonPtr());
+        EXPECT_EQ(nullptr, cSpriteManager::getSingletonPtr());
+        EXPECT_EQ(nullptr, cInputManagerUI::getSingletonPtr());
+    }
+
+    TEST_F(ScreenTest, MaskedOverlapTestsLookAtTheSetPixelsOnly)
+    {
+        const MaskPtr solid = Ogre::static_pointer_cast<cMask>(iResourceManager::getSingleton().getMask("UI/Test/red.png"));
+        const MaskPtr half = Ogre::static_pointer_cast<cMask>(iResourceManager::getSingleton().getMask("UI/Test/half.png"));
+        ASSERT_TRUE(solid && half);
+        cControl a(nullptr), b(nullptr);
+        a.setSize(Vector2(80, 80));
+        b.setSize(Vector2(80, 80));
+        struct sCase
+        {
+            Vector2 b;
+            Bool masks, expected;
+            const char* name;
+        };
+        const sCase cases[] = {
+            {Vector2(1000, 1000), false, true, "without masks everything collides"},
+            {Vector2(70, 0), true, false, "overlapping only the clear half"},
+            {Vector2(-70, 0), true, true, "overlapping the set half"},
+            {Vector2(0, 200), true, false, "apart"},
+            {Vector2(-79.5f, 0), true, true, "half a pixel over the set edge"},
+        };
+        for (const sCase& c : cases)
+        {
+            b.setPosition(c.b);
+            EXPECT_EQ(c.expected, cControl::collide(&a, &b, c.masks ? half : MaskPtr(), c.masks ? solid : MaskPtr())) << c.name;
+        }
     }
 }

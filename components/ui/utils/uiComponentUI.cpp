@@ -1,11 +1,11 @@
 #include "uiComponentUI.h"
 #include "uiLogicUI.h"
+#include "ui/pyro/uiPyroRoot.h"
 #include "uiScavenger.h"
 #include "uiSpriteManager.h"
 #include "vrxCallStack.h"
 #include "vrxConstants.h"
 #include "vrxEngine.h"
-#include "vrxLog.h"
 
 namespace vrx
 {
@@ -15,9 +15,8 @@ namespace vrx
         m_logic = new cLogicUI();
         iLogic::getSingleton().addSubLogic(m_logic);
 
-        // The particle root joins here once the particle kit can draw through the engine; until
-        // then there is none.
-        logMessage("No particle root yet: particle effects are not drawn");
+        // The particle root is a singleton of its own; the component makes and frees it.
+        (new cPyroRoot())->initialize();
 
         cEngine& engine = cEngine::getSingleton();
         m_sprite_manager = new cSpriteManager();
@@ -40,6 +39,7 @@ namespace vrx
             delete m_sprite_manager;
             m_sprite_manager = nullptr;
         }
+        delete cPyroRoot::getSingletonPtr();
         if (m_logic)
         {
             iLogic::getSingleton().removeSubLogic(m_logic);
