@@ -10,43 +10,48 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # Faces, one a line: bone, colour (r g b), then the corners x y z in turn (3 for a triangle, 4 for a
-# quad, counter-clockwise seen from outside). y points up; the rotor turns round the z axis at the hub.
+# quad, clockwise seen from outside). y points up, and the front faces -z: the interface looks at a model from -z, larger z lying
+# deeper. Corners are in the model's space; the rotor turns round the z axis through its hub at
+# (0, 30, -14), where its bone sits.
 cat > "$work/faces" <<'FACES'
-0 0.80 0.62 0.42   -20 -50 15   20 -50 15   14 30 11   -14 30 11
-0 0.62 0.46 0.30   20 -50 15   20 -50 -15   14 30 -11   14 30 11
-0 0.55 0.40 0.26   20 -50 -15   -20 -50 -15   -14 30 -11   14 30 -11
-0 0.62 0.46 0.30   -20 -50 -15   -20 -50 15   -14 30 11   -14 30 -11
-0 0.35 0.25 0.18   -6 -50 15.5   6 -50 15.5   6 -30 15.5   -6 -30 15.5
-0 0.75 0.22 0.18   -18 30 13   18 30 13   0 52 0
-0 0.60 0.16 0.13   18 30 13   18 30 -13   0 52 0
-0 0.55 0.14 0.12   18 30 -13   -18 30 -13   0 52 0
-0 0.60 0.16 0.13   -18 30 -13   -18 30 13   0 52 0
-1 0.30 0.22 0.16   -3 -3 2   3 -3 2   3 3 2   -3 3 2
-1 0.95 0.93 0.85   2 -4 1   46 -6 1   46 2 1   2 2 1
-1 0.95 0.93 0.85   4 2 1   6 46 1   -2 46 1   -2 2 1
-1 0.95 0.93 0.85   -2 4 1   -46 6 1   -46 -2 1   -2 -2 1
-1 0.95 0.93 0.85   -4 -2 1   -6 -46 1   2 -46 1   2 -2 1
+0 0.80 0.62 0.42   -20 -50 -15   20 -50 -15   14 30 -11   -14 30 -11
+0 0.62 0.46 0.30   20 -50 -15   20 -50 15   14 30 11   14 30 -11
+0 0.55 0.40 0.26   20 -50 15   -20 -50 15   -14 30 11   14 30 11
+0 0.62 0.46 0.30   -20 -50 15   -20 -50 -15   -14 30 -11   -14 30 11
+0 0.35 0.25 0.18   -6 -50 -15.5   6 -50 -15.5   6 -30 -15.5   -6 -30 -15.5
+0 0.75 0.22 0.18   -18 30 -13   18 30 -13   0 52 0
+0 0.60 0.16 0.13   18 30 -13   18 30 13   0 52 0
+0 0.55 0.14 0.12   18 30 13   -18 30 13   0 52 0
+0 0.60 0.16 0.13   -18 30 13   -18 30 -13   0 52 0
+1 0.30 0.22 0.16   -3 27 -16   3 27 -16   3 33 -16   -3 33 -16
+1 0.95 0.93 0.85   2 26 -15   46 24 -15   46 32 -15   2 32 -15
+1 0.95 0.93 0.85   4 32 -15   6 76 -15   -2 76 -15   -2 32 -15
+1 0.95 0.93 0.85   -2 34 -15   -46 36 -15   -46 28 -15   -2 28 -15
+1 0.95 0.93 0.85   -4 28 -15   -6 -16 -15   2 -16 -15   2 28 -15
 FACES
 
 awk '
-function emit(i,   j) {
+function emit(i) {
     printf "                <vertex>\n"
     printf "                    <position x=\"%s\" y=\"%s\" z=\"%s\" />\n", X[i], Y[i], Z[i]
     printf "                    <normal x=\"%.5f\" y=\"%.5f\" z=\"%.5f\" />\n", nx, ny, nz
-    printf "                    <colour_diffuse value=\"%s %s %s 1\" />\n", r, g, b
-    printf "                    <texcoord u=\"%.4f\" v=\"%.4f\" />\n", (X[i] + 50) / 100, (50 - Y[i]) / 100
     printf "                </vertex>\n"
+    printf "                <vertex>\n" > attributes
+    printf "                    <colour_diffuse value=\"%s %s %s 1\" />\n", r, g, b > attributes
+    printf "                    <texcoord u=\"%.4f\" v=\"%.4f\" />\n", (X[i] + 50) / 100, (50 - Y[i]) / 100 > attributes
+    printf "                </vertex>\n" > attributes
     bone[n] = $1
     n++
 }
-BEGIN { n = 0; t = 0 }
+BEGIN { n = 0; t = 0; attributes = "'"$work"'/attributes.xml" }
 {
     r = $2; g = $3; b = $4
     corners = (NF - 4) / 3
     for (i = 0; i < corners; i++) { X[i] = $(5 + 3 * i); Y[i] = $(6 + 3 * i); Z[i] = $(7 + 3 * i) }
     ax = X[1] - X[0]; ay = Y[1] - Y[0]; az = Z[1] - Z[0]
     bx = X[2] - X[0]; by = Y[2] - Y[0]; bz = Z[2] - Z[0]
-    nx = ay * bz - az * by; ny = az * bx - ax * bz; nz = ax * by - ay * bx
+    # b x a: the corners run clockwise, so this points outwards.
+    nx = by * az - bz * ay; ny = bz * ax - bx * az; nz = bx * ay - by * ax
     len = sqrt(nx * nx + ny * ny + nz * nz); nx /= len; ny /= len; nz /= len
     first = n
     for (i = 0; i < corners; i++) emit(i)
@@ -64,8 +69,13 @@ read -r vertices triangles < "$work/counts"
 {
     echo '<mesh>'
     echo '    <sharedgeometry vertexcount="'"$vertices"'">'
-    echo '        <vertexbuffer positions="true" normals="true" colours_diffuse="true" texture_coords="1" texture_coord_dimensions_0="2">'
+    # Positions and normals in a buffer of their own: the skeleton blends a copy of that buffer
+    # alone, and the colours must not be left behind in an unfilled copy.
+    echo '        <vertexbuffer positions="true" normals="true">'
     cat "$work/vertices.xml"
+    echo '        </vertexbuffer>'
+    echo '        <vertexbuffer colours_diffuse="true" texture_coords="1" texture_coord_dimensions_0="2">'
+    cat "$work/attributes.xml"
     echo '        </vertexbuffer>'
     echo '    </sharedgeometry>'
     echo '    <submeshes>'
@@ -90,7 +100,7 @@ key() {
     echo '<skeleton>'
     echo '    <bones>'
     echo '        <bone id="0" name="Body"><position x="0" y="0" z="0" /><rotation angle="0"><axis x="0" y="0" z="1" /></rotation></bone>'
-    echo '        <bone id="1" name="Rotor"><position x="0" y="30" z="14" /><rotation angle="0"><axis x="0" y="0" z="1" /></rotation></bone>'
+    echo '        <bone id="1" name="Rotor"><position x="0" y="30" z="-14" /><rotation angle="0"><axis x="0" y="0" z="1" /></rotation></bone>'
     echo '    </bones>'
     echo '    <bonehierarchy><boneparent bone="Rotor" parent="Body" /></bonehierarchy>'
     echo '    <animations>'
