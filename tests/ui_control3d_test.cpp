@@ -1,14 +1,19 @@
-// The 3D entity control in the running engine: the game's windmill drawn in a screen and turned by
-// its animation, the cross-fade between two animations, the listeners, and controls without a model.
+// Models and effects in a screen of the running engine: the game's windmill drawn and turned by its
+// animation, the cross-fade between two animations, the listeners, controls without a model, and a
+// particle effect shining where the screen puts it.
 #include "TestApplication.h"
 #include "ui/utils/uiComponentUI.h"
 #include "ui/utils/uiScavenger.h"
 #include "ui/views/uiControl3d.h"
+#include "ui/views/uiPyroEffect.h"
+#include "vrxRandom.h"
 #include "vrxEngine.h"
 #include "vrxResourceManager.h"
 #include "vrxTime.h"
 #include "vrxXml.h"
 #include "vrxXmlResource.h"
+
+#include "pyro/PyroParticleEmitter.h"
 
 #include <Ogre.h>
 #include <gtest/gtest.h>
@@ -247,5 +252,26 @@ namespace vrx
         EXPECT_FALSE(first->isAnimationPlaying());
         first->playAnimation("Turn", true, false);
         EXPECT_EQ(std::vector<String>{"Sway"}, g_heard.played) << "a copy has no listeners";
+    }
+
+    TEST_F(Control3dTest, AnEffectOfTheScreenShinesWhereItStands)
+    {
+        seedRandom(2);
+        cPyroEffect* sparkle = new cPyroEffect(nullptr, "");
+        m_views.push_back(sparkle);
+        sparkle->loadXML(element("Sparkle"));
+        sparkle->start(false, 0.0f, nullptr, nullptr);
+        ASSERT_TRUE(m_app.frames(30, 1.0f / 30.0f));
+        Ogre::Image image = screenshot();
+        auto lit = [&image](unsigned cx, unsigned cy, unsigned half) {
+            int count = 0;
+            for (unsigned y = cy - half; y < cy + half; ++y)
+                for (unsigned x = cx - half; x < cx + half; ++x)
+                    count += image.getColourAt(x, y, 0).r > 0.3f;
+            return count;
+        };
+        EXPECT_GT(lit(700, 300, 100), 200) << "the sparkle at its place, twice its size";
+        EXPECT_EQ(0, lit(300, 600, 100)) << "and nothing elsewhere";
+        EXPECT_GT(sparkle->getEmitter()->GetNumParticles(), 10);
     }
 }
