@@ -1,4 +1,5 @@
 #include "uiComponentUI.h"
+#include "uiDebugUI.h"
 #include "uiLogicUI.h"
 #include "ui/pyro/uiPyroRoot.h"
 #include "uiScavenger.h"
@@ -6,6 +7,7 @@
 #include "vrxCallStack.h"
 #include "vrxConstants.h"
 #include "vrxEngine.h"
+#include "vrxEngineDebug.h"
 
 namespace vrx
 {
@@ -24,7 +26,9 @@ namespace vrx
 
         if (iConstants* constants = iConstants::getSingletonPtr())
             constants->getProperty("ui", "no_pyro", m_no_pyro);
-        // The debug object joins here when the engine has its debug overlay.
+        // F9's debug colouring only where the engine shows its own debug overlay.
+        if (cEngineDebug::getSingletonPtr())
+            new cDebugUI();
         return true;
         VRX_CATCH("bool cComponentUI::initialize()")
     }
@@ -33,6 +37,8 @@ namespace vrx
     {
         VRX_TRY
         cScavenger::freeAll();
+        // Gone before the renderer, so F9 never reaches a deleted one.
+        delete cDebugUI::getSingletonPtr();
         if (m_sprite_manager)
         {
             m_sprite_manager->shutdown();

@@ -1,0 +1,14 @@
+#include "uiKeyEvents.h"
+
+#include "vrxInputManager.h"
+
+namespace vrx
+{
+    cKeyEvents::cKeyEvents() { iInputManager::getSingleton().registerKeyListener(this); }
+
+    cKeyEvents::~cKeyEvents()
+    {
+        if (iInputManager* input = iInputManager::getSingletonPtr())
+            input->unregisterKeyListener(this);
+    }
+}
