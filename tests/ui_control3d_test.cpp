@@ -18,6 +18,7 @@
 #include <Ogre.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 
@@ -273,5 +274,40 @@ namespace vrx
         EXPECT_GT(lit(700, 300, 100), 200) << "the sparkle at its place, twice its size";
         EXPECT_EQ(0, lit(300, 600, 100)) << "and nothing elsewhere";
         EXPECT_GT(sparkle->getEmitter()->GetNumParticles(), 10);
+    }
+
+    TEST(EffectsSwitchedOff, AnEffectLoadsNothingReadsNoKeysAndStaysIdle)
+    {
+        test::TestApplication app;
+        String constants = test::readFile(String(VRX_TEST_SOURCE_DIR) + "/data/game/common/constants.xml");
+        const String shipped = "no_pyro=\"false\"";
+        const size_t at = constants.find(shipped);
+        ASSERT_NE(String::npos, at);
+        constants.replace(at, shipped.size(), "no_pyro=\"true\"");
+        // The per-user copy of the constants wins over the shipped one.
+        ASSERT_EQ(0, std::system(("mkdir -p '" + app.sharedDir() + "common'").c_str()));
+        std::ofstream(app.sharedDir() + "common/constants.xml") << constants;
+        std::unique_ptr<cComponentUI> component;
+        app.delegate().onCreateComponents = [&component] {
+            component.reset(new cComponentUI());
+            cEngine::getSingleton().installComponent(component.get());
+        };
+        app.start();
+        EXPECT_TRUE(cComponentUI::getSingleton().isPyroDisabled());
+        {
+            XmlResourcePtr document(iResourceManager::getSingleton().getXml("UI/Test/Models.xml"));
+            iXml* element = nullptr;
+            EXPECT_TRUE(document->getXml()->getChild("Sparkle", element));
+            cPyroEffect effect(nullptr, "");
+            effect.loadXML(element);
+            EXPECT_FALSE(effect.getEmitter());
+            EXPECT_EQ(1.0f, effect.getScale()) << "PyroScale is not read";
+            effect.start(false, 0.0f, nullptr, nullptr);
+            EXPECT_FALSE(effect.isPlaying());
+            EXPECT_TRUE(app.frames(2));
+        }
+        cEngine::getSingleton().uninstallComponent(component.get());
+        component.reset();
+        app.shutdown();
     }
 }
