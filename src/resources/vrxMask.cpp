@@ -55,7 +55,7 @@ namespace vrx
         const String data = stream->getAsString();
         if (data.size() < 8 || data.compare(0, 4, "MASK") != 0)
         {
-            logError("Error: Mask " + mName + " has invalid header");
+            logMessage("Error: Mask " + mName + " has invalid header");
             return;
         }
         const auto byteAt = [&data](size_t i) { return static_cast<std::uint32_t>(static_cast<std::uint8_t>(data[i])); };
@@ -87,7 +87,7 @@ namespace vrx
         Ogre::PixelUtil::getBitDepths(image.getFormat(), depths);
         if (depths[0] == 0 && depths[3] == 0)
         {
-            logError("Error: Mask texture " + mName + " has unsupported format. Mast be alpha or red chanel");
+            logMessage("Error: Mask texture " + mName + " has unsupported format. Mast be alpha or red chanel");
             return;
         }
         const Bool useAlpha = depths[3] > 0;
