@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vrx::test
@@ -51,13 +52,24 @@ namespace vrx::test
             std::unique_ptr<cSoundManager> sound(new cSoundManager());
             sound->initialize();
             EXPECT_TRUE(sound->isInitialized());
+            const long before = fileSize(kWaveFile);
             play(*sound);
-            playFor(std::chrono::milliseconds(400), [&] { sound->update(0.005f); });
+            // The wave backend mixes at its own pace, slower on a busy machine: wait until it has
+            // written 0.4 s of the mix since the sounds started, however long that takes.
+            const long wanted = before + static_cast<long>(0.4 * 44100) * 2 * 4;
+            EXPECT_TRUE(waitUntil([&] { return fileSize(kWaveFile) >= wanted; }, [&] { sound->update(0.005f); },
+                                  std::chrono::milliseconds(20000)));
             sound->shutdown();
             m_playing.clear();
             const std::vector<float> samples = readWaveSamples(kWaveFile);
             std::remove(kWaveFile.c_str());
             return samples;
+        }
+
+        static long fileSize(const std::string& path)
+        {
+            struct stat info;
+            return stat(path.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : 0;
         }
 
         static void TearDownTestSuite() { std::remove((kWaveFile + ".conf").c_str()); }
