@@ -10,9 +10,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # Faces, one a line: bone, colour (r g b), then the corners x y z in turn (3 for a triangle, 4 for a
-# quad, clockwise seen from outside). y points up, and the front faces -z: the interface looks at a model from -z, larger z lying
-# deeper. Corners are in the model's space; the rotor turns round the z axis through its hub at
-# (0, 30, -14), where its bone sits.
+# quad, clockwise seen from outside). y points up and the front faces -z: the interface looks at a
+# model from -z, larger z lying deeper. Corners are in the model's space; the rotor turns round the
+# z axis through its hub at (0, 30, -14), where its bone sits.
 cat > "$work/faces" <<'FACES'
 0 0.80 0.62 0.42   -20 -50 -15   20 -50 -15   14 30 -11   -14 30 -11
 0 0.62 0.46 0.30   20 -50 -15   20 -50 15   14 30 11   14 30 -11
