@@ -15,6 +15,7 @@
 #include <OgreSkeletonInstance.h>
 #include <OgreSubEntity.h>
 
+#include <algorithm>
 #include <cassert>
 
 namespace vrx
