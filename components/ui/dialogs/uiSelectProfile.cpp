@@ -338,7 +338,10 @@ namespace vrx
 
     Bool cSelectProfile::onEnterKey(cView* view, const OIS::KeyEvent& evt)
     {
-        if (evt.key == kReturnKey)
+        // Return stands for a click on OK, so it must not pass an OK that is disabled: that is
+        // what holds the list at fifteen players.
+        cSelectProfile* dialog = getSingletonPtr();
+        if (evt.key == kReturnKey && dialog && dialog->m_ok->isEnabled() && dialog->m_ok->isVisible())
             onOk(view);
         return true;
     }

@@ -1,0 +1,261 @@
+// The engine's profile dialogs in a running game, driven by real keys and clicks on its window:
+// a new player types a name, a second player is made in the chooser, the first is chosen again,
+// and the second is deleted once the confirmation's Yes has waited out its delay. The profile
+// files on disk follow every step. Also the characters a name refuses, the limit of fifteen
+// players and the chooser after its last player is deleted.
+#include "DialogFixture.h"
+#include "ui/dialogs/uiNewProfile.h"
+#include "ui/dialogs/uiSelectProfile.h"
+#include "ui/dialogs/uiYesNo.h"
+#include "ui/utils/uiUI.h"
+#include "ui/views/uiTextAnimButton.h"
+
+namespace vrx
+{
+    namespace
+    {
+        int g_ok_calls = 0;
+        int g_cancel_calls = 0;
+        void countOk(cNewProfile*) { ++g_ok_calls; }
+        void countChooserOk() { ++g_ok_calls; }
+        void countChooserCancel() { ++g_cancel_calls; }
+
+        class ProfileDialogs : public test::DialogFixture
+        {
+        protected:
+            void SetUp() override
+            {
+                g_ok_calls = 0;
+                g_cancel_calls = 0;
+                DialogFixture::SetUp();
+            }
+
+            void TearDown() override
+            {
+                delete cNewProfile::getSingletonPtr();
+                delete cSelectProfile::getSingletonPtr();
+                DialogFixture::TearDown();
+            }
+
+            template <class T>
+            void waitClosed()
+            {
+                framesUntil([] { return T::getSingletonPtr() == nullptr; });
+            }
+
+            // The confirmation box the chooser opened, found among the processed views.
+            static cYesNo* openBox()
+            {
+                for (cView* view : cUI::getProcessSet())
+                    if (cYesNo* box = dynamic_cast<cYesNo*>(view))
+                        return box;
+                return nullptr;
+            }
+
+            // Chooses the row, asks to delete it and answers once Yes can be clicked.
+            void deleteRow(cSelectProfile* chooser, UInt row, Bool confirm)
+            {
+                const UTFString name = chooser->getUserList()->getRows().at(row)->getLabel()->getText();
+                click(chooser->getUserList()->getRows()[row]->getPosition(),
+                      [&] { return cProfile::getSingleton().m_name == name; });
+                click(chooser->getDeleteButton()->getPosition(), [chooser] { return !chooser->isVisible(); });
+                cYesNo* box = openBox();
+                ASSERT_NE(nullptr, box);
+                ASSERT_TRUE(m_app.frames(12, 0.1f));
+                const Vector2 at = (confirm ? box->getYesButton() : box->getNoButton())->getPosition();
+                click(at, [chooser] { return chooser->isVisible(); });
+            }
+
+            // Profiles made straight through the profile store, the last one current.
+            void makeProfiles(const std::vector<std::string>& names)
+            {
+                for (const std::string& name : names)
+                {
+                    delete cProfile::getSingletonPtr();
+                    new cProfile(UTFString(name));
+                }
+            }
+        };
+
+        struct sCharCase
+        {
+            UInt code;
+            Bool accepted;
+            const char* what;
+        };
+    }
+
+    TEST(ProfileName, BothDialogsRefuseTheSameCharacters)
+    {
+        const sCharCase cases[] = {
+            {'a', true, "a letter"},          {'Z', true, "a capital"},        {'7', true, "a digit"},
+            {'-', true, "the hyphen"},        {8, true, "Backspace"},          {0x416, true, "Cyrillic"},
+            {0x4E2D, true, "a CJK letter"},   {0xE9, true, "e acute"},         {' ', false, "the blank"},
+            {'!', false, "!"},                {',', false, "the comma"},       {'.', false, "the full stop"},
+            {'/', false, "the slash"},        {':', false, ":"},               {'<', false, "<"},
+            {'&', false, "&"},                {'"', false, "the quote"},       {'@', false, "@"},
+            {'[', false, "["},                {'_', false, "_"},               {'`', false, "`"},
+            {'{', false, "{"},                {'~', false, "~"},               {132, false, "132"},
+            {147, false, "147"},              {150, false, "150"},             {160, false, "no-break space"},
+            {191, false, "inverted ?"},       {8470, false, "the numero sign"}, {192, true, "A grave"},
+            // Control characters cannot stand in the profile list file at all.
+            {0, false, "NUL"},                {9, false, "Tab"},               {10, false, "line feed"},
+            {13, false, "Return"},            {27, false, "Escape"},           {31, false, "31"},
+            {127, false, "Delete"},           {128, false, "a C1 control"},    {159, false, "159"},
+        };
+        for (const sCharCase& c : cases)
+        {
+            UInt code = c.code;
+            EXPECT_EQ(c.accepted, cNewProfile::onConfirmChar(code)) << c.what;
+            EXPECT_EQ(c.accepted, cSelectProfile::OnConfirmChar(code)) << c.what;
+        }
+    }
+
+    TEST_F(ProfileDialogs, PlayersAreCreatedChosenAndDeletedThroughTheWindow)
+    {
+        ASSERT_TRUE(profileFiles().empty());
+
+        // A new player: punctuation and blanks do not take, OK follows the name.
+        cNewProfile* fresh = open(new cNewProfile("UI/NewUser.xml"));
+        fresh->m_onOk = &countOk;
+        EXPECT_FALSE(fresh->getOkButton()->isEnabled()) << "the layout starts OK disabled";
+        type("A d,a.", fresh->getNameEdit(), "Ada");
+        EXPECT_TRUE(fresh->getOkButton()->isEnabled());
+        key("Tab");
+        EXPECT_EQ(UTFString("Ada"), fresh->getNameEdit()->getText());
+        for (int i = 0; i < 3; ++i)
+            key("BackSpace");
+        EXPECT_TRUE(fresh->getNameEdit()->getText().empty());
+        EXPECT_FALSE(fresh->getOkButton()->isEnabled()) << "an empty name cannot be confirmed";
+        key("Return");
+        EXPECT_TRUE(profileFiles().empty()) << "Return with an empty name does nothing";
+        type("Ada-1", fresh->getNameEdit(), "Ada-1");
+        key("Return");
+        key("Return");
+        waitClosed<cNewProfile>();
+        EXPECT_EQ(1, g_ok_calls) << "a second Return during the fade creates nothing";
+        ASSERT_NE(nullptr, cProfile::getSingletonPtr());
+        EXPECT_EQ(UTFString("Ada-1"), cProfile::getSingleton().m_name);
+        EXPECT_NE(std::string::npos, listFile().find("Ada-1"));
+
+        // A second player, typed into the chooser in place of the current name.
+        cSelectProfile* chooser = open(new cSelectProfile(false, true));
+        chooser->m_user_ok_callback = &countChooserOk;
+        EXPECT_EQ(std::vector<std::string>{"Ada-1"}, names(chooser->getUserList()));
+        EXPECT_EQ(UTFString("Ada-1"), chooser->getNameEdit()->getText()) << "the current name fills the field";
+        EXPECT_TRUE(chooser->getDeleteButton()->isVisible());
+        EXPECT_FALSE(chooser->getCancelButton()->isVisible());
+        for (int i = 0; i < 5; ++i)
+            key("BackSpace");
+        type("Bea", chooser->getNameEdit(), "Bea");
+        EXPECT_EQ(UTFString("Create"), chooser->getOkButton()->getLabel()->getText());
+        EXPECT_FALSE(chooser->getDeleteButton()->isVisible());
+        EXPECT_TRUE(chooser->getCancelButton()->isVisible());
+        click(chooser->getOkButton()->getPosition(), [] { return cSelectProfile::getSingletonPtr() == nullptr; });
+        EXPECT_EQ(2, g_ok_calls);
+        EXPECT_EQ(UTFString("Bea"), cProfile::getSingleton().m_name);
+        const std::string both = listFile();
+        EXPECT_NE(std::string::npos, both.find("Ada-1"));
+        EXPECT_NE(std::string::npos, both.find("Bea"));
+
+        // Choosing a row makes that player current before OK; Escape then leaves it so.
+        chooser = open(new cSelectProfile(false, true));
+        ASSERT_EQ((std::vector<std::string>{"Ada-1", "Bea"}), names(chooser->getUserList()));
+        click(chooser->getUserList()->getRows()[0]->getPosition(),
+              [] { return cProfile::getSingleton().m_name == UTFString("Ada-1"); });
+        EXPECT_EQ(UTFString("Ada-1"), chooser->getNameEdit()->getText());
+        EXPECT_EQ(UTFString("Play"), chooser->getOkButton()->getLabel()->getText());
+        key("Escape");
+        waitClosed<cSelectProfile>();
+        EXPECT_EQ(UTFString("Ada-1"), cProfile::getSingleton().m_name);
+        EXPECT_EQ(UTFString("Ada-1"), cProfile::readCurrentUser());
+
+        // Deleting the second player asks first; Yes waits out its delay.
+        chooser = open(new cSelectProfile(false, true));
+        click(chooser->getUserList()->getRows()[1]->getPosition(),
+              [] { return cProfile::getSingleton().m_name == UTFString("Bea"); });
+        click(chooser->getDeleteButton()->getPosition(), [chooser] { return !chooser->isVisible(); });
+        cYesNo* box = openBox();
+        ASSERT_NE(nullptr, box);
+        EXPECT_EQ(1.0f, box->getPauseYes());
+        EXPECT_FALSE(box->getYesButton()->isEnabled()) << "held back right after it appears";
+        click(box->getYesButton()->getPosition(), [] { return true; });
+        EXPECT_TRUE(box->isVisible()) << "a click during the delay does nothing";
+        EXPECT_NE(std::string::npos, listFile().find("Bea")) << "nothing deleted yet";
+        ASSERT_TRUE(m_app.frames(10, 0.1f));
+        EXPECT_TRUE(box->getYesButton()->isEnabled());
+        click(box->getYesButton()->getPosition(), [chooser] { return chooser->isVisible(); });
+        EXPECT_EQ(std::vector<std::string>{"Ada-1"}, names(chooser->getUserList()));
+        EXPECT_EQ(UTFString("Ada-1"), cProfile::getSingleton().m_name) << "the first one left is current";
+        EXPECT_EQ(UTFString("Ada-1"), chooser->getNameEdit()->getText());
+        EXPECT_FALSE(chooser->getExitButton()->isVisible()) << "no way out by Exit after a deletion";
+        key("Escape");
+        EXPECT_NE(nullptr, cSelectProfile::getSingletonPtr()) << "Escape does nothing after a deletion";
+        key("Return");
+        waitClosed<cSelectProfile>();
+
+        const std::string last = listFile();
+        EXPECT_NE(std::string::npos, last.find("Ada-1"));
+        EXPECT_EQ(std::string::npos, last.find("Bea"));
+        EXPECT_EQ((std::vector<std::string>{"00000001.xml", "00000001_b.xml", "b_profiles.xml", "profiles.xml"}),
+                  profileFiles());
+    }
+
+    TEST_F(ProfileDialogs, FifteenPlayersAreTheMostTheChooserCreates)
+    {
+        std::vector<std::string> made;
+        for (char c = 'a'; c < 'a' + 15; ++c)
+            made.push_back(std::string("P") + c);
+        makeProfiles(made);
+        cSelectProfile* chooser = open(new cSelectProfile(false, true));
+        ASSERT_EQ(15u, chooser->getUserList()->getRows().size());
+        type("x", chooser->getNameEdit(), "Pox");
+        EXPECT_FALSE(chooser->getOkButton()->isEnabled()) << "no sixteenth player";
+        key("Return");
+        EXPECT_TRUE(chooser->isEnabled()) << "Return cannot pass the disabled OK";
+        EXPECT_EQ(std::string::npos, listFile().find("Pox"));
+        key("BackSpace");
+        key("BackSpace");
+        type("b", chooser->getNameEdit(), "Pb");
+        EXPECT_TRUE(chooser->getOkButton()->isEnabled()) << "a listed name may still be played";
+        EXPECT_EQ(UTFString("Play"), chooser->getOkButton()->getLabel()->getText());
+        key("BackSpace");
+        type("B", chooser->getNameEdit(), "PB");
+        EXPECT_FALSE(chooser->getOkButton()->isEnabled()) << "names differing in case are different";
+    }
+
+    TEST_F(ProfileDialogs, DeclineKeepsThePlayerAndDeletingTheLastLeavesOnlyCreating)
+    {
+        makeProfiles({"Solo"});
+        cSelectProfile* chooser = open(new cSelectProfile(false, true));
+        chooser->m_user_cancel_callback = &countChooserCancel;
+        deleteRow(chooser, 0, false);
+        EXPECT_EQ(std::vector<std::string>{"Solo"}, names(chooser->getUserList()));
+        EXPECT_EQ(UTFString("Solo"), chooser->getNameEdit()->getText());
+        EXPECT_TRUE(chooser->getExitButton()->isVisible()) << "declining takes nothing away";
+
+        deleteRow(chooser, 0, true);
+        EXPECT_TRUE(names(chooser->getUserList()).empty());
+        EXPECT_EQ(nullptr, cProfile::getSingletonPtr());
+        EXPECT_TRUE(chooser->getNameEdit()->getText().empty());
+        EXPECT_TRUE(chooser->getOkButton()->isVisible());
+        EXPECT_FALSE(chooser->getOkButton()->isEnabled());
+        EXPECT_EQ(UTFString("Create"), chooser->getOkButton()->getLabel()->getText());
+        EXPECT_TRUE(chooser->getCancelButton()->isVisible());
+        EXPECT_FALSE(chooser->getCancelButton()->isEnabled());
+        EXPECT_FALSE(chooser->getDeleteButton()->isVisible());
+        EXPECT_FALSE(chooser->getExitButton()->isVisible());
+        EXPECT_TRUE(profileFiles().empty()) << "no player, no files";
+
+        click(chooser->getCancelButton()->getPosition(), [] { return true; });
+        key("Escape");
+        EXPECT_NE(nullptr, cSelectProfile::getSingletonPtr()) << "the chooser cannot be left without a player";
+        EXPECT_EQ(0, g_cancel_calls);
+
+        type("Neo", chooser->getNameEdit(), "Neo");
+        EXPECT_TRUE(chooser->getOkButton()->isEnabled());
+        click(chooser->getOkButton()->getPosition(), [] { return cSelectProfile::getSingletonPtr() == nullptr; });
+        EXPECT_EQ(UTFString("Neo"), cProfile::getSingleton().m_name);
+        EXPECT_NE(std::string::npos, listFile().find("Neo"));
+    }
+}
