@@ -143,7 +143,6 @@ namespace vrx
 
         g_plugin_loader = new cStaticPluginLoader(m_root);
 
-        // The XML manager and the resource manager join start-up here.
         m_xml_manager = new cXmlManager();
         m_resource_manager = new cResourceManager();
         m_resource_manager->initialize();
@@ -290,7 +289,8 @@ namespace vrx
     void cEngine::update(Float dt)
     {
         m_time->update(dt);
-        // Resource responses, input capture and sound join the frame here, in this order.
+        // Background resource answers first, then the player's input, then sound, and the logic
+        // last, so that it sees all of them in the same frame.
         m_resource_manager->update(dt);
         m_input_manager->capture();
         m_sound_manager->update(dt);
