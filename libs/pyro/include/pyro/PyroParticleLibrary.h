@@ -32,7 +32,7 @@ namespace PyroParticles
     {
     public:
         // Largest number of quads the kit draws at once.
-        static const int MAX_QUADS = 512;
+        static constexpr int MAX_QUADS = 512;
 
         CPyroParticleLibrary();
         ~CPyroParticleLibrary();
