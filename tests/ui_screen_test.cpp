@@ -140,6 +140,28 @@ namespace vrx
         EXPECT_NE(std::string::npos, m_app.readLog().find("Can't load picture 'UI/Test/missing.png'"));
     }
 
+    TEST_F(ScreenTest, APictureDeletedBetweenFramesLeavesNoSpriteToDraw)
+    {
+        ASSERT_TRUE(m_app.frames(2));
+        cPicture* red = m_pictures.front();
+        const cSpriteManager::tSpriteList& listed = cSpriteManager::getSingleton().getSprites();
+        ASSERT_NE(listed.end(), std::find(listed.begin(), listed.end(), &red->getSprite()))
+            << "the frame's list holds the picture's sprite until the next frame draws it";
+
+        const char* begin = reinterpret_cast<const char*>(static_cast<cControl*>(red));
+        const char* end = begin + sizeof(cControl);
+        delete red;
+        m_pictures.erase(m_pictures.begin());
+        for (const sSpriteElement* sprite : listed)
+        {
+            const char* at = reinterpret_cast<const char*>(sprite);
+            EXPECT_FALSE(at >= begin && at < end) << "a sprite of the deleted picture would be drawn from freed memory";
+        }
+        ASSERT_TRUE(m_app.frames(2));
+        EXPECT_TRUE(near(kBlack, screenshotAt(40, 30)));
+        EXPECT_TRUE(near(kBlue, screenshotAt(100, 30)));
+    }
+
     TEST_F(ScreenTest, EngineInputReachesBoundCallbacksInInterfaceCoordinates)
     {
         cPicture* red = m_pictures[0];

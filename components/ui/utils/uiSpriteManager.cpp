@@ -14,6 +14,7 @@
 #include <OgreTextureManager.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace vrx
 {
@@ -440,5 +441,15 @@ namespace vrx
             drawBatches();
         else
             m_sprites.clear();
+    }
+
+    void cSpriteManager::forgetSprites(const void* begin, const void* end)
+    {
+        const std::less<const void*> before;
+        m_sprites.erase(std::remove_if(m_sprites.begin(), m_sprites.end(),
+                                       [&](const sSpriteElement* sprite) {
+                                           return !before(sprite, begin) && before(sprite, end);
+                                       }),
+                        m_sprites.end());
     }
 }

@@ -53,6 +53,9 @@ namespace vrx
         // The sprite must stay valid and unchanged until the frame has been drawn.
         void addSprite(const sSpriteElement* sprite) { m_sprites.push_back(sprite); }
         const tSpriteList& getSprites() const { return m_sprites; }
+        // Drops from the frame's list every sprite stored in [begin, end): a control deleted
+        // between the frame's collection and its drawing must not leave its sprites behind.
+        void forgetSprites(const void* begin, const void* end);
 
         void renderQueueStarted(Ogre::uint8 queueGroupId, const String& invocation, bool& skipThisInvocation) override;
         void viewportDimensionsChanged(Ogre::Viewport* viewport) override;

@@ -1,4 +1,5 @@
 #include "uiControl.h"
+#include "ui/utils/uiSpriteManager.h"
 #include "ui/utils/uiUI.h"
 #include "vrxCallStack.h"
 #include "vrxParsers.h"
@@ -94,6 +95,11 @@ namespace vrx
     {
         cControl::hid();
         cUI::getRenderSet().erase(this);
+        if (cSpriteManager* sprites = cSpriteManager::getSingletonPtr())
+        {
+            sprites->forgetSprites(this, reinterpret_cast<const char*>(this) + sizeof(cControl));
+            sprites->forgetSprites(m_sprites.data(), m_sprites.data() + m_sprites.size());
+        }
         m_tasks.clear();
         m_sprites.clear();
     }
