@@ -16,7 +16,8 @@ namespace vrx
         {
             if (ms_instance)
                 OGRE_EXCEPT(Ogre::Exception::ERR_DUPLICATE_ITEM, "Object already exist.", "cSingleton::cSingleton()");
-            ms_instance = static_cast<T*>(this);
+            // Kept as the base: the derived object is not built yet, so it is not cast here.
+            ms_instance = this;
         }
 
         virtual ~cSingleton() { ms_instance = nullptr; }
@@ -25,15 +26,15 @@ namespace vrx
         cSingleton& operator=(const cSingleton&) = delete;
 
         // Null when no instance exists.
-        static T* getSingletonPtr() { return ms_instance; }
+        static T* getSingletonPtr() { return static_cast<T*>(ms_instance); }
 
         static T& getSingleton()
         {
             assert(ms_instance && "the singleton must exist before it is used");
-            return *ms_instance;
+            return *static_cast<T*>(ms_instance);
         }
 
     private:
-        static inline T* ms_instance = nullptr;
+        static inline cSingleton* ms_instance = nullptr;
     };
 }
