@@ -10,8 +10,9 @@ namespace vrx
 {
     void cScrollBox::cSlider::hid()
     {
-        if (box()->m_dragging)
-            box()->stopDrag();
+        cScrollBox* owner = box();
+        if (owner && owner->m_dragging)
+            owner->stopDrag();
         cButton::hid();
     }
 
@@ -19,8 +20,9 @@ namespace vrx
     {
         VRX_TRY
         cButton::clicked();
-        if (!box()->m_dragging)
-            box()->startDrag();
+        cScrollBox* owner = box();
+        if (owner && !owner->m_dragging)
+            owner->startDrag();
         VRX_CATCH("void cScrollBox::cSlider::clicked()")
     }
 
@@ -28,8 +30,9 @@ namespace vrx
     {
         VRX_TRY
         cButton::unclicked();
-        if (box()->m_dragging)
-            box()->stopDrag();
+        cScrollBox* owner = box();
+        if (owner && owner->m_dragging)
+            owner->stopDrag();
         VRX_CATCH("void cScrollBox::cSlider::unclicked()")
     }
 
@@ -38,6 +41,13 @@ namespace vrx
         VRX_TRY
         m_slider = new cSlider(this);
         VRX_CATCH("cScrollBox::cScrollBox(cView *_parent)")
+    }
+
+    cScrollBox::~cScrollBox()
+    {
+        // A drag in progress ends while the box is still whole, so its listener hears of it.
+        if (m_dragging)
+            stopDrag();
     }
 
     void cScrollBox::startDrag()

@@ -24,11 +24,12 @@ namespace vrx
             void unclicked() override;
 
         private:
-            cScrollBox* box() const { return static_cast<cScrollBox*>(m_parent); }
+            // Null while the box is being taken down: its own part is gone before its children go.
+            cScrollBox* box() const { return dynamic_cast<cScrollBox*>(m_parent); }
         };
 
         explicit cScrollBox(cView* parent);
-        ~cScrollBox() override = default;
+        ~cScrollBox() override;
 
         void process() override;
         void loadXML(iXml* xml) override;
