@@ -73,7 +73,7 @@ namespace vrx
         }
 
         setSize(width, height);
-        if (payload <= m_bits.size())
+        if (payload > 0 && payload <= m_bits.size())
             std::memcpy(m_bits.data(), data.data() + 8, payload);
     }
 

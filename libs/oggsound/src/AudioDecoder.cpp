@@ -107,7 +107,7 @@ namespace oggsound
                 frames = m_stream->read(raw.data(), raw.size()) / inFrame;
                 for (size_t i = 0; i < frames * m_channels; ++i)
                 {
-                    const std::int16_t s = static_cast<std::int16_t>((raw[i] - 128) << 8);
+                    const std::int16_t s = static_cast<std::int16_t>((raw[i] - 128) * 256);
                     std::memcpy(out + i * 2, &s, 2);
                 }
                 m_frame += frames;
