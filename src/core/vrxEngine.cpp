@@ -20,6 +20,7 @@
 #include "vrxXmlManager.h"
 
 #include <Ogre.h>
+#include <OgreWorkQueue.h>
 #include <Overlay/OgreOverlayManager.h>
 #include <Overlay/OgreOverlaySystem.h>
 
@@ -204,6 +205,9 @@ namespace vrx
         UTFString title = "VRX: Engine";
         readConstant("game", "window_title", title);
 
+        // Resource work runs on the main thread: the work queue gets no worker threads.
+        if (auto* queue = dynamic_cast<Ogre::DefaultWorkQueueBase*>(m_root->getWorkQueue()))
+            queue->setWorkerThreadCount(0);
         m_root->initialise(false, "OGRE Render Window");
 
         if (!isWindowedModeAllowed(m_resolution))

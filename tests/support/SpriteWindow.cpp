@@ -3,6 +3,7 @@
 #include "vrxTime.h"
 
 #include <Ogre.h>
+#include <OgreWorkQueue.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +16,9 @@ namespace vrx::test
         m_root = new Ogre::Root("", "", String(VRX_TEST_BINARY_DIR) + "/sprite_window.log");
         cStaticPluginLoader plugins(m_root);
         m_root->setRenderSystem(m_root->getAvailableRenderers().front());
+        // As in the engine: the work queue gets no worker threads.
+        if (auto* queue = dynamic_cast<Ogre::DefaultWorkQueueBase*>(m_root->getWorkQueue()))
+            queue->setWorkerThreadCount(0);
         m_root->initialise(false);
         Ogre::NameValuePairList params;
         params["vsync"] = "false";
