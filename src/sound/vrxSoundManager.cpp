@@ -125,26 +125,28 @@ namespace vrx
 
     SoundPtr cSoundManager::createMusicObject(const String& file, Bool loop) { return createObject(file, loop, true); }
 
+    namespace
+    {
+        // A new sound starts at its full own volume, and plays at once when asked.
+        SoundPtr readied(SoundPtr sound, Bool play)
+        {
+            if (!sound)
+                return sound;
+            sound->setVolume(1.0f);
+            if (play)
+                sound->play();
+            return sound;
+        }
+    }
+
     SoundPtr cSoundManager::createSound(const String& file, Bool play, Bool loop)
     {
-        SoundPtr sound = createSoundObject(file, loop);
-        if (!sound)
-            return sound;
-        sound->setVolume(1.0f);
-        if (play)
-            sound->play();
-        return sound;
+        return readied(createSoundObject(file, loop), play);
     }
 
     SoundPtr cSoundManager::createMusic(const String& file, Bool play, Bool loop)
     {
-        SoundPtr music = createMusicObject(file, loop);
-        if (!music)
-            return music;
-        music->setVolume(1.0f);
-        if (play)
-            music->play();
-        return music;
+        return readied(createMusicObject(file, loop), play);
     }
 
     void cSoundManager::pauseAll()
