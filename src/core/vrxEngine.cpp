@@ -75,6 +75,17 @@ namespace vrx
 
         String boolText(Bool value) { return value ? "true" : "false"; }
 
+        // A service's own shutdown, then the service itself; nothing when start-up never made it.
+        template <class T>
+        void takeDown(T*& service)
+        {
+            if (!service)
+                return;
+            service->shutdown();
+            delete service;
+            service = nullptr;
+        }
+
         // A data file the game cannot start without: say which, then stop start-up.
         void requireReadable(const String& path, Bool folder)
         {
@@ -306,49 +317,22 @@ namespace vrx
     void cEngine::shutdown()
     {
         shutdownHelpers();
-        if (m_engine_debug)
-        {
-            m_engine_debug->shutdown();
-            delete m_engine_debug;
-            m_engine_debug = nullptr;
-        }
+        takeDown(m_engine_debug);
         // Shutdown also takes down an engine whose start-up failed half way.
         if (Ogre::OverlayManager* overlays = Ogre::OverlayManager::getSingletonPtr())
             overlays->destroyAll();
 
-        if (m_logic)
-        {
-            m_logic->shutdown();
-            delete m_logic;
-            m_logic = nullptr;
-        }
-        if (m_sound_manager)
-        {
-            m_sound_manager->shutdown();
-            delete m_sound_manager;
-            m_sound_manager = nullptr;
-        }
+        takeDown(m_logic);
+        takeDown(m_sound_manager);
         delete m_time;
         m_time = nullptr;
 
-        if (m_resource_manager)
-            m_resource_manager->shutdown();
-        delete m_resource_manager;
-        m_resource_manager = nullptr;
-
-        if (m_string_manager)
-            m_string_manager->shutdown();
-        delete m_string_manager;
-        m_string_manager = nullptr;
+        takeDown(m_resource_manager);
+        takeDown(m_string_manager);
         delete m_xml_manager;
         m_xml_manager = nullptr;
 
-        if (m_input_manager)
-        {
-            m_input_manager->shutdown();
-            delete m_input_manager;
-            m_input_manager = nullptr;
-        }
+        takeDown(m_input_manager);
 
         if (m_settings)
         {
