@@ -8,10 +8,17 @@
 #include "UnitsPrerequisites.h"
 #include "ui/views/uiView.h"
 
+#include <map>
+#include <set>
+#include <vector>
+
 namespace vrx
 {
     class cMultilineText;
+    class iXml;
 }
+
+class cViewState;
 
 // The status icon a unit shows; -1 for none.
 enum eStatusIcons
@@ -50,18 +57,46 @@ public:
     virtual void setEffectBottomRight(const vrx::Vector2& v) { m_effect_bottom_right = v; }
     virtual const vrx::Int& getStatusIcon() const { return m_status_icon; }
     virtual void setStatusIcon(const vrx::Int& v) { m_status_icon = v; }
+    // Reaches the shown view state and its elements.
     virtual void setControlColor(const vrx::Color& v);
     virtual const vrx::Vector2& getOffset() const { return m_offset; }
     virtual void setOffset(const vrx::Vector2& v) { m_offset = v; }
 
     // The unit shown; empty when it is gone.
     cUnitPtr unit() const { return m_wpUnit.lock(); }
-    // Binds the view to its unit, once.
+    // Binds the view to its unit, once, and reads the look file of its type.
     void loadView(cUnitPtr unit);
-    // Shows what the unit's state asks: nothing for -1, the view hidden for "hidden", shown for the
-    // others.
+    // Reads "Units/" + type name + ".xml" when it exists; a file that does not parse is logged and
+    // leaves the view without states.
+    void loadXML(const vrx::String& unitTypeName);
+    using vrx::cView::loadXML;
+    void loadUpgradesTable(vrx::iXml* xml_doc);
+    void loadStates(vrx::iXml* xml_doc);
+    // Shows what the unit's state asks: nothing for -1, the view hidden for "hidden", and for the
+    // others the view state the matrix names for the unit's upgrade level. A state or level the
+    // look does not cover is logged once per view and keeps the look shown.
     void onStateChanged(cUnitPtr unit, vrx::Bool reset_anim);
     void onUnitUpgraded(cUnitPtr unit);
+    // The view state of a unit state at the unit's upgrade level; null for "hidden" and for a cell
+    // the look leaves empty or names wrongly.
+    cViewState* findState(vrx::Int state_index) const;
+    cViewState* currentState() const { return m_current_state; }
+    // The look file's offsets and click sound.
+    vrx::Float getMoveOffset() const { return m_move_offset; }
+    const vrx::Vector2& getProgressOffset() const { return m_progress_offset; }
+    const vrx::Vector2& getPowerOffset() const { return m_power_offset; }
+    const vrx::Vector2& getEcoOffset() const { return m_eco_offset; }
+    const vrx::Vector2& getStatusOffset() const { return m_status_offset; }
+    const vrx::Vector2& getEcoRentOffset() const { return m_eco_rent_offset; }
+    const vrx::Vector2& getPplSideOffset() const { return m_ppl_side_offset; }
+    const vrx::Vector2& getTipOffset() const { return m_tip_offset; }
+    const vrx::Vector2& getSalutOffset() const { return m_salut_offset; }
+    const vrx::String& getOnClickedSound() const { return m_on_clicked_sound; }
+    // The mouse entered or left the unit, or clicked it.
+    void hovered();
+    void unhovered();
+    void clicked();
+    void process() override;
     vrx::Float getDeep() const { return m_deep; }
     void setDeep(vrx::Float v) { m_deep = v; }
 
@@ -89,14 +124,30 @@ protected:
     void showIcon(eStatusIcons icon, vrx::Bool show);
 
     cUnitWeakPtr m_wpUnit;
+    cViewState* m_current_state = nullptr;
+    std::vector<std::vector<vrx::String>> m_up_table;
+    std::map<vrx::String, cViewState*> m_view_states;
     vrx::Bool m_dimmed = false;
+    vrx::Float m_move_offset = 0.0f;
     vrx::Vector2 m_offset = vrx::Vector2::ZERO;
     vrx::Vector2 m_top_left_cell = vrx::Vector2::ZERO;
     vrx::Vector2 m_bottom_right_cell = vrx::Vector2::ZERO;
     vrx::Vector2 m_effect_top_left = vrx::Vector2::ZERO;
     vrx::Vector2 m_effect_bottom_right = vrx::Vector2::ZERO;
+    vrx::Vector2 m_status_offset = vrx::Vector2::ZERO;
+    vrx::Vector2 m_progress_offset = vrx::Vector2::ZERO;
+    vrx::Vector2 m_power_offset = vrx::Vector2::ZERO;
+    vrx::Vector2 m_eco_offset = vrx::Vector2::ZERO;
+    vrx::Vector2 m_eco_rent_offset = vrx::Vector2::ZERO;
+    vrx::Vector2 m_ppl_side_offset = vrx::Vector2::ZERO;
+    vrx::Vector2 m_tip_offset = vrx::Vector2::ZERO;
+    vrx::Vector2 m_salut_offset = vrx::Vector2::ZERO;
     vrx::Int m_status_icon = STATUS_NONE;
     vrx::cMultilineText* m_diag_text = nullptr;
+    vrx::String m_on_clicked_sound;
+    // The look file's name once read, and the (level, state) pairs it lacks that were logged.
+    vrx::String m_look_file;
+    std::set<std::pair<vrx::Int, vrx::Int>> m_missing_logged;
     vrx::Bool m_hovered = false;
     vrx::Float m_power_off_left = 0.0f;
     vrx::Float m_power_off_chance = 0.0f;
