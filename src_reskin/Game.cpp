@@ -1,8 +1,8 @@
 #include "Game.h"
+#include "LevelGeometry.h"
 #include "Tutorial/TutorialManager.h"
 #include "vrxCallStack.h"
 
-#include <cmath>
 #include <set>
 
 namespace
@@ -30,14 +30,7 @@ vrx::Int cGame::getScore() const { return m_resources.getItemValue("Money"); }
 
 vrx::Vector2 cGame::posOnMapToCell(const vrx::Vector2& pos) const
 {
-    const vrx::Vector2& r = m_cell_offset_right;
-    const vrx::Vector2& d = m_cell_offset_down;
-    // Each cell owns the parallelogram of half steps around its point.
-    vrx::Vector2 p = pos - m_field_offset;
-    p = p + (r + d) * 0.5f;
-    const vrx::Float v = (p.y * r.x - r.y * p.x) / (r.x * d.y - r.y * d.x);
-    const vrx::Float u = (p.x - d.x * v) / r.x;
-    return vrx::Vector2(std::floor(u), std::floor(v));
+    return latticeCell(m_field_offset, m_cell_offset_right, m_cell_offset_down, pos);
 }
 
 void cGame::onUnitDestroyed(cUnitPtr unit)
