@@ -1,6 +1,7 @@
 #include "GameResources.h"
 #include "Game.h"
 #include "GameConfig.h"
+#include "Units/UnitNumbers.h"
 #include "Units/UnitsConfig.h"
 #include "vrxCallStack.h"
 #include "vrxXml.h"
@@ -54,7 +55,7 @@ cGameResources& cGameResources::operator-=(const cGameResources& rh)
 {
     VRX_TRY
     for (const auto& item : rh.m_items)
-        m_items[item.first] -= item.second;
+        m_items[item.first] = subtractSaturated(m_items[item.first], item.second);
     validate();
     changed();
     return *this;
@@ -65,7 +66,7 @@ cGameResources& cGameResources::operator+=(const cGameResources& rh)
 {
     VRX_TRY
     for (const auto& item : rh.m_items)
-        m_items[item.first] += item.second;
+        m_items[item.first] = addSaturated(m_items[item.first], item.second);
     validate();
     changed();
     return *this;

@@ -84,6 +84,8 @@ namespace vrx::test
         EXPECT_EQ(1000, stock.getItemValue("Money"));
         EXPECT_EQ(20, stock.getItemValue("Men"));
         EXPECT_EQ(4997, stock.getItemValue("Wood")) << "other resources have no limit";
+        stock += bundle({{"Wood", 2147483647}});
+        EXPECT_EQ(2147483647, stock.getItemValue("Wood")) << "but stop at the largest count instead of wrapping";
         cGameResources empty;
         empty += bundle({{"Wood", 1}});
         EXPECT_EQ(1u, empty.items().size()) << "a missing item gets nothing added by the limits";

@@ -2,6 +2,7 @@
 #include "Game.h"
 #include "GameConfig.h"
 #include "GameSounds.h"
+#include "UnitNumbers.h"
 #include "UnitType.h"
 #include "UnitsConfig.h"
 #include "ui/utils/uiScavenger.h"
@@ -14,8 +15,8 @@ namespace
     // Per axis: the cell less the part of the footprint before it.
     vrx::Vector2 topLeftCell(const vrx::Vector2& cell, const vrx::Vector2& size)
     {
-        return vrx::Vector2(cell.x - static_cast<vrx::Int>((size.x - 1.0f) * 0.5f),
-                            cell.y - static_cast<vrx::Int>((size.y - 1.0f) * 0.5f));
+        return vrx::Vector2(cell.x - static_cast<vrx::Float>(truncToInt((size.x - 1.0f) * 0.5f)),
+                            cell.y - static_cast<vrx::Float>(truncToInt((size.y - 1.0f) * 0.5f)));
     }
 
     const cGameConfig& config() { return cGameConfig::getSingleton(); }

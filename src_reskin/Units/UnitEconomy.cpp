@@ -2,6 +2,7 @@
 #include "Game.h"
 #include "GameConfig.h"
 #include "Unit.h"
+#include "UnitNumbers.h"
 #include "UnitType.h"
 #include "vrxCallStack.h"
 
@@ -10,9 +11,6 @@
 
 namespace
 {
-    // x + 0.5 truncated toward zero.
-    vrx::Int nearest(vrx::Float x) { return static_cast<vrx::Int>(x + 0.5f); }
-
     const cGameConfig& config() { return cGameConfig::getSingleton(); }
 
     vrx::Int levelMoney() { return cGame::getSingletonPtr() ? cGame::getSingleton().getScore() : 0; }
@@ -21,21 +19,16 @@ namespace
     // data are kept in range, and a value never reads outside a table.
     vrx::Int lastIndex(vrx::Int level, std::size_t size) { return std::min(level, static_cast<vrx::Int>(size) - 1); }
 
+    const sLevelValues& values(const sFeature& feature) { return feature; }
+    const sLevelValues& values(const cUnitUpgradePtr& upgrade) { return *upgrade; }
+
     // The count of a resource in the ResUp blocks of the levels 0 to level of a ladder.
     template <class T>
     vrx::Int sumResUp(const std::vector<T>& ladder, vrx::Int level, const vrx::String& resource)
     {
         vrx::Int sum = 0;
         for (vrx::Int i = 0; i <= lastIndex(level, ladder.size()); ++i)
-            sum += ladder[i].ResUp.getItemValue(resource);
-        return sum;
-    }
-
-    vrx::Int sumResUp(const std::vector<cUnitUpgradePtr>& ladder, vrx::Int level, const vrx::String& resource)
-    {
-        vrx::Int sum = 0;
-        for (vrx::Int i = 0; i <= lastIndex(level, ladder.size()); ++i)
-            sum += ladder[i]->ResUp.getItemValue(resource);
+            sum = addSaturated(sum, values(ladder[i]).ResUp.getItemValue(resource));
         return sum;
     }
 }
@@ -80,11 +73,11 @@ vrx::Int cUnit::pplValue(vrx::Bool with_side_effect) const
     assert(uu);
     vrx::Int v = uu->PplValue;
     if (m_power_up_level > -1)
-        v += currentPowerFeature().PplValue;
+        v = addSaturated(v, currentPowerFeature().PplValue);
     if (m_eco_up_level > -1)
-        v += currentEcoFeature().PplValue;
+        v = addSaturated(v, currentEcoFeature().PplValue);
     if (with_side_effect && isCategoryOf(CATEGORY_HOUSE))
-        v += nearest(m_side_ppl_effect * static_cast<vrx::Float>(v));
+        v = addSaturated(v, nearestInt(m_side_ppl_effect * static_cast<vrx::Float>(v)));
     return v;
     VRX_CATCH("Int cUnit::pplValue(Bool with_side_effect)")
 }
@@ -95,16 +88,16 @@ vrx::Int cUnit::sellSlowPrice(vrx::Bool for_sell) const
     const cUnitTypePtr ut = unitType();
     vrx::Int total = sumResUp(ut->m_upgrades, m_upgrade_level, RESOURCE_MONEY);
     for (vrx::Int i = 0; i <= lastIndex(m_power_up_level, ut->m_power_features.size()); ++i)
-        total += ut->powerUpPriceInMoney(i);
+        total = addSaturated(total, ut->powerUpPriceInMoney(i));
     for (vrx::Int i = 0; i <= lastIndex(m_eco_up_level, ut->m_eco_features.size()); ++i)
-        total += ut->ecoUpPriceInMoney(i);
+        total = addSaturated(total, ut->ecoUpPriceInMoney(i));
     const cGameConfig& cfg = config();
     vrx::Float k = cfg.m_sell_price_k;
     if (!for_sell)
         k = isCategoryOf(CATEGORY_WASTE) ? cfg.m_buy_waste_price_k : cfg.m_buy_price_k;
     vrx::Float f = static_cast<vrx::Float>(total) * k;
     f = f + f * m_side_eco_sell_buy_bonus;
-    return roundPrice(static_cast<vrx::Float>(nearest(f) * cfg.m_houses_rent_kk));
+    return roundPrice(static_cast<vrx::Float>(static_cast<double>(nearestInt(f)) * cfg.m_houses_rent_kk));
     VRX_CATCH("Int cUnit::sellSlowPrice(Bool for_sell)")
 }
 
@@ -126,7 +119,7 @@ vrx::Int cUnit::repairMoneyValue() const
 
 vrx::Int cUnit::menValue(vrx::Float factor) const
 {
-    return nearest(factor * static_cast<vrx::Float>(sumResUp(unitType()->m_upgrades, m_upgrade_level, RESOURCE_MEN)));
+    return nearestInt(factor * static_cast<vrx::Float>(sumResUp(unitType()->m_upgrades, m_upgrade_level, RESOURCE_MEN)));
 }
 
 vrx::Int cUnit::repairMenValue() const { return menValue(config().m_repair_men_factor); }
@@ -199,7 +192,7 @@ vrx::Int cUnit::getProblem() const
 vrx::UTFString cUnit::diagInfoText() const
 {
     VRX_TRY
-    auto whole = [](vrx::Float v) { return std::to_string(static_cast<vrx::Int>(v)); };
+    auto whole = [](vrx::Float v) { return std::to_string(truncToInt(v)); };
     if (isTypeOf("RoadCell"))
         return whole(m_sort_deep);
     if (isCategoryOf(CATEGORY_CELL))

@@ -2,6 +2,7 @@
 #include "Game.h"
 #include "GameConfig.h"
 #include "GameConstants.h"
+#include "UnitNumbers.h"
 #include "UnitsConfig.h"
 #include "vrxCallStack.h"
 #include "vrxLog.h"
@@ -25,18 +26,18 @@ namespace
         return table[index];
     }
 
+    vrx::Int add(vrx::Int a, vrx::Int b) { return addSaturated(a, b); }
+    vrx::Float add(vrx::Float a, vrx::Float b) { return a + b; }
+
     template <class T>
-    void fillTable(std::vector<T>& table, const cUnitUpgrade& first, T cUnitUpgrade::*up_key,
-                   const std::vector<sFeature>& ladder, T sFeature::*feature_key)
+    void fillTable(std::vector<T>& table, const cUnitUpgrade& first, const std::vector<sFeature>& ladder,
+                   T sLevelValues::*key)
     {
         table.assign(ladder.size() + 1, T());
-        table[0] = first.*up_key;
+        table[0] = first.*key;
         for (std::size_t j = 0; j < ladder.size(); ++j)
-            table[j + 1] = table[j] + ladder[j].*feature_key;
+            table[j + 1] = add(table[j], ladder[j].*key);
     }
-
-    // nearest(x): 0.5 added, then truncated toward zero.
-    vrx::Int nearest(vrx::Float x) { return static_cast<vrx::Int>(x + 0.5f); }
 
     void readLadder(vrx::iXml* item_xml, const vrx::String& tag, vrx::Bool power, const vrx::String& where,
                     std::vector<sFeature>& ladder)
@@ -80,8 +81,8 @@ void cUnitType::loadXML(vrx::iXml* item_xml)
     parseValue(Offset, item_xml->getAttribute("Offset"));
     vrx::Vector2 height = vrx::Vector2::ZERO;
     parseValue(height, item_xml->getAttribute("Height"));
-    HeightX = static_cast<vrx::Int>(height.x);
-    HeightY = static_cast<vrx::Int>(height.y);
+    HeightX = truncToInt(height.x);
+    HeightY = truncToInt(height.y);
     parseValue(rows, item_xml->getAttribute("rows"));
 
     const vrx::String where = "\"" + cUnitsConfig::TYPES_FILE + "\", item \"" + m_name + "\"";
@@ -116,22 +117,22 @@ void cUnitType::precalculateParams()
     const cUnitUpgrade& first = *m_upgrades.front();
     const std::vector<sFeature>& eco = m_eco_features;
     const std::vector<sFeature>& power = m_power_features;
-    fillTable(m_eco_params, first, &cUnitUpgrade::EcoParam, eco, &sFeature::EcoParam);
-    fillTable(m_power_consumptions, first, &cUnitUpgrade::PowerConsumption, power, &sFeature::PowerConsumption);
-    fillTable(m_power_supplies, first, &cUnitUpgrade::PowerSupply, power, &sFeature::PowerSupply);
-    fillTable(m_mats_values, first, &cUnitUpgrade::MatsValue, eco, &sFeature::MatsValue);
-    fillTable(m_ppl_maxes, first, &cUnitUpgrade::PplMax, eco, &sFeature::PplMax);
-    fillTable(m_rent_bonuses, first, &cUnitUpgrade::RentBonus, eco, &sFeature::RentBonus);
-    fillTable(m_ppl_bonuses, first, &cUnitUpgrade::PplBonus, eco, &sFeature::PplBonus);
-    fillTable(m_eco_bonuses, first, &cUnitUpgrade::EcoBonus, eco, &sFeature::EcoBonus);
-    fillTable(m_bank_bonuses, first, &cUnitUpgrade::BankBonus, eco, &sFeature::BankBonus);
-    fillTable(m_eco_side_effects, first, &cUnitUpgrade::EcoSideEffect, eco, &sFeature::EcoSideEffect);
-    fillTable(m_ppl_side_effects, first, &cUnitUpgrade::PplSideEffect, eco, &sFeature::PplSideEffect);
-    fillTable(m_eco_sell_buy_bonuses, first, &cUnitUpgrade::EcoSellBuyBonus, eco, &sFeature::EcoSellBuyBonus);
-    fillTable(m_eco_effects, first, &cUnitUpgrade::EcoEffect, eco, &sFeature::EcoEffect);
-    fillTable(m_mats_bonuses, first, &cUnitUpgrade::MatsBonus, eco, &sFeature::MatsBonus);
-    fillTable(m_eco_mults, first, &cUnitUpgrade::EcoMult, eco, &sFeature::EcoMult);
-    fillTable(m_power_mults, first, &cUnitUpgrade::PowerMult, power, &sFeature::PowerMult);
+    fillTable(m_eco_params, first, eco, &sLevelValues::EcoParam);
+    fillTable(m_power_consumptions, first, power, &sLevelValues::PowerConsumption);
+    fillTable(m_power_supplies, first, power, &sLevelValues::PowerSupply);
+    fillTable(m_mats_values, first, eco, &sLevelValues::MatsValue);
+    fillTable(m_ppl_maxes, first, eco, &sLevelValues::PplMax);
+    fillTable(m_rent_bonuses, first, eco, &sLevelValues::RentBonus);
+    fillTable(m_ppl_bonuses, first, eco, &sLevelValues::PplBonus);
+    fillTable(m_eco_bonuses, first, eco, &sLevelValues::EcoBonus);
+    fillTable(m_bank_bonuses, first, eco, &sLevelValues::BankBonus);
+    fillTable(m_eco_side_effects, first, eco, &sLevelValues::EcoSideEffect);
+    fillTable(m_ppl_side_effects, first, eco, &sLevelValues::PplSideEffect);
+    fillTable(m_eco_sell_buy_bonuses, first, eco, &sLevelValues::EcoSellBuyBonus);
+    fillTable(m_eco_effects, first, eco, &sLevelValues::EcoEffect);
+    fillTable(m_mats_bonuses, first, eco, &sLevelValues::MatsBonus);
+    fillTable(m_eco_mults, first, eco, &sLevelValues::EcoMult);
+    fillTable(m_power_mults, first, power, &sLevelValues::PowerMult);
     VRX_CATCH("void cUnitType::precalculateParams()")
 }
 
@@ -147,12 +148,12 @@ vrx::Int cUnitType::getPriceInMen(vrx::Int feature_lvl) const
     {
     case 0:
         price = total * 0.5f;
-        return static_cast<vrx::Int>(std::ceil(price));
+        return truncToInt(std::ceil(price));
     case 1:
         price = total * 0.75f;
-        return static_cast<vrx::Int>(std::ceil(price));
+        return truncToInt(std::ceil(price));
     case 2:
-        return static_cast<vrx::Int>(total);
+        return truncToInt(total);
     default:
         assert(false);
         return 0;
@@ -164,7 +165,7 @@ vrx::Int cUnitType::getBuildMoney() const
 {
     vrx::Int money = 0;
     for (const cUnitUpgradePtr& upgrade : m_upgrades)
-        money += upgrade->ResUp.getItemValue(RESOURCE_MONEY);
+        money = addSaturated(money, upgrade->ResUp.getItemValue(RESOURCE_MONEY));
     return money;
 }
 
@@ -197,7 +198,8 @@ vrx::Int cUnitType::getRent(const vrx::Int& money, const vrx::Int& eco_up_lvl, c
     const vrx::Float people_term = pplBonus(eco_up_lvl) * static_cast<vrx::Float>(people);
     const vrx::Float eco_term = ecoBonus(eco_up_lvl) * static_cast<vrx::Float>(eco);
     const vrx::Float bank_term = static_cast<vrx::Float>(money) * bankBonus(eco_up_lvl) / 100.0f;
-    return base + nearest(bank_term) + nearest(eco_term) + nearest(people_term);
+    const vrx::Int eco_and_people = addSaturated(nearestInt(eco_term), nearestInt(people_term));
+    return addSaturated(base, addSaturated(nearestInt(bank_term), eco_and_people));
     VRX_CATCH("Int cUnitType::getRent(const Int& money, const Int& eco_up_lvl, const Int& dyn_ppl_value, Int eco_value)")
 }
 
