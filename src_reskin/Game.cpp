@@ -6,6 +6,7 @@
 #include "Tutorial/TutorialManager.h"
 #include "UI/IconTextExt.h"
 #include "UI/UIButton.h"
+#include "UI/UnitProgress.h"
 #include "Units/Unit.h"
 #include "Units/UnitType.h"
 #include "Units/UnitsConfig.h"
@@ -100,6 +101,9 @@ cGame::cGame(const sLevelInfo& lvl_info) : vrx::cAlphaBack(nullptr), m_pause_tex
         m_eco_side_effect_icon = new cIconTextExt(this);
         m_ppl_side_effect_icon = new cIconTextExt(this);
         m_diag_text = new vrx::cMultilineText(this);
+        m_unit_progress = new cIconProgress(this);
+        m_consumption_progress = new cUnitProgress(this);
+        m_eco_supply_progress = new cUnitProgress(this);
 
         if (!cUnitsConfig::getSingletonPtr())
             new cUnitsConfig();
@@ -204,6 +208,12 @@ void cGame::loadXML(vrx::iXml* xml_doc)
     loadChild(xml_doc, "PplSideEffectIcon", m_ppl_side_effect_icon);
     m_ppl_side_effect_icon->hide();
     m_diag_text->hide();
+    loadChild(xml_doc, "UnitProgress", m_unit_progress);
+    loadChild(xml_doc, "ConsumptionProgress", m_consumption_progress);
+    loadChild(xml_doc, "EcoSupplyProgress", m_eco_supply_progress);
+    m_unit_progress->hide();
+    m_consumption_progress->hide();
+    m_eco_supply_progress->hide();
     vrx::iXml* cheat = nullptr;
     if (xml_doc->getChild("CheatCellPos", cheat) && cheat)
     {

@@ -27,8 +27,10 @@ namespace vrx
     class cPyroEffect;
     class cTextLine;
 }
+class cIconProgress;
 class cIconTextExt;
 class cSpriteAnimEffect;
+class cUnitProgress;
 class cUIButton;
 
 // The level's state. The order matters: "above READY" means the level is being played or is over.
@@ -136,6 +138,10 @@ public:
     // A hidden unit in no list: alone in the tutorial's unit list it lets no unit take clicks.
     cUnitPtr m_tutor_unit;
     vrx::cMultilineText* m_diag_text = nullptr;
+    // The bar of a running action, and the power and eco feature bars over a hovered unit.
+    cIconProgress* m_unit_progress = nullptr;
+    cUnitProgress* m_consumption_progress = nullptr;
+    cUnitProgress* m_eco_supply_progress = nullptr;
     std::set<cUnitWeakPtr, std::owner_less<cUnitWeakPtr>> m_faded_units;
     // Only when "Game.xml" has "CheatCellPos".
     vrx::cTextLine* m_cheat_cell_pos = nullptr;

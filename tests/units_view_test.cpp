@@ -12,8 +12,13 @@
 #include "Units/UnitType.h"
 #include "Units/UnitsConfig.h"
 #include "Units/ViewState.h"
+#include "Effects/SpriteAnimEffect.h"
+#include "UI/IconTextExt.h"
+#include "UI/UIButton.h"
+#include "UI/UnitProgress.h"
 #include "ui/utils/uiScavenger.h"
 #include "ui/views/uiProgressFloat.h"
+#include "vrxRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +34,11 @@ namespace vrx::test
     {
         const char* kConfig = R"(<GameConfig eco_effect_distance="2">
             <UI shake_amp="3" shake_freq="10" destroy_move_down_k="1" dimmish_color="0.5 0.5 0.5 1"
-                enemy_color="1 0.4 0.4 1" UsePyro="false"/></GameConfig>)";
+                enemy_color="1 0.4 0.4 1" UsePyro="false"
+                show_bubble_time="0.2" show_status_offset="0 -10" bubble_move_time="0.2" feature_show_time="0.5"
+                fade_buffer_time="0.2" fade_time="0.5" fade_alpha="0.5" waste_show_time="0.4" rent_fly_time="1"
+                fly_rent_dst_pos="100 0" power_off_time="1" power_off_dt="0.25" units_pyro_deep_offset="0.5"
+                eco_rent_show_time="0.4" green_unit_color="0.6 1 0.6 1" red_unit_color="1 0.5 0.5 1"/></GameConfig>)";
 
         const char* kTypes = R"(<Units><U Name="Money"/><U Name="Men"/>
             <U Name="Hut" Category="house" Ecology="true" Power="true" Size="1 1">
@@ -37,6 +46,10 @@ namespace vrx::test
                 <EcoUps><F/><F/></EcoUps><PowerUps><F/><F/></PowerUps></U>
             <U Name="Tree" Category="decor" Size="1 1"><Upgrades><L/></Upgrades></U>
             <U Name="Bare" Category="house" Size="1 1"><Upgrades><L/></Upgrades></U>
+            <U Name="Home" Category="house" Rent="true" Population="true" Size="1 1">
+                <Upgrades><L RentValue="100" PplValue="10"/></Upgrades></U>
+            <U Name="Dump" Category="waste" Size="1 1"><Upgrades><L EcoSideEffect="-0.2"/></Upgrades></U>
+            <U Name="Mall" Category="commercial" Size="1 1"><Upgrades><L PplSideEffect="0.25"/></Upgrades></U>
             <U Name="Bad0" Category="house" Size="1 1"/><U Name="Bad1" Category="house" Size="1 1"/>
             <U Name="Bad2" Category="house" Size="1 1"/><U Name="Bad3" Category="house" Size="1 1"/>
             </Units>)";
@@ -89,6 +102,30 @@ namespace vrx::test
                 m_config.reset(new cGameConfig(element(kConfig)));
                 m_units.reset(new cUnitsConfig(element(kTypes)));
                 m_game.reset(new cGame(nullptr));
+                m_game->show();
+                m_game->enable();
+                m_game->m_cell_offset_right = Vector2(1, 0);
+                m_game->m_cell_offset_down = Vector2(0, 1);
+                m_game->m_status_bubble = new cPicture(m_game.get());
+                m_game->m_status_bubble->setSize(Vector2(40, 44));
+                m_game->m_status_bubble->hide();
+                m_game->m_status_icon = new cUIButton(m_game.get());
+                m_game->m_status_icon->hide();
+                m_game->m_damaged_icon = "damaged.png";
+                m_game->m_no_power_icon = "nopower.png";
+                m_game->m_rent_icon = "rent.png";
+                m_game->m_eco_side_effect_icon = new cIconTextExt(m_game.get());
+                m_game->m_eco_side_effect_icon->hide();
+                m_game->m_ppl_side_effect_icon = new cIconTextExt(m_game.get());
+                m_game->m_ppl_side_effect_icon->hide();
+                m_game->m_fly_rent = new cPicture(m_game.get());
+                m_game->m_fly_rent->hide();
+                m_game->m_consumption_progress = new cUnitProgress(m_game.get());
+                m_game->m_consumption_progress->setMaxValue(3.0f);
+                m_game->m_consumption_progress->hide();
+                m_game->m_eco_supply_progress = new cUnitProgress(m_game.get());
+                m_game->m_eco_supply_progress->setMaxValue(3.0f);
+                m_game->m_eco_supply_progress->hide();
             }
 
             void TearDown() override
@@ -373,6 +410,287 @@ namespace vrx::test
         hut->clicked();
         ASSERT_EQ(1u, m_sound_manager->played.size());
         EXPECT_NE(String::npos, m_sound_manager->played[0].find("click"));
+    }
+
+    TEST_F(UnitsViewTest, OneStatusIconTheLastAskedForWins)
+    {
+        cUnitPtr unit = make("Hut");
+        unit->setState(US_IDLE, true);
+        const struct
+        {
+            void (*step)(cUnit&);
+            Int icon;
+        } steps[] = {
+            {[](cUnit& u) { u.showDamagedIcon(true); }, STATUS_DAMAGED},
+            {[](cUnit& u) { u.showNoPowerIcon(true); }, STATUS_NO_POWER},
+            {[](cUnit& u) { u.showDamagedIcon(false); }, STATUS_NO_POWER},  // not shown: no change
+            {[](cUnit& u) { u.showNoPowerIcon(false); }, STATUS_NONE},
+            {[](cUnit& u) { u.setRentStatusIcon(); }, STATUS_RENT},
+            {[](cUnit& u) { u.showNoPowerIcon(true); }, STATUS_NO_POWER},
+            {[](cUnit& u) { u.showNoPowerIcon(false); }, STATUS_NONE},      // the rent icon stays gone
+            {[](cUnit& u) { u.showNoEcoIcon(true); }, STATUS_NO_ECO},
+            {[](cUnit& u) { u.hideStatusIcon(STATUS_DAMAGED); }, STATUS_NO_ECO},
+            {[](cUnit& u) { u.hideStatusIcon(STATUS_NONE); }, STATUS_NONE},
+        };
+        for (size_t i = 0; i < std::size(steps); ++i)
+        {
+            steps[i].step(*unit);
+            EXPECT_EQ(steps[i].icon, unit->getStatusIcon()) << "step " << i;
+            ASSERT_TRUE(unit->statusBubble());
+            EXPECT_EQ(steps[i].icon != STATUS_NONE, unit->statusBubble()->isOwnVisible()) << "step " << i;
+            EXPECT_EQ(steps[i].icon != STATUS_NONE, unit->statusButton()->isOwnVisible()) << "step " << i;
+        }
+    }
+
+    TEST_F(UnitsViewTest, TheBubblePopsUpOnceAndRisesByTheStatusOffset)
+    {
+        cUnitPtr unit = make("Hut");
+        unit->setState(US_IDLE, true);
+        const Vector2 start = unit->getPosition() + unit->getStatusOffset();
+        unit->showDamagedIcon(true);
+        EXPECT_EQ(Vector2::ZERO, unit->statusBubble()->getSize());
+        EXPECT_EQ(start, unit->statusBubble()->getPosition());
+        for (int i = 0; i < 10; ++i)
+            frame(0.05f);
+        EXPECT_EQ(Vector2(40, 44), unit->statusBubble()->getSize());
+        EXPECT_EQ(Vector2(40, 44), unit->statusButton()->getSize());
+        EXPECT_EQ(start + Vector2(0, -10), unit->statusBubble()->getPosition());
+        unit->showDamagedIcon(true);
+        EXPECT_EQ(Vector2(40, 44), unit->statusBubble()->getSize());
+
+        // Leaving the level takes the bubble with the unit.
+        unit->destroy();
+        EXPECT_EQ(nullptr, unit->statusBubble());
+        EXPECT_EQ(nullptr, unit->statusButton());
+        frame(0.05f);
+    }
+
+    TEST_F(UnitsViewTest, FeatureBarsShowLevelPlusOneAndFadeInOnlyWhileHovered)
+    {
+        cUnitPtr unit = make("Hut");
+        unit->setState(US_IDLE, true);
+        unit->show();
+        ASSERT_TRUE(unit->powerProgress());
+        ASSERT_TRUE(unit->ecoProgress());
+        EXPECT_FLOAT_EQ(0.0f, unit->powerProgress()->getCurrent());
+        unit->setEcoFeatureLevel(0, false);
+        unit->updateDimmish();
+        EXPECT_FLOAT_EQ(1.0f, unit->ecoProgress()->getCurrent());
+
+        const struct
+        {
+            Bool hovered;
+            Float dt, alpha;
+            Bool shown;
+        } steps[] = {
+            {false, 0.1f, 0.0f, false},
+            {true, 0.1f, 0.2f, true},
+            {true, 0.2f, 0.6f, true},
+            {true, 0.3f, 1.2f, true},   // the last step may pass 1
+            {true, 0.1f, 1.0f, true},
+            {false, 0.1f, 0.0f, false},
+        };
+        for (const auto& s : steps)
+        {
+            unit->setHoveredFlag(s.hovered);
+            frame(s.dt);
+            EXPECT_NEAR(s.alpha, unit->ecoProgress()->getAlpha(), 1e-4) << s.hovered << " " << s.dt;
+            EXPECT_NEAR(s.alpha, unit->powerProgress()->getAlpha(), 1e-4);
+            EXPECT_EQ(s.shown, unit->ecoProgress()->isOwnVisible());
+        }
+
+        // Dimmed units have dimmed bars; a unit without the feature kinds has none.
+        unit->setDimmedFlag(true);
+        unit->updateDimmish();
+        EXPECT_EQ(Color(0.5f, 0.5f, 0.5f, 1), unit->powerProgress()->getColor());
+        cUnitPtr tree = make("Tree");
+        tree->updateDimmish();
+        EXPECT_EQ(nullptr, tree->powerProgress());
+        unit->destroy();
+        EXPECT_EQ(nullptr, unit->powerProgress());
+        EXPECT_EQ(nullptr, unit->ecoProgress());
+    }
+
+    TEST_F(UnitsViewTest, HoveringFadesIdleNeighboursAfterTheBufferTimeAndUnhoveringRestoresThem)
+    {
+        cUnitPtr back = make("Hut");
+        back->setState(US_IDLE, true);
+        cUnitPtr front = make("Hut");
+        front->setState(US_IDLE, true);
+        cUnitPtr busy = make("Hut");
+        busy->setState(US_BUILD, true);
+        cUnitPtr far = make("Hut");
+        far->setState(US_IDLE, true);
+        far->setTopLeftCell(back->getBottomRightCell() + Vector2(3, 3));
+        for (const cUnitPtr& u : {front, busy, far})
+            back->addEdge(u);
+        back->updateNeighbours();
+        EXPECT_EQ(2u, back->neighbours().size()); // Height 0 0: only units not beyond its corner
+
+        back->hovered();
+        const struct
+        {
+            Float dt, alpha;
+        } timeline[] = {{0.1f, 1.0f}, {0.1f, 0.9f}, {0.25f, 0.65f}, {0.25f, 0.5f}, {0.5f, 0.5f}};
+        for (const auto& step : timeline)
+        {
+            frame(step.dt);
+            EXPECT_NEAR(step.alpha, front->currentState()->getAlpha(), 1e-4) << step.dt;
+            EXPECT_FLOAT_EQ(1.0f, busy->currentState()->getAlpha());
+        }
+        back->unhovered();
+        EXPECT_FLOAT_EQ(1.0f, front->currentState()->getAlpha());
+
+        // A decor unit never fades; a new unit appears over "waste_show_time".
+        cUnitPtr tree = make("Tree");
+        tree->startFadeEffect();
+        front->startAlphaEffect();
+        EXPECT_FLOAT_EQ(0.0f, front->currentState()->getAlpha());
+        frame(0.2f);
+        EXPECT_NEAR(0.5f, front->currentState()->getAlpha(), 1e-4);
+        frame(0.3f);
+        EXPECT_FLOAT_EQ(1.0f, front->currentState()->getAlpha());
+    }
+
+    TEST_F(UnitsViewTest, ThePowerOffFlickerNeverDimsTheFirstTickAndEndsDimmed)
+    {
+        for (UInt seed : {1u, 7u, 42u})
+        {
+            seedRandom(seed);
+            cUnitPtr unit = make("Hut");
+            unit->setState(US_IDLE, true);
+            unit->startPowerOffEffect();
+            EXPECT_FALSE(unit->getDimmedFlag());
+            frame(0.25f);
+            EXPECT_FALSE(unit->getDimmedFlag()) << seed;
+            for (int i = 0; i < 4; ++i)
+                frame(0.25f);
+            EXPECT_TRUE(unit->getDimmedFlag()) << seed;
+            EXPECT_LE(unit->getPowerOffLeft(), 0.0f);
+            EXPECT_EQ(Color(0.5f, 0.5f, 0.5f, 1), unit->currentState()->getColor());
+        }
+    }
+
+    TEST_F(UnitsViewTest, TheRentPictureFliesToTheCounter)
+    {
+        const struct
+        {
+            Vector2 from;
+            Vector2 half_way;
+        } flights[] = {
+            {{0, 80}, {50, 60}},   // across and up, from rest
+            {{100, 80}, {100, 60}}, // straight up
+            {{0, 0}, {50, 0}},     // straight across at constant speed
+        };
+        for (const auto& f : flights)
+        {
+            cUnitPtr unit = make("Hut");
+            unit->startFlyRentEffect(f.from);
+            ASSERT_TRUE(unit->flyingRent());
+            EXPECT_TRUE(unit->flyingRent()->isOwnVisible());
+            frame(0.5f);
+            EXPECT_NEAR(f.half_way.x, unit->flyingRent()->getPosition().x, 1e-3) << f.from.x << " " << f.from.y;
+            EXPECT_NEAR(f.half_way.y, unit->flyingRent()->getPosition().y, 1e-3);
+            frame(0.5f);
+            frame(0.1f);
+            EXPECT_FALSE(unit->isRentFlying());
+            EXPECT_FALSE(unit->flyingRent()->isOwnVisible());
+            unit->destroy();
+            EXPECT_EQ(nullptr, unit->flyingRent());
+        }
+        // A flight that starts at the counter ends on its first frame.
+        cUnitPtr unit = make("Hut");
+        unit->startFlyRentEffect(Vector2(100, 0));
+        frame(0.01f);
+        EXPECT_FALSE(unit->isRentFlying());
+    }
+
+    TEST_F(UnitsViewTest, SpriteEffectsStandInFrontOfTheUnitAlsoWithoutAShownState)
+    {
+        cSpriteAnimEffect proto(m_game.get());
+        cUnitPtr unit = make("Hut");
+        unit->setDeep(3.0f);
+        cSpriteAnimEffect* effect = unit->startSpriteEffect(&proto);
+        ASSERT_TRUE(effect);
+        EXPECT_FLOAT_EQ(3.5f, effect->getDeep());
+        unit->setState(US_IDLE, true);
+        unit->setDeep(5.0f);
+        EXPECT_FLOAT_EQ(5.0f, unit->currentState()->getDeep());
+        EXPECT_FLOAT_EQ(5.5f, unit->startSpriteEffect(&proto)->getDeep());
+        EXPECT_EQ(unit->getPosition(), effect->getPosition());
+        EXPECT_EQ(nullptr, unit->startPyroEffect(nullptr));
+    }
+
+    TEST_F(UnitsViewTest, TheSideEffectAreaSharesAtLeastOneCell)
+    {
+        cUnitPtr source = make("Dump"); // area: cells 98..102 along x, 48..52 along y
+        cUnitPtr house = make("Home");
+        const struct
+        {
+            Vector2 top_left, bottom_right;
+            Bool inside;
+        } cases[] = {
+            {{102, 52}, {103, 53}, true},  // the area's corner cell
+            {{103, 48}, {104, 49}, false}, // right next to it
+            {{90, 40}, {98, 48}, true},
+            {{90, 40}, {97, 60}, false},
+        };
+        for (const auto& c : cases)
+        {
+            house->setTopLeftCell(c.top_left);
+            house->setBottomRightCell(c.bottom_right);
+            EXPECT_EQ(c.inside, source->inSideEffectArea(house)) << c.top_left.x << " " << c.top_left.y;
+        }
+    }
+
+    TEST_F(UnitsViewTest, HoveringASourceShowsItsSideEffectsOnTheIdleHousesAround)
+    {
+        auto house = [this](Bool locked, Vector2 cell) {
+            cUnitPtr unit = make("Home");
+            unit->setState(US_IDLE, true);
+            unit->m_lock = locked ? 1 : 0;
+            unit->setTopLeftCell(cell);
+            unit->setBottomRightCell(cell);
+            m_game->m_units.push_back(unit);
+            return unit;
+        };
+        cUnitPtr near = house(false, Vector2(101, 50));
+        cUnitPtr locked = house(true, Vector2(99, 50));
+        cUnitPtr far = house(false, Vector2(110, 50));
+        cUnitPtr dump = make("Dump");
+        dump->setState(US_IDLE, true);
+
+        dump->hovered();
+        ASSERT_TRUE(near->ecoRentText());
+        const Int amount = roundPrice(static_cast<Float>(near->rentValue(false)) * -0.2f);
+        ASSERT_LT(amount, 0);
+        EXPECT_EQ(std::to_string(amount), near->ecoRentText()->getText().asUTF8());
+        EXPECT_FALSE(near->ecoRentText()->isOwnEnabled());
+        EXPECT_EQ(Color(1, 0.5f, 0.5f, 1), near->currentState()->getColor());
+        EXPECT_EQ(nullptr, locked->ecoRentText());
+        EXPECT_EQ(nullptr, far->ecoRentText());
+        frame(0.2f);
+        EXPECT_NEAR(0.5f, near->ecoRentText()->getAlpha(), 1e-4);
+        dump->unhovered();
+        EXPECT_EQ(nullptr, near->ecoRentText());
+        EXPECT_EQ(Color(1, 1, 1, 1), near->currentState()->getColor());
+
+        // The player's working shop raises the people of the player's houses, rounded to nearest.
+        cUnitPtr mall = make("Mall");
+        mall->setState(US_IDLE, true);
+        near->setPlayer(true);
+        far->setPlayer(true);
+        mall->hovered();
+        ASSERT_TRUE(near->pplSideText());
+        const Int people = static_cast<Int>(static_cast<Float>(near->pplValue(false)) * 0.25f + 0.5f);
+        ASSERT_GT(people, 0);
+        EXPECT_EQ("+" + std::to_string(people), near->pplSideText()->getText().asUTF8());
+        EXPECT_EQ(Color(0.6f, 1, 0.6f, 1), near->currentState()->getColor());
+        EXPECT_EQ(nullptr, far->pplSideText());
+        frame(0.1f);
+        EXPECT_NEAR(0.25f, near->pplSideText()->getAlpha(), 1e-4);
+        mall->unhovered();
+        EXPECT_EQ(nullptr, near->pplSideText());
     }
 
     namespace

@@ -3,6 +3,18 @@
 #include "GameConfig.h"
 #include "GameSounds.h"
 #include "Tutorial/TutorialManager.h"
+#include "Tweener/Action.h"
+#include "Tweener/ActionsController.h"
+#include "Tweener/TweenPositionsParam.h"
+#include "Tweener/TweenSizeParam.h"
+#include "Effects/SpriteAnimEffect.h"
+#include "Effects/ViewTreeAlpha.h"
+#include "UI/IconTextExt.h"
+#include "UI/UIButton.h"
+#include "UI/UnitProgress.h"
+#include "UnitUpgrade.h"
+#include "ui/utils/uiScavenger.h"
+#include "ui/views/uiPyroEffect.h"
 #include "Unit.h"
 #include "UnitType.h"
 #include "ViewState.h"
@@ -10,7 +22,9 @@
 #include "vrxCallStack.h"
 #include "vrxLog.h"
 #include "vrxParsers.h"
+#include "vrxRandom.h"
 #include "vrxResourceManager.h"
+#include "vrxTime.h"
 #include "vrxXml.h"
 #include "vrxXmlResource.h"
 
@@ -18,6 +32,17 @@
 
 namespace
 {
+    // Alpha gained per second for a fade over seconds; a fade of no time is done at once.
+    vrx::Float speedOver(vrx::Float seconds) { return seconds > 0.0f ? 1.0f / seconds : -1.0f; }
+
+    // One step of a fade-in at speed (negative: at once), never past 1.
+    vrx::Float fadeIn(vrx::Float alpha, vrx::Float speed, vrx::Float dt)
+    {
+        if (alpha >= 1.0f || speed < 0.0f)
+            return 1.0f;
+        return alpha + speed * dt;
+    }
+
     // The level takes sounds and clicks only while it is played.
     vrx::Bool levelRunning()
     {
@@ -44,14 +69,66 @@ namespace
 cUnitView::cUnitView(vrx::cView*) : vrx::cView(nullptr)
 {
     VRX_TRY
+    if (const cGameConfig* config = cGameConfig::getSingletonPtr())
+    {
+        m_bubble_time = config->m_show_bubble_time;
+        m_features_alpha_speed = speedOver(config->m_feature_show_time);
+        m_eco_rent_alpha_speed = speedOver(config->m_eco_rent_show_time);
+        m_ppl_side_alpha_speed = m_eco_rent_alpha_speed;
+    }
     hide();
     enable();
     VRX_CATCH("cUnitView::cUnitView(cView* parent)")
 }
 
-cUnitView::~cUnitView() = default;
+namespace
+{
+    template <class T> void discard(T*& view)
+    {
+        if (!view)
+            return;
+        vrx::cScavenger::discard(view);
+        view = nullptr;
+    }
+}
 
-void cUnitView::destroy() {}
+void cUnitView::destroy()
+{
+    VRX_TRY
+    deletePowerProgress();
+    deleteEcoProgress();
+    discard(m_bubble_size_ctrl);
+    discard(m_btn_size_ctrl);
+    discard(m_bubble_move_ctrl);
+    m_fly_rent_on = false;
+    discard(m_fly_rent);
+    // The bubble's button points at this view: both go with it.
+    if (m_status_bubble)
+    {
+        m_status_bubble->hide();
+        m_status_bubble->disable();
+    }
+    m_status_btn = nullptr;
+    discard(m_status_bubble);
+    VRX_CATCH("void cUnitView::destroy()")
+}
+
+cUnitView::~cUnitView()
+{
+    VRX_TRY
+    // A view deleted without destroy still takes its bubble and controllers with it while the level
+    // they hang under lives; once the level is gone they went with it.
+    if (!cGame::getSingletonPtr())
+        return;
+    delete m_power_progress;
+    delete m_eco_progress;
+    delete m_bubble_size_ctrl;
+    delete m_btn_size_ctrl;
+    delete m_bubble_move_ctrl;
+    delete m_status_bubble;
+    delete m_fly_rent;
+    VRX_CATCH("cUnitView::~cUnitView()")
+}
 
 void cUnitView::setPosition(const vrx::Vector2& pos)
 {
@@ -76,6 +153,13 @@ void cUnitView::loadView(cUnitPtr unit)
     assert(!m_wpUnit.lock());
     m_wpUnit = unit;
     loadXML(unit->unitType()->m_name);
+    const cGame* game = cGame::getSingletonPtr();
+    if (!m_diag_text && game && game->m_diag_text)
+    {
+        m_diag_text = new vrx::cMultilineText(*game->m_diag_text);
+        m_diag_text->setParent(this);
+        m_diag_text->setPosition(getPosition());
+    }
     VRX_CATCH("void cUnitView::loadView(cUnitPtr unit)")
 }
 
@@ -216,9 +300,105 @@ void cUnitView::onUnitUpgraded(cUnitPtr unit) { onStateChanged(unit, true); }
 void cUnitView::updateDimmish()
 {
     VRX_TRY
-    if (m_current_state && m_current_state->isOwnVisible() && unit())
+    cUnitPtr u = unit();
+    if (m_current_state && m_current_state->isOwnVisible() && u)
         m_current_state->setDimmish(m_dimmed);
+    if (!u)
+        return;
+    updateEcoProgress(u);
+    updatePowerProgress(u);
     VRX_CATCH("void cUnitView::updateDimmish()")
+}
+
+namespace
+{
+    // One feature bar: made from the level's prototype when the type wants it, showing level + 1.
+    void updateFeatureBar(cUnitView* view, cUnitProgress*& bar, cUnitProgress* cGame::*prototype, vrx::Bool wanted,
+                          const std::vector<sFeature>& features, const vrx::Vector2& offset, vrx::Int level,
+                          vrx::Bool dimmed)
+    {
+        if (!wanted || features.empty())
+        {
+            if (bar)
+            {
+                bar->hide();
+                bar->disable();
+                bar->setParent(nullptr);
+                vrx::cScavenger::discard(bar);
+                bar = nullptr;
+            }
+            return;
+        }
+        if (!features.front().isAvailable())
+            return;
+        cGame* game = cGame::getSingletonPtr();
+        if (!bar)
+        {
+            if (!game || !(game->*prototype))
+                return;
+            bar = new cUnitProgress(*(game->*prototype));
+            bar->setParent(game);
+            bar->setPosition(view->getPosition() + offset);
+        }
+        bar->setCurrent(static_cast<vrx::Float>(level + 1));
+        bar->setColor(dimmed ? cGameConfig::getSingleton().m_dimmish_color : vrx::Color(1.0f, 1.0f, 1.0f, 1.0f));
+    }
+}
+
+void cUnitView::updatePowerProgress(cUnitPtr unit)
+{
+    VRX_TRY
+    const cUnitTypePtr type = unit->unitType();
+    updateFeatureBar(this, m_power_progress, &cGame::m_consumption_progress, type->Power, type->m_power_features,
+                     m_power_offset, unit->powerUpLevel(), m_dimmed);
+    VRX_CATCH("void cUnitView::updatePowerProgress(cUnitPtr unit)")
+}
+
+void cUnitView::updateEcoProgress(cUnitPtr unit)
+{
+    VRX_TRY
+    const cUnitTypePtr type = unit->unitType();
+    updateFeatureBar(this, m_eco_progress, &cGame::m_eco_supply_progress, type->Ecology, type->m_eco_features,
+                     m_eco_offset, unit->ecoUpLevel(), m_dimmed);
+    VRX_CATCH("void cUnitView::updateEcoProgress(cUnitPtr unit)")
+}
+
+void cUnitView::deletePowerProgress()
+{
+    VRX_TRY
+    updateFeatureBar(this, m_power_progress, &cGame::m_consumption_progress, false, {}, m_power_offset, -1, false);
+    VRX_CATCH("void cUnitView::deletePowerProgress()")
+}
+
+void cUnitView::deleteEcoProgress()
+{
+    VRX_TRY
+    updateFeatureBar(this, m_eco_progress, &cGame::m_eco_supply_progress, false, {}, m_eco_offset, -1, false);
+    VRX_CATCH("void cUnitView::deleteEcoProgress()")
+}
+
+void cUnitView::processFeaturesAlpha(const vrx::Float& dt)
+{
+    VRX_TRY
+    if (m_hovered)
+    {
+        m_features_alpha = fadeIn(m_features_alpha, m_features_alpha_speed, dt);
+        for (cUnitProgress* bar : {m_eco_progress, m_power_progress})
+            if (bar)
+            {
+                bar->show();
+                bar->setAlpha(m_features_alpha);
+            }
+        return;
+    }
+    m_features_alpha = 0.0f;
+    for (cUnitProgress* bar : {m_eco_progress, m_power_progress})
+        if (bar)
+        {
+            bar->hide();
+            bar->setAlpha(0.0f);
+        }
+    VRX_CATCH("void cUnitView::processFeaturesAlpha(const Float& dt)")
 }
 
 void cUnitView::hovered()
@@ -228,9 +408,11 @@ void cUnitView::hovered()
         return;
     cUnitPtr u = unit();
     assert(u);
-    if (u->isCategoryOf("decor") || u->isLocked())
+    if (u->isCategoryOf(CATEGORY_DECOR) || u->isLocked())
         return;
+    fadeNeighbours();
     m_hovered = true;
+    showNeighboursSideEffects(u);
     VRX_CATCH("void cUnitView::hovered()")
 }
 
@@ -242,6 +424,11 @@ void cUnitView::unhovered()
     cUnitPtr u = unit();
     assert(u);
     m_hovered = false;
+    hideNeighboursSideEffect();
+    for (const cUnitWeakPtr& weak : m_neighbours)
+        if (cUnitPtr neighbour = weak.lock())
+            if (neighbour->getState() == US_IDLE)
+                neighbour->stopFadeEffect();
     VRX_CATCH("void cUnitView::unhovered()")
 }
 
@@ -250,7 +437,7 @@ void cUnitView::clicked()
     VRX_TRY
     cUnitPtr u = unit();
     assert(u);
-    if (!isTutorAllowedView(u.get()))
+    if (!isTutorAllowedUnit(u))
         return;
     if (levelDragging())
         return;
@@ -264,20 +451,183 @@ void cUnitView::process()
 {
     VRX_TRY
     vrx::cView::process();
+    if (!cGame::getSingletonPtr())
+        return;
+    const vrx::iTime* time = vrx::iTime::getSingletonPtr();
+    const vrx::Float dt = time ? time->getFrameTime() : 0.0f;
+    const cGameConfig& config = cGameConfig::getSingleton();
+    if (m_appear_elapsed >= 0.0f)
+    {
+        m_appear_elapsed += dt;
+        vrx::Float alpha = 1.0f;
+        if (m_appear_elapsed >= config.m_waste_show_time)
+            m_appear_elapsed = -1.0f;
+        else
+            alpha = m_appear_elapsed / config.m_waste_show_time;
+        setAlphaChilds(alpha);
+    }
+    if (m_fade_delay > 0.0f)
+    {
+        m_fade_delay -= dt;
+        if (m_fade_delay <= 0.0f)
+        {
+            m_fade_delay = 0.0f;
+            // A fade of no time still runs one step, which sets the faded alpha.
+            m_fade_left = config.m_fade_time > 0.0f ? config.m_fade_time : dt > 0.0f ? dt : 1.0f;
+        }
+    }
+    if (m_fade_left > 0.0f)
+    {
+        m_fade_left -= dt;
+        if (m_current_state && m_current_state->isOwnVisible())
+        {
+            const vrx::Float a = m_current_state->getAlpha();
+            const vrx::Float speed = config.m_fade_time > 0.0f ? (1.0f - config.m_fade_alpha) / config.m_fade_time : 0.0f;
+            vrx::Float alpha = a - speed * dt;
+            if (m_fade_left <= 0.0f || a <= config.m_fade_alpha || config.m_fade_time <= 0.0f)
+            {
+                m_fade_left = 0.0f;
+                alpha = config.m_fade_alpha;
+            }
+            setAlphaChilds(alpha);
+        }
+    }
+    processFeaturesAlpha(dt);
+    processEcoRentIcon(dt);
+    processPplSideIcon(dt);
+    if (m_fly_rent_on && m_fly_rent)
+        processFlyingRent(dt);
+    if (m_power_off_left > 0.0f)
+        processPowerOffEffect(dt);
     VRX_CATCH("void cUnitView::process()")
 }
 
-void cUnitView::showIcon(eStatusIcons icon, vrx::Bool show)
+void cUnitView::showIcon(eStatusIcons icon, const vrx::String& path, vrx::Bool show)
 {
-    if (show)
-        m_status_icon = icon;
-    else if (m_status_icon == icon)
-        m_status_icon = STATUS_NONE;
+    VRX_TRY
+    if (!show)
+    {
+        hideStatusIcon(icon);
+        return;
+    }
+    if (m_status_icon == icon)
+        return;
+    hideStatusIcon(STATUS_NONE);
+    showStatusIcon(path);
+    m_status_icon = icon;
+    VRX_CATCH("void cUnitView::showIcon(eStatusIcons icon, const String& path, Bool show)")
 }
 
-void cUnitView::showDamagedIcon(vrx::Bool show) { showIcon(STATUS_DAMAGED, show); }
+namespace
+{
+    const vrx::String& levelIcon(vrx::String cGame::*icon)
+    {
+        static const vrx::String none;
+        const cGame* game = cGame::getSingletonPtr();
+        return game ? game->*icon : none;
+    }
+}
 
-void cUnitView::showNoPowerIcon(vrx::Bool show) { showIcon(STATUS_NO_POWER, show); }
+void cUnitView::showDamagedIcon(vrx::Bool show) { showIcon(STATUS_DAMAGED, levelIcon(&cGame::m_damaged_icon), show); }
+
+void cUnitView::showNoMoneyIcon(vrx::Bool show) { showIcon(STATUS_NO_MONEY, levelIcon(&cGame::m_no_money_icon), show); }
+
+void cUnitView::showNoPowerIcon(vrx::Bool show) { showIcon(STATUS_NO_POWER, levelIcon(&cGame::m_no_power_icon), show); }
+
+void cUnitView::showNoEcoIcon(vrx::Bool show) { showIcon(STATUS_NO_ECO, levelIcon(&cGame::m_bad_eco_icon), show); }
+
+void cUnitView::setRentStatusIcon()
+{
+    VRX_TRY
+    hideStatusIcon(STATUS_NONE);
+    showStatusIcon(levelIcon(&cGame::m_rent_icon));
+    m_status_icon = STATUS_RENT;
+    VRX_CATCH("void cUnitView::setRentStatusIcon()")
+}
+
+void cUnitView::showStatusIcon(const vrx::String& icon_path)
+{
+    VRX_TRY
+    cGame* game = cGame::getSingletonPtr();
+    // Without a level or its prototypes there is nothing to pop up; the kind is still recorded.
+    if (!game || !game->m_status_bubble || !game->m_status_icon)
+        return;
+    if (!m_status_bubble)
+    {
+        m_status_bubble = new vrx::cPicture(*game->m_status_bubble);
+        m_status_bubble->setParent(game);
+        m_bubble_size = m_status_bubble->getSize();
+        m_bubble_size_ctrl = new cActionsController(game);
+        m_bubble_move_ctrl = new cActionsController(game);
+    }
+    if (!m_status_btn)
+    {
+        m_status_btn = new cUIButton(*game->m_status_icon);
+        m_status_btn->setParent(m_status_bubble);
+        m_btn_size_ctrl = new cActionsController(game);
+    }
+    const vrx::Vector2 p = getPosition() + m_status_offset;
+    m_status_bubble->setPosition(p);
+    m_status_bubble->setSize(vrx::Vector2::ZERO);
+    m_status_bubble->show();
+    m_status_btn->setPicture(icon_path);
+    m_status_btn->setPosition(p);
+    m_status_btn->setSize(vrx::Vector2::ZERO);
+    m_status_btn->show();
+    m_status_btn->setDeepProcessing(false);
+
+    const cGameConfig& config = cGameConfig::getSingleton();
+    m_bubble_move_ctrl->clear();
+    cAction* move = new cAction();
+    move->addParam(new cTweenPositionsParam(m_status_bubble, p, p + config.m_show_status_offset,
+                                            config.m_bubble_move_time, 0.0f, move));
+    m_bubble_move_ctrl->addAction(move);
+    m_bubble_move_ctrl->start();
+
+    m_bubble_size_ctrl->clear();
+    cAction* grow = new cAction();
+    grow->addParam(new cTweenSizeParam(m_status_bubble, vrx::Vector2::ZERO, m_bubble_size, m_bubble_time, 0.0f, grow));
+    grow->setCallback(&cUnitView::onBubbleFinished_s, this);
+    m_bubble_size_ctrl->addAction(grow);
+    m_bubble_size_ctrl->start();
+
+    m_btn_size_ctrl->clear();
+    cAction* grow_btn = new cAction();
+    grow_btn->addParam(new cTweenSizeParam(m_status_btn, vrx::Vector2::ZERO, m_bubble_size, m_bubble_time, 0.0f, grow_btn));
+    m_btn_size_ctrl->addAction(grow_btn);
+    m_btn_size_ctrl->start();
+    VRX_CATCH("void cUnitView::showStatusIcon(const String& icon_path)")
+}
+
+void cUnitView::hideStatusIcon(vrx::Int status)
+{
+    VRX_TRY
+    if (status != STATUS_NONE && status != m_status_icon)
+        return;
+    m_status_icon = STATUS_NONE;
+    if (!m_status_btn)
+        return;
+    m_status_bubble->hide();
+    m_status_btn->hide();
+    m_status_btn->setOnHover(nullptr);
+    VRX_CATCH("void cUnitView::hideStatusIcon(eStatusIcons status)")
+}
+
+void cUnitView::onBubbleFinished_s(void* data)
+{
+    VRX_TRY
+    cUnitView* view = static_cast<cUnitView*>(data);
+    const cGame* game = cGame::getSingletonPtr();
+    const cGameConfig* config = cGameConfig::getSingletonPtr();
+    if (!view || !view->m_status_bubble || !game || !game->m_flare_effect || !config || !config->m_use_pyro)
+        return;
+    vrx::cPyroEffect* flare = new vrx::cPyroEffect(*game->m_flare_effect);
+    flare->setParent(view->m_status_bubble);
+    flare->setPosition(view->m_status_bubble->getPosition());
+    flare->show();
+    flare->start(true, flare->getLiveTime(), nullptr, nullptr);
+    VRX_CATCH("void cUnitView::onBubbleFinished_s(void* data)")
+}
 
 void cUnitView::startPowerOffEffect()
 {
@@ -286,7 +636,198 @@ void cUnitView::startPowerOffEffect()
     m_power_off_left = config.m_power_off_time;
     m_power_off_tick = config.m_power_off_dt;
     m_power_off_chance = 0.0f;
+    // With no flicker time the unit goes dark at once.
+    if (m_power_off_left <= 0.0f)
+        stopPowerOffEffect();
     VRX_CATCH("void cUnitView::startPowerOffEffect()")
+}
+
+void cUnitView::processPowerOffEffect(const vrx::Float& dt)
+{
+    VRX_TRY
+    m_power_off_left -= dt;
+    m_power_off_tick -= dt;
+    if (m_power_off_left <= 0.0f)
+    {
+        stopPowerOffEffect();
+        return;
+    }
+    if (m_power_off_tick > 0.0f)
+        return;
+    const cGameConfig& config = cGameConfig::getSingleton();
+    const vrx::Float r = static_cast<vrx::Float>(vrx::random()) / static_cast<vrx::Float>(vrx::RANDOM_MAX);
+    setDimmedFlag(r < m_power_off_chance);
+    updateDimmish();
+    m_power_off_chance = 1.0f - m_power_off_left / config.m_power_off_time;
+    m_power_off_tick = config.m_power_off_dt;
+    VRX_CATCH("void cUnitView::processPowerOffEffect(const Float& dt)")
+}
+
+void cUnitView::startFlyRentEffect(const vrx::Vector2& src_pos)
+{
+    VRX_TRY
+    cGame* game = cGame::getSingletonPtr();
+    if (!m_fly_rent)
+    {
+        if (!game || !game->m_fly_rent)
+            return;
+        m_fly_rent = new vrx::cPicture(*game->m_fly_rent);
+        m_fly_rent->setParent(game);
+    }
+    m_fly_rent->setPosition(src_pos);
+    m_fly_rent->show();
+    const cGameConfig& config = cGameConfig::getSingleton();
+    m_fly_time = config.m_rent_fly_time;
+    m_fly_start = src_pos;
+    const vrx::Vector2 d = config.m_fly_rent_dst_pos;
+    if (m_fly_time > 0.0f)
+    {
+        m_fly_speed = vrx::Vector2((d.x - src_pos.x) / m_fly_time, 0.0f);
+        m_fly_accel = 2.0f * (d.y - src_pos.y) / (m_fly_time * m_fly_time);
+    }
+    else
+    {
+        // No flight time: the picture arrives on the next frame.
+        m_fly_speed = vrx::Vector2::ZERO;
+        m_fly_accel = 0.0f;
+        m_fly_rent->setPosition(d);
+    }
+    m_fly_elapsed = 0.0f;
+    m_fly_rent_on = true;
+    VRX_CATCH("void cUnitView::startFlyRentEffect(const Vector2& src_pos)")
+}
+
+void cUnitView::processFlyingRent(const vrx::Float& dt)
+{
+    VRX_TRY
+    m_fly_elapsed += dt;
+    const vrx::Float t = m_fly_elapsed;
+    const vrx::Vector2 c = m_fly_rent->getPosition();
+    const vrx::Vector2 d = cGameConfig::getSingleton().m_fly_rent_dst_pos;
+    const vrx::Bool move_x = (m_fly_speed.x >= 0.0f && d.x > c.x) || (m_fly_speed.x <= 0.0f && d.x < c.x);
+    const vrx::Bool move_y = (m_fly_accel < 0.0f && d.y < c.y) || (m_fly_accel > 0.0f && d.y > c.y);
+    if (move_x || move_y)
+    {
+        const vrx::Float x = move_x ? m_fly_speed.x * t + m_fly_start.x : c.x;
+        const vrx::Float y = move_y ? m_fly_speed.y * t + m_fly_start.y + (m_fly_accel * 0.5f) * t * t : c.y;
+        m_fly_rent->setPosition(vrx::Vector2(x, y));
+        return;
+    }
+    m_fly_rent_on = false;
+    m_fly_rent->hide();
+    VRX_CATCH("void cUnitView::processFlyingRent(const Float& dt)")
+}
+
+namespace
+{
+    // The depth effects take: in front of the shown view state, or of the view without one.
+    vrx::Float effectDeep(const cViewState* state, vrx::Float view_deep)
+    {
+        const vrx::Float offset = cGameConfig::getSingleton().m_units_pyro_deep_offset;
+        return (state ? state->getDeep() : view_deep) + offset;
+    }
+}
+
+vrx::cPyroEffect* cUnitView::startPyroEffect(vrx::cPyroEffect* proto)
+{
+    VRX_TRY
+    cGame* game = cGame::getSingletonPtr();
+    if (!cGameConfig::getSingleton().m_use_pyro || !proto || !game)
+        return nullptr;
+    vrx::cPyroEffect* effect = new vrx::cPyroEffect(*proto);
+    effect->setPosition(getPosition());
+    effect->setDeep(effectDeep(m_current_state, m_deep));
+    effect->setParent(game);
+    effect->start(true, 0.0f, nullptr, nullptr);
+    effect->show();
+    return effect;
+    VRX_CATCH("cPyroEffect* cUnitView::startPyroEffect(cPyroEffect* proto)")
+}
+
+cSpriteAnimEffect* cUnitView::startSpriteEffect(cSpriteAnimEffect* proto)
+{
+    VRX_TRY
+    cGame* game = cGame::getSingletonPtr();
+    if (!proto || !game)
+        return nullptr;
+    cSpriteAnimEffect* effect = new cSpriteAnimEffect(*proto);
+    effect->setPosition(getPosition());
+    effect->setDeep(effectDeep(m_current_state, m_deep));
+    effect->setParent(game);
+    effect->setWorking(true);
+    effect->show();
+    return effect;
+    VRX_CATCH("cSpriteAnimEffect* cUnitView::startSpriteEffect(cSpriteAnimEffect* proto)")
+}
+
+void cUnitView::setDeep(vrx::Float v)
+{
+    VRX_TRY
+    m_deep = v;
+    if (m_current_state && m_current_state->isOwnVisible())
+        m_current_state->setDeep(v);
+    VRX_CATCH("void cUnitView::setDeep(Float v)")
+}
+
+void cUnitView::updateNeighbours()
+{
+    VRX_TRY
+    m_neighbours.clear();
+    for (const cUnitPtr& u : m_edges)
+    {
+        const vrx::Int gx = static_cast<vrx::Int>(u->getTopLeftCell().x - m_bottom_right_cell.x) - 1;
+        const vrx::Int gy = static_cast<vrx::Int>(u->getTopLeftCell().y - m_bottom_right_cell.y) - 1;
+        const cUnitTypePtr type = u->unitType();
+        if (gx < type->HeightX && gy < type->HeightY)
+            m_neighbours.push_back(u);
+    }
+    VRX_CATCH("void cUnitView::updateNeighbours()")
+}
+
+void cUnitView::fadeNeighbours()
+{
+    VRX_TRY
+    for (const cUnitWeakPtr& weak : m_neighbours)
+        if (cUnitPtr u = weak.lock())
+            if (u->getState() == US_IDLE)
+                u->startFadeEffect();
+    VRX_CATCH("void cUnitView::fadeNeighbours()")
+}
+
+void cUnitView::startFadeEffect()
+{
+    VRX_TRY
+    cUnitPtr u = unit();
+    if (u && !u->isCategoryOf(CATEGORY_DECOR))
+        m_fade_delay = cGameConfig::getSingleton().m_fade_buffer_time;
+    VRX_CATCH("void cUnitView::startFadeEffect()")
+}
+
+void cUnitView::stopFadeEffect()
+{
+    VRX_TRY
+    setAlphaChilds(1.0f);
+    m_fade_delay = 0.0f;
+    m_fade_left = 0.0f;
+    VRX_CATCH("void cUnitView::stopFadeEffect()")
+}
+
+void cUnitView::startAlphaEffect()
+{
+    VRX_TRY
+    m_appear_elapsed = 0.0f;
+    setAlphaChilds(0.0f);
+    VRX_CATCH("void cUnitView::startAlphaEffect()")
+}
+
+void cUnitView::setAlphaChilds(vrx::Float v)
+{
+    VRX_TRY
+    if (m_current_state && m_current_state->isOwnVisible())
+        setViewTreeAlpha(m_current_state, v);
+    if (m_status_bubble)
+        setViewTreeAlpha(m_status_bubble, v);
+    VRX_CATCH("void cUnitView::setAlphaChilds(Float v)")
 }
 
 void cUnitView::stopPowerOffEffect()
@@ -310,4 +851,195 @@ void cUnitView::hideDiagText()
 {
     if (m_diag_text)
         m_diag_text->hide();
+}
+
+vrx::Bool cUnitView::inSideEffectArea(cUnitPtr unit) const
+{
+    VRX_TRY
+    const vrx::Int ax0 = static_cast<vrx::Int>(m_effect_top_left.x), ay0 = static_cast<vrx::Int>(m_effect_top_left.y);
+    const vrx::Int ax1 = static_cast<vrx::Int>(m_effect_bottom_right.x);
+    const vrx::Int ay1 = static_cast<vrx::Int>(m_effect_bottom_right.y);
+    const vrx::Int bx0 = static_cast<vrx::Int>(unit->getTopLeftCell().x);
+    const vrx::Int by0 = static_cast<vrx::Int>(unit->getTopLeftCell().y);
+    const vrx::Int bx1 = static_cast<vrx::Int>(unit->getBottomRightCell().x);
+    const vrx::Int by1 = static_cast<vrx::Int>(unit->getBottomRightCell().y);
+    return bx1 >= ax0 && ax1 >= bx0 && by1 >= ay0 && ay1 >= by0;
+    VRX_CATCH("Bool cUnitView::inSideEffectArea(cUnitPtr unit)")
+}
+
+namespace
+{
+    // A side-effect text made from the level's prototype as a child of the house's view.
+    cIconTextExt* makeSideText(cUnitView* view, cIconTextExt* cGame::*prototype)
+    {
+        const cGame* game = cGame::getSingletonPtr();
+        if (!game || !(game->*prototype))
+            return nullptr;
+        cIconTextExt* text = new cIconTextExt(*(game->*prototype));
+        text->setParent(view);
+        return text;
+    }
+
+    void discardSideText(cIconTextExt*& text)
+    {
+        text->hide();
+        text->disable();
+        text->setParent(nullptr);
+        vrx::cScavenger::discard(text);
+        text = nullptr;
+    }
+}
+
+void cUnitView::showEcoEffectRent(const vrx::Float& percent)
+{
+    VRX_TRY
+    cUnitPtr u = unit();
+    if (!u)
+        return;
+    const vrx::Int amount = roundPrice(static_cast<vrx::Float>(u->rentValue(false)) * percent);
+    if (amount == 0)
+        return;
+    if (!m_eco_rent_text)
+    {
+        m_eco_rent_text = makeSideText(this, &cGame::m_eco_side_effect_icon);
+        if (!m_eco_rent_text)
+            return;
+        m_eco_rent_text->show();
+        m_eco_rent_alpha = 0.0f;
+        m_eco_rent_text->setAlpha(0.0f);
+    }
+    m_eco_rent_text->setPosition(getPosition() + m_eco_rent_offset);
+    const cGameConfig& config = cGameConfig::getSingleton();
+    const vrx::Bool gain = amount > 0;
+    if (gain)
+        m_eco_rent_text->enable();
+    else
+        m_eco_rent_text->disable();
+    if (m_current_state && m_current_state->isOwnVisible())
+        m_current_state->setControlColor(gain ? config.m_green_unit_color : config.m_red_unit_color);
+    m_eco_rent_text->setText(vrx::UTFString((gain ? "+" : "") + std::to_string(amount)));
+    m_eco_rent_shown = true;
+    VRX_CATCH("void cUnitView::showEcoEffectRent(const Float& percent)")
+}
+
+void cUnitView::hideEcoEffectRent()
+{
+    VRX_TRY
+    m_eco_rent_shown = false;
+    if (!m_eco_rent_text)
+        return;
+    discardSideText(m_eco_rent_text);
+    if (m_current_state && m_current_state->isOwnVisible())
+        updateDimmish();
+    VRX_CATCH("void cUnitView::hideEcoEffectRent()")
+}
+
+void cUnitView::processEcoRentIcon(const vrx::Float& dt)
+{
+    VRX_TRY
+    if (!m_eco_rent_shown)
+        return;
+    m_eco_rent_alpha = fadeIn(m_eco_rent_alpha, m_eco_rent_alpha_speed, dt);
+    if (m_eco_rent_text)
+        m_eco_rent_text->setAlpha(m_eco_rent_alpha);
+    VRX_CATCH("void cUnitView::processEcoRentIcon(const Float& dt)")
+}
+
+void cUnitView::showPplSideEffect(const vrx::Float& percent)
+{
+    VRX_TRY
+    cUnitPtr u = unit();
+    if (!u)
+        return;
+    const vrx::Int n = static_cast<vrx::Int>(static_cast<vrx::Float>(u->pplValue(false)) * percent + 0.5f);
+    if (n <= 0)
+        return;
+    if (!m_ppl_side_text)
+    {
+        m_ppl_side_text = makeSideText(this, &cGame::m_ppl_side_effect_icon);
+        if (!m_ppl_side_text)
+            return;
+        m_ppl_side_alpha = 0.0f;
+    }
+    m_ppl_side_text->setPosition(getPosition() + m_ppl_side_offset);
+    m_ppl_side_text->setAlpha(0.0f);
+    m_ppl_side_text->show();
+    m_ppl_side_text->setText(vrx::UTFString("+" + std::to_string(n)));
+    m_ppl_side_text->enable();
+    if (m_current_state && m_current_state->isOwnVisible())
+        m_current_state->setControlColor(cGameConfig::getSingleton().m_green_unit_color);
+    m_ppl_side_shown = true;
+    VRX_CATCH("void cUnitView::showPplSideEffect(const Float& percent)")
+}
+
+void cUnitView::hidePplSideEffect()
+{
+    VRX_TRY
+    m_ppl_side_shown = false;
+    if (!m_ppl_side_text)
+        return;
+    if (m_current_state && m_current_state->isOwnVisible())
+        updateDimmish();
+    discardSideText(m_ppl_side_text);
+    VRX_CATCH("void cUnitView::hidePplSideEffect()")
+}
+
+void cUnitView::processPplSideIcon(const vrx::Float& dt)
+{
+    VRX_TRY
+    if (!m_ppl_side_shown)
+    {
+        hidePplSideEffect();
+        return;
+    }
+    m_ppl_side_alpha = fadeIn(m_ppl_side_alpha, m_ppl_side_alpha_speed, dt);
+    if (m_ppl_side_text)
+        m_ppl_side_text->setAlpha(m_ppl_side_alpha);
+    VRX_CATCH("void cUnitView::processPplSideIcon(const Float& dt)")
+}
+
+void cUnitView::showNeighboursSideEffects(cUnitPtr unit)
+{
+    VRX_TRY
+    cGame* game = cGame::getSingletonPtr();
+    if (!game || !unit)
+        return;
+    const cUnitTypePtr type = unit->unitType();
+    if (unit->isCategoryOf(CATEGORY_ECO_UNIT) || unit->isCategoryOf(CATEGORY_WASTE) ||
+        unit->isCategoryOf(CATEGORY_DYNWASTE))
+    {
+        const vrx::Float percent = type->ecoSideEffectValue(unit->ecoUpLevel());
+        for (const cUnitPtr& house : game->m_units)
+            if (!house->isLocked() && house->isCategoryOf(CATEGORY_HOUSE) && !house->isDamaged() &&
+                house->getState() == US_IDLE && unit->inSideEffectArea(house))
+                house->showEcoEffectRent(percent);
+    }
+    else if (unit->isGenerateSidePplEffect())
+    {
+        const vrx::Float percent = type->pplSideEffectValue(unit->ecoUpLevel());
+        for (const cUnitPtr& house : game->m_units)
+            if (!house->isLocked() && house->isCategoryOf(CATEGORY_HOUSE) && house->isPlayer() &&
+                !house->isDamaged() && house->getState() == US_IDLE && unit->inSideEffectArea(house))
+                house->showPplSideEffect(percent);
+    }
+    VRX_CATCH("void cUnitView::showNeighboursSideEffects(cUnitPtr unit)")
+}
+
+void cUnitView::hideNeighboursSideEffect()
+{
+    VRX_TRY
+    cGame* game = cGame::getSingletonPtr();
+    cUnitPtr source = unit();
+    if (!game || !source)
+        return;
+    if (!source->isCategoryOf(CATEGORY_ECO_UNIT) && !source->isCategoryOf(CATEGORY_DYNWASTE) &&
+        !source->isCategoryOf(CATEGORY_WASTE) && !source->isCategoryOf(CATEGORY_COMMERCIAL))
+        return;
+    for (const cUnitPtr& house : game->m_units)
+        if (house->isCategoryOf(CATEGORY_HOUSE) && house->getState() == US_IDLE && source->inSideEffectArea(house))
+        {
+            house->hideEcoEffectRent();
+            house->hidePplSideEffect();
+        }
+    VRX_CATCH("void cUnitView::hideNeighboursSideEffect()")
 }

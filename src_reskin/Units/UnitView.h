@@ -15,9 +15,16 @@
 namespace vrx
 {
     class cMultilineText;
+    class cPicture;
+    class cPyroEffect;
     class iXml;
 }
 
+class cActionsController;
+class cIconTextExt;
+class cSpriteAnimEffect;
+class cUnitProgress;
+class cUIButton;
 class cViewState;
 
 // The status icon a unit shows; -1 for none.
@@ -98,14 +105,75 @@ public:
     void clicked();
     void process() override;
     vrx::Float getDeep() const { return m_deep; }
-    void setDeep(vrx::Float v) { m_deep = v; }
+    // The shown view state takes the depth; bubble, texts and effects keep theirs.
+    void setDeep(vrx::Float v);
 
-    // Applies the dimmed flag to the view's look.
+    // Applies the dimmed flag to the view's look and to its feature bars.
     void updateDimmish();
+    // The power and eco feature bars: level + 1 of the unit's features, shown only while the unit
+    // is hovered, fading in over "feature_show_time".
+    void updatePowerProgress(cUnitPtr unit);
+    void updateEcoProgress(cUnitPtr unit);
+    void deletePowerProgress();
+    void deleteEcoProgress();
+    void processFeaturesAlpha(const vrx::Float& dt);
+    cUnitProgress* powerProgress() const { return m_power_progress; }
+    cUnitProgress* ecoProgress() const { return m_eco_progress; }
+    // One status icon at a time in a bubble that pops up over the unit; the last one asked for
+    // wins, and hiding a kind that is not shown changes nothing.
     void showDamagedIcon(vrx::Bool show);
+    void showNoMoneyIcon(vrx::Bool show);
     void showNoPowerIcon(vrx::Bool show);
+    void showNoEcoIcon(vrx::Bool show);
+    void setRentStatusIcon();
+    void showStatusIcon(const vrx::String& icon_path);
+    // -1 hides whatever is shown.
+    void hideStatusIcon(vrx::Int status);
+    static void onBubbleFinished_s(void* data);
+    vrx::cPicture* statusBubble() const { return m_status_bubble; }
+    cUIButton* statusButton() const { return m_status_btn; }
+    // A building that loses its power flickers between its normal and its dimmed look, dimmed more
+    // often as "power_off_time" runs out (never on the first tick), and ends dimmed.
     void startPowerOffEffect();
+    void processPowerOffEffect(const vrx::Float& dt);
     void stopPowerOffEffect();
+    // The rent picture flies from src_pos to the rent counter in "rent_fly_time", falling (or
+    // rising) from rest while it moves across at a constant speed.
+    void startFlyRentEffect(const vrx::Vector2& src_pos);
+    void processFlyingRent(const vrx::Float& dt);
+    vrx::Bool isRentFlying() const { return m_fly_rent_on; }
+    vrx::cPicture* flyingRent() const { return m_fly_rent; }
+    // Effects copied from the level's prototypes, drawn just in front of the unit. Without
+    // "UsePyro" no particle effect is made and null is returned.
+    vrx::cPyroEffect* startPyroEffect(vrx::cPyroEffect* proto);
+    cSpriteAnimEffect* startSpriteEffect(cSpriteAnimEffect* proto);
+
+    // The side effects of a source unit on the houses around it: a rent change (eco units and
+    // waste) or a people gain (the player's working commercial units), as texts over the houses
+    // that fade in over "eco_rent_show_time", with the houses tinted.
+    vrx::Bool inSideEffectArea(cUnitPtr unit) const;
+    void showEcoEffectRent(const vrx::Float& percent);
+    void hideEcoEffectRent();
+    void processEcoRentIcon(const vrx::Float& dt);
+    void showPplSideEffect(const vrx::Float& percent);
+    void hidePplSideEffect();
+    void processPplSideIcon(const vrx::Float& dt);
+    void showNeighboursSideEffects(cUnitPtr unit);
+    void hideNeighboursSideEffect();
+    cIconTextExt* ecoRentText() const { return m_eco_rent_text; }
+    cIconTextExt* pplSideText() const { return m_ppl_side_text; }
+
+    // The units drawn after this one that may cover it, faded while this one is hovered.
+    void updateNeighbours();
+    void fadeNeighbours();
+    // After "fade_buffer_time" the unit fades towards "fade_alpha" over "fade_time".
+    void startFadeEffect();
+    void stopFadeEffect();
+    // Fades a new unit in over "waste_show_time".
+    void startAlphaEffect();
+    // The alpha of the shown view state and of the status bubble, with their children.
+    void setAlphaChilds(vrx::Float v);
+    const std::vector<cUnitWeakPtr>& neighbours() const { return m_neighbours; }
     vrx::Float getPowerOffLeft() const { return m_power_off_left; }
 
     // The diagnostics text over the unit: the text shown, or hidden.
@@ -121,7 +189,7 @@ public:
 
 protected:
     // One status icon kind on or off; a kind already shown is not shown again.
-    void showIcon(eStatusIcons icon, vrx::Bool show);
+    void showIcon(eStatusIcons icon, const vrx::String& path, vrx::Bool show);
 
     cUnitWeakPtr m_wpUnit;
     cViewState* m_current_state = nullptr;
@@ -149,6 +217,36 @@ protected:
     vrx::String m_look_file;
     std::set<std::pair<vrx::Int, vrx::Int>> m_missing_logged;
     vrx::Bool m_hovered = false;
+    cUnitProgress* m_power_progress = nullptr;
+    cUnitProgress* m_eco_progress = nullptr;
+    vrx::Float m_features_alpha_speed = 0.0f;
+    vrx::Float m_features_alpha = 0.0f;
+    vrx::cPicture* m_status_bubble = nullptr;
+    cUIButton* m_status_btn = nullptr;
+    cActionsController* m_bubble_size_ctrl = nullptr;
+    cActionsController* m_bubble_move_ctrl = nullptr;
+    cActionsController* m_btn_size_ctrl = nullptr;
+    vrx::Vector2 m_bubble_size = vrx::Vector2::ZERO;
+    vrx::Float m_bubble_time = 0.0f;
+    cIconTextExt* m_eco_rent_text = nullptr;
+    cIconTextExt* m_ppl_side_text = nullptr;
+    vrx::Bool m_eco_rent_shown = false;
+    vrx::Float m_eco_rent_alpha_speed = 0.0f;
+    vrx::Float m_eco_rent_alpha = 0.0f;
+    vrx::Bool m_ppl_side_shown = false;
+    vrx::Float m_ppl_side_alpha_speed = 0.0f;
+    vrx::Float m_ppl_side_alpha = 0.0f;
+    std::vector<cUnitWeakPtr> m_neighbours;
+    vrx::Float m_fade_delay = 0.0f;
+    vrx::Float m_fade_left = 0.0f;
+    vrx::Float m_appear_elapsed = -1.0f;
+    vrx::cPicture* m_fly_rent = nullptr;
+    vrx::Bool m_fly_rent_on = false;
+    vrx::Vector2 m_fly_speed = vrx::Vector2::ZERO;
+    vrx::Float m_fly_time = 0.0f;
+    vrx::Float m_fly_accel = 0.0f;
+    vrx::Float m_fly_elapsed = 0.0f;
+    vrx::Vector2 m_fly_start = vrx::Vector2::ZERO;
     vrx::Float m_power_off_left = 0.0f;
     vrx::Float m_power_off_chance = 0.0f;
     vrx::Float m_power_off_tick = 0.0f;

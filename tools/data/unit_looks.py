@@ -296,6 +296,7 @@ def look(type_name, rows, states, attrs):
 def main():
     global SIZES
     os.makedirs(ART, exist_ok=True)
+    write_progress_art()
     types = ET.parse(TYPES).getroot()
     SIZES = {}
     for u in types:
@@ -398,6 +399,64 @@ def main():
                      ('tip_offset', '0 %.0f' % top_y), ('salut_offset', '0 %.0f' % (top_y / 2)),
                      ('on_clicked_sound', 'btn_clicked')]
         look(name, rows, states, attrs)
+
+
+
+# The bars and action icons of "Game.xml": the action indicator's round sheet (8 frames), its bar
+# and underlay, the feature bars, and one icon per timed action.
+ACTION_ICONS = {
+    'Build': '<path d="M6 26 V12 L16 5 L26 12 V26 Z" fill="#f3d9a4" stroke="%(o)s" stroke-width="2"/>'
+             '<path d="M4 13 L16 4 L28 13" stroke="#d9553b" stroke-width="3" fill="none"/>',
+    'Upgrade': '<path d="M16 4 L27 16 H20 V28 H12 V16 H5 Z" fill="#5fbf5a" stroke="%(o)s" stroke-width="2"/>',
+    'Destroy': '<path d="M8 8 L24 24 M24 8 L8 24" stroke="#e2473f" stroke-width="5" stroke-linecap="round"/>',
+    'Repair': '<path d="M8 24 L20 12 A6 6 0 1 1 22 6 L18 10 L22 14 L26 10 A6 6 0 0 1 20 18 L8 28 Z" '
+              'fill="#9aa7b3" stroke="%(o)s" stroke-width="2"/>',
+    'Sell': '<circle cx="16" cy="16" r="12" fill="#f2c14e" stroke="%(o)s" stroke-width="2"/>'
+            '<path d="M11 16 H21" stroke="%(o)s" stroke-width="3"/>',
+    'Buy': '<circle cx="16" cy="16" r="12" fill="#f2c14e" stroke="%(o)s" stroke-width="2"/>'
+           '<path d="M11 16 H21 M16 11 V21" stroke="%(o)s" stroke-width="3"/>',
+    'Power': '<path d="M19 2 L7 18 H15 L12 30 L25 13 H17 Z" fill="#f2c14e" stroke="%(o)s" stroke-width="2"/>',
+    'Eco': '<path d="M16 4 C28 8 28 22 16 28 C4 22 4 8 16 4 Z" fill="#5fbf5a" stroke="%(o)s" stroke-width="2"/>',
+    'Rent': '<rect x="5" y="9" width="22" height="14" rx="3" fill="#86c46a" stroke="%(o)s" stroke-width="2"/>'
+            '<circle cx="16" cy="16" r="4" fill="#f4f1e4"/>',
+    'Clean': '<path d="M10 4 L14 20 M8 20 H22 L24 28 H6 Z" stroke="%(o)s" stroke-width="2" fill="#c8a97a"/>',
+    'Special': '<path d="M16 3 L20 12 L30 13 L22 19 L25 29 L16 23 L7 29 L10 19 L2 13 L12 12 Z" fill="#f2c14e" '
+               'stroke="%(o)s" stroke-width="2"/>',
+    'Time': '<circle cx="16" cy="16" r="12" fill="#f4f1e4" stroke="%(o)s" stroke-width="2"/>'
+            '<path d="M16 8 V16 L22 19" stroke="%(o)s" stroke-width="2.5" fill="none"/>',
+}
+
+
+def write_progress_art():
+    folder = os.path.join(ROOT, 'data/game/Game/Progress')
+    os.makedirs(folder, exist_ok=True)
+    for name, body in ACTION_ICONS.items():
+        write(os.path.join(folder, 'Icon%s.svg' % name), svg(32, 32, body % {'o': OUTLINE}))
+    frames = []
+    for k in range(8):
+        x0 = 24 * k + 12
+        a = 2 * math.pi * (k + 1) / 8
+        ex, ey = x0 + 10 * math.sin(a), 12 - 10 * math.cos(a)
+        large = 1 if a > math.pi else 0
+        frames.append('<circle cx="%d" cy="12" r="10" fill="#f4f1e4" stroke="%s" stroke-width="1.5"/>' % (x0, OUTLINE))
+        if k == 7:
+            frames.append('<circle cx="%d" cy="12" r="8" fill="#5fbf5a"/>' % x0)
+        else:
+            frames.append('<path d="M%d 12 V2 A10 10 0 %d 1 %.1f %.1f Z" fill="#5fbf5a" transform="translate(0 0)"/>'
+                          % (x0, large, ex, ey))
+    write(os.path.join(folder, 'Round.svg'), svg(192, 24, '\n'.join(frames)))
+    write(os.path.join(folder, 'Bar.svg'), svg(48, 8, '<rect x="1" y="1" width="46" height="6" rx="3" fill="#5fbf5a"/>'))
+    write(os.path.join(folder, 'BarBack.svg'), svg(52, 12, '<rect x="1" y="1" width="50" height="10" rx="5" '
+                                                    'fill="#3a2e39" fill-opacity="0.6" stroke="%s"/>' % OUTLINE))
+    write(os.path.join(folder, 'PowerBar.svg'), svg(40, 8, ''.join(
+        '<rect x="%d" y="1" width="12" height="6" rx="2" fill="#f2c14e" stroke="%s"/>' % (1 + 13 * k, OUTLINE)
+        for k in range(3))))
+    write(os.path.join(folder, 'EcoBar.svg'), svg(40, 8, ''.join(
+        '<rect x="%d" y="1" width="12" height="6" rx="2" fill="#5fbf5a" stroke="%s"/>' % (1 + 13 * k, OUTLINE)
+        for k in range(3))))
+    write(os.path.join(folder, 'FeatureBack.svg'), svg(44, 12, '<rect x="1" y="1" width="42" height="10" rx="3" '
+                                                        'fill="#f4f1e4" stroke="%s"/>' % OUTLINE))
+
 
 
 if __name__ == '__main__':
