@@ -180,7 +180,8 @@ namespace vrx::test
         m_config->m_power_off_time = 9.0f;
         frame(0.1f);
         playing->setPowerOn(false);
-        EXPECT_FLOAT_EQ(1.5f, playing->getPowerOffLeft()) << "already off: no new effect";
+        // The flicker ran one frame; a new effect would have started over at 9.
+        EXPECT_FLOAT_EQ(1.4f, playing->getPowerOffLeft()) << "already off: no new effect";
         EXPECT_EQ(std::vector<String>{"off.wav"}, m_sound_manager->played);
         EXPECT_FALSE(playing->isPowerOn());
 

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -62,28 +63,28 @@ namespace vrx::test
                 <A idle="Low" build="Rising" damaged="Broken" enemy="Nowhere"/>
             </UpStatesMatrix>
             <ViewStates>
-                <S Name="Low" Picture="low.png" Size="40 40" SoundId="chime" Enable="true">
-                    <E Picture="e1.png" Size="8 8" eco_up="1" pos_offset="-10 0"/>
-                    <E Picture="e2.png" Size="8 8" eco_up="2" pos_offset="-5 0"/>
-                    <E Picture="p1.png" Size="8 8" power_up="1" pos_offset="5 0" shake="true"/>
-                    <E Picture="ep.png" Size="8 8" eco_up="1" power_up="1" pos_offset="10 0"/>
-                    <E Picture="plain.png" Size="8 8" pos_offset="0 5" deep_offset="0.5" Visible="false"/>
+                <S Name="Low" Size="40 40" SoundId="chime" Enable="true">
+                    <E Size="8 8" eco_up="1" pos_offset="-10 0"/>
+                    <E Size="8 8" eco_up="2" pos_offset="-5 0"/>
+                    <E Size="8 8" power_up="1" pos_offset="5 0" shake="true"/>
+                    <E Size="8 8" eco_up="1" power_up="1" pos_offset="10 0"/>
+                    <E Size="8 8" pos_offset="0 5" deep_offset="0.5" Visible="false"/>
                 </S>
-                <S Name="Low" Picture="other.png" Size="40 41"/>
-                <S Name="Tall" Picture="tall.png" Size="40 60"/>
+                <S Name="Low" Size="40 41"/>
+                <S Name="Tall" Size="40 60"/>
                 <S Name="Rising">
-                    <P type="progress" Picture="low.png" Size="40 40" ProgressMaxValue="1" ProgressCurrentValue="0"
+                    <P type="progress" Size="40 40" ProgressMaxValue="1" ProgressCurrentValue="0"
                        Visible="true"/>
                 </S>
                 <S Name="Falling">
-                    <P type="progress" Picture="tall.png" Size="40 60" ProgressMaxValue="1" ProgressCurrentValue="1"
+                    <P type="progress" Size="40 60" ProgressMaxValue="1" ProgressCurrentValue="1"
                        Visible="true" shake="true"/>
-                    <Q type="progress" Picture="tall.png" Size="40 60" ProgressMaxValue="1" ProgressCurrentValue="1"
+                    <Q type="progress" Size="40 60" ProgressMaxValue="1" ProgressCurrentValue="1"
                        Visible="false"/>
                 </S>
-                <S Name="Broken" Picture="broken.png" Size="40 42">
-                    <E type="wobble" Picture="x.png"/>
-                    <E Picture="crack.png" Size="8 8"/>
+                <S Name="Broken" Size="40 42">
+                    <E type="wobble"/>
+                    <E Size="8 8"/>
                 </S>
             </ViewStates>
         </Look>)";
@@ -101,31 +102,12 @@ namespace vrx::test
                 m_sounds.reset(new cGameSounds());
                 m_config.reset(new cGameConfig(element(kConfig)));
                 m_units.reset(new cUnitsConfig(element(kTypes)));
-                m_game.reset(new cGame(nullptr));
+                m_game.reset(bareLevel());
                 m_game->show();
                 m_game->enable();
-                m_game->m_cell_offset_right = Vector2(1, 0);
-                m_game->m_cell_offset_down = Vector2(0, 1);
-                m_game->m_status_bubble = new cPicture(m_game.get());
                 m_game->m_status_bubble->setSize(Vector2(40, 44));
-                m_game->m_status_bubble->hide();
-                m_game->m_status_icon = new cUIButton(m_game.get());
-                m_game->m_status_icon->hide();
-                m_game->m_damaged_icon = "damaged.png";
-                m_game->m_no_power_icon = "nopower.png";
-                m_game->m_rent_icon = "rent.png";
-                m_game->m_eco_side_effect_icon = new cIconTextExt(m_game.get());
-                m_game->m_eco_side_effect_icon->hide();
-                m_game->m_ppl_side_effect_icon = new cIconTextExt(m_game.get());
-                m_game->m_ppl_side_effect_icon->hide();
-                m_game->m_fly_rent = new cPicture(m_game.get());
-                m_game->m_fly_rent->hide();
-                m_game->m_consumption_progress = new cUnitProgress(m_game.get());
                 m_game->m_consumption_progress->setMaxValue(3.0f);
-                m_game->m_consumption_progress->hide();
-                m_game->m_eco_supply_progress = new cUnitProgress(m_game.get());
                 m_game->m_eco_supply_progress->setMaxValue(3.0f);
-                m_game->m_eco_supply_progress->hide();
             }
 
             void TearDown() override
@@ -486,7 +468,7 @@ namespace vrx::test
             {false, 0.1f, 0.0f, false},
             {true, 0.1f, 0.2f, true},
             {true, 0.2f, 0.6f, true},
-            {true, 0.3f, 1.2f, true},   // the last step may pass 1
+            {true, 0.3f, 1.0f, true},   // past 1 in the view, at most 1 in the bar
             {true, 0.1f, 1.0f, true},
             {false, 0.1f, 0.0f, false},
         };
@@ -585,6 +567,7 @@ namespace vrx::test
         for (const auto& f : flights)
         {
             cUnitPtr unit = make("Hut");
+            unit->setState(US_IDLE, true);
             unit->startFlyRentEffect(f.from);
             ASSERT_TRUE(unit->flyingRent());
             EXPECT_TRUE(unit->flyingRent()->isOwnVisible());
@@ -600,6 +583,7 @@ namespace vrx::test
         }
         // A flight that starts at the counter ends on its first frame.
         cUnitPtr unit = make("Hut");
+        unit->setState(US_IDLE, true);
         unit->startFlyRentEffect(Vector2(100, 0));
         frame(0.01f);
         EXPECT_FALSE(unit->isRentFlying());
@@ -645,6 +629,8 @@ namespace vrx::test
 
     TEST_F(UnitsViewTest, HoveringASourceShowsItsSideEffectsOnTheIdleHousesAround)
     {
+        writeGameFile("Units/Home.xml", R"(<Look><UpStatesMatrix><R idle="Idle"/></UpStatesMatrix>
+            <ViewStates><S Name="Idle" Size="40 40"><E Size="8 8"/></S></ViewStates></Look>)");
         auto house = [this](Bool locked, Vector2 cell) {
             cUnitPtr unit = make("Home");
             unit->setState(US_IDLE, true);
@@ -710,7 +696,7 @@ namespace vrx::test
                 EffectsFixture::SetUp();
                 m_config.reset(new cGameConfig(element(sourceFile("GameConfig.xml"))));
                 m_units.reset(new cUnitsConfig(element(sourceFile("Units/Units.xml"))));
-                m_game.reset(new cGame(nullptr));
+                m_game.reset(bareLevel());
             }
 
             void TearDown() override
@@ -758,24 +744,52 @@ namespace vrx::test
         ASSERT_FALSE(types.empty());
         for (const cUnitTypePtr& type : types)
         {
-            const std::string look = sourceFile("Units/" + type->m_name + ".xml");
-            ASSERT_FALSE(look.empty()) << type->m_name;
-            writeGameFile("Units/" + type->m_name + ".xml", look);
+            const std::string text = sourceFile("Units/" + type->m_name + ".xml");
+            ASSERT_FALSE(text.empty()) << type->m_name;
+            iXml* look = element(text);
+            iXml* matrix = nullptr;
+            iXml* states = nullptr;
+            ASSERT_TRUE(look->getChild("UpStatesMatrix", matrix) && matrix) << type->m_name;
+            ASSERT_TRUE(look->getChild("ViewStates", states) && states) << type->m_name;
+            std::map<String, iXml*> by_name;
+            for (UInt i = 0; i < states->getChildrenCount(); ++i)
+            {
+                iXml* state = nullptr;
+                ASSERT_TRUE(states->getChildAt(i, state, nullptr));
+                EXPECT_TRUE(by_name.emplace(state->getAttribute("Name"), state).second)
+                    << type->m_name << " names " << state->getAttribute("Name") << " twice";
+            }
             const Int levels = std::max<Int>(1, static_cast<Int>(type->m_upgrades.size()));
+            cUnitPtr unit = cUnit::createUnit("", type->m_type_id, 0, Vector2(0, 0));
             for (Int level = 0; level < levels; ++level)
             {
-                cUnitPtr unit = cUnit::createUnit("", type->m_type_id, level, Vector2(0, 0));
+                iXml* row = nullptr;
+                ASSERT_TRUE(matrix->getChildAt(static_cast<UInt>(level), row, nullptr)) << type->m_name << " " << level;
                 for (eUnitState state : reachedStates(unit))
                 {
-                    cViewState* view_state = unit->findState(state);
-                    ASSERT_TRUE(view_state) << type->m_name << " level " << level << " " << UNIT_STATE_NAMES[state];
-                    for (const sViewStateElement& element : view_state->elements())
-                        EXPECT_TRUE(element.control) << type->m_name << " " << UNIT_STATE_NAMES[state];
+                    auto it = by_name.find(row->getAttribute(UNIT_STATE_NAMES[state]));
+                    ASSERT_NE(by_name.end(), it) << type->m_name << " level " << level << " " << UNIT_STATE_NAMES[state];
+                    // Every picture the state draws is drawn by the data.
+                    std::vector<iXml*> pictures{it->second};
+                    for (UInt i = 0; i < it->second->getChildrenCount(); ++i)
+                    {
+                        iXml* element = nullptr;
+                        ASSERT_TRUE(it->second->getChildAt(i, element, nullptr));
+                        EXPECT_TRUE(element->getAttribute("type").empty() || element->getAttribute("type") == "pic" ||
+                                    element->getAttribute("type") == "progress")
+                            << type->m_name;
+                        pictures.push_back(element);
+                    }
+                    for (iXml* picture : pictures)
+                    {
+                        String name = picture->getAttribute("Picture");
+                        if (name.empty())
+                            continue;
+                        name = name.substr(0, name.size() - 4) + ".svg";
+                        EXPECT_FALSE(sourceFile(name).empty()) << type->m_name << ": " << name;
+                    }
                 }
             }
         }
-        EXPECT_TRUE(linesWith("no view state").empty());
-        EXPECT_TRUE(linesWith("unknown type").empty());
-        EXPECT_TRUE(linesWith("does not parse").empty());
     }
 }

@@ -61,8 +61,11 @@ void cUnitProgress::setMaxValue(vrx::Float val)
 void cUnitProgress::setCurrent(vrx::Float val)
 {
     VRX_TRY
-    m_currentValue = std::min(val, m_maxValue);
+    // The bar draws nothing below 0 (and keeps 0 while it draws); the value itself keeps its sign.
+    const vrx::Float value = std::min(val, m_maxValue);
+    m_currentValue = value;
     progressChanged();
+    m_currentValue = value;
     VRX_CATCH("void cUnitProgress::setCurrent(Float _val)")
 }
 

@@ -570,7 +570,9 @@ void cUnitView::showStatusIcon(const vrx::String& icon_path)
     m_status_bubble->setPosition(p);
     m_status_bubble->setSize(vrx::Vector2::ZERO);
     m_status_bubble->show();
-    m_status_btn->setPicture(icon_path);
+    // A level without the icon's name keeps the button's own picture.
+    if (!icon_path.empty())
+        m_status_btn->setPicture(icon_path);
     m_status_btn->setPosition(p);
     m_status_btn->setSize(vrx::Vector2::ZERO);
     m_status_btn->show();
