@@ -6,11 +6,11 @@
 #include "Game.h"
 #include "GameConfig.h"
 #include "GameSounds.h"
+#include "RecordingSoundManager.h"
 #include "Units/Unit.h"
 #include "Units/UnitType.h"
 #include "Units/UnitsConfig.h"
 #include "ui/utils/uiScavenger.h"
-#include "vrxSoundManager.h"
 
 #include <gtest/gtest.h>
 
@@ -22,34 +22,6 @@ namespace vrx::test
 {
     namespace
     {
-        // A sound service that plays nothing and remembers the files it was asked to play.
-        class cRecordingSounds : public iSoundManager
-        {
-        public:
-            void playSound(const String& file) override { played.push_back(file); }
-            SoundPtr createSound(const String&, Bool, Bool) override { return SoundPtr(); }
-            SoundPtr createMusic(const String&, Bool, Bool) override { return SoundPtr(); }
-            void pauseAll() override {}
-            void resumeAll() override {}
-            void stopAll() override {}
-            void pauseSounds() override {}
-            void resumeSounds() override {}
-            void stopSounds() override {}
-            void pauseMusic() override {}
-            void resumeMusic() override {}
-            void stopMusic() override {}
-            void setSoundVolume(Float) override {}
-            Float getSoundVolume() const override { return 1.0f; }
-            void setMusicVolume(Float) override {}
-            Float getMusicVolume() const override { return 1.0f; }
-            void enableSound(Bool) override {}
-            void enableMusic(Bool) override {}
-            Bool isSoundEnabled() const override { return true; }
-            Bool isMusicEnabled() const override { return true; }
-
-            std::vector<String> played;
-        };
-
         const char* kConfig = R"(<GameConfig sell_price_k="0.5" buy_price_k="1.2" buy_waste_price_k="0.4"
             sell_fast_price_k="0.4" houses_rent_kk="1" repair_mats_factor="0.3" repair_men_factor="0.5"
             destroy_men_factor="0.25" repair_time_factor="0.5" destroy_resin_k="0.1" destroy_resout_k="0.3"
@@ -91,7 +63,7 @@ namespace vrx::test
                 EffectsFixture::SetUp();
                 writeGameFile("GameSounds.xml",
                               R"(<GameSounds><Sounds><Sound id="unit_power_off" path="off.wav"/></Sounds></GameSounds>)");
-                m_sound_manager.reset(new cRecordingSounds());
+                m_sound_manager.reset(new cRecordingSoundManager());
                 m_sounds.reset(new cGameSounds());
                 m_config.reset(new cGameConfig(element(kConfig)));
                 m_units.reset(new cUnitsConfig(element(kTypes)));
@@ -127,7 +99,7 @@ namespace vrx::test
                 return unit;
             }
 
-            std::unique_ptr<cRecordingSounds> m_sound_manager;
+            std::unique_ptr<cRecordingSoundManager> m_sound_manager;
             std::unique_ptr<cGameSounds> m_sounds;
             std::unique_ptr<cGameConfig> m_config;
             std::unique_ptr<cUnitsConfig> m_units;

@@ -19,21 +19,16 @@ namespace
     // data are kept in range, and a value never reads outside a table.
     vrx::Int lastIndex(vrx::Int level, std::size_t size) { return std::min(level, static_cast<vrx::Int>(size) - 1); }
 
+    const sLevelValues& values(const sFeature& feature) { return feature; }
+    const sLevelValues& values(const cUnitUpgradePtr& upgrade) { return *upgrade; }
+
     // The count of a resource in the ResUp blocks of the levels 0 to level of a ladder.
     template <class T>
     vrx::Int sumResUp(const std::vector<T>& ladder, vrx::Int level, const vrx::String& resource)
     {
         vrx::Int sum = 0;
         for (vrx::Int i = 0; i <= lastIndex(level, ladder.size()); ++i)
-            sum = addSaturated(sum, ladder[i].ResUp.getItemValue(resource));
-        return sum;
-    }
-
-    vrx::Int sumResUp(const std::vector<cUnitUpgradePtr>& ladder, vrx::Int level, const vrx::String& resource)
-    {
-        vrx::Int sum = 0;
-        for (vrx::Int i = 0; i <= lastIndex(level, ladder.size()); ++i)
-            sum = addSaturated(sum, ladder[i]->ResUp.getItemValue(resource));
+            sum = addSaturated(sum, values(ladder[i]).ResUp.getItemValue(resource));
         return sum;
     }
 }

@@ -30,13 +30,13 @@ namespace
     vrx::Float add(vrx::Float a, vrx::Float b) { return a + b; }
 
     template <class T>
-    void fillTable(std::vector<T>& table, const cUnitUpgrade& first, T cUnitUpgrade::*up_key,
-                   const std::vector<sFeature>& ladder, T sFeature::*feature_key)
+    void fillTable(std::vector<T>& table, const cUnitUpgrade& first, const std::vector<sFeature>& ladder,
+                   T sLevelValues::*key)
     {
         table.assign(ladder.size() + 1, T());
-        table[0] = first.*up_key;
+        table[0] = first.*key;
         for (std::size_t j = 0; j < ladder.size(); ++j)
-            table[j + 1] = add(table[j], ladder[j].*feature_key);
+            table[j + 1] = add(table[j], ladder[j].*key);
     }
 
     void readLadder(vrx::iXml* item_xml, const vrx::String& tag, vrx::Bool power, const vrx::String& where,
@@ -117,22 +117,22 @@ void cUnitType::precalculateParams()
     const cUnitUpgrade& first = *m_upgrades.front();
     const std::vector<sFeature>& eco = m_eco_features;
     const std::vector<sFeature>& power = m_power_features;
-    fillTable(m_eco_params, first, &cUnitUpgrade::EcoParam, eco, &sFeature::EcoParam);
-    fillTable(m_power_consumptions, first, &cUnitUpgrade::PowerConsumption, power, &sFeature::PowerConsumption);
-    fillTable(m_power_supplies, first, &cUnitUpgrade::PowerSupply, power, &sFeature::PowerSupply);
-    fillTable(m_mats_values, first, &cUnitUpgrade::MatsValue, eco, &sFeature::MatsValue);
-    fillTable(m_ppl_maxes, first, &cUnitUpgrade::PplMax, eco, &sFeature::PplMax);
-    fillTable(m_rent_bonuses, first, &cUnitUpgrade::RentBonus, eco, &sFeature::RentBonus);
-    fillTable(m_ppl_bonuses, first, &cUnitUpgrade::PplBonus, eco, &sFeature::PplBonus);
-    fillTable(m_eco_bonuses, first, &cUnitUpgrade::EcoBonus, eco, &sFeature::EcoBonus);
-    fillTable(m_bank_bonuses, first, &cUnitUpgrade::BankBonus, eco, &sFeature::BankBonus);
-    fillTable(m_eco_side_effects, first, &cUnitUpgrade::EcoSideEffect, eco, &sFeature::EcoSideEffect);
-    fillTable(m_ppl_side_effects, first, &cUnitUpgrade::PplSideEffect, eco, &sFeature::PplSideEffect);
-    fillTable(m_eco_sell_buy_bonuses, first, &cUnitUpgrade::EcoSellBuyBonus, eco, &sFeature::EcoSellBuyBonus);
-    fillTable(m_eco_effects, first, &cUnitUpgrade::EcoEffect, eco, &sFeature::EcoEffect);
-    fillTable(m_mats_bonuses, first, &cUnitUpgrade::MatsBonus, eco, &sFeature::MatsBonus);
-    fillTable(m_eco_mults, first, &cUnitUpgrade::EcoMult, eco, &sFeature::EcoMult);
-    fillTable(m_power_mults, first, &cUnitUpgrade::PowerMult, power, &sFeature::PowerMult);
+    fillTable(m_eco_params, first, eco, &sLevelValues::EcoParam);
+    fillTable(m_power_consumptions, first, power, &sLevelValues::PowerConsumption);
+    fillTable(m_power_supplies, first, power, &sLevelValues::PowerSupply);
+    fillTable(m_mats_values, first, eco, &sLevelValues::MatsValue);
+    fillTable(m_ppl_maxes, first, eco, &sLevelValues::PplMax);
+    fillTable(m_rent_bonuses, first, eco, &sLevelValues::RentBonus);
+    fillTable(m_ppl_bonuses, first, eco, &sLevelValues::PplBonus);
+    fillTable(m_eco_bonuses, first, eco, &sLevelValues::EcoBonus);
+    fillTable(m_bank_bonuses, first, eco, &sLevelValues::BankBonus);
+    fillTable(m_eco_side_effects, first, eco, &sLevelValues::EcoSideEffect);
+    fillTable(m_ppl_side_effects, first, eco, &sLevelValues::PplSideEffect);
+    fillTable(m_eco_sell_buy_bonuses, first, eco, &sLevelValues::EcoSellBuyBonus);
+    fillTable(m_eco_effects, first, eco, &sLevelValues::EcoEffect);
+    fillTable(m_mats_bonuses, first, eco, &sLevelValues::MatsBonus);
+    fillTable(m_eco_mults, first, eco, &sLevelValues::EcoMult);
+    fillTable(m_power_mults, first, power, &sLevelValues::PowerMult);
     VRX_CATCH("void cUnitType::precalculateParams()")
 }
 

@@ -36,7 +36,7 @@ void sPlanInfo::loadXML(vrx::iXml* xml_doc)
     VRX_CATCH("void sPlanInfo::loadXML(iXml* xml_doc)")
 }
 
-void sFeature::loadXML(vrx::iXml* xml_doc, const vrx::String& where)
+void sLevelValues::loadValues(vrx::iXml* xml_doc, const vrx::String& where)
 {
     VRX_TRY
     using vrx::parseValue;
@@ -62,7 +62,7 @@ void sFeature::loadXML(vrx::iXml* xml_doc, const vrx::String& where)
     readBlock(xml_doc, "ResUp", where, ResUp);
     readBlock(xml_doc, "ResClick", where, ResClick);
     readPlan(xml_doc, Plan);
-    VRX_CATCH("void sFeature::loadXML(iXml* xml_doc)")
+    VRX_CATCH("void sLevelValues::loadValues(iXml* xml_doc)")
 }
 
 vrx::Bool sFeature::isAvailable() const
@@ -78,37 +78,15 @@ vrx::Bool sFeature::isAvailable() const
 void cUnitUpgrade::loadXML(vrx::iXml* up_xml, const vrx::String& where)
 {
     VRX_TRY
-    using vrx::parseValue;
-    parseValue(MoveSpeed, up_xml->getAttribute("MoveSpeed"));
-    parseValue(Acceleration, up_xml->getAttribute("Acceleration"));
-    parseValue(Offset, up_xml->getAttribute("Offset"));
-    parseValue(UpgradeTime, up_xml->getAttribute("UpgradeTime"));
-    parseValue(ProduceTime, up_xml->getAttribute("ProduceTime"));
-    parseValue(RepairTime, up_xml->getAttribute("RepairTime"));
-    parseValue(RentValue, up_xml->getAttribute("RentValue"));
-    parseValue(MatsValue, up_xml->getAttribute("MatsValue"));
-    parseValue(PowerSupply, up_xml->getAttribute("PowerSupply"));
-    parseValue(PowerConsumption, up_xml->getAttribute("PowerConsumption"));
-    parseValue(EcoParam, up_xml->getAttribute("EcoParam"));
-    parseValue(PplValue, up_xml->getAttribute("PplValue"));
-    parseValue(RentBonus, up_xml->getAttribute("RentBonus"));
-    parseValue(PplBonus, up_xml->getAttribute("PplBonus"));
-    parseValue(PplMax, up_xml->getAttribute("PplMax"));
-    parseValue(EcoBonus, up_xml->getAttribute("EcoBonus"));
-    parseValue(EcoEffect, up_xml->getAttribute("EcoEffect"));
-    parseValue(BankBonus, up_xml->getAttribute("BankBonus"));
-    parseValue(MatsBonus, up_xml->getAttribute("MatsBonus"));
-    parseValue(EcoMult, up_xml->getAttribute("EcoMult"));
-    parseValue(PowerMult, up_xml->getAttribute("PowerMult"));
-    parseValue(EcoSideEffect, up_xml->getAttribute("EcoSideEffect"));
-    parseValue(EcoSellBuyBonus, up_xml->getAttribute("EcoSellBuyBonus"));
-    parseValue(PplSideEffect, up_xml->getAttribute("PplSideEffect"));
+    loadValues(up_xml, where);
+    vrx::parseValue(MoveSpeed, up_xml->getAttribute("MoveSpeed"));
+    vrx::parseValue(Acceleration, up_xml->getAttribute("Acceleration"));
+    vrx::parseValue(Offset, up_xml->getAttribute("Offset"));
+    vrx::parseValue(ProduceTime, up_xml->getAttribute("ProduceTime"));
+    vrx::parseValue(RepairTime, up_xml->getAttribute("RepairTime"));
     readBlock(up_xml, "ResIn", where, ResIn);
-    readBlock(up_xml, "ResUp", where, ResUp);
     readBlock(up_xml, "ResOut", where, ResOut);
     readBlock(up_xml, "ResRep", where, ResRep);
-    readBlock(up_xml, "ResClick", where, ResClick);
-    readPlan(up_xml, Plan);
     Districts.clear();
     vrx::iXml* districts = nullptr;
     if (up_xml->getChild("Districts", districts))

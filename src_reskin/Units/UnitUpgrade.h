@@ -25,8 +25,9 @@ struct sPlanInfo
     void loadXML(vrx::iXml* xml_doc);
 };
 
-// One step of a power or eco feature ladder.
-struct sFeature
+// The values an upgrade level and a feature step both carry: its time, rent, power, ecology and
+// people numbers, bonuses, multipliers and side effects, its plan, and what it costs.
+struct sLevelValues
 {
     vrx::Float UpgradeTime = 0.0f;
     vrx::Int RentValue = 0;
@@ -48,55 +49,39 @@ struct sFeature
     vrx::Float EcoMult = 0.0f;
     vrx::Float PowerMult = 0.0f;
     sPlanInfo Plan;
+    // What reaching the level costs (for the first upgrade level, building the unit).
     cGameResources ResUp;
     cGameResources ResClick;
+
+    // where names the item in log lines about the resource blocks.
+    void loadValues(vrx::iXml* xml_doc, const vrx::String& where);
+};
+
+// One step of a power or eco feature ladder.
+struct sFeature : sLevelValues
+{
     // True for a step of the power ladder, false for one of the eco ladder.
     vrx::Bool m_is_power = false;
 
-    // where names the item in log lines about the step's resource blocks.
-    void loadXML(vrx::iXml* xml_doc, const vrx::String& where);
+    void loadXML(vrx::iXml* xml_doc, const vrx::String& where) { loadValues(xml_doc, where); }
     // Whether the player has reached the plan's level.
     vrx::Bool isAvailable() const;
 };
 
 // One upgrade level; the first is the level a unit is built at.
-class cUnitUpgrade
+class cUnitUpgrade : public sLevelValues
 {
 public:
     vrx::Float MoveSpeed = 0.0f;
     vrx::Float Acceleration = 0.0f;
     vrx::Vector2 Offset = vrx::Vector2::ZERO;
-    vrx::Float UpgradeTime = 0.0f;
     vrx::Float ProduceTime = 0.0f;
     vrx::Float RepairTime = 0.0f;
-    vrx::Int RentValue = 0;
-    vrx::Int MatsValue = 0;
-    vrx::Int PowerSupply = 0;
-    vrx::Int PowerConsumption = 0;
-    vrx::Int EcoParam = 0;
-    vrx::Int PplValue = 0;
-    vrx::Float RentBonus = 0.0f;
-    vrx::Float PplBonus = 0.0f;
-    vrx::Int PplMax = 0;
-    vrx::Float EcoBonus = 0.0f;
-    vrx::Float EcoEffect = 0.0f;
-    vrx::Float BankBonus = 0.0f;
-    vrx::Float MatsBonus = 0.0f;
-    vrx::Float EcoMult = 0.0f;
-    vrx::Float PowerMult = 0.0f;
-    vrx::Float EcoSideEffect = 0.0f;
-    vrx::Float EcoSellBuyBonus = 0.0f;
-    vrx::Float PplSideEffect = 0.0f;
-    sPlanInfo Plan;
-    // What reaching this level costs (for the first level, building the unit).
-    cGameResources ResUp;
     cGameResources ResIn;
     cGameResources ResOut;
     cGameResources ResRep;
-    cGameResources ResClick;
     // Weights of vehicle types by district number (read from the first level of a vehicle type).
     std::vector<vrx::Int> Districts;
 
-    // where names the item in log lines about the level's resource blocks.
     void loadXML(vrx::iXml* up_xml, const vrx::String& where);
 };
