@@ -314,7 +314,7 @@ namespace vrx
         // (3, -1) would be found at the key of (2, 999), and (3, 1000) at that of (4, 0).
         EXPECT_FALSE(game->getCellFromHash(Vector2(3, -1)));
         EXPECT_FALSE(game->getCellFromHash(Vector2(4, 0)));
-        EXPECT_EQ(2u, linesWith("refused: a cell's y must lie in 0..999").size());
+        EXPECT_EQ(2u, linesWith("refused: no cell can be there").size());
         EXPECT_EQ(1u, linesWith("Levels/n112.xml: cell 5 of unknown type \"Meadow\" skipped").size());
         EXPECT_EQ(1u, linesWith("Levels/n112.xml: cell 7 of unknown type \"\" skipped").size());
         for (const cUnitPtr& cell : game->m_cells)
