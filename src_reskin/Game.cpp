@@ -2,6 +2,7 @@
 #include "Tutorial/TutorialManager.h"
 #include "vrxCallStack.h"
 
+#include <cmath>
 #include <set>
 
 namespace
@@ -24,6 +25,29 @@ void cGame::checkWorkersTutorial()
         tutorial->checkAndShow(TIP_NO_WORKERS, TIP_TYPE_OK, true, nullptr);
     VRX_CATCH("void cGame::checkWorkersTutorial()")
 }
+
+vrx::Int cGame::getScore() const { return m_resources.getItemValue("Money"); }
+
+vrx::Vector2 cGame::posOnMapToCell(const vrx::Vector2& pos) const
+{
+    const vrx::Vector2& r = m_cell_offset_right;
+    const vrx::Vector2& d = m_cell_offset_down;
+    // Each cell owns the parallelogram of half steps around its point.
+    vrx::Vector2 p = pos - m_field_offset;
+    p = p + (r + d) * 0.5f;
+    const vrx::Float v = (p.y * r.x - r.y * p.x) / (r.x * d.y - r.y * d.x);
+    const vrx::Float u = (p.x - d.x * v) / r.x;
+    return vrx::Vector2(std::floor(u), std::floor(v));
+}
+
+void cGame::onUnitDestroyed(cUnitPtr unit)
+{
+    VRX_TRY
+    m_units.remove(unit);
+    VRX_CATCH("void cGame::onUnitDestroyed(cUnitPtr unit)")
+}
+
+void cGame::onResourcesChanged(cGameResources*) {}
 
 void clearTutorAllowedViews() { tutorAllowedViews().clear(); }
 

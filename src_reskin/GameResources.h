@@ -10,6 +10,9 @@
 class cGameResources
 {
 public:
+    // Only the player's stock notifies the level of its changes.
+    explicit cGameResources(vrx::Bool notify = false) : m_notify(notify) {}
+
     // Adds to the item of that name, creating it.
     void addItem(const vrx::String& name, vrx::Int count) { m_items[name] += count; }
     // 0 for an item the bundle does not hold.
@@ -21,4 +24,5 @@ public:
 
 private:
     std::map<vrx::String, vrx::Int> m_items;
+    vrx::Bool m_notify = false;
 };
