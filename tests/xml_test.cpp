@@ -248,7 +248,7 @@ namespace vrx
             {"nested40k.xml", "Error: Error while parsing 'common/settings.xml' xml: elements nested deeper than 256 levels",
              [](const cXml& root) { EXPECT_EQ(0u, root.getChildrenCount()); }},
             {"copy_bomb24.xml",
-             "Error: Xml parsing error (common/settings.xml) : more than 100000 elements, copies included; the rest is left out",
+             "Error: Xml parsing error (common/settings.xml) : more than 50000 elements, copies included; the rest is left out",
              graphKeepsItsOwn},
         };
         // Files are opened as the game opens them: a folder's name finds the folder.

@@ -52,7 +52,7 @@ run() {
     dict=""
     [ -f "$top/fuzz/dicts/$t.dict" ] && dict="-dict=$top/fuzz/dicts/$t.dict"
     echo "fuzzing $t for $seconds s ($(ls "$seeds" | wc -l) seeds)"
-    "$out/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=5 -max_len=65536 \
+    "$out/fuzz/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=5 -max_len=65536 \
         -print_final_stats=1 -artifact_prefix="$out/found/$t/" $dict \
         "$out/corpus/$t" "$seeds" >"$out/logs/$t.log" 2>&1 || echo "fuzzing $t found a fault: see $out/logs/$t.log"
     echo "$t: $(grep -E "^#[0-9]+.*(DONE|cov:)" "$out/logs/$t.log" | tail -1)"

@@ -49,7 +49,7 @@ VRX_FUZZ_TARGET(xml)
 
     {
         vrx::XmlResourcePtr document = vrx::cXmlManager::loadDocument("a.xml");
-        unsigned budget = 200000;
+        unsigned budget = 20000;
         readTree(*document->getXml(), budget);
         vrx::tXmlList all;
         document->getXml()->getChildrenDeep("a", all);

@@ -111,7 +111,7 @@ namespace vrx
         Bool load(Ogre::DataStreamPtr stream, TiXmlEncoding encoding);
 
         static const UInt kMaxDepth = 256;
-        static const UInt kMaxElements = 100000;
+        static const UInt kMaxElements = 50000;
 
     private:
         struct sBuild;
