@@ -5,6 +5,7 @@
 #include "EffectsFixture.h"
 #include "GameConstants.h"
 #include "GameSounds.h"
+#include "RecordingSoundManager.h"
 #include "SoundTestSupport.h"
 #include "ui/utils/uiUI.h"
 #include "vrxSound.h"
@@ -26,70 +27,6 @@ namespace vrx::test
 {
     namespace
     {
-        // A sound service that plays nothing and remembers what it was asked to play.
-        class cRecordingSoundManager : public iSoundManager
-        {
-        public:
-            void playSound(const String& file) override { played.push_back(file); }
-            SoundPtr createSound(const String& file, Bool, Bool) override { return make(file, false); }
-            SoundPtr createMusic(const String& file, Bool play, Bool loop) override
-            {
-                EXPECT_TRUE(play && loop) << file;
-                return make(file, true);
-            }
-            void pauseAll() override {}
-            void resumeAll() override {}
-            void stopAll() override {}
-            void pauseSounds() override {}
-            void resumeSounds() override {}
-            void stopSounds() override {}
-            void pauseMusic() override {}
-            void resumeMusic() override {}
-            void stopMusic() override {}
-            void setSoundVolume(Float) override {}
-            Float getSoundVolume() const override { return 1.0f; }
-            void setMusicVolume(Float) override {}
-            Float getMusicVolume() const override { return 1.0f; }
-            void enableSound(Bool) override {}
-            void enableMusic(Bool) override {}
-            Bool isSoundEnabled() const override { return true; }
-            Bool isMusicEnabled() const override { return true; }
-
-            // The files of the tracks that still exist: a track nobody holds is gone, and stopped.
-            std::vector<String> liveTracks() const
-            {
-                std::vector<String> live;
-                for (const auto& track : tracks)
-                {
-                    if (SoundPtr held = track.lock())
-                        live.push_back(held->getName());
-                }
-                return live;
-            }
-
-            SoundPtr liveTrack(const String& file) const
-            {
-                for (const auto& track : tracks)
-                {
-                    SoundPtr held = track.lock();
-                    if (held && held->getName() == file)
-                        return held;
-                }
-                return SoundPtr();
-            }
-
-            std::vector<String> played;
-            std::vector<std::weak_ptr<cSound>> tracks;
-
-        private:
-            SoundPtr make(const String& file, Bool music)
-            {
-                SoundPtr sound(new cSound(nullptr, file, 0, "GameData", false, nullptr, music));
-                tracks.push_back(sound);
-                return sound;
-            }
-        };
-
         const char* const kSoundsXml = "<GameSounds><Sounds>"
                                        "<Sound id='main_menu_music' path='menu.ogg'/>"
                                        "<Sound id='map_music' path='map.ogg'/>"
@@ -307,12 +244,6 @@ namespace vrx::test
         // One file per process: the test runner starts the cases side by side.
         const std::string kWaveFile =
             std::string(VRX_TEST_BINARY_DIR) + "/game_sounds_test." + std::to_string(getpid()) + ".wav";
-
-        long fileSize(const std::string& path)
-        {
-            struct stat info;
-            return stat(path.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : 0;
-        }
     }
 
     // The shipped "GameSounds.xml" and sounds on the real sound service, which writes what it mixes
@@ -322,11 +253,7 @@ namespace vrx::test
     protected:
         static void SetUpTestSuite()
         {
-            // Before OpenAL first starts: it reads its configuration once per process.
-            const std::string conf = kWaveFile + ".conf";
-            std::ofstream(conf) << "[general]\ndrivers = wave\n[wave]\nfile = " << kWaveFile << "\n";
-            unsetenv("ALSOFT_DRIVERS");
-            setenv("ALSOFT_CONF", conf.c_str(), 1);
+            mixIntoWaveFile(kWaveFile);
         }
 
         static void TearDownTestSuite()
