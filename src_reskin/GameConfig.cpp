@@ -253,7 +253,8 @@ const vrx::Float& cGameConfig::ecoUpgradeK(vrx::Int eco_up_lvl) const
     if (eco_up_lvl < 0 || static_cast<size_t>(eco_up_lvl) >= m_eco_upgrades_k.size())
     {
         // A unit type with more eco feature levels than the list has factors.
-        logFault("no EcoUpgradeK factor for eco feature level " + std::to_string(eco_up_lvl) + "; 1 is used");
+        if (m_missing_eco_levels.insert(eco_up_lvl).second)
+            logFault("no EcoUpgradeK factor for eco feature level " + std::to_string(eco_up_lvl) + "; 1 is used");
         return neutral;
     }
     return m_eco_upgrades_k[eco_up_lvl];

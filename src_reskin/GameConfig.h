@@ -8,6 +8,7 @@
 #include "vrxTypes.h"
 
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -145,4 +146,7 @@ private:
     // Fills m_road_types for right-hand (true) or left-hand traffic.
     void buildRoadTypes(vrx::Bool right_side_roads);
     void readRoadSide();
+
+    // The eco feature levels found without a factor, each logged once: prices are asked often.
+    mutable std::set<vrx::Int> m_missing_eco_levels;
 };

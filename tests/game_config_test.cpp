@@ -274,10 +274,13 @@ namespace vrx::test
             Int level;
             Float factor;
         };
-        // A level past the list divides by 1, and says so.
+        // A level past the list divides by 1, and says so once however often it is asked.
         const sCase cases[] = {{0, 4.0f}, {1, 1.0f}, {2, 2.0f}, {3, 1.0f}, {-1, 1.0f}};
-        for (const sCase& c : cases)
-            EXPECT_EQ(c.factor, config.ecoUpgradeK(c.level)) << c.level;
+        for (int round = 0; round < 2; ++round)
+        {
+            for (const sCase& c : cases)
+                EXPECT_EQ(c.factor, config.ecoUpgradeK(c.level)) << c.level;
+        }
         EXPECT_EQ(1u, linesWith("no EcoUpgradeK factor for eco feature level 3").size());
         EXPECT_EQ(1u, linesWith("no EcoUpgradeK factor for eco feature level -1").size());
 

@@ -244,12 +244,6 @@ namespace vrx::test
         // One file per process: the test runner starts the cases side by side.
         const std::string kWaveFile =
             std::string(VRX_TEST_BINARY_DIR) + "/game_sounds_test." + std::to_string(getpid()) + ".wav";
-
-        long fileSize(const std::string& path)
-        {
-            struct stat info;
-            return stat(path.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : 0;
-        }
     }
 
     // The shipped "GameSounds.xml" and sounds on the real sound service, which writes what it mixes
@@ -259,11 +253,7 @@ namespace vrx::test
     protected:
         static void SetUpTestSuite()
         {
-            // Before OpenAL first starts: it reads its configuration once per process.
-            const std::string conf = kWaveFile + ".conf";
-            std::ofstream(conf) << "[general]\ndrivers = wave\n[wave]\nfile = " << kWaveFile << "\n";
-            unsetenv("ALSOFT_DRIVERS");
-            setenv("ALSOFT_CONF", conf.c_str(), 1);
+            mixIntoWaveFile(kWaveFile);
         }
 
         static void TearDownTestSuite()

@@ -12,7 +12,7 @@ effect() {
     gain=$2
     shift 2
     sox -q -G -n -r 44100 -c 1 -p "$@" |
-        sox -q - -b 16 "$out/Sounds/$name.wav" gain -8 lowpass 6000 reverb 20 50 40 gain -n "$gain"
+        sox -q - -b 16 "$out/Sounds/$name.wav" gain -8 lowpass 4500 reverb 20 50 40 gain -n "$gain"
 }
 
 # A button under the pointer: a faint, very short high tick.

@@ -1,6 +1,6 @@
 #!/bin/sh
-# The menu and the map music: short gentle loops of a plucked melody over soft sine chords, written
-# as Ogg Vorbis for streaming.
+# The music of the main menu, the map and the levels: gentle loops of a plucked melody over soft
+# sine chords, written as Ogg Vorbis for streaming.
 set -eu
 out=$1
 mkdir -p "$out/Sounds"
@@ -57,3 +57,15 @@ tune map 0.3 \
 3 7 10 15 14 10 7 10
 5 9 12 17 14 12 9 R" \
     "-14,-10,-7 -17,-14,-10 -21,-17,-14 -19,-15,-12"
+
+# The levels: a 24-second loop in C major at 80 beats a minute (C Am F G C Am Dm G).
+tune music 0.375 \
+    "7 5 3 -2 7 10 7 5
+3 7 12 7 3 2 0 R
+0 3 8 7 8 12 10 8
+5 10 2 5 10 8 7 5
+10 7 3 7 10 15 10 7
+12 10 7 3 0 3 7 R
+5 8 12 8 5 3 5 8
+7 5 2 -2 2 5 R R" \
+    "-21,-17,-14 -24,-21,-17 -28,-24,-21 -26,-22,-19 -21,-17,-14 -24,-21,-17 -19,-16,-12 -26,-22,-19"
