@@ -1,6 +1,7 @@
 #include "LevelGeometry.h"
 
 #include <cmath>
+#include <sstream>
 
 using vrx::Bool;
 using vrx::Float;
@@ -90,4 +91,11 @@ Bool isLatticeUsable(const Vector2& right, const Vector2& down)
 {
     const Float determinant = right.x * down.y - right.y * down.x;
     return std::isfinite(determinant) && right.x != 0.0f && determinant != 0.0f;
+}
+
+vrx::String cellText(const Vector2& cell)
+{
+    std::ostringstream text;
+    text << "(" << cell.x << ", " << cell.y << ")";
+    return text.str();
 }

@@ -37,3 +37,6 @@ vrx::UInt roadNeighbourMask(const vrx::Vector2& cell, const std::function<vrx::B
 // Whether right and down make a lattice that latticeCell can invert: right.x is not 0 and the two
 // steps do not run along one line.
 vrx::Bool isLatticeUsable(const vrx::Vector2& right, const vrx::Vector2& down);
+
+// A cell position as the log writes it: "(x, y)".
+vrx::String cellText(const vrx::Vector2& cell);

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 
 namespace vrx
@@ -29,10 +31,18 @@ namespace vrx
                     m_component.reset(new cComponentUI());
                     cEngine::getSingleton().installComponent(m_component.get());
                 };
+                // A level with nothing on it whose cells are one pixel apart, found in the per-user
+                // folder before the shipped "Game.xml".
+                const std::string folder = m_app.sharedDir();
+                ASSERT_EQ(0, std::system(("mkdir -p '" + folder + "Levels'").c_str()));
+                std::ofstream(folder + "Game.xml") << "<Game cell_offset_right='1 0' cell_offset_down='0 1'/>";
+                std::ofstream(folder + "Levels/n1.xml") << "<Level/>";
                 m_app.start();
                 m_config.reset(new cGameConfig());
                 m_units.reset(new cUnitsConfig());
-                m_game.reset(new cGame(nullptr));
+                sLevelInfo info;
+                info.m_level = 1;
+                m_game.reset(new cGame(info));
             }
 
             void TearDown() override

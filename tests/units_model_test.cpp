@@ -67,7 +67,7 @@ namespace vrx::test
                 m_sounds.reset(new cGameSounds());
                 m_config.reset(new cGameConfig(element(kConfig)));
                 m_units.reset(new cUnitsConfig(element(kTypes)));
-                m_game.reset(new cGame(nullptr));
+                m_game.reset(bareLevel());
             }
 
             void TearDown() override

@@ -3,6 +3,7 @@
 // workers hint, the drag block, the tutorial's allowed views, and handlers bound only while enabled.
 #include "WidgetsFixture.h"
 #include "Game.h"
+#include "GameConfig.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/UIAnimButton.h"
 #include "UI/UIButton.h"
@@ -44,7 +45,9 @@ namespace vrx
                 clearTutorAllowedViews();
                 m_game.reset();
                 m_tutorial.reset();
+                cScavenger::freeAll();
                 m_units.reset();
+                m_config.reset();
                 test::WidgetsFixture::TearDown();
             }
 
@@ -66,12 +69,14 @@ namespace vrx
 
             void startLevel(Int workers)
             {
+                m_config.reset(new cGameConfig(element("<GameConfig/>")));
                 m_units.reset(new cUnitsConfig(element(R"(<Units><U Name="Money"/><U Name="Men"/></Units>)")));
                 m_tutorial.reset(new cTutorialManager());
-                m_game.reset(new cGame(nullptr));
+                m_game.reset(bareLevel());
                 m_game->m_resources.addItem("Men", workers);
             }
 
+            std::unique_ptr<cGameConfig> m_config;
             std::unique_ptr<cUnitsConfig> m_units;
             std::unique_ptr<cTutorialManager> m_tutorial;
             std::unique_ptr<cGame> m_game;
