@@ -169,41 +169,25 @@ void cGame::loadXML(vrx::iXml* xml_doc)
         m_cell_offset_down = Vector2(0.0f, 1.0f);
     }
 
-    loadChild(xml_doc, "PauseText", &m_pause_text);
-    m_pause_text.hide();
-    loadChild(xml_doc, "PausePic", m_pause_pic);
-    m_pause_pic->hide();
-    loadChild(xml_doc, "StatusBubble", m_status_bubble);
-    loadChild(xml_doc, "StatusIcon", m_status_icon);
-    loadChild(xml_doc, "FlyRent", m_fly_rent);
-    m_status_bubble->hide();
-    m_status_icon->hide();
-    m_fly_rent->hide();
-    loadChild(xml_doc, "TopRepairTile", m_top_repair_tile);
-    loadChild(xml_doc, "LeftRepairTile", m_left_repair_tile);
-    loadChild(xml_doc, "BottomRepairTile", m_bottom_repair_tile);
-    loadChild(xml_doc, "RightRepairTile", m_right_repair_tile);
-    m_top_repair_tile->hide();
-    m_left_repair_tile->hide();
-    m_bottom_repair_tile->hide();
-    m_right_repair_tile->hide();
-    loadChild(xml_doc, "DustEffect", m_dust_effect);
-    loadChild(xml_doc, "FireworksEffect", m_fireworks_effect);
-    loadChild(xml_doc, "BubbleEffect", m_bubble_effect);
-    loadChild(xml_doc, "FlareEffect", m_flare_effect);
-    loadChild(xml_doc, "MoneyEffect", m_money_effect);
-    m_dust_effect->hide();
-    m_fireworks_effect->hide();
+    // Every prototype is hidden; units and actions show their copies.
+    loadPrototype(xml_doc, "PauseText", &m_pause_text);
+    loadPrototype(xml_doc, "PausePic", m_pause_pic);
+    loadPrototype(xml_doc, "StatusBubble", m_status_bubble);
+    loadPrototype(xml_doc, "StatusIcon", m_status_icon);
+    loadPrototype(xml_doc, "FlyRent", m_fly_rent);
+    loadPrototype(xml_doc, "TopRepairTile", m_top_repair_tile);
+    loadPrototype(xml_doc, "LeftRepairTile", m_left_repair_tile);
+    loadPrototype(xml_doc, "BottomRepairTile", m_bottom_repair_tile);
+    loadPrototype(xml_doc, "RightRepairTile", m_right_repair_tile);
+    loadPrototype(xml_doc, "DustEffect", m_dust_effect);
+    loadPrototype(xml_doc, "FireworksEffect", m_fireworks_effect);
     m_fireworks_effect->setAutoDestroy(true);
-    m_bubble_effect->hide();
-    m_flare_effect->hide();
-    m_money_effect->hide();
-    loadChild(xml_doc, "DiagText", m_diag_text);
-    loadChild(xml_doc, "EcoSideEffectIcon", m_eco_side_effect_icon);
-    m_eco_side_effect_icon->hide();
-    loadChild(xml_doc, "PplSideEffectIcon", m_ppl_side_effect_icon);
-    m_ppl_side_effect_icon->hide();
-    m_diag_text->hide();
+    loadPrototype(xml_doc, "BubbleEffect", m_bubble_effect);
+    loadPrototype(xml_doc, "FlareEffect", m_flare_effect);
+    loadPrototype(xml_doc, "MoneyEffect", m_money_effect);
+    loadPrototype(xml_doc, "DiagText", m_diag_text);
+    loadPrototype(xml_doc, "EcoSideEffectIcon", m_eco_side_effect_icon);
+    loadPrototype(xml_doc, "PplSideEffectIcon", m_ppl_side_effect_icon);
     vrx::iXml* cheat = nullptr;
     if (xml_doc->getChild("CheatCellPos", cheat) && cheat)
     {
@@ -214,11 +198,12 @@ void cGame::loadXML(vrx::iXml* xml_doc)
     VRX_CATCH("void cGame::loadXML( iXml* xml_doc )")
 }
 
-void cGame::loadChild(vrx::iXml* xml_doc, const String& tag, vrx::cView* view)
+void cGame::loadPrototype(vrx::iXml* xml_doc, const String& tag, vrx::cView* view)
 {
     vrx::iXml* child = nullptr;
     if (xml_doc->getChild(tag, child) && child)
         view->loadXML(child);
+    view->hide();
 }
 
 void cGame::loadLevelRoot()

@@ -228,8 +228,8 @@ private:
     void loadLevelRoot();
     // Builds the unit of element number (from 1) of "Units".
     void loadUnit(vrx::iXml* element, vrx::UInt number);
-    // The prototype of a child of "Game.xml", read when present.
-    void loadChild(vrx::iXml* xml_doc, const vrx::String& tag, vrx::cView* view);
+    // A view read from its child of "Game.xml" when there is one, then hidden.
+    void loadPrototype(vrx::iXml* xml_doc, const vrx::String& tag, vrx::cView* view);
 
     // The parsed files stay loaded while the level lives.
     vrx::XmlResourcePtr m_game_file;

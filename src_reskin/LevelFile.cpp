@@ -23,6 +23,22 @@ namespace
                           ", beyond its type; " + std::to_string(kept) + " is used");
         return kept;
     }
+
+    // The element's type, from its "Type", and its place: false, after a log line, for a type the
+    // registry does not know or a place no cell can be.
+    Bool readTypeAndPlace(vrx::iXml* element, const String& file, const String& where, const String& key_name,
+                          cUnitTypePtr& type, Vector2& place, Int& key)
+    {
+        type = levelUnitType(file, where, element->getAttribute("Type"));
+        if (!type)
+            return false;
+        vrx::parseValue(place, element->getAttribute(key_name));
+        if (cellKey(place, key))
+            return true;
+        vrx::logError(file + ": " + where + " at " + cellText(place) +
+                      " refused: no cell can be there (y must lie in 0..999 and x in -9999..9999)");
+        return false;
+    }
 }
 
 cUnitTypePtr levelUnitType(const String& file, const String& element, const String& name)
@@ -37,19 +53,10 @@ cUnitTypePtr levelUnitType(const String& file, const String& element, const Stri
 
 Bool readLevelCell(vrx::iXml* element, const String& file, vrx::UInt number, sLevelCell& cell)
 {
-    const String where = "cell " + std::to_string(number);
     cell = sLevelCell();
-    cell.type = levelUnitType(file, where, element->getAttribute("Type"));
-    if (!cell.type)
+    if (!readTypeAndPlace(element, file, "cell " + std::to_string(number), "Pos", cell.type, cell.pos, cell.key))
         return false;
     vrx::parseValue(cell.waste, element->getAttribute("Waste"));
-    vrx::parseValue(cell.pos, element->getAttribute("Pos"));
-    if (!cellKey(cell.pos, cell.key))
-    {
-        vrx::logError(file + ": " + where + " at " + cellText(cell.pos) +
-                      " refused: a cell's y must lie in 0..999 and its x in -9999..9999");
-        return false;
-    }
     return true;
 }
 
@@ -57,18 +64,10 @@ Bool readLevelUnit(vrx::iXml* element, const String& file, vrx::UInt number, sLe
 {
     const String where = "unit " + std::to_string(number);
     unit = sLevelUnit();
-    unit.type = levelUnitType(file, where, element->getAttribute("Type"));
-    if (!unit.type)
+    Int key = 0;
+    if (!readTypeAndPlace(element, file, where, "Cell", unit.type, unit.cell, key))
         return false;
     vrx::parseValue(unit.id, element->getAttribute("Id"));
-    vrx::parseValue(unit.cell, element->getAttribute("Cell"));
-    Int key = 0;
-    if (!cellKey(unit.cell, key))
-    {
-        vrx::logError(file + ": " + where + " at " + cellText(unit.cell) +
-                      " refused: a unit stands where cells can be, y in 0..999 and x in -9999..9999");
-        return false;
-    }
     // A missing "PowerLevel" takes the value of "Level", a missing "EcoLevel" that of "PowerLevel".
     Int level = 0;
     vrx::parseValue(level, element->getAttribute("Level"));

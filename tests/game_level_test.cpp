@@ -314,7 +314,7 @@ namespace vrx
         // (3, -1) would be found at the key of (2, 999), and (3, 1000) at that of (4, 0).
         EXPECT_FALSE(game->getCellFromHash(Vector2(3, -1)));
         EXPECT_FALSE(game->getCellFromHash(Vector2(4, 0)));
-        EXPECT_EQ(2u, linesWith("refused: a cell's y must lie in 0..999").size());
+        EXPECT_EQ(2u, linesWith("refused: no cell can be there").size());
         EXPECT_EQ(1u, linesWith("Levels/n112.xml: cell 5 of unknown type \"Meadow\" skipped").size());
         EXPECT_EQ(1u, linesWith("Levels/n112.xml: cell 7 of unknown type \"\" skipped").size());
         for (const cUnitPtr& cell : game->m_cells)
@@ -568,6 +568,7 @@ namespace vrx
             "<Unit Type='Dragon' Cell='4 2'/>"
             "<Unit Type='SmallHouse' Cell='1 -1'/>"
             "<Unit Type='SmallHouse' Cell='4 4' Id='corner'/>"
+            "<Unit Type='Garbage' Cell='5 5'/>"
             "</Units>"));
         struct sRow
         {
@@ -585,6 +586,14 @@ namespace vrx
             {{2, 2}, 2, 2, -1, false, false, false, ""},
             {{4, 4}, 0, -1, -1, false, false, false, "corner"},
         };
+        // Waste leaves the plot under it in view.
+        const cUnitPtr garbage = game->m_units.back();
+        game->m_units.pop_back();
+        EXPECT_TRUE(garbage->isTypeOf("Garbage"));
+        ASSERT_EQ(1u, garbage->getInsideUnits().size());
+        EXPECT_EQ(US_IDLE, garbage->getInsideUnits().front()->getState());
+        EXPECT_TRUE(garbage->getInsideUnits().front()->isOwnVisible());
+        EXPECT_EQ(garbage, garbage->getInsideUnits().front()->getHolder());
         ASSERT_EQ(std::size(rows), game->m_units.size());
         auto unit = game->m_units.begin();
         for (const sRow& row : rows)
@@ -626,8 +635,8 @@ namespace vrx
         game->getUnitsByCategory("house", houses);
         game->getUnitsByCategory("house", houses);
         EXPECT_EQ(12u, houses.size()) << "appended twice, the list not emptied";
-        // 36 plots: 4 × 4 under the complexes, 2 under the small houses.
-        EXPECT_EQ(36 - 16 - 2, game->freeCellsNumber());
+        // 36 plots: 4 × 4 under the complexes, 2 under the small houses, 1 under the waste.
+        EXPECT_EQ(36 - 16 - 2 - 1, game->freeCellsNumber());
         tUnitsPtrList perimeter;
         game->getUnitPerimeter(game->m_units.front(), perimeter);
         EXPECT_EQ(8u, perimeter.size());
@@ -641,5 +650,84 @@ namespace vrx
         ASSERT_EQ(4u, perimeter.size());
         EXPECT_EQ(game->getCellFromHash(Vector2(4, 4)), perimeter.front());
         EXPECT_EQ(perimeter.front(), perimeter.back());
+    }
+}
+
+namespace vrx
+{
+    namespace
+    {
+        // The level's screen file replaced by one of the test's own, found before the shipped one.
+        class GameLevelOwnScreen : public GameLevel
+        {
+        protected:
+            void beforeStart() override
+            {
+                GameLevel::beforeStart();
+                writeUserFile("Game.xml", gameXml());
+            }
+            virtual std::string gameXml() const = 0;
+        };
+
+        class GameXmlKeys : public GameLevelOwnScreen
+        {
+        protected:
+            std::string gameXml() const override
+            {
+                return "<Game field_offset='1 2' cell_offset_right='3 4' cell_offset_down='-5 6' negative_cell_index='7'"
+                       " cells_deep='8' initial_unit_deep='9' units_deep_growth='10' base_ecology='11' rent_time='12'"
+                       " normal_drag_color='0.1 0.2 0.3 0.4' forbid_drag_color='0.5 0.6 0.7 0.8' CloudsPeriod='13'"
+                       " CloudsPossibility='14' CloudsDestination='15' DamagedIcon='a.png' NoMoneyIcon='b.png'"
+                       " NoPowerIcon='c.png' RentIcon='d.png' BadEcoIcon='e.png' drag_unit_alpha='16'"
+                       " drag_unit_deep='17'><CheatCellPos Visible='true' Font='UI/Fonts/Text'/></Game>";
+            }
+        };
+
+        class GameXmlWithoutALattice : public GameLevelOwnScreen
+        {
+        protected:
+            std::string gameXml() const override { return "<Game cell_offset_right='0 4' cell_offset_down='0 6'/>"; }
+        };
+    }
+
+    TEST_F(GameXmlKeys, EveryRootKeyHasItsMember)
+    {
+        cGame* game = start(101);
+        EXPECT_EQ(Vector2(1, 2), game->m_field_offset);
+        EXPECT_EQ(Vector2(3, 4), game->m_cell_offset_right);
+        EXPECT_EQ(Vector2(-5, 6), game->m_cell_offset_down);
+        EXPECT_EQ(7, game->m_negative_cell_index);
+        EXPECT_EQ(8.0f, game->m_cells_deep);
+        EXPECT_EQ(9.0f, game->m_initial_unit_deep);
+        EXPECT_EQ(10.0f, game->m_units_deep_growth);
+        EXPECT_EQ(11, game->m_base_ecology);
+        EXPECT_EQ(12.0f, game->m_rent_time);
+        EXPECT_EQ(Color(0.1f, 0.2f, 0.3f, 0.4f), game->m_normal_drag_color);
+        EXPECT_EQ(Color(0.5f, 0.6f, 0.7f, 0.8f), game->m_forbid_drag_color);
+        EXPECT_EQ(13.0f, game->m_clouds_period);
+        EXPECT_EQ(14.0f, game->m_clouds_possibility);
+        EXPECT_EQ(15.0f, game->m_clouds_destination);
+        EXPECT_EQ("a.png", game->m_damaged_icon);
+        EXPECT_EQ("b.png", game->m_no_money_icon);
+        EXPECT_EQ("c.png", game->m_no_power_icon);
+        EXPECT_EQ("d.png", game->m_rent_icon);
+        EXPECT_EQ("e.png", game->m_bad_eco_icon);
+        EXPECT_EQ(16.0f, game->m_drag_unit_alpha);
+        EXPECT_EQ(17.0f, game->m_drag_unit_deep);
+        ASSERT_NE(nullptr, game->m_cheat_cell_pos);
+        EXPECT_EQ(game, game->m_cheat_cell_pos->getParent());
+        EXPECT_FALSE(game->m_cheat_cell_pos->isOwnVisible());
+        // Units are placed by this lattice.
+        EXPECT_EQ(Vector2(1 + 2 * 3 - 5, 2 + 2 * 4 + 6), game->cellCenterPoint(Vector2(2, 1)));
+        EXPECT_EQ(Vector2(2, 1), game->posOnMapToCell(Vector2(1 + 2 * 3 - 5, 2 + 2 * 4 + 6)));
+    }
+
+    TEST_F(GameXmlWithoutALattice, ASquareLatticeStandsInAndIsLogged)
+    {
+        cGame* game = start(101);
+        EXPECT_EQ(Vector2(1, 0), game->m_cell_offset_right);
+        EXPECT_EQ(Vector2(0, 1), game->m_cell_offset_down);
+        EXPECT_EQ(1u, linesWith("Game.xml: the cell steps cannot make a lattice").size());
+        EXPECT_EQ(9, load(game));
     }
 }

@@ -2,6 +2,7 @@
 #include "Game.h"
 #include "GameConfig.h"
 #include "GameSounds.h"
+#include "LevelGeometry.h"
 #include "UnitNumbers.h"
 #include "UnitType.h"
 #include "UnitsConfig.h"
@@ -12,13 +13,6 @@
 
 namespace
 {
-    // Per axis: the cell less the part of the footprint before it.
-    vrx::Vector2 topLeftCell(const vrx::Vector2& cell, const vrx::Vector2& size)
-    {
-        return vrx::Vector2(cell.x - static_cast<vrx::Float>(truncToInt((size.x - 1.0f) * 0.5f)),
-                            cell.y - static_cast<vrx::Float>(truncToInt((size.y - 1.0f) * 0.5f)));
-    }
-
     const cGameConfig& config() { return cGameConfig::getSingleton(); }
 
     cUnitsConfig& registry() { return cUnitsConfig::getSingleton(); }
@@ -40,7 +34,7 @@ cUnitPtr cUnit::createUnit(const vrx::UTFString& id, UnitTypeId type, vrx::Int u
     unit->loadView(unit);
     const cGame* game = cGame::getSingletonPtr();
     const vrx::Vector2 cell = game ? game->posOnMapToCell(pos) : vrx::Vector2::ZERO;
-    const vrx::Vector2 top_left = topLeftCell(cell, ut->Size);
+    const vrx::Vector2 top_left = ::getTopLeftCell(cell, ut->Size);
     const vrx::Vector2 bottom_right = top_left + ut->Size - vrx::Vector2(1.0f, 1.0f);
     unit->setTopLeftCell(top_left);
     unit->setBottomRightCell(bottom_right);
