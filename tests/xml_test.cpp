@@ -144,8 +144,7 @@ namespace vrx
         EXPECT_EQ("120", play->getAttribute("W"));
         EXPECT_EQ("40", play->getAttribute("H"));
         EXPECT_EQ("title", attributesOf(play, "Label", "Font"));
-        EXPECT_TRUE(m_lines.size() > 0);
-        EXPECT_TRUE(linesWith("Error").empty());
+        EXPECT_TRUE(linesWith(".xml").empty()) << "a copy that resolves says nothing about either file";
 
         EXPECT_THROW(document("broken.xml", "<s><X copy='nowhere.xml|A'/></s>"), Ogre::FileNotFoundException);
     }

@@ -1,5 +1,7 @@
 #include "vrxParsers.h"
 #include "vrxFileManager.h"
+#include "vrxLog.h"
+#include "vrxPlatform.h"
 
 #include <OgreDataStream.h>
 #include <OgreException.h>
@@ -322,33 +324,20 @@ namespace vrx
 
     void writeStringToFile(const String& path, const UTFString& text)
     {
+        const char* const source = "void writeStringToFile(const String &path, const UTFString &text)";
         iFileManager* files = iFileManager::getSingletonPtr();
         if (!files)
-            OGRE_EXCEPT(Ogre::Exception::ERR_INVALID_STATE, "No file manager to write '" + path + "'",
-                        "void writeStringToFile(const String &path, const UTFString &text)");
+            OGRE_EXCEPT(Ogre::Exception::ERR_INVALID_STATE, "No file manager to write '" + path + "'", source);
         String name, folder;
         Ogre::StringUtil::splitFilename(path, name, folder);
         if (!folder.empty())
             files->createDirectories(folder);
 
-        const String bytes = text.asUTF8();
-        const String temporary = path + ".tmp";
-        {
-            Ogre::DataStreamPtr stream = files->createFile(temporary, true);
-            const size_t written = bytes.empty() ? 0 : stream->write(bytes.data(), bytes.size());
-            stream->close();
-            if (written != bytes.size())
-            {
-                files->removeFile(temporary);
-                OGRE_EXCEPT(Ogre::Exception::ERR_CANNOT_WRITE_TO_FILE, "Can't write file '" + temporary + "'",
-                            "void writeStringToFile(const String &path, const UTFString &text)");
-            }
-        }
-        if (std::rename(temporary.c_str(), path.c_str()) != 0)
-        {
-            files->removeFile(temporary);
-            OGRE_EXCEPT(Ogre::Exception::ERR_CANNOT_WRITE_TO_FILE, "Can't replace file '" + path + "'",
-                        "void writeStringToFile(const String &path, const UTFString &text)");
-        }
+        // The callers' wrappers keep only their signatures: the reason is logged here.
+        const String failure = replaceFile(path, text.asUTF8());
+        if (failure.empty())
+            return;
+        logError(failure);
+        OGRE_EXCEPT(Ogre::Exception::ERR_CANNOT_WRITE_TO_FILE, failure, source);
     }
 }

@@ -49,7 +49,7 @@ namespace vrx
 
     // Writes text as UTF-8 (no signature bytes) into the file at path, making missing folders. The
     // text goes into a temporary file beside it first, which then replaces the old file whole, so a
-    // crash while writing never leaves half a file behind. Failures throw the rendering library's
-    // exception.
+    // crash while writing never leaves half a file behind (replaceFile). A failure is logged with
+    // the path and the system's reason, then thrown as the rendering library's exception.
     void writeStringToFile(const String& path, const UTFString& text);
 }
