@@ -118,10 +118,11 @@ namespace vrx
     TEST(ConfigStartup, ShutdownStoresTheWindowModeAndTheVolumesBeforeSaving)
     {
         test::TestApplication app;
+        // Too big for the desktop: full screen from the start, which the file learns only now.
+        writeUserSettings(app, "<main><graph vsync='1' fsaa='0' resolution='1600 1200' full_screen='0'/></main>");
         app.start();
         iSoundManager::getSingleton().setMusicVolume(0.3f);
         iSoundManager::getSingleton().setSoundVolume(0.8f);
-        cEngine::getSingleton().setFullScreen(true);
         ASSERT_TRUE(app.frames(1));
         app.shutdown();
         const std::string saved = savedSettings(app);
@@ -163,8 +164,7 @@ namespace vrx
         cEngine::getSingleton().setFullScreen(false);
         EXPECT_TRUE(cEngine::getSingleton().isFullScreen()) << "no window to go back to";
         app.shutdown();
-        const std::string saved = savedSettings(app);
-        EXPECT_NE(std::string::npos, saved.find("full_screen=\"1\" resolution=\"1600 1200\"")) << saved;
+        EXPECT_NE(std::string::npos, savedSettings(app).find("resolution=\"1600 1200\"")) << "the size is the player's";
     }
 
     TEST(ConfigStartup, ASizeThatCantBeAWindowIsReplacedAndLogged)

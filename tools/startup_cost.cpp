@@ -99,41 +99,18 @@ namespace
         return 0;
     }
 
-    volatile std::sig_atomic_t g_bare_stop = 0;
-
-    int runBareIdle()
-    {
-        Ogre::LogManager logs;
-        logs.createLog("startup_cost_bare.log", true, false, true);
-        Ogre::Root root("", "", "");
-        root.loadPlugin(std::string(VRX_OGRE_PLUGIN_DIR) + "/RenderSystem_GL");
-        root.setRenderSystem(root.getAvailableRenderers().front());
-        root.initialise(false);
-        Ogre::NameValuePairList params{{"vsync", "true"}};
-        Ogre::RenderWindow* window = root.createRenderWindow("bare", 1024, 768, false, &params);
-        Ogre::SceneManager* scene = root.createSceneManager();
-        window->addViewport(scene->createCamera("camera"));
-        cIdleCounter counter;
-        root.addFrameListener(&counter);
-        std::signal(SIGTERM, [](int) { g_bare_stop = 1; });
-        while (!g_bare_stop && root.renderOneFrame())
-        {
-        }
-        root.removeFrameListener(&counter);
-        counter.print();
-        return 0;
-    }
-
     struct sIdle
     {
         double fps = 0, cpu = 0;
     };
 
-    sIdle measureIdle(const char* self, const char* mode)
+    // Runs this program again in the given mode with its standard output on a pipe; the read end
+    // goes to out.
+    pid_t startChild(const char* self, const char* mode, int& out)
     {
         int fds[2];
         if (pipe(fds) != 0)
-            return {};
+            return -1;
         const pid_t pid = fork();
         if (pid == 0)
         {
@@ -143,13 +120,29 @@ namespace
             _exit(127);
         }
         close(fds[1]);
+        out = fds[0];
+        return pid;
+    }
+
+    std::string readLine(int fd)
+    {
+        std::string line;
+        char c;
+        while (read(fd, &c, 1) == 1 && c != '\n')
+            line += c;
+        return line;
+    }
+
+    sIdle measureIdle(const char* self, const char* mode)
+    {
+        int fd = -1;
+        const pid_t pid = startChild(self, mode, fd);
+        if (pid < 0)
+            return {};
         sleep(kIdleSeconds);
         kill(pid, SIGTERM);
-        std::string out;
-        char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n')
-            out += c;
-        close(fds[0]);
+        const std::string out = readLine(fd);
+        close(fd);
         waitpid(pid, nullptr, 0);
         sIdle idle;
         std::sscanf(out.c_str(), "%lf %lf", &idle.fps, &idle.cpu);
@@ -178,7 +171,11 @@ namespace
         return 0;
     }
 
-    int runBare()
+    volatile std::sig_atomic_t g_bare_stop = 0;
+
+    // A bare OGRE root with a GL window: one frame for the start-up figures, or, when idle, frames
+    // until SIGTERM with vsync asked for.
+    int runBare(bool idle)
     {
         Ogre::LogManager logs;
         logs.createLog("startup_cost_bare.log", true, false, true);
@@ -186,10 +183,22 @@ namespace
         root.loadPlugin(std::string(VRX_OGRE_PLUGIN_DIR) + "/RenderSystem_GL");
         root.setRenderSystem(root.getAvailableRenderers().front());
         root.initialise(false);
-        Ogre::RenderWindow* window = root.createRenderWindow("bare", 1024, 768, false);
+        Ogre::NameValuePairList params{{"vsync", "true"}};
+        Ogre::RenderWindow* window = root.createRenderWindow("bare", 1024, 768, false, idle ? &params : nullptr);
         Ogre::SceneManager* scene = root.createSceneManager();
-        Ogre::Camera* camera = scene->createCamera("camera");
-        window->addViewport(camera);
+        window->addViewport(scene->createCamera("camera"));
+        if (idle)
+        {
+            cIdleCounter counter;
+            root.addFrameListener(&counter);
+            std::signal(SIGTERM, [](int) { g_bare_stop = 1; });
+            while (!g_bare_stop && root.renderOneFrame())
+            {
+            }
+            root.removeFrameListener(&counter);
+            counter.print();
+            return 0;
+        }
         root.renderOneFrame();
         std::printf("%ld\n", residentKiB());
         std::fflush(stdout);
@@ -204,25 +213,14 @@ namespace
 
     sSample measure(const char* self, const char* mode)
     {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return {0, 0};
         const auto start = std::chrono::steady_clock::now();
-        const pid_t pid = fork();
-        if (pid == 0)
-        {
-            dup2(fds[1], 1);
-            close(fds[0]);
-            execl(self, self, mode, static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string out;
-        char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n')
-            out += c;
+        int fd = -1;
+        const pid_t pid = startChild(self, mode, fd);
+        if (pid < 0)
+            return {0, 0};
+        const std::string out = readLine(fd);
         const auto ready = std::chrono::steady_clock::now();
-        close(fds[0]);
+        close(fd);
         waitpid(pid, nullptr, 0);
         return {std::chrono::duration<double, std::milli>(ready - start).count(), std::atol(out.c_str())};
     }
@@ -239,11 +237,11 @@ int main(int argc, char** argv)
     if (argc > 1 && std::string(argv[1]) == "engine")
         return runEngine();
     if (argc > 1 && std::string(argv[1]) == "bare")
-        return runBare();
+        return runBare(false);
     if (argc > 1 && std::string(argv[1]) == "engine-idle")
         return runEngineIdle();
     if (argc > 1 && std::string(argv[1]) == "bare-idle")
-        return runBareIdle();
+        return runBare(true);
 
     // The engine's per-user folder for this run stays out of the player's own.
     char folder[] = "/tmp/vrx-startup-XXXXXX";
