@@ -2,7 +2,8 @@
 # Builds the fuzz targets with clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer
 # into build-fuzz/ and runs them, each for the given time:
 #   sh tools/fuzz.sh [SECONDS] [TARGET...]      (default: 600 seconds, every target)
-# FUZZ_JOBS=N runs N targets at a time (default 1); each takes one core.
+# FUZZ_JOBS=N runs N targets at a time (default 1); each takes one core. FUZZ_FLAGS adds libFuzzer
+# options (such as -detect_leaks=0 for a leak inside a system library).
 # Seeds come from the game's data and fuzz/seeds/; each target keeps what it learns in
 # build-fuzz/corpus/TARGET/ and writes the input of any fault it finds to build-fuzz/found/TARGET/,
 # where a copy into tests/fuzz_cases/TARGET/ keeps it as a test. Logs: build-fuzz/logs/TARGET.log.
@@ -53,7 +54,7 @@ run() {
     [ -f "$top/fuzz/dicts/$t.dict" ] && dict="-dict=$top/fuzz/dicts/$t.dict"
     echo "fuzzing $t for $seconds s ($(ls "$seeds" | wc -l) seeds)"
     "$out/fuzz/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=5 -max_len=65536 \
-        -print_final_stats=1 -artifact_prefix="$out/found/$t/" $dict \
+        -print_final_stats=1 -artifact_prefix="$out/found/$t/" $dict ${FUZZ_FLAGS:-} \
         "$out/corpus/$t" "$seeds" >"$out/logs/$t.log" 2>&1 || echo "fuzzing $t found a fault: see $out/logs/$t.log"
     echo "$t: $(grep -E "^#[0-9]+.*(DONE|cov:)" "$out/logs/$t.log" | tail -1)"
 }

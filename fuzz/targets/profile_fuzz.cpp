@@ -1,6 +1,6 @@
 // The profile files as a start of the game reads them: the profile list, its backup, and the
 // current player's properties and their backup, up to four files in one input. The player is
-// loaded, changed and saved; what is saved must read back whole.
+// loaded, changed and saved; the files it saves must read back whole.
 #include "FuzzTarget.h"
 #include "FuzzWorld.h"
 
@@ -29,17 +29,12 @@ namespace
         }
     }
 
-    // Every file the profiles wrote into the folder.
-    void mustReadWhole(const std::string& dir)
+    void mustReadWhole(const std::string& path)
     {
         vrx::iFileManager& files = vrx::iFileManager::getSingleton();
-        const vrx::StringVectorPtr written = files.findFiles(dir, false);
-        for (const std::string& path : *written)
-        {
-            vrx::cXml saved;
-            if (!saved.load(files.openFile(path), TIXML_ENCODING_UTF8))
-                std::abort();
-        }
+        vrx::cXml saved;
+        if (files.fileExists(path) && !saved.load(files.openFile(path), TIXML_ENCODING_UTF8))
+            std::abort();
     }
 }
 
@@ -53,6 +48,7 @@ VRX_FUZZ_TARGET(profile)
     for (size_t i = 0; i < files.size(); ++i)
         world.write(dir + names[i], files[i]);
 
+    std::string written;
     vrx::UTFString player = vrx::cProfile::readCurrentUser();
     if (player.empty())
         player = "Player";
@@ -64,7 +60,10 @@ VRX_FUZZ_TARGET(profile)
         vrx::cProfile::getColorProperty("Colour");
         vrx::cProfile::getUTFStringProperty("Name");
         vrx::cProfile::getVector2Property("Place");
+        written = profile->getProfileID();
         delete profile;
     }
-    mustReadWhole(dir);
+    // The files this player's save wrote; other players' files stay as they were.
+    for (const std::string& name : {std::string(names[0]), std::string(names[1]), written + ".xml", written + "_b.xml"})
+        mustReadWhole(dir + name);
 }
