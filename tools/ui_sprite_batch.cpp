@@ -40,7 +40,10 @@ namespace
     const int kPictureSize = 32;
     const unsigned kWidth = 1280, kHeight = 1024;
     const int kWarmUpFrames = 20;
-    const int kRounds = 5;
+    // The sprite renderer and the plain batcher take turns in short rounds, so that the changing
+    // load of a shared machine falls on both alike; each round starts with a few unmeasured frames.
+    const int kRounds = 25;
+    const int kRoundWarmUpFrames = 3;
     const Ogre::uint8 kGroup = Ogre::RENDER_QUEUE_OVERLAY;
     // Freed memory stays with the process, as the game runs it; without this the allocator's trimming
     // shows up as noise in single frames.
@@ -247,8 +250,6 @@ namespace
     {
         const char* name;
         const char* alias;
-        // A share of the frames, for a renderer too slow to run them all.
-        int share = 1;
         bool runs = true;
         std::function<void()> enable, disable, beforeFrame;
         std::vector<double> frames;
@@ -386,52 +387,53 @@ int main(int argc, char** argv)
     renderers[2].enable = [&] { overlay->show(); };
     renderers[2].disable = [&] { overlay->hide(); };
     renderers[2].beforeFrame = [] {};
-    renderers[2].share = 5;
     for (sRenderer& r : renderers)
     {
         r.disable();
         r.runs = argc <= 4 || std::strcmp(argv[4], r.alias) == 0;
     }
 
-    // Rounds take turns so that the load of the machine falls on every renderer alike; each round
-    // warms up first, and the ratios are taken round by round.
-    for (int round = 0; round < kRounds; ++round)
-        for (sRenderer& r : renderers)
+    auto measure = [&](sRenderer& r, int warmUp, int frames) {
+        r.enable();
+        std::vector<double> measured;
+        for (int frame = 0; frame < warmUp + frames; ++frame)
         {
-            if (!r.runs)
-                continue;
-            r.enable();
-            std::vector<double> measured;
-            const int warmUp = kWarmUpFrames / r.share, measuredFrames = std::max(1, framesPerRound / r.share);
-            for (int frame = 0; frame < warmUp + measuredFrames; ++frame)
-            {
-                const double start = threadMilliseconds();
-                r.beforeFrame();
-                root->renderOneFrame();
-                const double spent = threadMilliseconds() - start;
-                if (frame >= warmUp)
-                    measured.push_back(spent);
-            }
-            r.drawCalls = window->getStatistics().batchCount;
-            r.hash = hashWindow(window);
-            r.frames.insert(r.frames.end(), measured.begin(), measured.end());
-            r.roundMedians.push_back(median(measured));
-            r.disable();
+            const double start = threadMilliseconds();
+            r.beforeFrame();
+            root->renderOneFrame();
+            const double spent = threadMilliseconds() - start;
+            if (frame >= warmUp)
+                measured.push_back(spent);
         }
+        r.drawCalls = window->getStatistics().batchCount;
+        r.hash = hashWindow(window);
+        r.frames.insert(r.frames.end(), measured.begin(), measured.end());
+        r.roundMedians.push_back(median(measured));
+        r.disable();
+    };
+    for (int round = 0; round < kRounds; ++round)
+        for (int i = 0; i < 2; ++i)
+            if (renderers[static_cast<size_t>(i)].runs)
+                measure(renderers[static_cast<size_t>(i)], round == 0 ? kWarmUpFrames : kRoundWarmUpFrames, framesPerRound);
+    // The overlay panels are far slower: a fifth of the frames, in one block.
+    if (renderers[2].runs)
+        measure(renderers[2], kWarmUpFrames / 5, std::max(1, frames / 5));
 
-    std::printf("%d pictures of %dx%d px over %d textures (%s), %zu texture runs, %ux%u window, %d rounds of %d frames "
-                "after %d warm-up frames (overlay panels a fifth of that)\n",
-                count, kPictureSize, kPictureSize, kTextures, sorted ? "runs of 50" : "random", runs, kWidth, kHeight, kRounds,
-                framesPerRound, kWarmUpFrames);
+    std::printf("%d pictures of %dx%d px over %d textures (%s), %zu texture runs, %ux%u window; %d frames each in %d rounds "
+                "taking turns with the plain batcher (overlay panels: %d frames after them)\n",
+                count, kPictureSize, kPictureSize, kTextures, sorted ? "runs of 50" : "random", runs, kWidth, kHeight,
+                framesPerRound * kRounds, kRounds, std::max(1, frames / 5));
     std::printf("%-16s %10s %12s %12s %8s  %s\n", "renderer", "draw calls", "median ms", "worst ms", "ratio", "screenshot");
     const sRenderer& base = renderers[1];
     for (const sRenderer& r : renderers)
     {
         if (!r.runs)
             continue;
+        // Round by round where the two took turns; against the whole median for the overlay panels.
         std::vector<double> ratios;
-        for (int round = 0; base.runs && round < kRounds; ++round)
-            ratios.push_back(r.roundMedians[static_cast<size_t>(round)] / base.roundMedians[static_cast<size_t>(round)]);
+        for (size_t round = 0; base.runs && round < r.roundMedians.size(); ++round)
+            ratios.push_back(r.roundMedians[round] /
+                             (r.roundMedians.size() == base.roundMedians.size() ? base.roundMedians[round] : median(base.frames)));
         std::printf("%-16s %10zu %12.3f %12.3f %8.3f  %016llx\n", r.name, r.drawCalls, median(r.frames),
                     *std::max_element(r.frames.begin(), r.frames.end()), median(ratios), static_cast<unsigned long long>(r.hash));
     }
