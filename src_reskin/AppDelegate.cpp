@@ -1,4 +1,6 @@
 #include "AppDelegate.h"
+#include "GameConfig.h"
+#include "GameSounds.h"
 #include "ui/utils/uiComponentUI.h"
 #include "ui/utils/uiScavenger.h"
 #include "vrxCallStack.h"
@@ -12,7 +14,10 @@ namespace vrx
     {
         VRX_TRY
         cEngine::getSingleton().installComponent(new cComponentUI());
-        // The game's registries and the first screen join here.
+        new cGameConfig();
+        // The window-mode watcher joins here.
+        new cGameSounds();
+        // The fade screen and the first screen join here.
         VRX_CATCH("void cAppDelegate::createComponents()")
     }
 
@@ -29,7 +34,8 @@ namespace vrx
     void cAppDelegate::onShutdown()
     {
         VRX_TRY
-        // The game's screens and registries go here, before the interface they stand on.
+        // The game's screens and the profile service go here, before the sounds.
+        delete cGameSounds::getSingletonPtr();
         cScavenger::freeAll();
         if (cComponentUI* ui = cComponentUI::getSingletonPtr())
         {
@@ -43,6 +49,7 @@ namespace vrx
             }
             delete ui;
         }
+        delete cGameConfig::getSingletonPtr();
         VRX_CATCH("void cAppDelegate::onShutdown()")
     }
 

@@ -1,19 +1,551 @@
 #include "Game.h"
+#include "Effects/SpriteAnimEffect.h"
+#include "GameConfig.h"
+#include "GameConstants.h"
+#include "LevelFile.h"
 #include "Tutorial/TutorialManager.h"
+#include "UI/IconTextExt.h"
+#include "UI/UIButton.h"
+#include "Units/Unit.h"
+#include "Units/UnitType.h"
+#include "Units/UnitsConfig.h"
+#include "ui/views/uiMultilineText.h"
+#include "ui/views/uiPicture.h"
+#include "ui/views/uiPyroEffect.h"
+#include "ui/views/uiTextLine.h"
 #include "vrxCallStack.h"
+#include "vrxConstants.h"
+#include "vrxLog.h"
+#include "vrxParsers.h"
+#include "vrxProfile.h"
+#include "vrxResourceManager.h"
+#include "vrxXml.h"
 
+#include <algorithm>
 #include <set>
+#include <sstream>
+
+const vrx::String cGame::GAME_FILE = "Game.xml";
 
 namespace
 {
+    using vrx::Bool;
+    using vrx::Float;
+    using vrx::Int;
+    using vrx::String;
+    using vrx::Vector2;
+
+    const String kRoadCell = "RoadCell";
+    const String kLotCell = "LotCell";
+    // A footprint larger than this on an axis is taken as this: the loops over it stay short.
+    const Int kLargestFootprint = 16;
+    // The draw order compares every pair of units and road pieces, and its search goes as deep as
+    // the longest chain: a level file may hold no more than these.
+    const vrx::UInt kMostCells = 4096;
+    const vrx::UInt kMostUnits = 4096;
+
+    // The number of elements of a list of the level file that are read, at most most; more are
+    // logged and left out.
+    vrx::UInt elementsRead(vrx::iXml* list, vrx::UInt most, const String& file, const String& what)
+    {
+        const vrx::UInt count = list ? list->getChildrenCount() : 0;
+        if (count <= most)
+            return count;
+        vrx::logError(file + ": " + std::to_string(count) + " " + what + ", of which the first " +
+                      std::to_string(most) + " are read");
+        return most;
+    }
+
     std::set<vrx::cView*>& tutorAllowedViews()
     {
         static std::set<vrx::cView*> views;
         return views;
     }
+
+    std::set<cUnitWeakPtr, std::owner_less<cUnitWeakPtr>>& tutorAllowedUnits()
+    {
+        static std::set<cUnitWeakPtr, std::owner_less<cUnitWeakPtr>> units;
+        return units;
+    }
+
+    String unitText(const cUnitPtr& unit)
+    {
+        return unit->unitType()->m_name + " at " + cellText(unit->getCellPos());
+    }
 }
 
-cGame::cGame(vrx::cView* parent) : vrx::cView(parent) {}
+cGame::cGame(const sLevelInfo& lvl_info) : vrx::cAlphaBack(nullptr), m_pause_text(this)
+{
+    try
+    {
+        m_level_info = lvl_info;
+        m_level_info.clearPadding();
+        m_district_num = lvl_info.m_district;
+        m_level_num = lvl_info.m_level;
+        m_game_state = LOADING;
+
+        m_status_bubble = new vrx::cPicture(this);
+        m_status_icon = new cUIButton(this);
+        m_fly_rent = new vrx::cPicture(this);
+        m_bottom_repair_tile = new vrx::cPicture(this);
+        m_right_repair_tile = new vrx::cPicture(this);
+        m_top_repair_tile = new vrx::cPicture(this);
+        m_left_repair_tile = new vrx::cPicture(this);
+        m_dust_effect = new vrx::cPicture(this);
+        m_fireworks_effect = new cSpriteAnimEffect(this);
+        m_bubble_effect = new vrx::cPyroEffect(this, "");
+        m_flare_effect = new vrx::cPyroEffect(this, "");
+        m_money_effect = new vrx::cPyroEffect(this, "");
+        m_pause_pic = new vrx::cPicture(nullptr);
+        m_eco_side_effect_icon = new cIconTextExt(this);
+        m_ppl_side_effect_icon = new cIconTextExt(this);
+        m_diag_text = new vrx::cMultilineText(this);
+
+        if (!cUnitsConfig::getSingletonPtr())
+            new cUnitsConfig();
+
+        m_game_file = vrx::iResourceManager::getSingleton().getXml(GAME_FILE);
+        loadXML(m_game_file->getXml());
+
+        m_tutor_unit = cUnit::createUnit("tutor_unit", 0, 0, Vector2::ZERO);
+        m_tutor_unit->hide();
+
+        m_level_file_name = "Levels/n" + std::to_string(m_level_num) + ".xml";
+        m_level_file = vrx::iResourceManager::getSingleton().getXml(m_level_file_name);
+        m_level_xml = m_level_file->getXml();
+        loadLevelRoot();
+
+        if (vrx::cProfile::getSingletonPtr())
+            m_comics_seen = vrx::cProfile::getIntProperty("comics" + std::to_string(m_comics));
+        m_load_step = 0;
+        m_unit_index = 0;
+    }
+    catch (...)
+    {
+        // The views without a parent are the level's to free while it is not built.
+        delete m_pause_pic;
+        m_pause_pic = nullptr;
+        vrx::rethrowWithSignature("cGame::cGame()");
+    }
+}
+
+cGame::~cGame()
+{
+    VRX_TRY
+    m_eco_music.reset();
+    delete m_pause_pic;
+    VRX_CATCH("cGame::~cGame()")
+}
+
+void cGame::loadXML(vrx::iXml* xml_doc)
+{
+    VRX_TRY
+    vrx::parseValue(m_field_offset, xml_doc->getAttribute("field_offset"));
+    vrx::parseValue(m_cell_offset_right, xml_doc->getAttribute("cell_offset_right"));
+    vrx::parseValue(m_cell_offset_down, xml_doc->getAttribute("cell_offset_down"));
+    vrx::parseValue(m_negative_cell_index, xml_doc->getAttribute("negative_cell_index"));
+    vrx::parseValue(m_cells_deep, xml_doc->getAttribute("cells_deep"));
+    vrx::parseValue(m_initial_unit_deep, xml_doc->getAttribute("initial_unit_deep"));
+    vrx::parseValue(m_units_deep_growth, xml_doc->getAttribute("units_deep_growth"));
+    vrx::parseValue(m_base_ecology, xml_doc->getAttribute("base_ecology"));
+    vrx::parseValue(m_rent_time, xml_doc->getAttribute("rent_time"));
+    vrx::parseValue(m_normal_drag_color, xml_doc->getAttribute("normal_drag_color"));
+    vrx::parseValue(m_forbid_drag_color, xml_doc->getAttribute("forbid_drag_color"));
+    vrx::parseValue(m_clouds_period, xml_doc->getAttribute("CloudsPeriod"));
+    vrx::parseValue(m_clouds_possibility, xml_doc->getAttribute("CloudsPossibility"));
+    vrx::parseValue(m_clouds_destination, xml_doc->getAttribute("CloudsDestination"));
+    vrx::parseValue(m_damaged_icon, xml_doc->getAttribute("DamagedIcon"));
+    vrx::parseValue(m_no_money_icon, xml_doc->getAttribute("NoMoneyIcon"));
+    vrx::parseValue(m_no_power_icon, xml_doc->getAttribute("NoPowerIcon"));
+    vrx::parseValue(m_rent_icon, xml_doc->getAttribute("RentIcon"));
+    vrx::parseValue(m_bad_eco_icon, xml_doc->getAttribute("BadEcoIcon"));
+    vrx::parseValue(m_drag_unit_alpha, xml_doc->getAttribute("drag_unit_alpha"));
+    vrx::parseValue(m_drag_unit_deep, xml_doc->getAttribute("drag_unit_deep"));
+    if (!isLatticeUsable(m_cell_offset_right, m_cell_offset_down))
+    {
+        vrx::logError(GAME_FILE + ": the cell steps cannot make a lattice (cell_offset_right needs an x, and "
+                                  "cell_offset_down must not run along it); a square lattice of 1 is used");
+        m_cell_offset_right = Vector2(1.0f, 0.0f);
+        m_cell_offset_down = Vector2(0.0f, 1.0f);
+    }
+
+    // Every prototype is hidden; units and actions show their copies.
+    loadPrototype(xml_doc, "PauseText", &m_pause_text);
+    loadPrototype(xml_doc, "PausePic", m_pause_pic);
+    loadPrototype(xml_doc, "StatusBubble", m_status_bubble);
+    loadPrototype(xml_doc, "StatusIcon", m_status_icon);
+    loadPrototype(xml_doc, "FlyRent", m_fly_rent);
+    loadPrototype(xml_doc, "TopRepairTile", m_top_repair_tile);
+    loadPrototype(xml_doc, "LeftRepairTile", m_left_repair_tile);
+    loadPrototype(xml_doc, "BottomRepairTile", m_bottom_repair_tile);
+    loadPrototype(xml_doc, "RightRepairTile", m_right_repair_tile);
+    loadPrototype(xml_doc, "DustEffect", m_dust_effect);
+    loadPrototype(xml_doc, "FireworksEffect", m_fireworks_effect);
+    m_fireworks_effect->setAutoDestroy(true);
+    loadPrototype(xml_doc, "BubbleEffect", m_bubble_effect);
+    loadPrototype(xml_doc, "FlareEffect", m_flare_effect);
+    loadPrototype(xml_doc, "MoneyEffect", m_money_effect);
+    loadPrototype(xml_doc, "DiagText", m_diag_text);
+    loadPrototype(xml_doc, "EcoSideEffectIcon", m_eco_side_effect_icon);
+    loadPrototype(xml_doc, "PplSideEffectIcon", m_ppl_side_effect_icon);
+    vrx::iXml* cheat = nullptr;
+    if (xml_doc->getChild("CheatCellPos", cheat) && cheat)
+    {
+        m_cheat_cell_pos = new vrx::cTextLine(this);
+        m_cheat_cell_pos->loadXML(cheat);
+        m_cheat_cell_pos->hide();
+    }
+    VRX_CATCH("void cGame::loadXML( iXml* xml_doc )")
+}
+
+void cGame::loadPrototype(vrx::iXml* xml_doc, const String& tag, vrx::cView* view)
+{
+    vrx::iXml* child = nullptr;
+    if (xml_doc->getChild(tag, child) && child)
+        view->loadXML(child);
+    view->hide();
+}
+
+void cGame::loadLevelRoot()
+{
+    vrx::parseValue(m_level_power, m_level_xml->getAttribute("Power"));
+    vrx::parseValue(m_no_lot_delay, m_level_xml->getAttribute("no_lot_delay"));
+    vrx::parseValue(m_no_damage_delay, m_level_xml->getAttribute("no_damage_delay"));
+    vrx::parseValue(m_dyn_garbage_delay, m_level_xml->getAttribute("dyn_garbage_delay"));
+    vrx::parseValue(m_dyn_garbage_number, m_level_xml->getAttribute("dyn_garbage_number"));
+    vrx::parseValue(m_comics, m_level_xml->getAttribute("comics"));
+}
+
+vrx::Bool cGame::processLoad()
+{
+    VRX_TRY
+    vrx::iXml* child = nullptr;
+    switch (m_load_step)
+    {
+    case 0:
+        loadBack(m_level_xml);
+        break;
+    case 1:
+        if (m_level_xml->getChild("InitialResources", child) && child)
+            m_resources.loadXML(child);
+        break;
+    case 2:
+        // The level's goals.
+        break;
+    case 3:
+        loadStaticMap(m_level_xml);
+        m_units.clear();
+        m_units_node = nullptr;
+        m_level_xml->getChild("Units", m_units_node);
+        break;
+    case 4:
+        if (!loadUnits())
+            return false;
+        break;
+    case 5:
+        makeTopoSort();
+        break;
+    default:
+        // The brief's pages; then the level is loaded, and stays so.
+        m_load_step = 6;
+        return true;
+    }
+    ++m_load_step;
+    return false;
+    VRX_CATCH("bool cGame::processLoad()")
+}
+
+void cGame::onLoadFinish() {}
+
+void cGame::loadStaticMap(vrx::iXml* xml_doc)
+{
+    VRX_TRY
+    m_cells.clear();
+    tUnitsPtrList waste_cells;
+    vrx::iXml* cells = nullptr;
+    if (xml_doc->getChild("Cells", cells) && cells)
+    {
+        const vrx::UInt count = elementsRead(cells, kMostCells, m_level_file_name, "cells");
+        vrx::iXml* element = nullptr;
+        for (vrx::UInt i = 0; i < count && cells->getChildAt(i, element, nullptr); ++i)
+        {
+            sLevelCell read;
+            if (!readLevelCell(element, m_level_file_name, i + 1, read))
+                continue;
+            cUnitPtr cell = cUnit::createUnit("", read.type->m_type_id, 0, cellCenterPoint(read.pos));
+            cell->setState(US_HIDDEN, true);
+            cell->setCellPos(read.pos);
+            m_cells.push_back(cell);
+            if (read.waste)
+            {
+                cell->setWasteCell(true);
+                waste_cells.push_back(cell);
+            }
+            m_cells_hash[read.key] = cell;
+        }
+    }
+    m_right_side_roads = true;
+    if (vrx::iConstants* constants = vrx::iConstants::getSingletonPtr())
+        constants->getProperty("game", "right_side_roads", m_right_side_roads);
+    for (cUnitPtr& cell : m_cells)
+        if (cell->isTypeOf(kRoadCell))
+            defineRoadCellType(cell);
+    if (!waste_cells.empty())
+        m_waste_cells.assign(waste_cells.begin(), waste_cells.end());
+    VRX_CATCH("void cGame::loadStaticMap( iXml* xml_doc )")
+}
+
+vrx::Bool cGame::loadUnits()
+{
+    VRX_TRY
+    if (m_unit_index == 0)
+        m_units_count = static_cast<Int>(elementsRead(m_units_node, kMostUnits, m_level_file_name, "units"));
+    const Int count = m_units_count;
+    if (count == 0)
+        return true;
+    vrx::iXml* element = nullptr;
+    if (m_units_node->getChildAt(static_cast<vrx::UInt>(m_unit_index), element, nullptr) && element)
+        loadUnit(element, static_cast<vrx::UInt>(m_unit_index + 1));
+    ++m_unit_index;
+    return m_unit_index == count;
+    VRX_CATCH("bool cGame::loadUnits()")
+}
+
+void cGame::loadUnit(vrx::iXml* element, vrx::UInt number)
+{
+    sLevelUnit read;
+    if (!readLevelUnit(element, m_level_file_name, number, read))
+        return;
+    cUnitPtr unit = buildUnit(read.type->m_name, getTopLeftCell(read.cell, read.type->Size), cellCenterPoint(read.cell));
+    unit->setId(read.id);
+    unit->setCellPos(read.cell);
+    unit->setUpgradeLevel(read.level, US_HIDDEN, true);
+    unit->setPowerFeatureLevel(read.power_level, true);
+    unit->setEcoFeatureLevel(read.eco_level, true);
+    unit->setPlayer(read.player);
+    if (!read.player)
+        unit->setSellState(FOR_SELL);
+    unit->setDamaged(read.damaged);
+    unit->setHDWD(read.hdwd);
+    unit->disable();
+}
+
+cUnitPtr cGame::buildUnit(vrx::UTFString unit_type, Vector2 top_left_cell, Vector2 unit_pos)
+{
+    VRX_TRY
+    const String type_name = unit_type.asUTF8();
+    cUnitTypePtr type = levelUnitType(m_level_file_name, "a unit", type_name);
+    if (!type)
+        return cUnitPtr();
+    const UnitTypeId type_id = type->m_type_id;
+    cUnitPtr unit = cUnit::createUnit("", type_id, 0, unit_pos);
+    const Int w = std::min(kLargestFootprint, static_cast<Int>(type->Size.x));
+    const Int h = std::min(kLargestFootprint, static_cast<Int>(type->Size.y));
+    const Bool waste = unit->isCategoryOf(CATEGORY_WASTE) || unit->isCategoryOf(CATEGORY_DYNWASTE);
+    for (Int i = 0; i < w; ++i)
+        for (Int j = 0; j < h; ++j)
+        {
+            cUnitPtr cell = getCellFromHash(top_left_cell + Vector2(static_cast<Float>(i), static_cast<Float>(j)));
+            if (!cell)
+                continue;
+            if (waste)
+            {
+                cell->setState(US_IDLE, true);
+                cell->show();
+            }
+            else
+                cell->setState(US_HIDDEN, true);
+            unit->addInsideUnits(cell);
+        }
+    m_units.push_back(unit);
+    return unit;
+    VRX_CATCH("cUnitPtr cGame::buildUnit(UTFString unit_type, Vector2 top_left_cell, Vector2 unit_pos)")
+}
+
+vrx::Vector2 cGame::cellCenterPoint(const Vector2& cell) const
+{
+    return latticePoint(m_field_offset, m_cell_offset_right, m_cell_offset_down, cell);
+}
+
+vrx::Vector2 cGame::posOnMapToCell(const Vector2& pos) const
+{
+    return latticeCell(m_field_offset, m_cell_offset_right, m_cell_offset_down, pos);
+}
+
+cUnitPtr cGame::getCellFromHash(const Vector2& pos)
+{
+    Int key = 0;
+    if (!cellKey(pos, key))
+        return cUnitPtr();
+    auto found = m_cells_hash.find(key);
+    return found == m_cells_hash.end() ? cUnitPtr() : found->second;
+}
+
+void cGame::defineRoadCellType(cUnitPtr cell)
+{
+    VRX_TRY
+    const vrx::UInt mask = roadNeighbourMask(cell->getCellPos(), [this](const Vector2& at) {
+        cUnitPtr neighbour = getCellFromHash(at);
+        return neighbour && neighbour->isTypeOf(kRoadCell);
+    });
+    const cGameConfig::tRoadTypes& rows = cGameConfig::getSingleton().m_road_types;
+    auto row = rows.find(mask);
+    if (row == rows.end())
+    {
+        std::ostringstream text;
+        text << m_level_file_name << ": the road cell at " << cellText(cell->getCellPos())
+             << " has no road shape for its road neighbours (mask 0x" << std::hex << mask << ")";
+        vrx::logError(text.str());
+        return;
+    }
+    cell->setRoadType(row->second.first);
+    cell->setRoadDir(row->second.second);
+    VRX_CATCH("void cGame::defineRoadCellType(cUnitPtr cell)")
+}
+
+cUnitPtr cGame::getUnitById(String unitId)
+{
+    for (cUnitPtr& unit : m_units)
+        if (unit->getId() == unitId)
+            return unit;
+    return cUnitPtr();
+}
+
+void cGame::getUnitsByCategory(const String& unit_category, tUnitsPtrList& units) const
+{
+    VRX_TRY
+    const UnitCategoryId category = cUnitsConfig::getSingleton().unitIntCategory(unit_category);
+    for (const cUnitPtr& unit : m_units)
+        if (unit->isCategoryOf(category))
+            units.push_back(unit);
+    VRX_CATCH("void cGame::getUnitsByCategory(const String& unit_category, tUnitsPtrList& units) const")
+}
+
+vrx::Int cGame::freeCellsNumber()
+{
+    tUnitsPtrList cells;
+    getFreeCells(cells);
+    return static_cast<Int>(cells.size());
+}
+
+void cGame::getFreeCells(tUnitsPtrList& cells)
+{
+    for (cUnitPtr& cell : m_cells)
+        if (cell->isTypeOf(kLotCell) && !cell->getHolder())
+            cells.push_back(cell);
+}
+
+void cGame::getUnitPerimeter(cUnitPtr unit, tUnitsPtrList& cells)
+{
+    VRX_TRY
+    const Vector2 tl = unit->getTopLeftCell();
+    const Vector2 br = unit->getBottomRightCell();
+    auto add = [&](Float x, Float y) {
+        if (cUnitPtr cell = getCellFromHash(Vector2(x, y)))
+            cells.push_back(cell);
+    };
+    // Footprints are small, but a broken one must not make these runs long.
+    const Int w = std::min(kLargestFootprint, static_cast<Int>(br.x - tl.x));
+    const Int h = std::min(kLargestFootprint, static_cast<Int>(br.y - tl.y));
+    for (Int j = 0; j <= h; ++j)
+        add(tl.x, tl.y + j);
+    for (Int i = 0; i <= w; ++i)
+        add(tl.x + i, br.y);
+    for (Int j = h; j >= 0; --j)
+        add(br.x, tl.y + j);
+    for (Int i = w; i >= 0; --i)
+        add(tl.x + i, tl.y);
+    VRX_CATCH("void cGame::getUnitPerimeter(cUnitPtr unit, tUnitsPtrList& cells)")
+}
+
+void cGame::makeTopoSort()
+{
+    VRX_TRY
+    tUnitsPtrList order;
+    auto add = [&order](const cUnitPtr& unit) {
+        unit->m_sort_visit = 0;
+        unit->m_sort_index = 0;
+        unit->m_edges.clear();
+        order.push_back(unit);
+    };
+    for (cUnitPtr& unit : m_units)
+        add(unit);
+    for (cUnitPtr& cell : m_cells)
+        if (cell->isTypeOf(kRoadCell))
+            add(cell);
+    makeEdges(order);
+    std::pair<cUnitPtr, cUnitPtr> cycle;
+    if (topological_sort(order, &cycle))
+        updateUnitsDeep(order);
+    else
+        vrx::logError(m_level_file_name + ": no draw order: " + unitText(cycle.first) + " and " +
+                      unitText(cycle.second) + " are each drawn in front of the other; the depths stay as they were");
+    VRX_CATCH("void cGame::makeTopoSort()")
+}
+
+void cGame::makeEdges(tUnitsPtrList& units)
+{
+    for (cUnitPtr& a : units)
+    {
+        const Vector2 a1 = a->getTopLeftCell();
+        const Vector2 a2 = a->getBottomRightCell();
+        for (cUnitPtr& b : units)
+        {
+            if (a == b)
+                continue;
+            const Vector2 b1 = b->getTopLeftCell();
+            const Vector2 b2 = b->getBottomRightCell();
+            const Bool beyond_corner = b1.x >= a2.x && b1.y >= a2.y;
+            const Bool below = b2.x >= a1.x && b1.x <= a2.x && b1.y > a2.y;
+            const Bool right = b2.y >= a1.y && b1.y <= a2.y && b1.x > a2.x;
+            if (beyond_corner || below || right)
+                a->addEdge(b);
+        }
+    }
+}
+
+void cGame::updateUnitsDeep(tUnitsPtrList& units)
+{
+    for (cUnitPtr& unit : units)
+    {
+        const Float deep = static_cast<Float>(unit->m_sort_index) * m_units_deep_growth + m_initial_unit_deep;
+        if (unit->isCategoryOf(CATEGORY_CELL))
+            unit->setSortDeep(deep);
+        else
+            unit->setDeep(deep);
+    }
+}
+
+vrx::Bool topological_sort(tUnitsPtrList& node_list, std::pair<cUnitPtr, cUnitPtr>* cycle)
+{
+    tUnitsPtrList sorted;
+    for (cUnitPtr& v : node_list)
+        if (dfs(v, sorted, cycle))
+            return false;
+    Int index = 0;
+    for (cUnitPtr& v : sorted)
+        v->m_sort_index = index++;
+    return true;
+}
+
+vrx::Bool dfs(cUnitPtr v, tUnitsPtrList& nodes_stack, std::pair<cUnitPtr, cUnitPtr>* cycle)
+{
+    if (v->m_sort_visit == 1)
+        return true;
+    if (v->m_sort_visit == 2)
+        return false;
+    v->m_sort_visit = 1;
+    for (cUnitPtr& next : v->m_edges)
+    {
+        if (next->m_sort_visit == 1 && cycle && !cycle->first)
+            *cycle = std::make_pair(v, next);
+        if (dfs(next, nodes_stack, cycle))
+            return true;
+    }
+    nodes_stack.push_front(v);
+    v->m_sort_visit = 2;
+    return false;
+}
 
 void cGame::checkWorkersTutorial()
 {
@@ -25,6 +557,17 @@ void cGame::checkWorkersTutorial()
     VRX_CATCH("void cGame::checkWorkersTutorial()")
 }
 
+vrx::Int cGame::getScore() const { return m_resources.getItemValue("Money"); }
+
+void cGame::onUnitDestroyed(cUnitPtr unit)
+{
+    VRX_TRY
+    m_units.remove(unit);
+    VRX_CATCH("void cGame::onUnitDestroyed(cUnitPtr unit)")
+}
+
+void cGame::onResourcesChanged(cGameResources*) {}
+
 void clearTutorAllowedViews() { tutorAllowedViews().clear(); }
 
 void addTutorAllowedView(vrx::cView* view) { tutorAllowedViews().insert(view); }
@@ -33,4 +576,14 @@ vrx::Bool isTutorAllowedView(vrx::cView* view)
 {
     const std::set<vrx::cView*>& views = tutorAllowedViews();
     return views.empty() || views.count(view) != 0;
+}
+
+void clearTutorAllowedUnits() { tutorAllowedUnits().clear(); }
+
+void addTutorAllowedUnit(cUnitPtr unit) { tutorAllowedUnits().insert(unit); }
+
+vrx::Bool isTutorAllowedUnit(cUnitPtr unit)
+{
+    const auto& units = tutorAllowedUnits();
+    return units.empty() || units.count(unit) != 0;
 }

@@ -1,31 +1,254 @@
-// The level being played: one view that owns everything a level is made of, and the one current
-// level while it exists. What is here so far is what the game's buttons ask of it: whether a new
-// building is being dragged, the player's stock and the workers hint of the tutorial.
+// The level being played: one full-screen view that owns everything a level is made of (its cells
+// and the units standing on them, the player's stock, the lattice and depths from "Game.xml", the
+// prototypes units and actions copy) and the one current level while it exists. It is built one
+// step per frame behind the loading screen from its level file "Levels/n" + number + ".xml".
 #pragma once
 
 #include "GameResources.h"
-#include "ui/views/uiView.h"
+#include "LevelGeometry.h"
+#include "LevelInfo.h"
+#include "Loadable.h"
+#include "UI/IconText.h"
+#include "Units/UnitsPrerequisites.h"
+#include "ui/views/uiAlphaBack.h"
 #include "vrxSingleton.h"
+#include "vrxSound.h"
+#include "vrxXmlResource.h"
 
-class cGame : public vrx::cView, public vrx::cSingleton<cGame>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace vrx
+{
+    class iXml;
+    class cMultilineText;
+    class cPicture;
+    class cPyroEffect;
+    class cTextLine;
+}
+class cIconTextExt;
+class cSpriteAnimEffect;
+class cUIButton;
+
+// The level's state. The order matters: "above READY" means the level is being played or is over.
+enum eGameState
+{
+    LOADING = 0,
+    BRIEF = 1,
+    BRIEF_DONE = 2,
+    READY = 3,
+    PLAYING = 4,
+    GOALS_DONE = 5,
+    FINAL_COMICS = 6,
+    RESULTS = 7,
+    FINISHED = 8
+};
+
+typedef std::vector<cUnitPtr> tUnitsPtrVector;
+
+class cGame : public vrx::cAlphaBack, public iLoadable, public vrx::cSingleton<cGame>
 {
 public:
-    explicit cGame(vrx::cView* parent);
-    ~cGame() override = default;
+    static const vrx::String GAME_FILE;
+
+    // Builds the level of lvl_info: its views, "Game.xml", the level file and its root keys. The
+    // caller then registers the level with the loading screen, which calls processLoad once a frame.
+    // A second level while one exists throws "Object already exist." and leaves the first alone.
+    explicit cGame(const sLevelInfo& lvl_info);
+    ~cGame() override;
+
+    // Reads "Game.xml"; only the constructor calls it.
+    void loadXML(vrx::iXml* xml_doc) override;
+
+    virtual vrx::Bool& getDestroyDoneFlag() { return m_destroy_done; }
+    virtual void setDestroyDoneFlag(const vrx::Bool& v) { m_destroy_done = v; }
+
+    // One loading step a call: the background, the stock, the goals, the cells, the units one a
+    // call, the results and the draw order, the brief. True from the last step on: a level of n ≥ 1
+    // units loads in n + 6 calls.
+    vrx::Bool processLoad() override;
+    void onLoadFinish() override;
+    // The cells of a level file's root, their keys and the road pieces' shapes.
+    void loadStaticMap(vrx::iXml* xml_doc);
+    // One unit of the level file a call; true when none is left.
+    vrx::Bool loadUnits();
+
+    // Places a unit of the type at unit_pos, puts the cells of its footprint from top_left_cell
+    // inside it and appends it to the unit list; empty for a type the registry does not know.
+    cUnitPtr buildUnit(vrx::UTFString unit_type, vrx::Vector2 top_left_cell, vrx::Vector2 unit_pos);
+
+    // The lattice: a cell's point on screen, and the cell under a point (need not exist).
+    vrx::Vector2 cellCenterPoint(const vrx::Vector2& cell) const;
+    vrx::Vector2 fromCellsToScreenPos(const vrx::Vector2& cell_pos) const { return cellCenterPoint(cell_pos); }
+    vrx::Vector2 posOnMapToCell(const vrx::Vector2& pos) const;
+    cUnitPtr getCellFromHash(const vrx::Vector2& pos);
+    // Gives a road cell its road type and direction from its road neighbours.
+    void defineRoadCellType(cUnitPtr cell);
+
+    // Queries over the units and plots.
+    cUnitPtr getUnitById(vrx::String unitId);
+    void getUnitsByCategory(const vrx::String& unit_category, tUnitsPtrList& units) const;
+    vrx::Int freeCellsNumber();
+    void getFreeCells(tUnitsPtrList& cells);
+    void getUnitPerimeter(cUnitPtr unit, tUnitsPtrList& cells);
+
+    // The draw order of the units and road cells, rebuilt from nothing on every call.
+    void makeTopoSort();
+    void makeEdges(tUnitsPtrList& units);
+    void updateUnitsDeep(tUnitsPtrList& units);
 
     // When the player has no free workers, asks the tutorial for its workers tip.
     void checkWorkersTutorial();
-
     vrx::Bool isDragging() const { return m_is_dragging; }
+    // The player's money.
+    vrx::Int getScore() const;
+    vrx::Int ecoValue() const { return m_eco_value; }
+    // A unit left the level: it is taken off the unit list.
+    void onUnitDestroyed(cUnitPtr unit);
+    // The player's stock changed (its bundle notifies).
+    void onResourcesChanged(cGameResources* resources);
+    // The name of the level file, for the log.
+    const vrx::String& getLevelFileName() const { return m_level_file_name; }
 
+    // Views (children of the level view unless said otherwise; prototypes are hidden).
+    vrx::cView* m_tutor_block_view = nullptr;
+    vrx::cPicture* m_status_bubble = nullptr;
+    cUIButton* m_status_icon = nullptr;
+    vrx::cPicture* m_fly_rent = nullptr;
+    vrx::cPicture* m_left_repair_tile = nullptr;
+    vrx::cPicture* m_bottom_repair_tile = nullptr;
+    vrx::cPicture* m_right_repair_tile = nullptr;
+    vrx::cPicture* m_top_repair_tile = nullptr;
+    // Picture names of a unit's status icons.
+    vrx::String m_damaged_icon;
+    vrx::String m_no_money_icon;
+    vrx::String m_no_power_icon;
+    vrx::String m_rent_icon;
+    vrx::String m_bad_eco_icon;
+    vrx::cPicture* m_dust_effect = nullptr;
+    cSpriteAnimEffect* m_fireworks_effect = nullptr;
+    vrx::cPyroEffect* m_bubble_effect = nullptr;
+    vrx::cPyroEffect* m_flare_effect = nullptr;
+    vrx::cPyroEffect* m_money_effect = nullptr;
+    cIconTextExt* m_eco_side_effect_icon = nullptr;
+    cIconTextExt* m_ppl_side_effect_icon = nullptr;
+    // A hidden unit in no list: alone in the tutorial's unit list it lets no unit take clicks.
+    cUnitPtr m_tutor_unit;
+    vrx::cMultilineText* m_diag_text = nullptr;
+    std::set<cUnitWeakPtr, std::owner_less<cUnitWeakPtr>> m_faded_units;
+    // Only when "Game.xml" has "CheatCellPos".
+    vrx::cTextLine* m_cheat_cell_pos = nullptr;
+
+    vrx::Int m_game_state = LOADING;
+    // The cells in level-file order, the waste cells among them, and the units on the cells in
+    // creation order.
+    tUnitsPtrList m_cells;
+    tUnitsPtrVector m_waste_cells;
+    tUnitsPtrList m_units;
+    vrx::Int m_district_num = 0;
+    vrx::Int m_level_num = 0;
+    sLevelInfo m_level_info;
+    vrx::Bool m_active = false;
+    // The cells by the key of their position (see cellKey).
+    std::map<vrx::Int, cUnitPtr> m_cells_hash;
+    vrx::Bool m_right_side_roads = true;
+    vrx::Vector2 m_cell_offset_right = vrx::Vector2::ZERO;
+    vrx::Vector2 m_cell_offset_down = vrx::Vector2::ZERO;
+    vrx::Vector2 m_field_offset = vrx::Vector2::ZERO;
+    vrx::Float m_cells_deep = 0.0f;
+    vrx::Float m_initial_unit_deep = 0.0f;
+    vrx::Float m_units_deep_growth = 0.0f;
+    vrx::Float m_level_time = 0.0f;
+    vrx::Float m_rent_time = 0.0f;
+    vrx::Float m_rent_timer = 0.0f;
+    vrx::Int m_base_ecology = 0;
+    vrx::Int m_eco_value = 0;
+    vrx::Int m_level_power = 0;
+    vrx::Int m_power_supply = 0;
+    vrx::Int m_power_consumption = 0;
+    vrx::Int m_ppl_value = 0;
+    // The player's stock: its changes reach onResourcesChanged.
+    cGameResources m_resources{true};
+    vrx::Int m_men_count = 0;
+    vrx::Vector2 m_no_lot_delay = vrx::Vector2::ZERO;
+    vrx::Vector2 m_no_damage_delay = vrx::Vector2::ZERO;
+    vrx::Float m_damage_timer = 0.0f;
+    vrx::Vector2 m_dyn_garbage_delay = vrx::Vector2::ZERO;
+    vrx::Vector2 m_dyn_garbage_number = vrx::Vector2::ZERO;
+    vrx::Float m_garbage_timer = 0.0f;
+    // The rent of the houses and of the other renting units, and the level's income.
+    vrx::Int m_houses_rent = 0;
+    vrx::Int m_other_rent = 0;
+    vrx::Int m_common_rent = 0;
+    vrx::Int m_eco_effect = 0;
+    vrx::Float m_power_mult = 0.0f;
+    cUnitWeakPtr m_last_damaged;
+    vrx::Color m_normal_drag_color = vrx::Color(1.0f, 1.0f, 1.0f, 1.0f);
+    vrx::Color m_forbid_drag_color = vrx::Color(1.0f, 1.0f, 1.0f, 1.0f);
+    vrx::SoundPtr m_eco_music;
+    vrx::Bool m_destroy_done = false;
+    vrx::Bool m_power_shortage = false;
+    vrx::Bool m_show_diag = false;
+    cUnitPtr m_drag_unit;
+    cUnitTypePtr m_drag_unit_type;
     // From a new building taken from the build menu until it is dropped or the drag is cancelled.
     vrx::Bool m_is_dragging = false;
-    cGameResources m_resources;
+    vrx::Float m_drag_unit_alpha = 0.0f;
+    vrx::Float m_drag_unit_deep = 0.0f;
+    vrx::Vector2 m_drag_cell = vrx::Vector2::ZERO;
+    vrx::Vector2 m_drag_start_pos = vrx::Vector2::ZERO;
+    vrx::Bool m_drag_is_eco = false;
+    vrx::Bool m_drag_is_commercial = false;
+    vrx::Bool m_drag_is_house = false;
+    // The comics shown before the level (0 none), from the level file's root.
+    vrx::Int m_comics = 0;
+    vrx::cPicture* m_pause_pic = nullptr;
+    cUnitPtr m_build_tutor_unit;
+    // The level file's root element, and its "Units" while the units load.
+    vrx::iXml* m_level_xml = nullptr;
+    vrx::iXml* m_units_node = nullptr;
+    vrx::Int m_load_step = 0;
+    vrx::Int m_unit_index = 0;
+    // The units of m_units_node that are read.
+    vrx::Int m_units_count = 0;
+    vrx::Int m_comics_seen = 0;
+    vrx::Int m_saved_unit_count = 0;
+    tUnitsPtrVector m_saved_units;
+    std::vector<vrx::Int> m_saved_holders;
+    // Stored as read; nothing in the level depends on them.
+    vrx::Int m_negative_cell_index = 0;
+    vrx::Float m_clouds_period = 0.0f;
+    vrx::Float m_clouds_possibility = 0.0f;
+    vrx::Float m_clouds_destination = 0.0f;
+    cIconText m_pause_text;
+
+private:
+    // Reads the level file's root keys.
+    void loadLevelRoot();
+    // Builds the unit of element number (from 1) of "Units".
+    void loadUnit(vrx::iXml* element, vrx::UInt number);
+    // A view read from its child of "Game.xml" when there is one, then hidden.
+    void loadPrototype(vrx::iXml* xml_doc, const vrx::String& tag, vrx::cView* view);
+
+    // The parsed files stay loaded while the level lives.
+    vrx::XmlResourcePtr m_game_file;
+    vrx::XmlResourcePtr m_level_file;
+    vrx::String m_level_file_name;
 };
 
-// While a tutorial step restricts input, only the views in this list accept clicks; an empty list
-// restricts nothing. The list is shared by the whole game.
+// While a tutorial step restricts input, only the views (units) in these lists accept clicks; an
+// empty list restricts nothing. The lists are shared by the whole game.
 void clearTutorAllowedViews();
 void addTutorAllowedView(vrx::cView* view);
 // True when the list is empty or holds the view.
 vrx::Bool isTutorAllowedView(vrx::cView* view);
+void clearTutorAllowedUnits();
+void addTutorAllowedUnit(cUnitPtr unit);
+// True when the list is empty or holds the unit.
+vrx::Bool isTutorAllowedUnit(cUnitPtr unit);
+
+// The draw order's sort over units and their edge lists: false on a cycle. dfs is one search from
+// v; true when it met a unit on its own path (a cycle), and then cycle holds that edge.
+vrx::Bool topological_sort(tUnitsPtrList& node_list, std::pair<cUnitPtr, cUnitPtr>* cycle = nullptr);
+vrx::Bool dfs(cUnitPtr v, tUnitsPtrList& nodes_stack, std::pair<cUnitPtr, cUnitPtr>* cycle = nullptr);

@@ -5,6 +5,7 @@
 #include "vrxEngine.h"
 #include "vrxEntryPoint.h"
 #include "vrxLogic.h"
+#include "vrxPlatform.h"
 #include "vrxWindowEvents.h"
 
 #include <OgreException.h>
@@ -12,7 +13,12 @@
 #include <OgreRoot.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -264,5 +270,115 @@ namespace vrx
         EXPECT_FALSE(engine.isFullScreen());
         EXPECT_EQ((std::vector<Bool>{true, false}), watcher.seen);
         engine.unregisterListener(&watcher);
+    }
+}
+
+namespace vrx
+{
+    TEST(Application, AnUnfocusedWindowSleepsATenthOfASecondAFrame)
+    {
+        test::TestApplication app;
+        app.start();
+        ASSERT_TRUE(app.frames(1));
+        Ogre::RenderWindow* window = cEngine::getSingleton().getRenderWindow();
+        const test::sNativeWindow native = test::nativeWindow(window);
+        Display* display = static_cast<Display*>(native.display);
+        XEvent event{};
+        event.xfocus.type = FocusOut;
+        event.xfocus.window = native.handle;
+        event.xfocus.mode = NotifyNormal;
+        event.xfocus.detail = NotifyNonlinear;
+        XSendEvent(display, native.handle, False, FocusChangeMask, &event);
+        XSync(display, False);
+        ASSERT_TRUE(app.frames(1));
+        ASSERT_FALSE(cWindowEventUtilities::isFocused(window));
+        // A lower bound only: however slow the machine, three unfocused frames take 0.3 s.
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(app.frames(3));
+        EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.3);
+    }
+
+    namespace
+    {
+        // Runs the game's entry point against the delegate's per-user folder; what it said on
+        // standard error goes to message.
+        int runCapturingErrors(std::string& message)
+        {
+            ::testing::internal::CaptureStderr();
+            const int code = runApplication();
+            message = ::testing::internal::GetCapturedStderr();
+            return code;
+        }
+    }
+
+    TEST(Application, APerUserFolderOpenToOthersIsClosed)
+    {
+        test::TestApplication app;
+        const std::string folder = app.sharedDir();
+        ASSERT_EQ(0, std::system(("mkdir -p '" + folder + "' && chmod 0777 '" + folder + "'").c_str()));
+        app.start();
+        struct stat info;
+        ASSERT_EQ(0, stat(folder.c_str(), &info));
+        EXPECT_EQ(0700u, info.st_mode & 0777u);
+        EXPECT_NE(std::string::npos,
+                  app.readLog().find("The per-user folder '" + folder + "' was open to other users: its mode is now 0700"));
+    }
+
+    TEST(EntryPoint, APerUserFolderThatIsNotTheUsersIsRefused)
+    {
+        struct sCase
+        {
+            const char* what;
+            const char* prepare; // shell commands on the folder's path, $F
+            const char* reason;
+            bool needsRoot;
+        };
+        const sCase cases[] = {
+            {"a file in its place", "mkdir -p \"$(dirname \"$F\")\" && echo x > \"$F\"", "is not a folder", false},
+            {"another user's folder", "mkdir -p \"$F\" && chown nobody \"$F\" && chmod 0700 \"$F\"",
+             "belongs to another user", true},
+        };
+        for (const sCase& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            if (c.needsRoot && geteuid() != 0)
+                continue; // only the administrator can give a folder away
+            test::TestApplication app;
+            std::string folder = app.sharedDir();
+            folder.pop_back();
+            ASSERT_EQ(0, std::system(("F='" + folder + "'; " + c.prepare).c_str()));
+            std::string message;
+            EXPECT_EQ(1, runCapturingErrors(message)) << "a refusal is an error, not a normal end";
+            EXPECT_NE(std::string::npos, message.find("The per-user folder '" + folder + "/' " + c.reason +
+                                                      ": the game can't keep its settings and players there"))
+                << message;
+            EXPECT_EQ(std::string::npos, message.find("Restart game please"));
+            EXPECT_EQ(0, app.delegate().createCalls);
+        }
+    }
+
+    TEST(Platform, WithoutHomeTheAccountsOwnHomeIsUsed)
+    {
+        struct sSaved
+        {
+            explicit sSaved(const char* name) : name(name)
+            {
+                if (const char* v = std::getenv(name))
+                    value = v, had = true;
+                unsetenv(name);
+            }
+            ~sSaved()
+            {
+                if (had)
+                    setenv(name, value.c_str(), 1);
+            }
+            const char* name;
+            std::string value;
+            bool had = false;
+        } home("HOME"), dataHome("XDG_DATA_HOME");
+        const passwd* account = getpwuid(getuid());
+        ASSERT_TRUE(account && account->pw_dir);
+        EXPECT_EQ(std::string(account->pw_dir) + "/.local/share", getCommonAppDataFolder().asUTF8())
+            << "never a folder that every user shares";
     }
 }

@@ -1,15 +1,22 @@
 // The configuration at engine start-up and shutdown under a real window: every key the engine reads
 // is in the shipped data, the per-user settings override the shipped ones and are written back at
-// shutdown, and a broken per-user file still lets the game start on the shipped values.
+// shutdown, a broken per-user file still lets the game start on the shipped values, missing keys
+// take their defaults, sizes that can't be a window are replaced, and one the desktop can't hold
+// starts in full screen.
 #include "TestApplication.h"
 #include "vrxConstants.h"
 #include "vrxEngine.h"
+#include "vrxSoundManager.h"
 #include "vrxStringManager.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+
+#include <X11/Xlib.h>
+#undef Bool
+#undef Status
 
 namespace vrx
 {
@@ -25,6 +32,27 @@ namespace vrx
         std::string savedSettings(const test::TestApplication& app)
         {
             return test::readFile(app.sharedDir() + "common/settings.xml");
+        }
+
+        size_t countOf(const std::string& text, const std::string& part)
+        {
+            size_t count = 0;
+            for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+                ++count;
+            return count;
+        }
+
+        std::string windowTitle()
+        {
+            const test::sNativeWindow native = test::nativeWindow(cEngine::getSingleton().getRenderWindow());
+            char* name = nullptr;
+            std::string title;
+            if (XFetchName(static_cast<Display*>(native.display), native.handle, &name) && name)
+            {
+                title = name;
+                XFree(name);
+            }
+            return title;
         }
     }
 
@@ -82,5 +110,96 @@ namespace vrx
         EXPECT_EQ(std::string::npos, log.find("Can't get property")) << log;
         app.shutdown();
         EXPECT_NE(std::string::npos, savedSettings(app).find("</main>")) << "shutdown writes a whole file again";
+    }
+}
+
+namespace vrx
+{
+    TEST(ConfigStartup, ShutdownStoresTheWindowModeAndTheVolumesBeforeSaving)
+    {
+        test::TestApplication app;
+        // Too big for the desktop: full screen from the start, which the file learns only now.
+        writeUserSettings(app, "<main><graph vsync='1' fsaa='0' resolution='1600 1200' full_screen='0'/></main>");
+        app.start();
+        iSoundManager::getSingleton().setMusicVolume(0.3f);
+        iSoundManager::getSingleton().setSoundVolume(0.8f);
+        ASSERT_TRUE(app.frames(1));
+        app.shutdown();
+        const std::string saved = savedSettings(app);
+        EXPECT_NE(std::string::npos, saved.find("full_screen=\"1\"")) << saved;
+        EXPECT_NE(std::string::npos, saved.find("<sound music_volume=\"30\" sound_volume=\"80\" />")) << saved;
+    }
+
+    TEST(ConfigStartup, WithoutGraphKeysOrTitleEveryDefaultIsTakenAndLogged)
+    {
+        test::TestApplication app;
+        const std::string common = app.sharedDir() + "common";
+        ASSERT_EQ(0, std::system(("mkdir -p '" + common + "'").c_str()));
+        std::ofstream(common + "/constants.xml") << "<constants><sound no_play='true'/></constants>";
+        writeUserSettings(app, "<main><sound music_volume='50' sound_volume='50'/></main>");
+        app.start();
+        ASSERT_TRUE(app.frames(1));
+        const std::string log = app.readLog();
+        EXPECT_EQ(10u, countOf(log, "' from section 'graph' set it to default")) << log;
+        for (const char* key : {"vsync_interval", "color_depth", "depth_buffer", "outer_dimension", "default_mip_maps",
+                                "back_color", "vsync", "fsaa", "resolution", "full_screen"})
+            EXPECT_EQ(1u, countOf(log, std::string("Can't get property '") + key + "' from section 'graph'")) << key;
+        EXPECT_EQ(1u, countOf(log, "Can't get property 'window_title' from section 'game' set it to default"));
+        EXPECT_EQ(Vector2(1024, 768), cEngine::getSingleton().getResolution());
+        EXPECT_EQ(Vector2(1024, 768), cEngine::getSingleton().getWindowSize());
+        EXPECT_FALSE(cEngine::getSingleton().isFullScreen());
+        EXPECT_EQ("VRX: Engine", windowTitle());
+        EXPECT_FLOAT_EQ(1.0f / 60.0f, cEngine::getSingleton().getFramePeriod()) << "vsync on, at the display's rate";
+    }
+
+    TEST(ConfigStartup, AWindowTheDesktopCantHoldStartsInFullScreen)
+    {
+        test::TestApplication app; // a 1280 x 1024 desktop
+        writeUserSettings(app, "<main><graph vsync='0' fsaa='0' resolution='1600 1200' full_screen='0'/></main>");
+        app.start();
+        ASSERT_TRUE(app.frames(1));
+        EXPECT_TRUE(cEngine::getSingleton().isFullScreen());
+        EXPECT_EQ(Vector2(1280, 1024), cEngine::getSingleton().getWindowSize());
+        EXPECT_EQ(0.0f, cEngine::getSingleton().getFramePeriod()) << "vsync off: no pacing";
+        cEngine::getSingleton().setFullScreen(false);
+        EXPECT_TRUE(cEngine::getSingleton().isFullScreen()) << "no window to go back to";
+        app.shutdown();
+        EXPECT_NE(std::string::npos, savedSettings(app).find("resolution=\"1600 1200\"")) << "the size is the player's";
+    }
+
+    TEST(ConfigStartup, ASizeThatCantBeAWindowIsReplacedAndLogged)
+    {
+        const char* const cases[] = {"0 0", "-800 600", "800 -1", "20000 768", "1e30 1e30", "0.5 600"};
+        for (const char* resolution : cases)
+        {
+            SCOPED_TRACE(resolution);
+            test::TestApplication app;
+            writeUserSettings(app, std::string("<main><graph vsync='1' fsaa='0' resolution='") + resolution +
+                                       "' full_screen='0'/></main>");
+            app.start();
+            ASSERT_TRUE(app.frames(1));
+            EXPECT_EQ(Vector2(1024, 768), cEngine::getSingleton().getResolution());
+            EXPECT_EQ(Vector2(1024, 768), cEngine::getSingleton().getWindowSize());
+            EXPECT_FALSE(cEngine::getSingleton().isFullScreen());
+            EXPECT_EQ(1u, countOf(app.readLog(), "is out of bounds (1 to 16384 pixels a side): 1024 768 is used"))
+                << app.readLog();
+            app.shutdown();
+            EXPECT_NE(std::string::npos, savedSettings(app).find("</main>")) << "shutdown writes a whole file again";
+        }
+    }
+
+    TEST(ConfigStartup, ASettingsFileThatCantBeWrittenIsLoggedAndShutdownGoesOn)
+    {
+        test::TestApplication app;
+        app.start();
+        ASSERT_TRUE(app.frames(1));
+        // A file where the settings' folder should be.
+        std::ofstream(app.sharedDir() + "common") << "in the way";
+        app.shutdown();
+        EXPECT_TRUE(test::containsInOrder(app.readLog(), {
+            "Can't create file '" + app.sharedDir() + "common/settings.xml.tmp': Not a directory",
+            "The settings were not saved",
+            "-*- Shutdown engine -*-",
+        })) << app.readLog();
     }
 }

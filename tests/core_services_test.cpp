@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -64,13 +65,35 @@ namespace vrx
 
     TEST(Time, LocalDateIsFullYearAndZeroBasedMonth)
     {
+        // The system's own calendar, counted from 1 for months and days of the year, as a
+        // second opinion; read twice, so that a date changing at midnight in between is seen.
+        auto calendar = [] {
+            std::string out;
+            if (FILE* pipe = popen("date '+%Y %m %d %j %w'", "r"))
+            {
+                char buffer[64];
+                while (fgets(buffer, sizeof(buffer), pipe))
+                    out += buffer;
+                pclose(pipe);
+            }
+            return out;
+        };
         cTime time;
-        const sDateTime* now = time.getLocalDateTime();
-        EXPECT_GE(now->year, 2020);
-        EXPECT_GE(now->month, 0);
-        EXPECT_LE(now->month, 11);
-        EXPECT_GE(now->yearDay, 0);
-        EXPECT_LE(now->yearDay, 365);
+        std::string before, after;
+        const sDateTime* now = nullptr;
+        do
+        {
+            before = calendar();
+            now = time.getLocalDateTime();
+            after = calendar();
+        } while (before != after);
+        int year = 0, month = 0, day = 0, yearDay = 0, weekDay = 0;
+        ASSERT_EQ(5, std::sscanf(before.c_str(), "%d %d %d %d %d", &year, &month, &day, &yearDay, &weekDay)) << before;
+        EXPECT_EQ(year, now->year) << "the full year";
+        EXPECT_EQ(month - 1, now->month) << "January is 0";
+        EXPECT_EQ(day, now->day);
+        EXPECT_EQ(yearDay - 1, now->yearDay) << "1 January is 0";
+        EXPECT_EQ(weekDay, now->weekDay) << "Sunday is 0";
         EXPECT_EQ(now, time.getLocalDateTime()) << "the record lives in the service";
     }
 

@@ -1,5 +1,6 @@
 // The game program itself on a private display: it starts, opens its window with the game's
-// class, and a second start while it runs exits at once.
+// class, a second start while it runs exits at once, and the signals of a logout, kill or Ctrl+C
+// end it through its shutdown, which saves the settings.
 #include "TestApplication.h"
 
 #include <gtest/gtest.h>
@@ -99,12 +100,13 @@ namespace vrx
         EXPECT_FALSE(window.empty()) << "the game's window carries its class";
         EXPECT_NE(std::string::npos, run("xdotool getwindowname " + window).find("Tessaly Bloom"));
 
-        const size_t logSize = test::readFile(log).size();
+        const std::string before = test::readFile(log);
         const pid_t second = startGame();
         EXPECT_EQ(0, waitForExit(second, std::chrono::seconds(10))) << "the second start exits at once";
         EXPECT_EQ(-1, waitForExit(first, std::chrono::seconds(0))) << "the first keeps running";
-        EXPECT_NE(std::string::npos, test::readFile(log).find("-*- Initialize main loop -*-"));
-        EXPECT_GE(test::readFile(log).size(), logSize) << "the second start leaves the first one's log alone";
+        const std::string after = test::readFile(log);
+        EXPECT_EQ(before, after.substr(0, before.size())) << "the second start leaves the first one's log alone";
+        EXPECT_EQ(std::string::npos, after.find("engine version", before.size())) << "and starts no engine of its own";
 
         // The window manager's close request ends the game through its shutdown.
         sendCloseRequest(std::stoul(window));
@@ -116,5 +118,34 @@ namespace vrx
         }
         EXPECT_EQ(0, code);
         EXPECT_TRUE(waitForLogLine(log, "-*- Shutdown engine -*-", std::chrono::seconds(1)));
+    }
+
+    TEST(GameBinary, StopSignalsEndTheGameThroughItsShutdown)
+    {
+        for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        {
+            SCOPED_TRACE(signal);
+            test::XvfbDisplay display;
+            ASSERT_TRUE(display.isRunning());
+            test::TemporaryUserFolder folder;
+            const std::string shared = folder.path() + "/Sorvane/TessalyBloom/";
+            const pid_t game = startGame();
+            ASSERT_TRUE(waitForLogLine(shared + "vrx.log", "-*- Initialize main loop -*-", std::chrono::seconds(60)))
+                << test::readFile(shared + "vrx.log");
+            EXPECT_TRUE(test::readFile(shared + "common/settings.xml").empty()) << "nothing saved before the end";
+            kill(game, signal);
+            int code = waitForExit(game, std::chrono::seconds(20));
+            if (code == -1)
+            {
+                kill(game, SIGKILL);
+                waitForExit(game, std::chrono::seconds(5));
+            }
+            EXPECT_EQ(0, code);
+            const std::string log = test::readFile(shared + "vrx.log");
+            EXPECT_TRUE(test::containsInOrder(log, {"Signal " + std::to_string(signal) + " received: the game ends",
+                                                    "-*- Shutdown main loop -*-", "-*- Shutdown engine -*-"}))
+                << log;
+            EXPECT_NE(std::string::npos, test::readFile(shared + "common/settings.xml").find("</main>"));
+        }
     }
 }

@@ -14,6 +14,11 @@
 #include <string>
 #include <vector>
 
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
+#undef Bool
+#undef Status
+
 namespace vrx
 {
     using test::containsInOrder;
@@ -256,12 +261,32 @@ namespace vrx
 
     TEST_F(InputWindow, CursorStartsHiddenAndFollowsRequests)
     {
+        // What the X server shows under the pointer, not the flag the engine keeps: a hidden cursor
+        // is one blank pixel.
+        const test::sNativeWindow native = test::nativeWindow(cEngine::getSingleton().getRenderWindow());
+        Display* display = static_cast<Display*>(native.display);
+        int eventBase = 0, errorBase = 0;
+        ASSERT_TRUE(XFixesQueryExtension(display, &eventBase, &errorBase));
+        auto shownBlank = [&] {
+            XWarpPointer(display, None, native.handle, 0, 0, 0, 0, 200, 200);
+            XSync(display, False);
+            XFixesCursorImage* image = XFixesGetCursorImage(display);
+            bool blank = true;
+            for (int i = 0; image && i < image->width * image->height; ++i)
+                blank = blank && (image->pixels[i] & 0xFF000000ul) == 0;
+            if (image)
+                XFree(image);
+            return blank;
+        };
         iInputManager& input = iInputManager::getSingleton();
         EXPECT_FALSE(input.isCursorVisible());
+        EXPECT_TRUE(shownBlank()) << "hidden from the start";
         input.setCursorVisible(true);
         EXPECT_TRUE(input.isCursorVisible());
+        EXPECT_FALSE(shownBlank());
         input.setCursorVisible(false);
         EXPECT_FALSE(input.isCursorVisible());
+        EXPECT_TRUE(shownBlank());
     }
 
     TEST_F(InputWindow, StartUpAndShutdownAreLogged)

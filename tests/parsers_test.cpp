@@ -1,5 +1,6 @@
 // The value parsers' rules (empty and malformed text keep the value, numbers read from the start of
 // the text, colours, vectors, booleans), the 2D geometry helpers, and writing a file whole.
+#include "FuzzCases.h"
 #include "vrxFileManager.h"
 #include "vrxGeometry.h"
 #include "vrxParsers.h"
@@ -58,7 +59,8 @@ namespace vrx
     {
         const sIntCase cases[] = {
             {"", 5},          {"12", 12},     {"12px", 12}, {"x", 5},         {"  7", 7},
-            {"-3", -3},       {"+4", 4},      {"-", 5},     {"3.9", 3},       {"99999999999", 2147483647},
+            {"-3", -3},       {"+4", 4},      {"-", 5},     {"3.9", 3},       {"99999999999", 5},
+            {"-2147483648", -2147483647 - 1}, {"2147483648", 5}, {"-99999999999999999999999", 5},
         };
         for (const sIntCase& c : cases)
         {
@@ -74,6 +76,8 @@ namespace vrx
         UInt unsignedValue = 8;
         EXPECT_EQ(8u, parseValue(unsignedValue, String("")));
         EXPECT_EQ(4000000000u, parseValue(unsignedValue, String("4000000000")));
+        EXPECT_EQ(4000000000u, parseValue(unsignedValue, String("4294967296"))) << "out of range keeps the value";
+        EXPECT_EQ(4294967295u, parseValue(unsignedValue, String("-1"))) << "a minus sign wraps, as stream input does";
     }
 
     TEST(Parsers, Reals)
@@ -84,6 +88,7 @@ namespace vrx
             Float expected;
         } cases[] = {
             {"", 2.5f}, {"0.5", 0.5f}, {"1e3", 1000.0f}, {"-.25x", -0.25f}, {"abc", 2.5f}, {"inf", 2.5f}, {".", 2.5f},
+            {"1e39", 2.5f}, {"-1e39", 2.5f}, {"1e-50", 2.5f}, {"3.4e38", 3.4e38f},
         };
         for (const auto& c : cases)
         {
@@ -154,6 +159,34 @@ namespace vrx
             Color value = kUnchanged;
             EXPECT_TRUE(sameColor(c.expected, parseValue(value, UTFString(c.text)))) << "'" << c.text << "'";
         }
+    }
+
+    TEST(Parsers, DamagedTextsKeepTheValue)
+    {
+        auto read = [](const char* file) { return test::fuzzCase(std::string("values/") + file); };
+        Color colour = kUnchanged;
+        EXPECT_NO_THROW(parseValue(colour, read("colour_not_utf8.txt")));
+        EXPECT_TRUE(sameColor(kUnchanged, colour));
+        for (const char* file : {"float_tiny.txt", "float_huge_negative_exponent.txt"})
+        {
+            Float value = 2.5f;
+            EXPECT_FLOAT_EQ(2.5f, parseValue(value, read(file))) << file << " is out of Float range";
+        }
+    }
+
+    TEST(Parsers, Utf8Check)
+    {
+        const struct
+        {
+            const char* text;
+            bool utf8;
+        } cases[] = {
+            {"", true},           {"plain", true},         {"\xC3\xA9t\xC3\xA9", true}, {"\xF0\x9F\x8C\xB8", true},
+            {"\xFF", false},      {"\xC3", false},         {"\xC0\xAF", false},     {"\xE0\x80\xAF", false},
+            {"\xED\xA0\x80", false}, {"\xF4\x90\x80\x80", false}, {"a\x80", false},
+        };
+        for (const auto& c : cases)
+            EXPECT_EQ(c.utf8, isUtf8(c.text)) << "'" << c.text << "'";
     }
 
     TEST(Parsers, Texts)

@@ -1,6 +1,7 @@
 // Player profiles on disk: the list file and its backup, property files by ID, creating, switching
 // and deleting profiles, repair of damaged files from their backups, names that need escaping, and
 // sound volumes that must come back unchanged however often they are saved.
+#include "FuzzCases.h"
 #include "ProfileFixture.h"
 #include "vrxCallStack.h"
 
@@ -156,8 +157,12 @@ namespace vrx
             bool lostMessage;   // "All profiles are lost" is logged
         };
         const char* const truncated = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Profiles NextID=\"3\" Curr";
+        const std::string nested = test::fuzzCase("settings/nested40k.xml");
         const sCase cases[] = {
             {"truncated list, good backup", truncated, "", true, false},
+            {"list nested too deep, good backup", nested.c_str(), "", true, false},
+            {"a name that is not UTF-8, good backup", "<Profiles CurrentUser=\"Anna\"><Profile Name=\"\xff\" ID=\"9\"/></Profiles>",
+             "", true, false},
             {"list not XML, good backup", "profiles of Anna and Bob", "", true, false},
             {"list missing, good backup", nullptr, "", true, false},
             {"both damaged", truncated, "garbage", false, true},
@@ -213,6 +218,10 @@ namespace vrx
         const sCase cases[] = {
             {"truncated file, good backup", truncated, "", 7, "00000001", "is restored from"},
             {"file missing, good backup", nullptr, "", 7, "00000001", "is restored from"},
+            {"a copy of a missing file, good backup", "<Props><prop copy='gone.xml|x'/></Props>", "", 7, "00000001",
+             "is restored from"},
+            {"a value that is not UTF-8, good backup", "<Props><prop Name=\"Level\" Val=\"\xff\" Type=\"Int\"/></Props>", "", 7,
+             "00000001", "is restored from"},
             {"both damaged", truncated, "{}", 0, "00000003", "It is impossible to load profile. Profile is damaged"},
             {"file damaged, no backup", truncated, nullptr, 0, "00000001", nullptr},
         };

@@ -291,6 +291,35 @@ namespace vrx
         EXPECT_EQ(100, emitter.GetNumParticles());
     }
 
+    TEST_F(PyroEmitterTest, HugeRatesAndExplosionsStayWithinTheLayersLimits)
+    {
+        // A rate far past what an integer holds fills the layer and no more.
+        sLayerDesc flood = quietLayer("flood");
+        flood.rate = 3e38f;
+        flood.maxParticles = 120;
+        make({flood});
+        play(2.0f);
+        EXPECT_EQ(120, m_emitter->GetNumParticles());
+        m_emitter->Destroy();
+        m_emitter = nullptr;
+
+        // A full layer whose every particle dies at once into sixteen of its own kind: the layer
+        // takes what it can hold, however many explosions are asked for.
+        sLayerDesc chain = quietLayer("chain");
+        chain.burstCount = 4096;
+        chain.maxParticles = 4096;
+        chain.lifeMin = chain.lifeMax = 0.06f;
+        chain.explodeLayer = 0;
+        chain.explodeCount = 16;
+        make({chain});
+        for (int step = 0; step < 40; ++step)
+        {
+            play(0.05f);
+            ASSERT_LE(m_emitter->GetNumParticles(), 4096);
+        }
+        EXPECT_GT(m_emitter->GetNumParticles(), 0) << "the chain goes on";
+    }
+
     TEST_F(PyroEmitterTest, DeviceFailuresAreTheKitsErrors)
     {
         sLayerDesc layer = quietLayer("one");

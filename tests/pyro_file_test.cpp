@@ -148,6 +148,8 @@ namespace vrx
             {"no room for particles", [](auto& b) { put32(b, FIRST_MAX_AT, 0); }, "max particles 0 is outside"},
             {"a rate that is not a number",
              [](auto& b) { put32(b, FIRST_IMAGE_INDEX_AT + 5, 0x7fc00000u); }, "not a finite number"},
+            {"explosions past what one step may ask", [](auto& b) { put32(b, FIRST_MAX_AT, 4096); },
+             "layer 'rockets': its particles set off 245760 explosion particles at once, more than 65536"},
         };
         for (const Row& row : rows)
         {
@@ -156,6 +158,18 @@ namespace vrx
             const std::string error = loadError(bytes);
             EXPECT_NE(std::string::npos, error.find(row.reason)) << row.what << ": got \"" << error << "\"";
         }
+    }
+
+    TEST(PyroFile, AnEmitterHoldsAtMostSoManyParticlesOverAllItsLayers)
+    {
+        sLayerDesc full;
+        full.name = "full";
+        full.maxParticles = 4096;
+        sEffectDesc effect;
+        effect.emitters.push_back({"Crowd", {full, full, full, full}});
+        EXPECT_EQ("", ValidateEffect(effect)) << "at the limit";
+        effect.emitters[0].layers.push_back(full);
+        EXPECT_EQ("emitter 'Crowd' holds 20480 particles, more than 16384", ValidateEffect(effect));
     }
 
     TEST(PyroFile, EveryCutOfAGoodFileIsRefused)

@@ -1,6 +1,7 @@
 // Effect files as resources of the renderer: loaded once from "GameData" with their log line, their
 // pictures decoded into A8R8G8B8 textures, and damaged or foreign files refused with a log line
-// that names them.
+// that names them: cut files, foreign files, spoilt or oversized pictures, and limits that multiply
+// past what one step may ask for.
 #include "PyroRecordingDevice.h"
 #include "ui/pyro/uiPyroResource.h"
 #include "ui/pyro/uiPyroResourceManager.h"
@@ -66,6 +67,18 @@ namespace vrx
                 writeFile(m_folder / "Effects/fireworks.pyro", m_good);
                 writeFile(m_folder / "Effects/cut.pyro", std::vector<char>(m_good.begin(), m_good.begin() + 100));
                 writeFile(m_folder / "Effects/picture.pyro", {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n', 0, 0});
+                // The first picture spoilt after its header, and claiming a size no effect draws.
+                std::vector<char> spoilt = m_good;
+                const std::string text(spoilt.begin(), spoilt.end());
+                const size_t data = text.find("IDAT"), header = text.find("IHDR");
+                ASSERT_NE(std::string::npos, data);
+                std::fill(spoilt.begin() + static_cast<long>(data) + 4, spoilt.begin() + static_cast<long>(data) + 24, '\xff');
+                writeFile(m_folder / "Effects/spoilt.pyro", spoilt);
+                std::vector<char> huge = m_good;
+                huge[header + 4] = '\x7f';
+                writeFile(m_folder / "Effects/huge.pyro", huge);
+                fs::copy_file(fs::path(VRX_TEST_SOURCE_DIR) / "tests/fuzz_cases/pyro/explode.pyro",
+                              m_folder / "Effects/explode.pyro");
 
                 m_root = std::make_unique<Ogre::Root>("", "", (m_folder / "ogre.log").string());
                 m_root->loadPlugin(std::string(VRX_OGRE_PLUGIN_DIR) + "/Codec_STBI");
@@ -143,7 +156,11 @@ namespace vrx
             const char* logged;
         };
         for (const Row& row : {Row{"Effects/cut.pyro", "Can't load pyro file 'Effects/cut.pyro': truncated"},
-                               Row{"Effects/picture.pyro", "Can't load pyro file 'Effects/picture.pyro': not an effect file"}})
+                               Row{"Effects/picture.pyro", "Can't load pyro file 'Effects/picture.pyro': not an effect file"},
+                               Row{"Effects/spoilt.pyro", "Can't load pyro file 'Effects/spoilt.pyro': pyro image does not decode"},
+                               Row{"Effects/huge.pyro", "Can't load pyro file 'Effects/huge.pyro': pyro image of 2130706464x32 pixels is out of bounds"},
+                               Row{"Effects/explode.pyro", "Can't load pyro file 'Effects/explode.pyro': emitter 'Sparks' layer "
+                                                           "'sparks': its particles set off 16777216 explosion particles at once"}})
         {
             EXPECT_THROW(load(row.name), Ogre::Exception) << row.name;
             EXPECT_EQ(1, m_log.count(row.logged)) << row.name;

@@ -2,10 +2,13 @@
 // in name order), the per-user copy over the shipped one, a broken per-user copy, the constants,
 // and the string table's lookups and its errors for entries without text or translation.
 #include "ConfigFixture.h"
+#include "FuzzCases.h"
 #include "vrxCallStack.h"
 #include "vrxConstants.h"
 #include "vrxSettings.h"
 #include "vrxStringManager.h"
+#include "vrxXml.h"
+#include "vrxXmlManager.h"
 
 #include <OgreResourceGroupManager.h>
 #include <gtest/gtest.h>
@@ -157,6 +160,39 @@ namespace vrx
         EXPECT_EQ(1u, linesWith("Error: The per-user settings '" + userFolder() +
                                 "common/settings.xml' are unreadable: the shipped settings are used")
                           .size());
+    }
+
+    TEST_F(SettingsTest, DamagedPerUserCopiesNeverStopTheGameAndAreReplacedWhole)
+    {
+        const struct
+        {
+            const char* file; // in tests/fuzz_cases/settings
+            bool shipped;     // whether the shipped settings take its place
+        } rows[] = {
+            {"bad_utf8_text.xml", true}, {"copy_missing.xml", true}, {"copy_dir.xml", true},
+            {"nested40k.xml", true},     {"copy_bomb24.xml", true},  {"siblings40k.xml", false},
+        };
+        setUpData("<main/>");
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE(row.file);
+            writeData("user/common/settings.xml", test::fuzzCase(std::string("settings/") + row.file));
+            cXmlManager::getSingleton().removeAll();
+            m_lines.clear();
+            {
+                cSettings settings("common/settings.xml", userFolder());
+                ASSERT_NO_THROW(settings.load());
+                Vector2 resolution(1, 1);
+                settings.getProperty("graph", "resolution", resolution);
+                EXPECT_EQ(row.shipped ? Vector2(1024, 768) : Vector2(1, 1), resolution);
+                EXPECT_EQ(row.shipped ? 1u : 0u, linesWith("are unreadable: the shipped settings are used").size());
+                settings.save();
+            }
+            const std::string saved = savedText();
+            Ogre::DataStreamPtr stream(new Ogre::MemoryDataStream("saved.xml", const_cast<char*>(saved.data()), saved.size()));
+            cXml reread;
+            EXPECT_TRUE(reread.load(stream, TIXML_ENCODING_UTF8)) << "what is saved reads back whole";
+        }
     }
 
     TEST_F(SettingsTest, ConstantsReadOnly)

@@ -37,11 +37,7 @@ namespace vrx::test
     protected:
         static void SetUpTestSuite()
         {
-            // Before OpenAL first starts: it reads its configuration once per process.
-            const std::string conf = kWaveFile + ".conf";
-            std::ofstream(conf) << "[general]\ndrivers = wave\n[wave]\nfile = " << kWaveFile << "\n";
-            unsetenv("ALSOFT_DRIVERS");
-            setenv("ALSOFT_CONF", conf.c_str(), 1);
+            mixIntoWaveFile(kWaveFile);
         }
 
         // Starts the service, lets play() start sounds, mixes for a while, stops the service (which
@@ -64,12 +60,6 @@ namespace vrx::test
             const std::vector<float> samples = readWaveSamples(kWaveFile);
             std::remove(kWaveFile.c_str());
             return samples;
-        }
-
-        static long fileSize(const std::string& path)
-        {
-            struct stat info;
-            return stat(path.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : 0;
         }
 
         static void TearDownTestSuite() { std::remove((kWaveFile + ".conf").c_str()); }

@@ -225,7 +225,8 @@ namespace
         m_controller->addAction(slide(second));
         m_controller->start();
         frame();
-        EXPECT_GT(first->getPosition().x, 0.0f);
+        // An eased-in-out quarter power: an eighth of the way in time is 100 x 0.25^4 / 2.
+        EXPECT_FLOAT_EQ(0.1953125f, first->getPosition().x);
         EXPECT_EQ(first->getPosition(), second->getPosition());
         for (int i = 2; i <= 8; ++i)
             frame();
@@ -351,5 +352,54 @@ namespace
             frame();
         EXPECT_EQ(Vector2::ZERO, first->getPosition());
         EXPECT_EQ(2u, m_finished.size());
+    }
+
+    // The effects' pattern: when an action ends, its callback clears its own controller and starts
+    // a new action on it, while the ended action's tweener is still inside its step.
+    class RestartingActionsTest : public ActionsTest
+    {
+    protected:
+        static void restart(void* data)
+        {
+            RestartingActionsTest* test = static_cast<RestartingActionsTest*>(data);
+            test->m_restarts.push_back(test->m_frame);
+            test->m_controller->clear();
+            test->m_controller->addAction(test->slide(test->m_next, 0.25f));
+            test->m_controller->start();
+        }
+
+        cPicture* m_next = nullptr;
+        std::vector<int> m_restarts;
+    };
+
+    TEST_F(RestartingActionsTest, AnActionsCallbackMayClearAndRestartItsOwnController)
+    {
+        for (Bool parallel : {false, true})
+        {
+            SCOPED_TRACE(parallel ? "parallel" : "one after another");
+            m_restarts.clear();
+            m_finished.clear();
+            m_controller->clear();
+            m_controller->setParallel(parallel);
+            cPicture *ending, *running;
+            cAction* first = slide(ending, 0.25f);
+            first->setCallback(&RestartingActionsTest::restart, this);
+            m_controller->addAction(first);
+            m_controller->addAction(slide(running));
+            m_controller->start();
+            const int start = m_frame;
+            for (int i = 0; i < 3; ++i)
+                frame();
+            // One after another, the first frame only starts the action.
+            const int restarted = start + (parallel ? 2 : 3);
+            ASSERT_EQ(std::vector<int>{restarted}, m_restarts);
+            const Vector2 stopped = running->getPosition();
+            EXPECT_EQ(1u, m_controller->getActions().size()) << "only the new action is left";
+            for (int i = 0; i < 4; ++i)
+                frame();
+            EXPECT_EQ(Vector2(100, 0), m_next->getPosition()) << "the controller went on with the new action";
+            EXPECT_EQ(stopped, running->getPosition()) << "the cleared action moves no more";
+            EXPECT_EQ(std::vector<int>{restarted + (parallel ? 3 : 4)}, m_finished);
+        }
     }
 }

@@ -191,6 +191,16 @@ namespace vrx
         EXPECT_EQ(0.0f, parent.getAlpha());
     }
 
+    TEST_F(ControlTest, ACopyStartsTransparentUntilShown)
+    {
+        cPicture prototype(nullptr);
+        EXPECT_EQ(1.0f, prototype.getTransparency()) << "a control is made opaque";
+        cPicture copy(prototype);
+        EXPECT_EQ(0.0f, copy.getTransparency()) << "a copy keeps the view copy's transparency";
+        copy.show();
+        EXPECT_EQ(1.0f, copy.getTransparency());
+    }
+
     TEST_F(ControlTest, PointInRectTurnsWithTheControl)
     {
         cControl c(nullptr);

@@ -229,7 +229,8 @@ namespace vrx
         press(100, 120);
         input().mousePressed(at(100, 120), OIS::MB_Right);
         release(100, 120);
-        EXPECT_EQ(6u, g_journal.size() + 1) << "the right button does nothing: " << ::testing::PrintToString(g_journal);
+        EXPECT_EQ((std::vector<std::string>{"1 unhover", "1 press", "1 release", "1 hover", "1 click"}), g_journal)
+            << "the right button adds nothing to a left press and release";
     }
 
     TEST_F(ControlsTest, OnlyTheDeepestButtonUnderThePointerReacts)

@@ -19,6 +19,8 @@
 #include <OgreRoot.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cmath>
 #include <memory>
 
@@ -247,13 +249,23 @@ namespace vrx
             centre = sum / static_cast<Float>(n);
             return far;
         };
-        Vector2 centreFull, centreHalf;
+        // At scale 0.5 the emitter's place, Position x (1 - s), equals Position x s: other scales
+        // tell the two apart.
+        Vector2 centreFull;
         const Vector2 full = spread("1", centreFull);
-        const Vector2 half = spread("0.5", centreHalf);
-        EXPECT_NEAR(100, centreHalf.x, 10);
-        EXPECT_NEAR(60, centreHalf.y, 10);
-        EXPECT_NEAR(full.x * 0.5f, half.x, 0.5f);
-        EXPECT_NEAR(full.y * 0.5f, half.y, 0.5f);
+        EXPECT_NEAR(100, centreFull.x, 10);
+        EXPECT_NEAR(60, centreFull.y, 10);
+        for (const char* scale : {"0.25", "0.5", "2"})
+        {
+            const Float s = static_cast<Float>(std::atof(scale));
+            Vector2 centre;
+            const Vector2 far = spread(scale, centre);
+            const Vector2 expected = Vector2(100, 60) + (centreFull - Vector2(100, 60)) * s;
+            EXPECT_NEAR(expected.x, centre.x, 0.5f) << "scale " << scale;
+            EXPECT_NEAR(expected.y, centre.y, 0.5f) << "scale " << scale;
+            EXPECT_NEAR(full.x * s, far.x, 0.5f) << "scale " << scale;
+            EXPECT_NEAR(full.y * s, far.y, 0.5f) << "scale " << scale;
+        }
     }
 
     TEST_F(PyroEffectTest, CopiesAndEffectsWithoutEmitter)

@@ -254,7 +254,7 @@ namespace vrx
     {
         EXPECT_NE(nullptr, cPyroRoot::getSingletonPtr());
         EXPECT_NE(std::string::npos, m_app.readLog().find("-*- Initialize Pyro -*-"));
-        EXPECT_EQ(nullptr, cComponentUI::getSingletonPtr() ? nullptr : m_component.get());
+        EXPECT_EQ(m_component.get(), cComponentUI::getSingletonPtr()) << "the installed component is the one";
 
         cPicture* doomed = m_pictures.back();
         m_pictures.pop_back();

@@ -26,9 +26,16 @@ namespace vrx
 
         int g_measures = 0;
 
+        // A wrapping that has measured this often has lost its way: stop it, so that a loop that
+        // would never end fails the test instead of hanging it.
+        struct sRunaway
+        {
+        };
+
         Float tenPerCharacter(const std::wstring& text)
         {
-            ++g_measures;
+            if (++g_measures > 100000)
+                throw sRunaway();
             return 10.0f * static_cast<Float>(text.size());
         }
     }
@@ -84,5 +91,28 @@ namespace vrx
                       joined.size() - std::count(joined.begin(), joined.end(), L' '))
                 << "no letter lost, style " << style;
         }
+    }
+
+    TEST(TextWrap, EveryWidthEndsInEveryStyle)
+    {
+        const Float widths[] = {-1000.0f, -10.0f, -0.5f, 0.0f, 0.5f, 10.0f, 35.0f, 1e9f};
+        const std::wstring texts[] = {L"", L"a", L"alpha beta", L" lead and trail ", L"abcdefghijklmnop", L"   "};
+        for (Int style : {0, 1, 2})
+            for (Float width : widths)
+                for (const std::wstring& text : texts)
+                {
+                    g_measures = 0;
+                    tLines lines;
+                    ASSERT_NO_THROW(lines = wrapParagraph(text, width, style, &tenPerCharacter))
+                        << "width " << width << ", style " << style;
+                    EXPECT_FALSE(lines.empty());
+                    EXPECT_LE(lines.size(), text.size() + 1) << "width " << width << ", style " << style;
+                    std::wstring joined;
+                    for (const std::wstring& line : lines)
+                        joined += line;
+                    EXPECT_EQ(text.size() - std::count(text.begin(), text.end(), L' '),
+                              joined.size() - std::count(joined.begin(), joined.end(), L' '))
+                        << "no letter lost, width " << width << ", style " << style;
+                }
     }
 }

@@ -3,9 +3,11 @@
 // workers hint, the drag block, the tutorial's allowed views, and handlers bound only while enabled.
 #include "WidgetsFixture.h"
 #include "Game.h"
+#include "GameConfig.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/UIAnimButton.h"
 #include "UI/UIButton.h"
+#include "Units/UnitsConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +45,9 @@ namespace vrx
                 clearTutorAllowedViews();
                 m_game.reset();
                 m_tutorial.reset();
+                cScavenger::freeAll();
+                m_units.reset();
+                m_config.reset();
                 test::WidgetsFixture::TearDown();
             }
 
@@ -64,11 +69,15 @@ namespace vrx
 
             void startLevel(Int workers)
             {
+                m_config.reset(new cGameConfig(element("<GameConfig/>")));
+                m_units.reset(new cUnitsConfig(element(R"(<Units><U Name="Money"/><U Name="Men"/></Units>)")));
                 m_tutorial.reset(new cTutorialManager());
-                m_game.reset(new cGame(nullptr));
+                m_game.reset(bareLevel());
                 m_game->m_resources.addItem("Men", workers);
             }
 
+            std::unique_ptr<cGameConfig> m_config;
+            std::unique_ptr<cUnitsConfig> m_units;
             std::unique_ptr<cTutorialManager> m_tutorial;
             std::unique_ptr<cGame> m_game;
         };
@@ -161,7 +170,7 @@ namespace vrx
         startLevel(2);
         click(100, 100);
         EXPECT_EQ(-1, m_tutorial->currentTip()) << "workers left: no hint";
-        m_game->m_resources.addItem("Men", -2);
+        m_game->m_resources.addItem("Men", 0);
         press(100, 100);
         EXPECT_EQ(TIP_NO_WORKERS, m_tutorial->currentTip());
         EXPECT_NE(cButtonPrototype::BS_PRESSED, b->getState());

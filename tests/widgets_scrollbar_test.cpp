@@ -82,7 +82,12 @@ namespace vrx
         const Float start = b->getSlider()->getPosition().x;
         wheel(-120);
         wheel(-120);
-        EXPECT_GT(b->getSlider()->getPosition().x, start);
+        const Float half = b->getSlider()->getPosition().x;
+        wheel(-120);
+        wheel(-120);
+        const Float end = b->getSlider()->getPosition().x;
+        EXPECT_GT(end - start, 100.0f) << "the whole value range spans most of the 200-wide track";
+        EXPECT_FLOAT_EQ((start + end) / 2, half) << "two steps of four: half way";
     }
 
     TEST_F(WidgetsScrollBarTest, DisabledBarIgnoresArrowsAndWheel)

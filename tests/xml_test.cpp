@@ -1,11 +1,17 @@
 // XML documents: child order, typed child reads, the copy attribute within one file and across
-// files, copy chains that lead back to themselves, and files that do not parse.
+// files, copy chains that lead back to themselves, files that do not parse, and damaged files
+// (text that is not UTF-8, copies of missing files or folders, deep nesting, many siblings, copy
+// bombs) that are logged while the load goes on within its bounds.
 #include "ConfigFixture.h"
+#include "FuzzCases.h"
+#include "vrxResourceLocations.h"
 #include "vrxXml.h"
 #include "vrxXmlManager.h"
 
 #include <OgreResourceGroupManager.h>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace vrx
 {
@@ -144,10 +150,12 @@ namespace vrx
         EXPECT_EQ("120", play->getAttribute("W"));
         EXPECT_EQ("40", play->getAttribute("H"));
         EXPECT_EQ("title", attributesOf(play, "Label", "Font"));
-        EXPECT_TRUE(m_lines.size() > 0);
-        EXPECT_TRUE(linesWith("Error").empty());
+        EXPECT_TRUE(linesWith(".xml").empty()) << "a copy that resolves says nothing about either file";
 
-        EXPECT_THROW(document("broken.xml", "<s><X copy='nowhere.xml|A'/></s>"), Ogre::FileNotFoundException);
+        // A file that is not there is logged with the element, and the rest of the document is read.
+        cXml* missing = document("broken.xml", "<s><X copy='nowhere.xml|A' own='1'/></s>");
+        EXPECT_EQ(1u, linesWith("Error: Xml parsing error (broken.xml) : element 'X' : 'copy'='nowhere.xml|A' is left out: ").size());
+        EXPECT_EQ("1", attributesOf(missing, "X", "own"));
     }
 
     TEST_F(XmlTest, CopyChainsThatLeadBackStop)
@@ -213,6 +221,111 @@ namespace vrx
         again->load();
         ASSERT_NE(nullptr, again->getXml());
         EXPECT_EQ(1u, again->getXml()->countChildren("a"));
+    }
+
+    TEST_F(XmlTest, DamagedFilesAreLoggedAndTheLoadGoesOnWithinItsBounds)
+    {
+        struct Row
+        {
+            const char* file; // in tests/fuzz_cases/settings
+            const char* logged;
+            std::function<void(const cXml&)> check;
+        };
+        auto graphKeepsItsOwn = [](const cXml& root) {
+            iXml* graph = nullptr;
+            ASSERT_TRUE(root.getChild("graph", graph));
+            EXPECT_EQ("800 600", graph->getAttribute("resolution"));
+            EXPECT_EQ(1u, root.countChildren("sound"));
+        };
+        const Row rows[] = {
+            {"bad_utf8_text.xml", "Error: Xml parsing error (common/settings.xml) : element 'main' : text that is not UTF-8 is left out",
+             graphKeepsItsOwn},
+            {"copy_missing.xml", "Error: Xml parsing error (common/settings.xml) : element 'graph' : 'copy'='gone.xml|x' is left out",
+             graphKeepsItsOwn},
+            {"copy_dir.xml", "Error: Xml parsing error (common/settings.xml) : element 'graph' : 'copy'='common|x' is left out: "
+                             "'common' is not read whole", graphKeepsItsOwn},
+            {"nested40k.xml", "Error: Error while parsing 'common/settings.xml' xml: elements nested deeper than 256 levels",
+             [](const cXml& root) { EXPECT_EQ(0u, root.getChildrenCount()); }},
+            {"copy_bomb24.xml",
+             "Error: Xml parsing error (common/settings.xml) : more than 50000 elements, copies included; the rest is left out",
+             graphKeepsItsOwn},
+        };
+        // Files are opened as the game opens them: a folder's name finds the folder.
+        cResourceLocator locator;
+        Ogre::ResourceGroupManager::getSingleton().setLoadingListener(&locator);
+        writeData("data/common/other.xml", "<r/>");
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(row.file);
+            m_lines.clear();
+            const cXml* root = document("common/settings.xml", test::fuzzCase(std::string("settings/") + row.file));
+            EXPECT_FALSE(m_held.back()->isParsed()) << "read, but not whole";
+            EXPECT_EQ(1u, linesWith(row.logged).size()) << ::testing::PrintToString(linesWith("Error"));
+            row.check(*root);
+            m_held.clear();
+            cXmlManager::getSingleton().removeAll();
+        }
+        Ogre::ResourceGroupManager::getSingleton().setLoadingListener(nullptr);
+    }
+
+    TEST_F(XmlTest, ALoadThatLeftSomethingOutLeavesNoTraceForTheNextLoadOfItsName)
+    {
+        document("again.xml", "<r><a copy='gone.xml|x'/></r>");
+        m_held.clear();
+        cXmlManager::getSingleton().removeAll();
+        const cXml* root = document("again.xml", "<r><a k='1'/><b copy='a'/></r>");
+        iXml* b = nullptr;
+        ASSERT_TRUE(root->getChild("b", b));
+        EXPECT_EQ("1", b->getAttribute("k")) << "the copy reads the new tree, not the one that is gone";
+    }
+
+    TEST_F(XmlTest, NestingIsCountedAsTheParserReadsIt)
+    {
+        auto nested = [](int depth, const std::string& inner) {
+            std::string text;
+            for (int i = 0; i < depth; ++i)
+                text += "<e>";
+            text += inner;
+            for (int i = 0; i < depth; ++i)
+                text += "</e>";
+            return text;
+        };
+        const struct
+        {
+            const char* what;
+            std::string text;
+            bool whole;
+        } rows[] = {
+            {"at the limit", nested(256, ""), true},
+            {"one past it", nested(257, ""), false},
+            {"empty elements do not nest", "<r>" + std::string(1000, ' ') + nested(100, "<x/><x/><x/>") + "</r>", true},
+            {"markup inside values, comments and sections is text",
+             nested(255, "<a v='<b><b>' w=\"<c>\"/><!-- <d><d> --><![CDATA[<f><f>]]>"), true},
+            {"closing tags inside a value do not unwind", "<r v='</r></r>'>" + nested(256, "") + "</r>", false},
+        };
+        for (const auto& row : rows)
+        {
+            document("deep.xml", row.text);
+            EXPECT_EQ(row.whole, m_held.back()->isParsed()) << row.what;
+            m_held.clear();
+            cXmlManager::getSingleton().removeAll();
+        }
+    }
+
+    TEST_F(XmlTest, ManySiblingsAreReadInTurnAndByIndex)
+    {
+        const cXml* root = document("siblings.xml", test::fuzzCase("settings/siblings40k.xml"));
+        EXPECT_TRUE(m_held.back()->isParsed());
+        EXPECT_EQ(40000u, root->countChildren("p"));
+
+        const cXml* mixed = document("mixed.xml", "<r><b i='0'/><a i='1'/><b i='2'/><a i='3'/></r>");
+        const char* expected[] = {"1", "3", "0", "2"};
+        for (UInt index : {3u, 1u, 2u, 0u, 3u})
+        {
+            iXml* child = nullptr;
+            ASSERT_TRUE(mixed->getChildAt(index, child, nullptr));
+            EXPECT_EQ(expected[index], child->getAttribute("i")) << "index " << index;
+        }
     }
 
     TEST(XmlEscape, SpecialCharactersBecomeReferences)

@@ -1,10 +1,11 @@
 #!/bin/sh
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer into build-sanitize/ and
-# runs every test there; any memory fault or undefined behaviour fails its test.
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer (with the float-to-integer
+# overflow check, which GCC leaves out of "undefined") into build-sanitize/ and runs every test
+# there; any memory fault or undefined behaviour fails its test.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 sh "$top/tools/install-deps.sh"
-flags="-fsanitize=address,undefined -fno-omit-frame-pointer"
+flags="-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer"
 cmake -S "$top" -B "$top/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" -DVRX_BUILD_TOOLS=OFF >/dev/null
 cmake --build "$top/build-sanitize"

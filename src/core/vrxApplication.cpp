@@ -1,11 +1,14 @@
 #include "vrxApplication.h"
 #include "vrxEngine.h"
+#include "vrxFramePacer.h"
 #include "vrxInputManager.h"
 #include "vrxLog.h"
 #include "vrxPlatform.h"
 
 #include <OgreRenderWindow.h>
 #include <OgreRoot.h>
+
+#include <chrono>
 
 namespace vrx
 {
@@ -84,11 +87,24 @@ namespace vrx
         m_auto_loop = autoLoop;
         if (!autoLoop)
             return;
+        // Logout, kill and Ctrl+C end the game through its shutdown, so nothing the player
+        // changed is lost.
+        catchStopSignals();
+        cFramePacer pacer(m_engine->getFramePeriod());
+        const auto clockStart = std::chrono::steady_clock::now();
         for (;;)
         {
             cWindowEventUtilities::messagePump();
             if (!m_engine->getRoot()->renderOneFrame() || !m_running)
                 break;
+            if (const Int signal = stopSignal())
+            {
+                logMessage("Signal " + std::to_string(signal) + " received: the game ends");
+                m_running = false;
+                break;
+            }
+            const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - clockStart).count();
+            sleepSeconds(pacer.frameEnded(now));
         }
     }
 
@@ -112,12 +128,15 @@ namespace vrx
         if (input && input->hasKeyListener(this))
             input->unregisterKeyListener(this);
         logShutdown("main loop");
-        m_engine->getRoot()->removeFrameListener(this);
+        // A refused per-user folder stops start-up before the rendering root exists.
+        if (Ogre::Root* root = m_engine->getRoot())
+            root->removeFrameListener(this);
         cWindowEventUtilities::removeWindowEventListener(m_engine->getRenderWindow(), this);
         onShutdown();
         m_engine->shutdown();
         delete m_engine;
         m_engine = nullptr;
+        releaseStopSignals();
     }
 
     void cApplication::onFocusChanged(Bool active)

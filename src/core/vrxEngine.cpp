@@ -25,6 +25,7 @@
 #include <Overlay/OgreOverlaySystem.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <sys/stat.h>
@@ -98,6 +99,15 @@ namespace vrx
             OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND, "Can't open " + what + " '" + path + "'", kInitializeSource);
         }
 
+        // Every side finite, at least one pixel and at most the engine's bound.
+        Bool isSaneResolution(const Vector2& size)
+        {
+            for (Float side : {size.x, size.y})
+                if (!std::isfinite(side) || side < 1.0f || side > cEngine::kMaxResolutionSide)
+                    return false;
+            return true;
+        }
+
         Bool isPackEntry(const String& entry)
         {
             String lower = entry;
@@ -132,15 +142,18 @@ namespace vrx
         if (params && params->count("sharedDir"))
             sharedName = params->at("sharedDir");
 
-        m_shared_folder = Ogre::StringUtil::standardisePath(getCommonAppDataFolder().asUTF8() + "/" + sharedName + "/");
-        if (!m_file_manager->fileExists(m_shared_folder))
-            m_file_manager->createDirectories(m_shared_folder);
-        struct stat info;
-        if (stat(m_shared_folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || access(m_shared_folder.c_str(), W_OK) != 0)
+        const String common = getCommonAppDataFolder().asUTF8();
+        if (!common.empty())
+            m_shared_folder = Ogre::StringUtil::standardisePath(common + "/" + sharedName + "/");
+        String reason;
+        const ePrivateFolder folderState = preparePrivateFolder(
+            m_shared_folder.empty() ? m_shared_folder : m_shared_folder.substr(0, m_shared_folder.size() - 1), reason);
+        if (folderState == PF_REFUSED)
         {
-            logError("Can't create the per-user folder '" + m_shared_folder + "'");
-            OGRE_EXCEPT(Ogre::Exception::ERR_CANNOT_WRITE_TO_FILE, "Can't create the per-user folder '" + m_shared_folder + "'",
-                        kInitializeSource);
+            // No log yet: it would live in that very folder.
+            const String where = m_shared_folder.empty() ? sharedName : m_shared_folder;
+            throw cUserFolderRefused("The per-user folder '" + where + "' " + reason +
+                                     ": the game can't keep its settings and players there");
         }
 
         // The log goes to "vrx.log" only, not to the console.
@@ -152,6 +165,8 @@ namespace vrx
         seedRandom(static_cast<UInt>(static_cast<std::uint32_t>(std::time(nullptr)) * 123456789u));
 
         logInitialize("engine version: " + engineVersion().toString());
+        if (folderState == PF_TIGHTENED)
+            logMessage("The per-user folder '" + m_shared_folder + "' was open to other users: its mode is now 0700");
 
         g_plugin_loader = new cStaticPluginLoader(m_root);
 
@@ -199,6 +214,19 @@ namespace vrx
         readSetting("graph", "fsaa", fsaa);
         readSetting("graph", "resolution", m_resolution);
         readSetting("graph", "full_screen", fullScreen);
+        if (!isSaneResolution(m_resolution))
+        {
+            logError("Resolution '" + Ogre::StringConverter::toString(m_resolution) + "' is out of bounds (1 to " +
+                     std::to_string(static_cast<int>(kMaxResolutionSide)) + " pixels a side): 1024 768 is used");
+            m_resolution = Vector2(1024, 768);
+        }
+        // Some drivers (the software one among them) show a frame at once even with vsync on:
+        // the main loop then keeps to the display's rate by itself.
+        if (vsync)
+        {
+            const Float rate = getDisplayRefreshRate();
+            m_frame_period = 1.0f / (rate >= 20.0f && rate <= 500.0f ? rate : 60.0f);
+        }
 
         Ogre::NameValuePairList windowParams;
         if (params)
@@ -338,7 +366,16 @@ namespace vrx
         {
             if (m_window)
                 writeSetting("graph", "full_screen", isFullScreen());
-            m_settings->save();
+            // A settings file that can't be written costs the player the changes, not the rest of
+            // the shutdown; the reason is in the log already.
+            try
+            {
+                m_settings->save();
+            }
+            catch (...)
+            {
+                logError("The settings were not saved");
+            }
             delete m_settings;
             m_settings = nullptr;
         }

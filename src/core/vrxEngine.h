@@ -8,6 +8,7 @@
 
 #include <OgreCommon.h>
 
+#include <stdexcept>
 #include <vector>
 
 namespace Ogre
@@ -38,6 +39,14 @@ namespace vrx
     class cEngineDebug;
 
     // Loads the render system and the image codec from the rendering library's plugin folder.
+    // The per-user folder cannot be used (another user's, a file in its place, no home): the
+    // game must not start, and the entry point tells the player why.
+    class cUserFolderRefused : public std::runtime_error
+    {
+    public:
+        explicit cUserFolderRefused(const String& message) : std::runtime_error(message) {}
+    };
+
     class cStaticPluginLoader
     {
     public:
@@ -81,6 +90,11 @@ namespace vrx
         const String& getSharedDir() const { return m_shared_folder; }
         const String& getDataFolder() const { return m_data_folder; }
         const Vector2& getResolution() const { return m_resolution; }
+        // The time one frame should take when "vsync" is on (one refresh of the display, 60 Hz
+        // when the display does not say); 0 with vsync off.
+        Float getFramePeriod() const { return m_frame_period; }
+        // The largest "resolution" side the engine accepts; larger ones are replaced by 1024 x 768.
+        static constexpr Float kMaxResolutionSide = 16384.0f;
         static Float getUIScale() { return 1.0f; }
         // The debug overlay, or null when the game did not ask for it.
         cEngineDebug* getEngineDebug() const { return m_engine_debug; }
@@ -105,6 +119,7 @@ namespace vrx
         String m_data_folder;
         String m_shared_folder;
         Vector2 m_resolution = Vector2(1024, 768);
+        Float m_frame_period = 0.0f;
         std::vector<iEngineListener*> m_listeners;
         cSoundManager* m_sound_manager = nullptr;
         cEngineDebug* m_engine_debug = nullptr;

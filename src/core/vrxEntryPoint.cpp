@@ -1,9 +1,12 @@
 #include "vrxEntryPoint.h"
 #include "vrxApplication.h"
 #include "vrxCallStack.h"
+#include "vrxEngine.h"
 #include "vrxLog.h"
 
 #include <OgreException.h>
+
+#include <cstdio>
 
 namespace vrx
 {
@@ -15,6 +18,12 @@ namespace vrx
             cApplication& application = cApplication::getSingleton();
             application.run(nullptr, true);
             application.shutdown();
+        }
+        catch (const cUserFolderRefused& e)
+        {
+            // Nothing to restart: the player (or an administrator) has to mend the folder first.
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
         }
         catch (const Ogre::Exception& e)
         {

@@ -1,6 +1,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 #undef Bool
 #undef Status
 
@@ -12,15 +13,20 @@
 
 
 #include <cerrno>
-#include <cmath>
-#include <vector>
 #include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace vrx
 {
@@ -29,6 +35,27 @@ namespace vrx
         // The instance lock stays open for the life of the process.
         int g_instance_lock = -1;
         String g_instance_lock_path;
+
+        const int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+        volatile std::sig_atomic_t g_stop_signal = 0;
+        struct sigaction g_previous_actions[3];
+        bool g_catching = false;
+
+        void noteStopSignal(int number) { g_stop_signal = number; }
+
+        String systemError(int error) { return std::strerror(error); }
+
+        // The account's home folder: $HOME when set, else the password database's entry.
+        String homeFolder()
+        {
+            const char* home = std::getenv("HOME");
+            if (home && home[0] == '/')
+                return home;
+            if (const passwd* account = getpwuid(getuid()))
+                if (account->pw_dir && account->pw_dir[0] == '/')
+                    return account->pw_dir;
+            return String();
+        }
 
         Window findWindowByClass(Display* display, Window parent, const String& className, int depth)
         {
@@ -146,8 +173,11 @@ namespace vrx
             folder = dataHome;
         else
         {
-            const char* home = std::getenv("HOME");
-            folder = String(home && home[0] ? home : "/tmp") + "/.local/share";
+            // Never a folder shared by all users: without a home there is no per-user folder.
+            const String home = homeFolder();
+            if (home.empty())
+                return UTFString();
+            folder = home + "/.local/share";
         }
         while (folder.size() > 1 && folder.back() == '/')
             folder.pop_back();
@@ -159,6 +189,31 @@ namespace vrx
 
     void sleep(UInt milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
+    void sleepSeconds(Float seconds)
+    {
+        if (seconds > 0)
+            std::this_thread::sleep_for(std::chrono::duration<Float>(seconds));
+    }
+
+    Float getDisplayRefreshRate()
+    {
+        Display* display = XOpenDisplay(nullptr);
+        if (!display)
+            return 0;
+        Float rate = 0;
+        int eventBase = 0, errorBase = 0;
+        if (XRRQueryExtension(display, &eventBase, &errorBase))
+        {
+            if (XRRScreenConfiguration* config = XRRGetScreenInfo(display, DefaultRootWindow(display)))
+            {
+                rate = XRRConfigCurrentRate(config);
+                XRRFreeScreenConfigInfo(config);
+            }
+        }
+        XCloseDisplay(display);
+        return rate;
+    }
+
     Int getScreenOrientation() { return 0; }
 
     String windowClassName(const String& sharedFolder) { return "Sorvane_" + sharedFolder; }
@@ -169,9 +224,11 @@ namespace vrx
         const String path = folder + "/instance.lock";
         if (g_instance_lock >= 0 && g_instance_lock_path == path)
             return false; // this process is the running instance
-        if (!createPrivateDirectories(folder))
-            return false; // no per-user folder: start as the first instance, start-up reports the folder
-        int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        // A folder that is not ours is left untouched: start-up refuses it and says why.
+        String reason;
+        if (!isUsablePrivateFolder(folder, reason) || !createPrivateDirectories(folder))
+            return false;
+        int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0)
             return false;
         if (flock(fd, LOCK_EX | LOCK_NB) != 0)
@@ -245,13 +302,23 @@ namespace vrx
 
     void openWithShell(const String& path)
     {
+        // The opener runs as a grandchild that init adopts; the child in between is waited for
+        // here, so no finished child is left behind whatever the opener does.
         const pid_t pid = fork();
         if (pid == 0)
         {
             setsid();
-            execlp("xdg-open", "xdg-open", path.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
+            if (fork() == 0)
+            {
+                execlp("xdg-open", "xdg-open", path.c_str(), static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            _exit(0);
         }
+        if (pid > 0)
+            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR)
+            {
+            }
     }
 
     Bool createPrivateDirectories(const String& path)
@@ -270,4 +337,140 @@ namespace vrx
         struct stat info;
         return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
     }
+
+    Bool isUsablePrivateFolder(const String& path, String& reason)
+    {
+        struct stat info;
+        if (stat(path.c_str(), &info) != 0)
+        {
+            if (errno == ENOENT)
+                return true;
+            reason = "can't be examined: " + systemError(errno);
+            return false;
+        }
+        if (!S_ISDIR(info.st_mode))
+        {
+            reason = "is not a folder";
+            return false;
+        }
+        if (info.st_uid != geteuid())
+        {
+            reason = "belongs to another user";
+            return false;
+        }
+        return true;
+    }
+
+    ePrivateFolder preparePrivateFolder(const String& path, String& reason)
+    {
+        if (path.empty() || path[0] != '/')
+        {
+            reason = "has no home folder to live in";
+            return PF_REFUSED;
+        }
+        if (!isUsablePrivateFolder(path, reason))
+            return PF_REFUSED;
+        if (!createPrivateDirectories(path))
+        {
+            reason = "can't be created: " + systemError(errno);
+            return PF_REFUSED;
+        }
+        struct stat info;
+        if (stat(path.c_str(), &info) != 0 || !isUsablePrivateFolder(path, reason))
+        {
+            if (reason.empty())
+                reason = "can't be examined: " + systemError(errno);
+            return PF_REFUSED;
+        }
+        if (access(path.c_str(), R_OK | W_OK | X_OK) != 0)
+        {
+            reason = "is not writable: " + systemError(errno);
+            return PF_REFUSED;
+        }
+        if ((info.st_mode & 077) == 0)
+            return PF_READY;
+        if (chmod(path.c_str(), 0700) != 0)
+        {
+            reason = "is open to other users and can't be closed: " + systemError(errno);
+            return PF_REFUSED;
+        }
+        return PF_TIGHTENED;
+    }
+
+    String replaceFile(const String& path, const String& bytes)
+    {
+        const String temporary = path + ".tmp";
+        const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+        int fd = open(temporary.c_str(), flags, 0600);
+        if (fd < 0 && errno == EEXIST)
+        {
+            // Left over from a crash, or planted: removing a link removes the link, not its target.
+            if (unlink(temporary.c_str()) == 0)
+                fd = open(temporary.c_str(), flags, 0600);
+        }
+        if (fd < 0)
+            return "Can't create file '" + temporary + "': " + systemError(errno);
+
+        int error = 0;
+        for (size_t done = 0; done < bytes.size() && !error;)
+        {
+            const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
+            if (written < 0 && errno != EINTR)
+                error = errno;
+            else if (written > 0)
+                done += static_cast<size_t>(written);
+        }
+        if (!error && fsync(fd) != 0)
+            error = errno;
+        if (close(fd) != 0 && !error)
+            error = errno;
+        if (error)
+        {
+            unlink(temporary.c_str());
+            return "Can't write file '" + temporary + "': " + systemError(error);
+        }
+        if (std::rename(temporary.c_str(), path.c_str()) != 0)
+        {
+            error = errno;
+            unlink(temporary.c_str());
+            return "Can't replace file '" + path + "': " + systemError(error);
+        }
+        // The rename itself lasts only once the folder that holds the name is on disk.
+        const size_t slash = path.rfind('/');
+        const String folder = slash == String::npos ? String(".") : (slash == 0 ? String("/") : path.substr(0, slash));
+        const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0)
+            return "Can't sync folder '" + folder + "': " + systemError(errno);
+        error = fsync(dir) != 0 ? errno : 0;
+        close(dir);
+        if (error)
+            return "Can't sync folder '" + folder + "': " + systemError(error);
+        return String();
+    }
+
+    void catchStopSignals()
+    {
+        if (g_catching)
+            return;
+        g_stop_signal = 0;
+        struct sigaction action;
+        std::memset(&action, 0, sizeof(action));
+        action.sa_handler = &noteStopSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND;
+        for (int i = 0; i < 3; ++i)
+            sigaction(kStopSignals[i], &action, &g_previous_actions[i]);
+        g_catching = true;
+    }
+
+    void releaseStopSignals()
+    {
+        if (!g_catching)
+            return;
+        for (int i = 0; i < 3; ++i)
+            sigaction(kStopSignals[i], &g_previous_actions[i], nullptr);
+        g_catching = false;
+    }
+
+    Int stopSignal() { return g_stop_signal; }
 }

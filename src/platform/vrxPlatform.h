@@ -19,13 +19,18 @@ namespace vrx
     // around the engine's window, when it has told us; otherwise the client size itself.
     Vector2 getFramedWindowSize(const Vector2& clientSize);
 
-    // The folder under which per-user folders are made: $XDG_DATA_HOME, or ~/.local/share.
-    // Created (mode 0700) when missing; slashes only.
+    // The folder under which per-user folders are made: $XDG_DATA_HOME, or ~/.local/share, where
+    // ~ is $HOME or, when HOME is unset, the account's home from the password database. Created
+    // (mode 0700) when missing; slashes only. Empty when the account has no home at all.
     UTFString getCommonAppDataFolder();
 
     String getWorkingFolder();
 
     void sleep(UInt milliseconds);
+    void sleepSeconds(Float seconds);
+
+    // The primary screen's refresh rate in Hz, or 0 when the display does not say.
+    Float getDisplayRefreshRate();
 
     Int getScreenOrientation();
 
@@ -46,4 +51,36 @@ namespace vrx
 
     // Makes a folder and every missing parent with mode 0700; true when it exists afterwards.
     Bool createPrivateDirectories(const String& path);
+
+    // What the per-user folder turned out to be once made.
+    enum ePrivateFolder
+    {
+        PF_READY = 0,     // ours, closed to others
+        PF_TIGHTENED = 1, // ours, but open to others until now: its mode is now 0700
+        PF_REFUSED = 2    // not a folder, another user's, or not writable: the game must not use it
+    };
+
+    // Makes the per-user folder (and its parents) when missing and checks that it is a folder of
+    // this user that nobody else may enter. A refusal says why in reason.
+    ePrivateFolder preparePrivateFolder(const String& path, String& reason);
+
+    // Only the checks of preparePrivateFolder that need no change on disk: false (with the reason)
+    // when an existing path is not a folder of this user. A missing path passes.
+    Bool isUsablePrivateFolder(const String& path, String& reason);
+
+    // Replaces the file at path with bytes so that a crash leaves either the old file or the new
+    // one: a temporary beside it is created exclusively (never through a link planted in its
+    // place), written, synced and renamed over path, and the folder is synced. On failure the
+    // temporary is removed, the old file is left as it was, and the reason (path and the system's
+    // error text) is returned; an empty text means success.
+    String replaceFile(const String& path, const String& bytes);
+
+    // After this, SIGTERM, SIGINT and SIGHUP no longer end the process at once: they are noted,
+    // for the main loop to end the game through its normal shutdown. A second such signal ends the
+    // process at once, should the shutdown hang.
+    void catchStopSignals();
+    // Gives the three signals their previous handling back.
+    void releaseStopSignals();
+    // The stop signal noted since catchStopSignals, or 0.
+    Int stopSignal();
 }

@@ -22,8 +22,9 @@ namespace vrx
 
         // The root element of the document; null while the resource is not loaded.
         cXml* getXml() const { return m_document; }
-        // Whether the file parsed. One that did not reads as a document without attributes or
-        // children; a reader that must tell that apart from an empty file asks here.
+        // Whether the file was read whole. One that did not parse reads as a document without
+        // attributes or children, one with parts left out as the rest; a reader that must tell that
+        // apart from a good file asks here.
         Bool isParsed() const { return m_parsed; }
 
     protected:

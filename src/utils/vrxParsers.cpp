@@ -1,5 +1,7 @@
 #include "vrxParsers.h"
 #include "vrxFileManager.h"
+#include "vrxLog.h"
+#include "vrxPlatform.h"
 
 #include <OgreDataStream.h>
 #include <OgreException.h>
@@ -7,6 +9,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <vector>
@@ -18,52 +21,57 @@ namespace vrx
         Bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
         Bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-        // The integer at the start of the text (after white space), clamped to the 64-bit range;
-        // false when the text does not start with one.
-        Bool readInteger(const String& text, long long& out)
+        // The integer at the start of the text (after white space), as a sign and a magnitude; false
+        // when the text does not start with one or its magnitude does not fit in 64 bits.
+        Bool readInteger(const String& text, Bool& negative, unsigned long long& magnitude)
         {
             size_t i = 0;
             while (i < text.size() && isBlank(text[i]))
                 ++i;
-            Bool negative = false;
+            negative = false;
             if (i < text.size() && (text[i] == '+' || text[i] == '-'))
                 negative = text[i++] == '-';
             if (i >= text.size() || !isDigit(text[i]))
                 return false;
-            unsigned long long magnitude = 0;
-            Bool overflow = false;
+            magnitude = 0;
             for (; i < text.size() && isDigit(text[i]); ++i)
             {
                 const unsigned digit = static_cast<unsigned>(text[i] - '0');
                 if (magnitude > (std::numeric_limits<unsigned long long>::max() - digit) / 10)
-                    overflow = true;
-                else
-                    magnitude = magnitude * 10 + digit;
+                    return false;
+                magnitude = magnitude * 10 + digit;
             }
-            const unsigned long long limit = negative ? 9223372036854775808ull : 9223372036854775807ull;
-            if (overflow || magnitude > limit)
-                magnitude = limit;
-            out = negative ? static_cast<long long>(0 - magnitude) : static_cast<long long>(magnitude);
             return true;
         }
 
+        // A number outside the type's range is read like any other bad number: the value is kept.
         template <class T>
-        T clampSigned(long long v)
+        Bool readSigned(const String& text, T& out)
         {
-            if (v < std::numeric_limits<T>::min())
-                return std::numeric_limits<T>::min();
-            if (v > std::numeric_limits<T>::max())
-                return std::numeric_limits<T>::max();
-            return static_cast<T>(v);
+            Bool negative;
+            unsigned long long magnitude;
+            if (!readInteger(text, negative, magnitude))
+                return false;
+            const unsigned long long limit = negative ? 0ull - static_cast<unsigned long long>(std::numeric_limits<T>::min())
+                                                      : static_cast<unsigned long long>(std::numeric_limits<T>::max());
+            if (magnitude > limit)
+                return false;
+            static_assert(sizeof(T) < sizeof(long long), "the magnitude of a T fits a long long");
+            const long long signedValue = static_cast<long long>(magnitude);
+            out = static_cast<T>(negative ? -signedValue : signedValue);
+            return true;
         }
 
         // Unsigned reads take a minus sign the way stream input does: -1 wraps to the largest value.
         template <class T>
-        T wrapUnsigned(long long v)
+        Bool readUnsigned(const String& text, T& out)
         {
-            if (v > static_cast<long long>(std::numeric_limits<T>::max()))
-                return std::numeric_limits<T>::max();
-            return static_cast<T>(v);
+            Bool negative;
+            unsigned long long magnitude;
+            if (!readInteger(text, negative, magnitude) || magnitude > std::numeric_limits<T>::max())
+                return false;
+            out = negative ? static_cast<T>(0 - static_cast<T>(magnitude)) : static_cast<T>(magnitude);
+            return true;
         }
 
         // The decimal number at the start of the text (after white space): sign, digits with an
@@ -104,17 +112,11 @@ namespace vrx
                     number += exponent;
                 }
             }
+            // A number past the Float range, too large or too small, is read like any other bad
+            // number: the value is kept.
             Float value = 0;
             const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
-            if (result.ec == std::errc::result_out_of_range)
-            {
-                const Bool negative = number[0] == '-';
-                const Bool tiny = number.find_first_of("123456789") == String::npos || number.find("e-") != String::npos;
-                value = tiny ? 0.0f : std::numeric_limits<Float>::max();
-                if (negative)
-                    value = -value;
-            }
-            else if (result.ec != std::errc())
+            if (result.ec != std::errc())
                 return false;
             out = value;
             return true;
@@ -191,19 +193,55 @@ namespace vrx
         }
     }
 
+    Bool isUtf8(const String& text)
+    {
+        const size_t n = text.size();
+        size_t i = 0;
+        while (i < n)
+        {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            if (c < 0x80)
+            {
+                ++i;
+                continue;
+            }
+            size_t length = 0;
+            std::uint32_t code = 0;
+            if (c >= 0xC2 && c <= 0xDF)
+                length = 2, code = c & 0x1Fu;
+            else if (c >= 0xE0 && c <= 0xEF)
+                length = 3, code = c & 0x0Fu;
+            else if (c >= 0xF0 && c <= 0xF4)
+                length = 4, code = c & 0x07u;
+            else
+                return false;
+            if (n - i < length)
+                return false;
+            for (size_t k = 1; k < length; ++k)
+            {
+                const unsigned char next = static_cast<unsigned char>(text[i + k]);
+                if ((next & 0xC0u) != 0x80u)
+                    return false;
+                code = code << 6 | (next & 0x3Fu);
+            }
+            // Over-long forms, surrogates and code points past Unicode's last are not text.
+            if ((length == 3 && code < 0x800) || (length == 4 && code < 0x10000) || (code >= 0xD800 && code <= 0xDFFF) ||
+                code > 0x10FFFF)
+                return false;
+            i += length;
+        }
+        return true;
+    }
+
     Int& parseValue(Int& value, const String& text)
     {
-        long long v;
-        if (readInteger(text, v))
-            value = clampSigned<Int>(v);
+        readSigned(text, value);
         return value;
     }
 
     UInt& parseValue(UInt& value, const String& text)
     {
-        long long v;
-        if (readInteger(text, v))
-            value = wrapUnsigned<UInt>(v);
+        readUnsigned(text, value);
         return value;
     }
 
@@ -295,7 +333,13 @@ namespace vrx
         return value;
     }
 
-    Color& parseValue(Color& value, const String& text) { return parseValue(value, UTFString(text)); }
+    Color& parseValue(Color& value, const String& text)
+    {
+        // Text that is not UTF-8 holds no colour.
+        if (!isUtf8(text))
+            return value;
+        return parseValue(value, UTFString(text));
+    }
 
     String& parseValue(String& value, const String& text)
     {
@@ -322,33 +366,20 @@ namespace vrx
 
     void writeStringToFile(const String& path, const UTFString& text)
     {
+        const char* const source = "void writeStringToFile(const String &path, const UTFString &text)";
         iFileManager* files = iFileManager::getSingletonPtr();
         if (!files)
-            OGRE_EXCEPT(Ogre::Exception::ERR_INVALID_STATE, "No file manager to write '" + path + "'",
-                        "void writeStringToFile(const String &path, const UTFString &text)");
+            OGRE_EXCEPT(Ogre::Exception::ERR_INVALID_STATE, "No file manager to write '" + path + "'", source);
         String name, folder;
         Ogre::StringUtil::splitFilename(path, name, folder);
         if (!folder.empty())
             files->createDirectories(folder);
 
-        const String bytes = text.asUTF8();
-        const String temporary = path + ".tmp";
-        {
-            Ogre::DataStreamPtr stream = files->createFile(temporary, true);
-            const size_t written = bytes.empty() ? 0 : stream->write(bytes.data(), bytes.size());
-            stream->close();
-            if (written != bytes.size())
-            {
-                files->removeFile(temporary);
-                OGRE_EXCEPT(Ogre::Exception::ERR_CANNOT_WRITE_TO_FILE, "Can't write file '" + temporary + "'",
-                            "void writeStringToFile(const String &path, const UTFString &text)");
-            }
-        }
-        if (std::rename(temporary.c_str(), path.c_str()) != 0)
-        {
-            files->removeFile(temporary);
-            OGRE_EXCEPT(Ogre::Exception::ERR_CANNOT_WRITE_TO_FILE, "Can't replace file '" + path + "'",
-                        "void writeStringToFile(const String &path, const UTFString &text)");
-        }
+        // The callers' wrappers keep only their signatures: the reason is logged here.
+        const String failure = replaceFile(path, text.asUTF8());
+        if (failure.empty())
+            return;
+        logError(failure);
+        OGRE_EXCEPT(Ogre::Exception::ERR_CANNOT_WRITE_TO_FILE, failure, source);
     }
 }

@@ -47,9 +47,13 @@ namespace vrx
     Color& parseValue(Color& value, const UTFString& text);
     String& parseValue(String& value, const UTFString& text);
 
+    // Whether the bytes are UTF-8 text: no over-long forms, surrogates or code points past Unicode's
+    // last, so that the Unicode string type takes them without complaint.
+    Bool isUtf8(const String& text);
+
     // Writes text as UTF-8 (no signature bytes) into the file at path, making missing folders. The
     // text goes into a temporary file beside it first, which then replaces the old file whole, so a
-    // crash while writing never leaves half a file behind. Failures throw the rendering library's
-    // exception.
+    // crash while writing never leaves half a file behind (replaceFile). A failure is logged with
+    // the path and the system's reason, then thrown as the rendering library's exception.
     void writeStringToFile(const String& path, const UTFString& text);
 }

@@ -3,6 +3,11 @@
 #include "vrxXmlManager.h"
 #include "vrxXmlResource.h"
 
+#include <OgreException.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -41,6 +46,85 @@ namespace vrx
             logMessage("Error: Xml parsing error (" + document + ") : 'copy'='" + value + "' xml-path is not resolved");
         }
 
+        // The whole stream, read piece by piece: a stream that stops giving bytes ends the text, so
+        // a folder opened as a file reads as an empty document instead of being waited on for ever.
+        Bool readAll(Ogre::DataStream& stream, String& out)
+        {
+            const size_t kMaxBytes = 32u << 20;
+            char piece[65536];
+            for (;;)
+            {
+                const size_t got = stream.read(piece, sizeof(piece));
+                if (got == 0)
+                    return true;
+                if (out.size() + got > kMaxBytes)
+                    return false;
+                out.append(piece, got);
+            }
+        }
+
+        // How deep the text nests its elements, counted without recursion and stopped at limit, so
+        // that the parser, which recurses once per level, is never handed more than it can take.
+        // Where it differs from the parser it counts deeper, never shallower: quotes are skipped
+        // only where an attribute's value opens, as the parser reads them.
+        UInt nestingDepth(const String& text, UInt limit)
+        {
+            const size_t n = text.size();
+            auto startsAt = [&text, n](size_t i, const char* mark) {
+                return text.compare(i, std::min(n - i, std::strlen(mark)), mark) == 0 && n - i >= std::strlen(mark);
+            };
+            auto skipPast = [&text, n](size_t i, const char* mark) {
+                const size_t found = text.find(mark, i);
+                return found == String::npos ? n : found + std::strlen(mark);
+            };
+            UInt depth = 0;
+            size_t i = 0;
+            while (i < n && depth < limit)
+            {
+                if (text[i] != '<')
+                {
+                    ++i;
+                    continue;
+                }
+                if (startsAt(i, "<!--"))
+                    i = skipPast(i + 4, "-->");
+                else if (startsAt(i, "<![CDATA["))
+                    i = skipPast(i + 9, "]]>");
+                else if (startsAt(i, "<?") || startsAt(i, "<!"))
+                    i = skipPast(i + 2, ">");
+                else if (startsAt(i, "</"))
+                {
+                    if (depth > 0)
+                        --depth;
+                    i = skipPast(i + 2, ">");
+                }
+                else
+                {
+                    size_t j = i + 1;
+                    while (j < n && text[j] != '>')
+                    {
+                        if (text[j] == '=')
+                        {
+                            size_t k = j + 1;
+                            while (k < n && (text[k] == ' ' || text[k] == '\t' || text[k] == '\n' || text[k] == '\r'))
+                                ++k;
+                            if (k < n && (text[k] == '"' || text[k] == '\''))
+                            {
+                                const size_t close = text.find(text[k], k + 1);
+                                j = close == String::npos ? n : close + 1;
+                                continue;
+                            }
+                        }
+                        ++j;
+                    }
+                    if (j >= n || text[j - 1] != '/')
+                        ++depth;
+                    i = j + 1;
+                }
+            }
+            return depth;
+        }
+
         std::vector<String> splitPath(const String& path)
         {
             std::vector<String> names;
@@ -61,6 +145,37 @@ namespace vrx
             return names;
         }
     }
+
+    // What one load shares while it builds its tree: the document's name and how many elements
+    // it has built or merged so far, copies included.
+    struct cXml::sBuild
+    {
+        String document;
+        UInt elements = 0;
+        Bool whole = true;
+
+        void leaveOut(const String& tag, const String& what)
+        {
+            logMessage("Error: Xml parsing error (" + document + ") : element '" + tag + "' : " + what);
+            whole = false;
+        }
+
+        // False once the document has reached its bound; said in the log the first time.
+        Bool take()
+        {
+            if (elements == kMaxElements)
+            {
+                logMessage("Error: Xml parsing error (" + document + ") : more than " + std::to_string(kMaxElements) +
+                           " elements, copies included; the rest is left out");
+                ++elements;
+                whole = false;
+            }
+            if (elements > kMaxElements)
+                return false;
+            ++elements;
+            return true;
+        }
+    };
 
     cXml::cXml() = default;
 
@@ -92,7 +207,14 @@ namespace vrx
     {
         if (index >= m_children.size())
             return false;
-        auto it = std::next(m_children.begin(), index);
+        if (m_at_index == 0 || index < m_at_index)
+        {
+            m_at = m_children.begin();
+            m_at_index = 0;
+        }
+        m_at = std::next(m_at, index - m_at_index);
+        m_at_index = index;
+        auto it = m_at;
         out = it->second;
         if (tag)
             *tag = it->first;
@@ -190,10 +312,35 @@ namespace vrx
         std::map<String, cXml*>& parsing = parsingDocuments();
         if (parsing.count(name))
             logCycle(name, "");
-        const Bool entered = parsing.emplace(name, this).second;
+        // Only the load that entered the name removes it, and on every way out: a nested parse of the
+        // same name must not take the outer one's entry away, and an entry left behind would lead a
+        // later copy to this element after it is gone.
+        struct sLeave
+        {
+            std::map<String, cXml*>& parsing;
+            const String& name;
+            Bool entered;
+            ~sLeave()
+            {
+                if (entered)
+                    parsing.erase(name);
+            }
+        } leave{parsing, name, parsing.emplace(name, this).second};
 
-        String buffer = stream->getAsString();
+        String buffer;
+        if (!readAll(*stream, buffer))
+        {
+            logMessage("Error: Error while parsing '" + name + "' xml: the file is too large");
+            return false;
+        }
         const size_t bytesRead = buffer.size();
+        // A folder opened as a file claims a size and gives nothing.
+        if (bytesRead < stream->size())
+        {
+            logMessage("Error: Error while parsing '" + name + "' xml: only " + std::to_string(bytesRead) + " of its " +
+                       std::to_string(stream->size()) + " bytes could be read");
+            return false;
+        }
         const size_t zero = buffer.find('\0');
         if (zero != String::npos)
             buffer.resize(zero);
@@ -211,7 +358,15 @@ namespace vrx
                 text += buffer[i];
         }
 
-        m_value = UTFString(name);
+        if (isUtf8(name))
+            m_value = UTFString(name);
+
+        if (nestingDepth(text, kMaxDepth + 1) > kMaxDepth)
+        {
+            logMessage("Error: Error while parsing '" + name + "' xml: elements nested deeper than " +
+                       std::to_string(kMaxDepth) + " levels");
+            return false;
+        }
 
         TiXmlDocument document(name.c_str());
         document.Parse(text.c_str(), nullptr, encoding);
@@ -226,13 +381,12 @@ namespace vrx
         }
         else if (const TiXmlElement* root = document.RootElement())
         {
-            build(root);
+            sBuild state;
+            state.document = name;
+            if (state.take())
+                build(root, state);
+            return state.whole;
         }
-
-        // Only the load that entered the name removes it: a nested parse of the same name must not
-        // take the outer one's entry away.
-        if (entered)
-            parsing.erase(name);
         return parsed;
     }
 
@@ -240,21 +394,10 @@ namespace vrx
     {
         cXml* child = new cXml();
         child->m_parent = this;
+        m_at_index = 0;
         // Elements with an equal tag go after the others with that tag.
         m_children.emplace(tag, child);
         return child;
-    }
-
-    cXml* cXml::childWithTag(const String& tag, UInt ordinal) const
-    {
-        auto range = m_children.equal_range(tag);
-        UInt position = 1;
-        for (auto it = range.first; it != range.second; ++it, ++position)
-        {
-            if (position == ordinal)
-                return static_cast<cXml*>(it->second);
-        }
-        return nullptr;
     }
 
     Bool cXml::isSelfOrAncestor(const cXml* element) const
@@ -267,37 +410,58 @@ namespace vrx
         return false;
     }
 
-    void cXml::build(const TiXmlElement* element)
+    void cXml::build(const TiXmlElement* element, sBuild& state)
     {
         if (const char* copy = element->Attribute("copy"))
-            resolveCopy(element, copy);
+            resolveCopy(element, copy, state);
 
         for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next())
         {
-            if (String(attribute->Name()) != "copy")
-                m_attributes[attribute->Name()] = attribute->Value();
+            const String name = attribute->Name();
+            if (name == "copy")
+                continue;
+            if (!isUtf8(name) || !isUtf8(attribute->ValueStr()))
+                state.leaveOut(element->ValueStr(), "an attribute that is not UTF-8 is left out");
+            else
+                m_attributes[name] = attribute->ValueStr();
         }
 
-        std::map<String, UInt> ordinals;
+        // Per tag, the next child that an element of that tag merges into (the n-th element of a tag
+        // merges into the n-th child of that tag that a copy brought); past them, new children.
+        std::map<String, tChildren::iterator> next;
         for (const TiXmlNode* node = element->FirstChild(); node; node = node->NextSibling())
         {
             if (const TiXmlElement* child = node->ToElement())
             {
-                const String tag = child->Value();
-                const UInt ordinal = ++ordinals[tag];
-                cXml* target = childWithTag(tag, ordinal);
-                if (!target)
+                const String tag = child->ValueStr();
+                if (!isUtf8(tag))
+                {
+                    state.leaveOut(tag, "a tag that is not UTF-8 is left out");
+                    continue;
+                }
+                if (!state.take())
+                    return;
+                auto cursor = next.find(tag);
+                if (cursor == next.end())
+                    cursor = next.emplace(tag, m_children.lower_bound(tag)).first;
+                cXml* target = nullptr;
+                if (cursor->second != m_children.end() && cursor->second->first == tag)
+                    target = static_cast<cXml*>((cursor->second++)->second);
+                else
                     target = addChild(tag);
-                target->build(child);
+                target->build(child, state);
             }
             else if (const TiXmlText* text = node->ToText())
             {
-                m_value = UTFString(String(text->Value()));
+                if (isUtf8(text->ValueStr()))
+                    m_value = UTFString(text->ValueStr());
+                else
+                    state.leaveOut(element->ValueStr(), "text that is not UTF-8 is left out");
             }
         }
     }
 
-    void cXml::resolveCopy(const TiXmlElement* element, const String& value)
+    void cXml::resolveCopy(const TiXmlElement* element, const String& value, sBuild& state)
     {
         const TiXmlDocument* document = element->GetDocument();
         const String documentName = document ? document->Value() : "";
@@ -325,7 +489,20 @@ namespace vrx
                 logCycle(file, documentName);
                 return;
             }
-            other = cXmlManager::loadDocument(file);
+            try
+            {
+                other = cXmlManager::loadDocument(file);
+            }
+            catch (const Ogre::Exception& e)
+            {
+                state.leaveOut(element->ValueStr(), "'copy'='" + value + "' is left out: " + e.getDescription());
+                return;
+            }
+            if (other && !other->isParsed())
+            {
+                state.leaveOut(element->ValueStr(), "'copy'='" + value + "' is left out: '" + file + "' is not read whole");
+                return;
+            }
             start = other ? other->getXml() : nullptr;
         }
         else
@@ -355,24 +532,33 @@ namespace vrx
             logUnresolved(documentName, value);
             return;
         }
-        copyFrom(*start);
+        copyFrom(*start, state);
     }
 
-    void cXml::copyFrom(const cXml& source)
+    void cXml::copyFrom(const cXml& source, sBuild& state)
     {
         for (const auto& attribute : source.m_attributes)
             m_attributes[attribute.first] = attribute.second;
 
-        String previous;
-        UInt ordinal = 0;
+        // The source's children come in tag order, so one cursor into this element's children
+        // serves each run of one tag: the j-th source child of a tag merges into the j-th own one.
+        const String* tag = nullptr;
+        tChildren::iterator cursor = m_children.end();
         for (const auto& child : source.m_children)
         {
-            ordinal = (ordinal > 0 && child.first == previous) ? ordinal + 1 : 1;
-            previous = child.first;
-            cXml* target = childWithTag(child.first, ordinal);
-            if (!target)
-                target = addChild(child.first);
-            target->copyFrom(*static_cast<const cXml*>(child.second));
+            if (!state.take())
+                return;
+            if (!tag || child.first != *tag)
+            {
+                tag = &child.first;
+                cursor = m_children.lower_bound(*tag);
+            }
+            cXml* target = nullptr;
+            if (cursor != m_children.end() && cursor->first == *tag)
+                target = static_cast<cXml*>((cursor++)->second);
+            else
+                target = addChild(*tag);
+            target->copyFrom(*static_cast<const cXml*>(child.second), state);
         }
     }
 

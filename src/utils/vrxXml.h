@@ -103,25 +103,34 @@ namespace vrx
         tAttributes::const_iterator attributesEnd() const { return m_attributes.end(); }
 
         // Parses the whole stream into this (empty) element; the stream's name is the document's
-        // name. A document that does not parse is logged and leaves the element empty; the result
-        // says whether it parsed.
+        // name. A document that does not parse, or nests its elements deeper than kMaxDepth, is
+        // logged and leaves the element empty. Names and texts that are not UTF-8, and copies whose
+        // file cannot be read, are logged and left out; a document stops growing at kMaxElements
+        // elements, copies included. The result says whether the document was read whole: parsed,
+        // with nothing left out.
         Bool load(Ogre::DataStreamPtr stream, TiXmlEncoding encoding);
 
+        static const UInt kMaxDepth = 256;
+        static const UInt kMaxElements = 50000;
+
     private:
+        struct sBuild;
+
         template <class T>
         Bool readChildValue(const String& name, T& value) const;
-        void build(const TiXmlElement* element);
-        void resolveCopy(const TiXmlElement* element, const String& value);
-        void copyFrom(const cXml& source);
+        void build(const TiXmlElement* element, sBuild& state);
+        void resolveCopy(const TiXmlElement* element, const String& value, sBuild& state);
+        void copyFrom(const cXml& source, sBuild& state);
         cXml* addChild(const String& tag);
-        // The ordinal-th child (from 1) with this tag, or null.
-        cXml* childWithTag(const String& tag, UInt ordinal) const;
         Bool isSelfOrAncestor(const cXml* element) const;
 
         tAttributes m_attributes;
         tChildren m_children;
         UTFString m_value;
         cXml* m_parent = nullptr;
+        // Where getChildAt stopped last, so that a walk by index does not start over at each step.
+        mutable UInt m_at_index = 0;
+        mutable tChildren::const_iterator m_at;
     };
 
     // Text made safe for an XML attribute value or element text: the five special characters and

@@ -32,15 +32,26 @@ void cActionsController::pause() { m_state = ACS_PAUSED; }
 
 void cActionsController::resume() { m_state = ACS_WORKING; }
 
-void cActionsController::clear()
+void cActionsController::deleteActions(std::list<cAction*>& actions)
 {
-    VRX_TRY
-    for (cAction* action : m_actions)
+    for (cAction* action : actions)
     {
         action->destroy();
         delete action;
     }
-    m_actions.clear();
+    actions.clear();
+}
+
+void cActionsController::clear()
+{
+    VRX_TRY
+    // An action's finish callback may clear its own controller while that action's tweener is
+    // still stepping it: its actions must outlive the step.
+    if (m_processing)
+        m_retired.splice(m_retired.end(), m_actions);
+    else
+        deleteActions(m_actions);
+    ++m_clears;
     m_state = ACS_IDLE;
     VRX_CATCH("void cActionsController::clear()")
 }
@@ -50,6 +61,17 @@ void cActionsController::process()
     VRX_TRY
     if (m_state != ACS_WORKING)
         return;
+    struct sProcessing
+    {
+        explicit sProcessing(cActionsController& controller) : m_controller(controller) { controller.m_processing = true; }
+        ~sProcessing()
+        {
+            m_controller.m_processing = false;
+            deleteActions(m_controller.m_retired);
+        }
+        cActionsController& m_controller;
+    } processing(*this);
+    const vrx::UInt clears = m_clears;
     const vrx::Float dt = vrx::iTime::getSingleton().getFrameTime();
     vrx::Bool busy = false;
     for (cAction* action : m_actions)
@@ -71,6 +93,9 @@ void cActionsController::process()
         {
             busy = true;
             action->update(dt);
+            // A callback cleared the list under this walk: the new actions start next frame.
+            if (clears != m_clears)
+                return;
             if (!m_parallel)
                 break;
         }

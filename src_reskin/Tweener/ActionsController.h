@@ -32,7 +32,9 @@ public:
     virtual void startReverse();
     virtual void pause();
     virtual void resume();
-    // Stops and deletes every action at once, without callbacks.
+    // Stops and deletes every action at once, without callbacks. Called from a callback inside
+    // process (an action's or the controller's own), the actions are deleted once process is
+    // done with them; the new actions run from the next frame.
     virtual void clear();
     virtual vrx::Bool isWorking() const { return m_state == ACS_WORKING; }
     virtual vrx::Bool isDone() const { return m_state == ACS_FINISHED; }
@@ -53,4 +55,10 @@ private:
     vrx::fOnFinish m_finish = nullptr;
     void* m_finish_data = nullptr;
     vrx::Bool m_parallel = false;
+    // Set while process runs; actions cleared meanwhile wait in the retired list.
+    vrx::Bool m_processing = false;
+    std::list<cAction*> m_retired;
+    vrx::UInt m_clears = 0;
+
+    static void deleteActions(std::list<cAction*>& actions);
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ConfigFixture.h"
+#include "Game.h"
 #include "ui/utils/uiLogicUI.h"
 #include "ui/utils/uiScavenger.h"
 #include "ui/views/uiView.h"
@@ -73,6 +74,18 @@ namespace vrx::test
                 new Ogre::MemoryDataStream("element.xml", const_cast<char*>(text.data()), text.size()));
             EXPECT_TRUE(m_documents.back()->load(stream, TIXML_ENCODING_UTF8)) << text;
             return m_documents.back().get();
+        }
+
+        // A level with nothing on it, for what reads the level: "Game.xml" with cells one pixel apart
+        // and the empty level file "Levels/n1.xml". The game configuration and the unit registry
+        // must exist.
+        cGame* bareLevel()
+        {
+            writeGameFile("Game.xml", "<Game cell_offset_right='1 0' cell_offset_down='0 1'/>");
+            writeGameFile("Levels/n1.xml", "<Level/>");
+            sLevelInfo info;
+            info.m_level = 1;
+            return new cGame(info);
         }
 
         std::unique_ptr<Ogre::OverlaySystem> m_overlays;

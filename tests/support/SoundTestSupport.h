@@ -1,6 +1,6 @@
 // What the sound tests share: test tones written as WAV bytes, a data folder in "GameData" holding
 // them beside the game's "Sounds.pack", a bounded wait that keeps the sound service updated, and
-// the samples that OpenAL's wave backend wrote.
+// OpenAL's wave backend with the samples it wrote.
 #pragma once
 
 #include "ConfigFixture.h"
@@ -8,6 +8,7 @@
 #include <OgreResourceGroupManager.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -17,6 +18,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace vrx::test
 {
@@ -100,6 +103,23 @@ namespace vrx::test
             at += 8 + size;
         }
         return samples;
+    }
+
+    // Sends what OpenAL mixes into the wave file from now on. Call it before OpenAL first starts in
+    // the process: it reads its configuration once. The configuration file lies beside the wave file.
+    inline void mixIntoWaveFile(const std::string& waveFile)
+    {
+        const std::string conf = waveFile + ".conf";
+        std::ofstream(conf) << "[general]\ndrivers = wave\n[wave]\nfile = " << waveFile << "\n";
+        unsetenv("ALSOFT_DRIVERS");
+        setenv("ALSOFT_CONF", conf.c_str(), 1);
+    }
+
+    // 0 for a file that is not there (yet).
+    inline long fileSize(const std::string& path)
+    {
+        struct stat info;
+        return stat(path.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : 0;
     }
 
     inline float peakOf(const std::vector<float>& samples)

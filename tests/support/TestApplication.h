@@ -30,7 +30,12 @@ namespace vrx::test
             ++closeCalls;
             return allowClose;
         }
-        void onShutdown() override { ++shutdownCalls; }
+        void onShutdown() override
+        {
+            ++shutdownCalls;
+            if (onShutdownCall)
+                onShutdownCall();
+        }
         void onFocusChanged(Bool active) override { focusChanges.push_back(active); }
         void onBackgroundChange(Bool) override {}
         void onUpdate() override {}
@@ -46,6 +51,7 @@ namespace vrx::test
         Bool allowClose = true;
         Bool engineDebug = false;
         std::function<void()> onCreateComponents;
+        std::function<void()> onShutdownCall;
         int createCalls = 0;
         int closeCalls = 0;
         int shutdownCalls = 0;

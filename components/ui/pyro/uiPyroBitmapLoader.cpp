@@ -5,34 +5,38 @@
 #include "pyro/PyroException.h"
 
 #include <OgreDataStream.h>
+#include <OgreException.h>
 #include <OgreImage.h>
 #include <OgrePixelFormat.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace vrx
 {
     namespace
     {
-        // The renderer's image codec cannot tell a picture's type from its bytes, so we do.
-        String pictureType(const std::vector<Ogre::uchar>& b)
+        const std::uint32_t kMaxSide = 4096;
+
+        std::uint32_t bigEndian32(const std::vector<Ogre::uchar>& b, size_t at)
         {
-            auto starts = [&](std::initializer_list<int> mark) {
-                size_t i = 0;
-                for (int m : mark)
-                    if (i >= b.size() || b[i++] != m)
-                        return false;
-                return true;
-            };
-            if (starts({0x89, 'P', 'N', 'G'}))
-                return "png";
-            if (starts({0xff, 0xd8, 0xff}))
-                return "jpg";
-            if (starts({'G', 'I', 'F', '8'}))
-                return "gif";
-            if (starts({'B', 'M'}))
-                return "bmp";
-            return "";
+            return static_cast<std::uint32_t>(b[at]) << 24 | static_cast<std::uint32_t>(b[at + 1]) << 16 |
+                   static_cast<std::uint32_t>(b[at + 2]) << 8 | b[at + 3];
+        }
+
+        // Effect files carry their pictures as PNG. The size is checked before decoding: a small
+        // file can claim a picture far larger than any effect draws.
+        void checkPicture(const std::vector<Ogre::uchar>& b)
+        {
+            static const Ogre::uchar kMark[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
+            if (b.size() < 24 || !std::equal(kMark, kMark + 8, b.begin()) || std::memcmp(&b[12], "IHDR", 4) != 0)
+                throw PyroParticles::CPyroException("pyro image is not a PNG picture");
+            const std::uint32_t width = bigEndian32(b, 16), height = bigEndian32(b, 20);
+            if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide)
+                throw PyroParticles::CPyroException("pyro image of " + std::to_string(width) + "x" +
+                                                    std::to_string(height) + " pixels is out of bounds");
         }
     }
 
@@ -43,9 +47,17 @@ namespace vrx
         if (size <= 0 || file.Read(bytes.data(), size) != size)
             throw PyroParticles::CPyroException("Error to read pyro image file");
 
+        checkPicture(bytes);
         Ogre::DataStreamPtr stream(new Ogre::MemoryDataStream(bytes.data(), bytes.size(), false, true));
         Ogre::Image image;
-        image.load(stream, pictureType(bytes));
+        try
+        {
+            image.load(stream, "png");
+        }
+        catch (const Ogre::Exception& e)
+        {
+            throw PyroParticles::CPyroException("pyro image does not decode: " + e.getDescription());
+        }
 
         bitmap.width = static_cast<int>(image.getWidth());
         bitmap.height = static_cast<int>(image.getHeight());

@@ -50,6 +50,9 @@ namespace vrx
             std::wstring c = lines.back();
             while (width < measure(lines.back()))
             {
+                // Nothing left to split: one character (or none, in a box of negative width).
+                if (c.size() <= 1)
+                    return;
                 const long length = static_cast<long>(c.size());
                 std::wstring rest;
                 Bool fits = false;
@@ -79,6 +82,10 @@ namespace vrx
                         }
                         else
                         {
+                            // Not even an empty start fits (a negative width): the rule below
+                            // gives the first character a line of its own.
+                            if (p == 0 && step < 1)
+                                break;
                             if (step < 1)
                                 step = 1;
                             p = p > step ? p - step : 0;

@@ -65,7 +65,8 @@ namespace vrx
           m_anim_flow(prototype.m_anim_flow),
           m_deep(prototype.m_deep)
     {
-        m_transparency = 1.0f;
+        // The transparency stays the view copy's 0: a copy is drawn only once shown, and showing
+        // gives it 1.
     }
 
     cControl& cControl::operator=(const cControl& other)

@@ -287,10 +287,20 @@ namespace oggsound
             std::unique_ptr<iAudioDecoder> decoder = openDecoder(data, sound.m_file);
             if (!decoder)
                 return false;
+            // A sound decoded whole is an effect: a small file that decodes to more than a few
+            // minutes is refused rather than allowed to fill the memory.
+            const size_t kMaxBytes = 64u << 20;
             std::vector<char> pcm;
             std::vector<char> piece(1 << 16);
             while (const size_t got = decoder->read(piece.data(), piece.size()))
+            {
+                if (pcm.size() + got > kMaxBytes)
+                {
+                    logLine("Can't decode sound file '" + sound.m_file + "': it is longer than an effect may be");
+                    return false;
+                }
                 pcm.insert(pcm.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(got));
+            }
             sSharedBuffer shared;
             std::lock_guard<std::mutex> guard(m_mutex);
             alGetError();

@@ -306,12 +306,22 @@ namespace PyroParticles
                 return "an emitter has a bad name";
             if (emitter.layers.empty() || emitter.layers.size() > Limits::MAX_LAYERS)
                 return "emitter '" + emitter.name + "' has no layers or too many";
+            std::uint64_t particles = 0;
             for (const sLayerDesc& layer : emitter.layers)
             {
                 const std::string problem = checkLayer(layer, emitter.layers.size(), effect.images.size());
                 if (!problem.empty())
                     return "emitter '" + emitter.name + "' layer '" + layer.name + "': " + problem;
+                const std::uint64_t spawns = static_cast<std::uint64_t>(layer.maxParticles) * layer.explodeCount;
+                if (layer.explodeLayer >= 0 && spawns > Limits::MAX_EXPLOSION_SPAWNS)
+                    return "emitter '" + emitter.name + "' layer '" + layer.name + "': its particles set off " +
+                           std::to_string(spawns) + " explosion particles at once, more than " +
+                           std::to_string(Limits::MAX_EXPLOSION_SPAWNS);
+                particles += layer.maxParticles;
             }
+            if (particles > Limits::MAX_EMITTER_PARTICLES)
+                return "emitter '" + emitter.name + "' holds " + std::to_string(particles) + " particles, more than " +
+                       std::to_string(Limits::MAX_EMITTER_PARTICLES);
         }
         return "";
     }

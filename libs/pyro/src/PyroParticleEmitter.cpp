@@ -71,7 +71,10 @@ namespace PyroParticles
             {
                 if (!(dt > 0) || !std::isfinite(dt))
                     return;
+                // Explosions wait until every layer has moved. A layer takes no more of them than it
+                // can hold, so the queue stays within the layers' limits however many particles die.
                 std::vector<sSpawn> spawns;
+                std::vector<std::uint32_t> queued(m_layers.size(), 0);
                 for (size_t i = 0; i < m_layers.size(); ++i)
                 {
                     const sLayerDesc& desc = m_desc.layers[i];
@@ -85,8 +88,14 @@ namespace PyroParticles
                         if (part.age >= part.life)
                         {
                             if (desc.explodeLayer >= 0)
-                                for (std::uint32_t n = 0; n < desc.explodeCount; ++n)
+                            {
+                                const size_t target = static_cast<size_t>(desc.explodeLayer);
+                                const std::uint32_t room = m_desc.layers[target].maxParticles - queued[target];
+                                const std::uint32_t count = std::min(desc.explodeCount, room);
+                                for (std::uint32_t n = 0; n < count; ++n)
                                     spawns.push_back({desc.explodeLayer, part.x, part.y, {part.r, part.g, part.b}});
+                                queued[target] += count;
+                            }
                             continue;
                         }
                         part.vx = (part.vx + desc.gravityX * dt) * keep;
@@ -119,16 +128,20 @@ namespace PyroParticles
                     if (desc.rate > 0 && b > a)
                     {
                         state.carry += desc.rate * static_cast<float>(b - a);
+                        // More than the layer can hold would only be born to be dropped; clamped
+                        // before it becomes a count, as a huge rate makes it too large for one.
+                        const float room = static_cast<float>(desc.maxParticles);
+                        if (!(state.carry < room))
+                            state.carry = room;
                         const int owed = static_cast<int>(state.carry);
                         state.carry -= static_cast<float>(owed);
-                        // More than the layer can hold would only be born to be dropped.
-                        const int count = std::min(owed, static_cast<int>(desc.maxParticles));
+                        const int count = owed;
                         // Births spread evenly over the step, each aged by what it lived of it.
-                        for (int n = 0; n < count; ++n)
+                        for (int n = 0; n < count && emit; ++n)
                         {
                             const double birth = a + (b - a) * (n + 1.0) / count;
-                            if (emit)
-                                spawn(i, x, y, nullptr, static_cast<float>(to - birth));
+                            if (!spawn(i, x, y, nullptr, static_cast<float>(to - birth)))
+                                break;
                         }
                     }
                     if (desc.burstCount > 0)
@@ -143,7 +156,8 @@ namespace PyroParticles
                             }
                             if (emit && state.nextBurst >= from)
                                 for (std::uint32_t n = 0; n < desc.burstCount; ++n)
-                                    spawn(i, x, y, nullptr, static_cast<float>(to - state.nextBurst));
+                                    if (!spawn(i, x, y, nullptr, static_cast<float>(to - state.nextBurst)))
+                                        break;
                             if (desc.burstInterval > 0)
                                 state.nextBurst += desc.burstInterval;
                             else
@@ -189,12 +203,13 @@ namespace PyroParticles
             }
 
         private:
-            void spawn(size_t layer, float x, float y, const sTint* parentTint, float age)
+            // False when the layer is full; a particle born dead still leaves room.
+            bool spawn(size_t layer, float x, float y, const sTint* parentTint, float age)
             {
                 const sLayerDesc& desc = m_desc.layers[layer];
                 std::vector<sParticle>& particles = m_layers[layer].particles;
                 if (particles.size() >= desc.maxParticles)
-                    return;
+                    return false;
                 sLibraryCore& rnd = *m_file->library;
                 sParticle p{};
                 p.x = x;
@@ -238,13 +253,14 @@ namespace PyroParticles
                 if (age > 0)
                 {
                     if (age >= p.life)
-                        return;
+                        return true;
                     p.age = age;
                     p.x += p.vx * age;
                     p.y += p.vy * age;
                     p.angle += p.spin * age;
                 }
                 particles.push_back(p);
+                return true;
             }
 
             std::shared_ptr<sFileCore> m_file;

@@ -102,6 +102,10 @@ namespace PyroParticles
         const unsigned MAX_LAYERS = 16;
         const unsigned MAX_KEYS = 8;
         const unsigned MAX_PARTICLES = 4096;
+        // What one step of one emitter may ask for: the particles all its layers hold together, and
+        // the explosions one layer's particles set off when all of them die at once.
+        const unsigned MAX_EMITTER_PARTICLES = 16384;
+        const unsigned MAX_EXPLOSION_SPAWNS = 65536;
         const unsigned MAX_FILE_BYTES = 32u << 20;
     }
 

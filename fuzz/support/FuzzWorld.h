@@ -1,0 +1,33 @@
+// What the fuzz targets load their files with, made once per program: a rendering root without a
+// window and with a silent log, the engine's file, XML and mask managers and the RAW codec, and a
+// temporary folder in the group "GameData" whose files a target rewrites for each input.
+#pragma once
+
+#include <string>
+
+namespace vrx::fuzz
+{
+    class cFuzzWorld
+    {
+    public:
+        // Made on first use; lives until the program ends.
+        static cFuzzWorld& get();
+
+        // The temporary folder's files: "data/" is the shipped data, "user/" the per-user folder.
+        const std::string& root() const { return m_root; }
+        std::string dataPath(const std::string& relative) const { return m_root + "/data/" + relative; }
+        std::string userPath(const std::string& relative) const { return m_root + "/user/" + relative; }
+
+        // Writes a file of the temporary folder, making its folders. Files a target reads through
+        // "GameData" must exist before the first input: the group lists its files when it is made.
+        void write(const std::string& path, const std::string& bytes) const;
+
+        // Drops every loaded XML document and mask, so that the next input reads its files afresh.
+        void forgetResources() const;
+
+    private:
+        cFuzzWorld();
+
+        std::string m_root;
+    };
+}

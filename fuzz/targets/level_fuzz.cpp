@@ -1,0 +1,87 @@
+// A level file as the level reads it: every cell and unit element against a registry of unit types
+// with ladders of every length, and the road shape of each road cell among the cells read.
+#include "FuzzTarget.h"
+
+#include "GameConfig.h"
+#include "LevelFile.h"
+#include "LevelGeometry.h"
+#include "Units/UnitType.h"
+#include "Units/UnitsConfig.h"
+#include "vrxXml.h"
+
+#include <OgreDataStream.h>
+
+#include <map>
+#include <set>
+#include <utility>
+
+namespace
+{
+    const char* kUnits = R"(<Units><Unit Name="Money"/><Unit Name="Men"/>
+        <Unit Name="LotCell" Category="cell" Size="1 1"/><Unit Name="RoadCell" Category="cell" Size="1 1"/>
+        <Unit Name="SmallHouse" Category="house" Size="1 1"><Upgrades><Level/><Level/></Upgrades>
+          <EcoUps><Feature/><Feature/></EcoUps></Unit>
+        <Unit Name="Park" Category="eco_unit" Size="2 2"><Upgrades><Level/></Upgrades>
+          <PowerUps><Feature/></PowerUps><EcoUps><Feature/><Feature/><Feature/></EcoUps></Unit>
+        </Units>)";
+
+    vrx::cXml* parse(const std::string& text)
+    {
+        vrx::cXml* document = new vrx::cXml();
+        Ogre::DataStreamPtr stream(
+            new Ogre::MemoryDataStream("level.xml", const_cast<char*>(text.data()), text.size()));
+        document->load(stream, TIXML_ENCODING_UTF8);
+        return document;
+    }
+
+    // The configuration and the registry, made once for the whole run.
+    void makeRegistry()
+    {
+        static vrx::cXml* config = parse("<GameConfig/>");
+        static vrx::cXml* units = parse(kUnits);
+        if (!cGameConfig::getSingletonPtr())
+            new cGameConfig(config);
+        if (!cUnitsConfig::getSingletonPtr())
+            new cUnitsConfig(units);
+    }
+}
+
+VRX_FUZZ_TARGET(level)
+{
+    makeRegistry();
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    std::unique_ptr<vrx::cXml> root(parse(text));
+    const vrx::String file = "Levels/n1.xml";
+
+    std::map<vrx::Int, vrx::Vector2> roads;
+    vrx::iXml* cells = nullptr;
+    if (root->getChild("Cells", cells) && cells)
+    {
+        vrx::iXml* element = nullptr;
+        for (vrx::UInt i = 0; i < cells->getChildrenCount() && cells->getChildAt(i, element, nullptr); ++i)
+        {
+            sLevelCell cell;
+            if (readLevelCell(element, file, i + 1, cell) && cell.type->m_name == "RoadCell")
+                roads[cell.key] = cell.pos;
+        }
+    }
+    const cGameConfig::tRoadTypes& table = cGameConfig::getSingleton().m_road_types;
+    for (const auto& road : roads)
+    {
+        const vrx::UInt mask = roadNeighbourMask(road.second, [&](const vrx::Vector2& at) {
+            vrx::Int key = 0;
+            return cellKey(at, key) && roads.count(key) != 0;
+        });
+        table.count(mask);
+    }
+    vrx::iXml* units = nullptr;
+    if (root->getChild("Units", units) && units)
+    {
+        vrx::iXml* element = nullptr;
+        for (vrx::UInt i = 0; i < units->getChildrenCount() && units->getChildAt(i, element, nullptr); ++i)
+        {
+            sLevelUnit unit;
+            readLevelUnit(element, file, i + 1, unit);
+        }
+    }
+}

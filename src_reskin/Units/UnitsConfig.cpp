@@ -1,0 +1,104 @@
+#include "UnitsConfig.h"
+#include "UnitType.h"
+#include "vrxCallStack.h"
+#include "vrxLog.h"
+#include "vrxResourceManager.h"
+#include "vrxXml.h"
+#include "vrxXmlResource.h"
+
+const vrx::String cUnitsConfig::TYPES_FILE = "Units/Units.xml";
+
+cUnitsConfig::cUnitsConfig()
+{
+    VRX_TRY
+    loadUnitTypes();
+    VRX_CATCH("cUnitsConfig::cUnitsConfig()")
+}
+
+cUnitsConfig::cUnitsConfig(vrx::iXml* root)
+{
+    VRX_TRY
+    loadUnitTypes(root);
+    VRX_CATCH("cUnitsConfig::cUnitsConfig(iXml* root)")
+}
+
+void cUnitsConfig::loadUnitTypes()
+{
+    VRX_TRY
+    vrx::XmlResourcePtr xml = vrx::iResourceManager::getSingleton().getXml(TYPES_FILE);
+    loadUnitTypes(xml->getXml());
+    VRX_CATCH("void cUnitsConfig::loadUnitTypes()")
+}
+
+void cUnitsConfig::loadUnitTypes(vrx::iXml* root)
+{
+    VRX_TRY
+    for (vrx::UInt i = 0; i < root->getChildrenCount(); ++i)
+    {
+        vrx::iXml* item = nullptr;
+        if (!root->getChildAt(i, item, nullptr))
+            continue;
+        const vrx::String& name = item->getAttribute("Name");
+        if (name.empty())
+            continue;
+        createUnitType(name, item);
+    }
+    VRX_CATCH("void cUnitsConfig::loadUnitTypes()")
+}
+
+cUnitTypePtr cUnitsConfig::createUnitType(const vrx::String& name, vrx::iXml* item_xml)
+{
+    VRX_TRY
+    cUnitTypePtr type(new cUnitType());
+    type->m_type_id = m_types_dictionary.get(name, false);
+    type->m_name = name;
+    vrx::String category = item_xml->getAttribute("Category");
+    for (char& c : category)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    type->m_category_id = m_categories_dictionary.get(category, false);
+    type->loadXML(item_xml);
+    m_unit_types[type->m_type_id] = type;
+    return type;
+    VRX_CATCH("cUnitTypePtr cUnitsConfig::createUnitType(const String& name, iXml* item_xml)")
+}
+
+UnitTypeId cUnitsConfig::unitIntType(const vrx::String& type_name) { return m_types_dictionary.get(type_name, true); }
+
+UnitTypeId cUnitsConfig::unitIntTypeFromData(const vrx::String& type_name, const vrx::String& where)
+{
+    if (!m_types_dictionary.contains(type_name))
+        vrx::logError(where + ": \"" + type_name + "\" is not a name of \"" + TYPES_FILE + "\"");
+    return m_types_dictionary.get(type_name, false);
+}
+
+const vrx::String& cUnitsConfig::unitTypeName(const UnitTypeId& id) const { return m_types_dictionary.getName(id); }
+
+cUnitTypePtr cUnitsConfig::unitType(UnitTypeId type) const
+{
+    auto found = m_unit_types.find(type);
+    return found == m_unit_types.end() ? cUnitTypePtr() : found->second;
+}
+
+UnitCategoryId cUnitsConfig::unitIntCategory(const vrx::String& category_name)
+{
+    return m_categories_dictionary.get(category_name, true);
+}
+
+vrx::Bool cUnitsConfig::isCategoryOf(UnitCategoryId category_id, const vrx::String& category_name) const
+{
+    const UnitCategoryId id = m_categories_dictionary.find(category_name);
+    return id != -1 && category_id == id;
+}
+
+void cUnitsConfig::getUnitTypesByCategory(tIntToUnitTypeMap& types_v, const vrx::String& category) const
+{
+    VRX_TRY
+    const UnitCategoryId id = m_categories_dictionary.find(category);
+    if (id == -1)
+        return;
+    for (const auto& entry : m_unit_types)
+        if (entry.second->m_category_id == id)
+            types_v.push_back(entry.second);
+    VRX_CATCH("void cUnitsConfig::getUnitTypesByCategory(tIntToUnitTypeMap& types_v, const String& category)")
+}

@@ -1,0 +1,72 @@
+#!/bin/sh
+# Builds the fuzz targets with clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer
+# into build-fuzz/ and runs them, each for the given time:
+#   sh tools/fuzz.sh [SECONDS] [TARGET...]      (default: 600 seconds, every target)
+# FUZZ_JOBS=N runs N targets at a time (default 1); each takes one core. FUZZ_FLAGS adds libFuzzer
+# options (such as -detect_leaks=0 for a leak inside a system library).
+# Seeds come from the game's data and fuzz/seeds/; each target keeps what it learns in
+# build-fuzz/corpus/TARGET/ and writes the input of any fault it finds to build-fuzz/found/TARGET/,
+# where a copy into tests/fuzz_cases/TARGET/ keeps it as a test. Logs: build-fuzz/logs/TARGET.log.
+set -eu
+top=$(cd "$(dirname "$0")/.." && pwd)
+out="$top/build-fuzz"
+seconds=${1:-600}
+[ $# -gt 0 ] && shift
+
+command -v clang++ >/dev/null || { echo "fuzzing needs clang (apt-get install clang libclang-rt-dev)" >&2; exit 1; }
+flags="-fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer -g"
+links="-fsanitize=address,undefined,float-cast-overflow"
+# The build runs our own tools (the effect compiler) under the sanitizers too.
+export ASAN_OPTIONS=detect_leaks=0
+cmake -S "$top" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$links" \
+    -DVRX_FUZZ=ON -DVRX_BUILD_TESTS=OFF -DVRX_BUILD_TOOLS=OFF >/dev/null
+
+targets=$(cut -d' ' -f1 "$out/fuzz/fuzz_seeds.txt" | uniq)
+[ $# -gt 0 ] && targets="$*"
+programs=""
+for t in $targets; do programs="$programs fuzz_$t"; done
+cmake --build "$out" --target game_data $programs
+
+# OGRE's image codec allocates with malloc what OGRE frees with delete[]: not ours to mend. The
+# program's own objects live until it exits, so leaks are looked for per input only.
+export ASAN_OPTIONS=alloc_dealloc_mismatch=0
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export ALSOFT_DRIVERS=null
+run() {
+    t=$1
+    seeds="$out/seeds/$t"
+    rm -rf "$seeds"
+    mkdir -p "$seeds" "$out/corpus/$t" "$out/found/$t" "$out/logs"
+    grep "^$t " "$out/fuzz/fuzz_seeds.txt" | while read -r name where pattern; do
+        root="$top"
+        [ "$where" = staged ] && root="$out/data-stage"
+        case "$pattern" in
+        *'*'*) folder="$root/${pattern%%\**}"; ending="${pattern#*\*}"
+               [ -d "$folder" ] && find "$folder" -type f -name "*$ending" ;;
+        *) [ -f "$root/$pattern" ] && echo "$root/$pattern" ;;
+        esac || true
+    done | while read -r file; do
+        cp "$file" "$seeds/$(echo "$file" | md5sum | cut -c1-12)-$(basename "$file")"
+    done
+    dict=""
+    [ -f "$top/fuzz/dicts/$t.dict" ] && dict="-dict=$top/fuzz/dicts/$t.dict"
+    echo "fuzzing $t for $seconds s ($(ls "$seeds" | wc -l) seeds)"
+    "$out/fuzz/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=5 -max_len=65536 \
+        -print_final_stats=1 -artifact_prefix="$out/found/$t/" $dict ${FUZZ_FLAGS:-} \
+        "$out/corpus/$t" "$seeds" >"$out/logs/$t.log" 2>&1 || echo "fuzzing $t found a fault: see $out/logs/$t.log"
+    echo "$t: $(grep -E "^#[0-9]+.*(DONE|cov:)" "$out/logs/$t.log" | tail -1)"
+}
+
+jobs=${FUZZ_JOBS:-1}
+running=0
+for t in $targets; do
+    run "$t" &
+    running=$((running + 1))
+    if [ "$running" -ge "$jobs" ]; then
+        wait
+        running=0
+    fi
+done
+wait
