@@ -170,6 +170,13 @@ namespace vrx
                 EXPECT_EQ(0u, mask->getHeight());
                 EXPECT_NE(String::npos, log.text().find(c.logged)) << log.text();
             }
+
+            // A folder that has a mask's name is read as an empty file, not waited on for ever.
+            fs::create_directories(s_folder / "folder_mask");
+            cLogLines log;
+            const MaskPtr folder = Ogre::static_pointer_cast<cMask>(s_manager->getMask("folder_mask"));
+            EXPECT_EQ(0u, folder->getWidth());
+            EXPECT_NE(String::npos, log.text().find("Error: Mask folder_mask has invalid header")) << log.text();
         }
 
         TEST_F(ResourceImages, MasksFromImagesTakeAlphaOrElseRed)

@@ -359,6 +359,8 @@ namespace vrx::test
         EXPECT_EQ(10, hut->ecoValue());
         EXPECT_EQ(525, hut->sellSlowPrice(true)) << "(600 + 600 / 4 + 600 / 2) x 0.5: each level and feature once";
         EXPECT_EQ(31, hut->repairMenValue());
+        EXPECT_EQ(5, hut->pplValue(false)) << "the last level's people and the last eco feature's";
+        EXPECT_EQ(50, hut->rentValue(false));
     }
 
     TEST_F(UnitsModelTest, ProblemBits)

@@ -52,7 +52,10 @@ namespace vrx
     void cMask::loadFromFile()
     {
         Ogre::DataStreamPtr stream = Ogre::ResourceGroupManager::getSingleton().openResource(mName, mGroup, this);
-        const String data = stream->getAsString();
+        // Read once, up to the size the stream gives: a folder opened as a file claims a size and
+        // gives nothing, and waiting for its end would never finish.
+        String data(stream->size(), '\0');
+        data.resize(data.empty() ? 0 : stream->read(&data[0], data.size()));
         if (data.size() < 8 || data.compare(0, 4, "MASK") != 0)
         {
             logMessage("Error: Mask " + mName + " has invalid header");

@@ -69,13 +69,15 @@ vrx::Int cUnit::rentWithBonus() const
 vrx::Int cUnit::pplValue(vrx::Bool with_side_effect) const
 {
     VRX_TRY
-    const cUnitUpgradePtr uu = currentUpgrade();
-    assert(uu);
-    vrx::Int v = uu->PplValue;
-    if (m_power_up_level > -1)
-        v = addSaturated(v, currentPowerFeature().PplValue);
-    if (m_eco_up_level > -1)
-        v = addSaturated(v, currentEcoFeature().PplValue);
+    // Levels past the type's ladders read their last steps.
+    const cUnitTypePtr ut = unitType();
+    vrx::Int v = ut->m_upgrades[ut->upgradeLevelInRange(m_upgrade_level)]->PplValue;
+    const vrx::Int power = ut->featureLevelInRange(m_power_up_level, true);
+    if (power > -1)
+        v = addSaturated(v, ut->m_power_features[power].PplValue);
+    const vrx::Int eco = ut->featureLevelInRange(m_eco_up_level, false);
+    if (eco > -1)
+        v = addSaturated(v, ut->m_eco_features[eco].PplValue);
     if (with_side_effect && isCategoryOf(CATEGORY_HOUSE))
         v = addSaturated(v, nearestInt(m_side_ppl_effect * static_cast<vrx::Float>(v)));
     return v;

@@ -43,6 +43,8 @@ public:
     UnitTypeId unitIntTypeFromData(const vrx::String& type_name, const vrx::String& where);
     // The number of a name, or -1 when the registry never met it; nothing is registered.
     UnitTypeId typeIdOrNone(const vrx::String& type_name) const { return m_types_dictionary.find(type_name); }
+    // How many names are numbered: the numbers run from 0 to this less 1.
+    vrx::Int namesCount() const { return m_types_dictionary.count(); }
     // One shared empty text for a number that no name has.
     const vrx::String& unitTypeName(const UnitTypeId& id) const;
     // Empty for a number without a type.

@@ -18,7 +18,7 @@ namespace vrx
 {
     namespace
     {
-        const std::uint32_t kMaxSide = 4096;
+        const std::uint32_t kMaxSide = 1024;
 
         std::uint32_t bigEndian32(const std::vector<Ogre::uchar>& b, size_t at)
         {
@@ -27,7 +27,7 @@ namespace vrx
         }
 
         // Effect files carry their pictures as PNG. The size is checked before decoding: a small
-        // file can claim a picture far larger than any effect draws.
+        // file can claim a picture far larger than any effect draws, and a file holds up to 32.
         void checkPicture(const std::vector<Ogre::uchar>& b)
         {
             static const Ogre::uchar kMark[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};

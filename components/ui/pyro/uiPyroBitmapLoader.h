@@ -7,7 +7,7 @@
 namespace vrx
 {
     // Throws the kit's "Error to read pyro image file" when the bytes cannot all be read, and the
-    // kit's exception saying why for a picture that is not a PNG of at most 4096 pixels a side or
+    // kit's exception saying why for a picture that is not a PNG of at most 1024 pixels a side or
     // does not decode.
     bool loadPyroBitmap(PyroParticles::IPyroFileIO& file, PyroParticles::sBitmapData& bitmap);
 }
