@@ -1,5 +1,6 @@
 // The batched sprite renderer in a real GL window: how the frame's sprites are cut into draw calls,
-// how the vertex buffer grows, and that pictures land on the screen texel for texel.
+// how the buffers grow, that each batch draws with its own modes however the state was left, and
+// that pictures land on the screen texel for texel.
 #include "SpriteWindow.h"
 #include "ui/utils/uiSelfRenderable.h"
 #include "ui/utils/uiSpriteManager.h"
@@ -7,6 +8,7 @@
 #include <Ogre.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 namespace vrx
@@ -37,6 +39,30 @@ namespace vrx
             int calls = 0;
         };
 
+        // A self-drawn element that leaves the render system as a particle effect might: additive
+        // blending, the stencil test on and another texture with mirrored addressing bound.
+        struct sStateChangingElement : iSelfRenderable
+        {
+            void render() override
+            {
+                Ogre::RenderSystem* rs = Ogre::Root::getSingleton().getRenderSystem();
+                Ogre::ColourBlendState blend;
+                blend.sourceFactor = blend.sourceFactorAlpha = Ogre::SBF_ONE;
+                blend.destFactor = blend.destFactorAlpha = Ogre::SBF_ONE;
+                rs->setColourBlendState(blend);
+                Ogre::StencilState stencil;
+                stencil.enabled = true;
+                stencil.compareOp = Ogre::CMPF_EQUAL;
+                stencil.referenceValue = 7;
+                rs->setStencilState(stencil);
+                rs->_setTexture(0, true, texture);
+                Ogre::SamplerPtr mirror = Ogre::TextureManager::getSingleton().createSampler();
+                mirror->setAddressingMode(Ogre::TextureUnitState::TAM_MIRROR);
+                rs->_setSampler(0, *mirror);
+            }
+            Ogre::TexturePtr texture;
+        };
+
         class SpriteRendererTest : public ::testing::Test
         {
         protected:
@@ -48,6 +74,7 @@ namespace vrx
                 s_red = s_window->makeTexture("red", 4, 4, kRed)->getHandle();
                 s_green = s_window->makeTexture("green", 4, 4, kGreen)->getHandle();
                 s_strip = s_window->makeTexture("strip", 4, 1, {kRed, kGreen, kBlue, kWhite})->getHandle();
+                s_white = s_window->makeTexture("white", 4, 4, kWhite)->getHandle();
             }
 
             static void TearDownTestSuite()
@@ -67,12 +94,13 @@ namespace vrx
 
             static test::SpriteWindow* s_window;
             static cSpriteManager* s_manager;
-            static std::uint64_t s_red, s_green, s_strip;
+            static std::uint64_t s_red, s_green, s_strip, s_white;
         };
 
         test::SpriteWindow* SpriteRendererTest::s_window = nullptr;
         cSpriteManager* SpriteRendererTest::s_manager = nullptr;
-        std::uint64_t SpriteRendererTest::s_red = 0, SpriteRendererTest::s_green = 0, SpriteRendererTest::s_strip = 0;
+        std::uint64_t SpriteRendererTest::s_red = 0, SpriteRendererTest::s_green = 0, SpriteRendererTest::s_strip = 0,
+                      SpriteRendererTest::s_white = 0;
     }
 
     TEST_F(SpriteRendererTest, RunsOfSharedTextureAndRenderTypeAreOneBatchEach)
@@ -82,14 +110,14 @@ namespace vrx
         {
             const char* name;
             std::vector<std::pair<char, UInt>> sprites; // 'r' red, 'g' green, 's' self-drawn; render type
-            std::vector<int> vertexCounts;
+            std::vector<int> quadCounts;
         };
         const std::vector<sCase> cases = {
-            {"one texture", {{'r', 32}, {'r', 32}}, {12}},
-            {"texture changes", {{'r', 32}, {'g', 32}}, {6, 6}},
-            {"render type changes", {{'r', 32}, {'r', RF_ADDITIVE}}, {6, 6}},
-            {"back and forth", {{'r', 32}, {'g', 32}, {'r', 32}, {'r', 32}}, {6, 6, 12}},
-            {"self-drawn splits a run", {{'r', 32}, {'s', 32}, {'r', 32}}, {6, 0, 6}},
+            {"one texture", {{'r', 32}, {'r', 32}}, {2}},
+            {"texture changes", {{'r', 32}, {'g', 32}}, {1, 1}},
+            {"render type changes", {{'r', 32}, {'r', RF_ADDITIVE}}, {1, 1}},
+            {"back and forth", {{'r', 32}, {'g', 32}, {'r', 32}, {'r', 32}}, {1, 1, 2}},
+            {"self-drawn splits a run", {{'r', 32}, {'s', 32}, {'r', 32}}, {1, 0, 1}},
             {"nothing", {}, {}},
         };
         for (const sCase& c : cases)
@@ -106,13 +134,14 @@ namespace vrx
                 s_manager->addSprite(&s);
             s_manager->buildBatches();
             std::vector<int> counts;
+            int next = 0;
             for (const sSpriteBatch& batch : s_manager->getBatches())
-                counts.push_back(batch.vertexCount);
-            EXPECT_EQ(c.vertexCounts, counts) << c.name;
-            if (!counts.empty())
             {
-                EXPECT_EQ(0, s_manager->getBatches().front().firstVertex) << c.name;
+                counts.push_back(batch.quadCount);
+                EXPECT_EQ(next, batch.firstQuad) << c.name << ": each batch starts where the one before ended";
+                next = batch.firstQuad + batch.quadCount;
             }
+            EXPECT_EQ(c.quadCounts, counts) << c.name;
         }
         s_manager->clearSprites();
     }
@@ -130,17 +159,32 @@ namespace vrx
         EXPECT_TRUE(s_manager->getSprites().empty()) << "the list is emptied once drawn";
     }
 
-    TEST_F(SpriteRendererTest, VertexBufferHoldsTwentyQuadsAtLeastAndGrowsForMore)
+    TEST_F(SpriteRendererTest, BuffersHoldTwentyQuadsAtLeastAndGrowByHalfAgainForMore)
     {
-        std::vector<sSpriteElement> sprites(20, quad(0, 0, 1, 1, s_red));
-        draw(sprites);
-        EXPECT_EQ(120u, s_manager->getVertexCapacity());
-        sprites.resize(21, quad(0, 0, 1, 1, s_red));
-        draw(sprites);
-        EXPECT_EQ(126u, s_manager->getVertexCapacity());
-        sprites.resize(2);
-        draw(sprites);
-        EXPECT_EQ(126u, s_manager->getVertexCapacity()) << "the buffer never shrinks";
+        // The last quad of each frame is green at a place of its own: it shows only when both the
+        // vertex buffer and the shared index buffer reach it.
+        struct sCase
+        {
+            const char* name;
+            size_t sprites;
+            size_t capacity;
+        };
+        const std::vector<sCase> cases = {
+            {"twenty", 20, 20},
+            {"one more grows by half", 21, 30},
+            {"fewer never shrinks", 2, 30},
+            {"far more grows to fit", 100, 100},
+            // Beyond 65,536 vertices the indexes need 32 bits.
+            {"more than 16-bit indexes reach", 16385, 16385},
+        };
+        for (const sCase& c : cases)
+        {
+            std::vector<sSpriteElement> sprites(c.sprites - 1, quad(0, 0, 1, 1, s_red));
+            sprites.push_back(quad(100, 100, 4, 4, s_green));
+            draw(sprites);
+            EXPECT_EQ(c.capacity, s_manager->getQuadCapacity()) << c.name;
+            EXPECT_TRUE(test::sameColour(kGreen, s_window->pixel(101, 101))) << c.name;
+        }
     }
 
     TEST_F(SpriteRendererTest, PicturesDrawTexelForTexelOnOpenGL)
@@ -191,6 +235,101 @@ namespace vrx
         sprites.erase(sprites.begin());
         draw(sprites);
         EXPECT_TRUE(test::sameColour(kBlack, s_window->pixel(63, 66)));
+    }
+
+    TEST_F(SpriteRendererTest, EachBatchDrawsWithItsOwnModesWhateverTheOneBeforeLeft)
+    {
+        // The strip's four texels over a quad twice its width: clamped, the right half repeats the
+        // last texel (white); mirrored, it runs back through the strip (white, blue, green, red).
+        sStateChangingElement changer;
+        changer.texture = Ogre::static_pointer_cast<Ogre::Texture>(Ogre::TextureManager::getSingleton().getByHandle(s_green));
+        sSpriteElement clamped = quad(0, 0, 8, 1, s_strip);
+        clamped.vertices[1].u = clamped.vertices[2].u = 2;
+        sSpriteElement mirrored = clamped;
+        mirrored.renderType = RF_DEFAULT | RF_MIRROR;
+        const Ogre::ColourValue clampedRight[4] = {kWhite, kWhite, kWhite, kWhite};
+        const Ogre::ColourValue mirroredRight[4] = {kWhite, kBlue, kGreen, kRed};
+        auto at = [](sSpriteElement s, Float y) {
+            for (sSpriteVertex& v : s.vertices)
+                v.y += y;
+            return s;
+        };
+        struct sCase
+        {
+            const char* name;
+            std::vector<sSpriteElement> sprites; // the last one is checked, on row 30, over green
+            const Ogre::ColourValue* right;
+        };
+        sSpriteElement self = quad(0, 0, 0, 0, 0);
+        self.selfRenderable = &changer;
+        const std::vector<sCase> cases = {
+            {"clamped after mirrored, same texture", {at(mirrored, 10), at(clamped, 30)}, clampedRight},
+            {"mirrored after clamped, same texture", {at(clamped, 10), at(mirrored, 30)}, mirroredRight},
+            {"mirrored again after another texture", {at(mirrored, 10), quad(0, 20, 4, 4, s_red), at(mirrored, 30)}, mirroredRight},
+            {"clamped again after another texture mirrored",
+             {at(clamped, 10), quad(0, 20, 4, 4, s_red, RF_DEFAULT | RF_MIRROR), at(clamped, 30)}, clampedRight},
+            {"after a self-drawn element that changed the state", {at(clamped, 10), self, at(clamped, 30)}, clampedRight},
+        };
+        for (const sCase& c : cases)
+        {
+            std::vector<sSpriteElement> sprites = {quad(0, 30, 8, 1, s_green)};
+            sprites.insert(sprites.end(), c.sprites.begin(), c.sprites.end());
+            draw(sprites);
+            for (unsigned x = 0; x < 4; ++x)
+                EXPECT_TRUE(test::sameColour(c.right[x], s_window->pixel(4 + x, 30))) << c.name << ", pixel " << 4 + x;
+            EXPECT_TRUE(test::sameColour(kRed, s_window->pixel(0, 30))) << c.name << ": normal blending, stencil off";
+        }
+    }
+
+    TEST_F(SpriteRendererTest, VertexColoursTintEachCornerAndStayWithinTheirRange)
+    {
+        // A white texture tinted by the corners: red on the left corners, blue on the right.
+        sSpriteElement tinted = quad(150, 150, 32, 32, s_white);
+        for (int k : {0, 3})
+            tinted.vertices[k].g = tinted.vertices[k].b = 0;
+        for (int k : {1, 2})
+            tinted.vertices[k].r = tinted.vertices[k].g = 0;
+        std::vector<sSpriteElement> sprites = {tinted};
+        draw(sprites);
+        EXPECT_TRUE(test::sameColour(kRed, s_window->pixel(150, 160), 0.05f));
+        EXPECT_TRUE(test::sameColour(kBlue, s_window->pixel(181, 160), 0.05f));
+
+        const Ogre::VertexElementType type = Ogre::VertexElement::getBestColourVertexElementType();
+        struct sCase
+        {
+            const char* name;
+            Ogre::ColourValue colour;
+            Ogre::ColourValue asPacked; // what the render system's own conversion must agree with
+        };
+        const Float nan = std::numeric_limits<Float>::quiet_NaN();
+        const std::vector<sCase> cases = {
+            {"black", Ogre::ColourValue(0, 0, 0, 0), Ogre::ColourValue(0, 0, 0, 0)},
+            {"white", Ogre::ColourValue(1, 1, 1, 1), Ogre::ColourValue(1, 1, 1, 1)},
+            {"channels in place", Ogre::ColourValue(1, 0.5f, 0.25f, 0.75f), Ogre::ColourValue(1, 0.5f, 0.25f, 0.75f)},
+            {"one step", Ogre::ColourValue(1 / 255.0f, 0.999f, 0.004f, 0.5f), Ogre::ColourValue(1 / 255.0f, 0.999f, 0.004f, 0.5f)},
+            {"out of range is clamped", Ogre::ColourValue(2, -1, 1.5f, -0.5f), Ogre::ColourValue(1, 0, 1, 0)},
+            {"not a number is nothing", Ogre::ColourValue(nan, 1, 1, 1), Ogre::ColourValue(0, 1, 1, 1)},
+        };
+        for (const sCase& c : cases)
+        {
+            const sSpriteVertex v = {0, 0, 0, 0, c.colour.r, c.colour.g, c.colour.b, c.colour.a};
+            EXPECT_EQ(Ogre::VertexElement::convertColourValue(c.asPacked, type), s_manager->packColour(v)) << c.name;
+        }
+    }
+
+    TEST_F(SpriteRendererTest, DebugColourStepsOnlyAtSpecialElements)
+    {
+        sCountingElement element;
+        std::vector<sSpriteElement> sprites = {quad(200, 10, 4, 4, s_white), quad(200, 20, 4, 4, s_white, RF_ADDITIVE),
+                                               quad(0, 0, 0, 0, 0), quad(200, 30, 4, 4, s_white)};
+        sprites[2].selfRenderable = &element;
+        s_manager->setDebugColour(true);
+        draw(sprites);
+        s_manager->setDebugColour(false);
+        const Ogre::ColourValue first(0.25f, 0, 0), second(0.5f, 0, 0);
+        EXPECT_TRUE(test::sameColour(first, s_window->pixel(201, 11)));
+        EXPECT_TRUE(test::sameColour(first, s_window->pixel(201, 21))) << "a change of render type keeps the colour";
+        EXPECT_TRUE(test::sameColour(second, s_window->pixel(201, 31)));
     }
 
     TEST_F(SpriteRendererTest, WindowedInterfaceIsDrawnOneToOne)

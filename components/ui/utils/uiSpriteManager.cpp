@@ -14,6 +14,7 @@
 #include <OgreTextureManager.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 
 namespace vrx
@@ -21,29 +22,59 @@ namespace vrx
     namespace
     {
         // Corners of a quad in the order of its two triangles, 1-3-0 and 1-2-3.
-        const int kTriangleCorners[6] = {1, 3, 0, 1, 2, 3};
-        const size_t kVertexSize = 24;
-        const size_t kMinimumVertices = 120;
+        const Ogre::uint32 kTriangleCorners[6] = {1, 3, 0, 1, 2, 3};
+        const size_t kMinimumQuads = 20;
+        const UInt kUnknown = ~0u;
+        const UInt kStencilBits = RF_STENCIL_WRITE | RF_STENCIL_TEST;
+        const UInt kBlendBits = RF_OPAQUE | RF_DEST_COLOUR | RF_DEST_COLOUR_2 | RF_ADDITIVE | RF_MULTIPLY | kStencilBits |
+                                RF_ALPHA_HIGH | RF_ALPHA_HIGH_2;
+
+        // One vertex as the buffer holds it.
+        struct sPackedVertex
+        {
+            float x, y, z;
+            Ogre::uint32 colour;
+            float u, v;
+        };
+        static_assert(sizeof(sPackedVertex) == 24, "the vertex declaration expects 24 bytes a vertex");
 
         Ogre::SamplerPtr g_samplers[4];
 
-        Ogre::SamplerPtr& samplerFor(UInt renderType)
+        UInt samplerIndex(UInt renderType)
         {
-            return g_samplers[((renderType & RF_ANISOTROPIC) ? 1 : 0) + ((renderType & RF_MIRROR) ? 2 : 0)];
+            return ((renderType & RF_ANISOTROPIC) ? 1 : 0) + ((renderType & RF_MIRROR) ? 2 : 0);
+        }
+
+        Ogre::uint32 channel(Float value, unsigned shift)
+        {
+            // Written so that a NaN gives 0; the product truncates as the render system's own conversion does.
+            const Float clamped = value > 0.0f ? std::min(value, 1.0f) : 0.0f;
+            return static_cast<Ogre::uint32>(clamped * 255) << shift;
+        }
+
+        template <typename tIndex>
+        void writeQuadIndexes(Ogre::HardwareIndexBuffer& buffer, size_t quads)
+        {
+            std::vector<tIndex> indexes;
+            indexes.reserve(quads * 6);
+            for (size_t q = 0; q < quads; ++q)
+                for (Ogre::uint32 corner : kTriangleCorners)
+                    indexes.push_back(static_cast<tIndex>(q * 4 + corner));
+            buffer.writeData(0, indexes.size() * sizeof(tIndex), indexes.data(), true);
         }
     }
 
     cSpriteManager::cSpriteManager()
     {
         m_sprite_operation.operationType = Ogre::RenderOperation::OT_TRIANGLE_LIST;
-        m_sprite_operation.useIndexes = false;
+        m_sprite_operation.useIndexes = true;
         m_element_operation.operationType = Ogre::RenderOperation::OT_TRIANGLE_LIST;
         m_element_operation.useIndexes = true;
     }
 
     cSpriteManager::~cSpriteManager()
     {
-        releaseVertexBuffer();
+        releaseBuffers();
     }
 
     void cSpriteManager::initialize(Ogre::SceneManager* sceneManager, Ogre::Viewport* viewport, Ogre::uint8 group)
@@ -68,7 +99,9 @@ namespace vrx
         // without one would need sprite programs, which this renderer does not bring.
         if (!m_fixed_function)
             logError("The render system has no fixed-function pipeline: the interface is not drawn");
-        m_colour_type = Ogre::VertexElement::getBestColourVertexElementType();
+        const bool argb = Ogre::VertexElement::getBestColourVertexElementType() == Ogre::VET_COLOUR_ARGB;
+        m_red_shift = argb ? 16 : 0;
+        m_blue_shift = argb ? 0 : 16;
 
         for (int i = 0; i < 4; ++i)
         {
@@ -86,7 +119,7 @@ namespace vrx
         if (cEngine* engine = cEngine::getSingletonPtr())
             if (engine->hasListener(this))
                 engine->unregisterListener(this);
-        releaseVertexBuffer();
+        releaseBuffers();
         if (m_scene_manager)
             m_scene_manager->removeRenderQueueListener(this);
         for (Ogre::SamplerPtr& sampler : g_samplers)
@@ -95,6 +128,7 @@ namespace vrx
         m_scene_manager = nullptr;
         m_sprites.clear();
         m_batches.clear();
+        m_textures.clear();
         logShutdown("sprite manager");
     }
 
@@ -154,28 +188,48 @@ namespace vrx
             viewportDimensionsChanged(m_viewport);
     }
 
-    void cSpriteManager::createVertexBuffer(size_t vertices)
+    void cSpriteManager::createBuffers(size_t quads)
     {
-        releaseVertexBuffer();
+        releaseBuffers();
         m_vertex_data = new Ogre::VertexData();
         Ogre::VertexDeclaration* declaration = m_vertex_data->vertexDeclaration;
-        declaration->addElement(0, 0, Ogre::VET_FLOAT3, Ogre::VES_POSITION);
-        declaration->addElement(0, 12, m_colour_type, Ogre::VES_DIFFUSE);
-        declaration->addElement(0, 16, Ogre::VET_FLOAT2, Ogre::VES_TEXTURE_COORDINATES, 0);
-        m_vertex_buffer = Ogre::HardwareBufferManager::getSingleton().createVertexBuffer(
-            kVertexSize, vertices, Ogre::HardwareBuffer::HBU_DYNAMIC_WRITE_ONLY_DISCARDABLE, false);
+        declaration->addElement(0, offsetof(sPackedVertex, x), Ogre::VET_FLOAT3, Ogre::VES_POSITION);
+        declaration->addElement(0, offsetof(sPackedVertex, colour),
+                                m_red_shift ? Ogre::VET_COLOUR_ARGB : Ogre::VET_COLOUR_ABGR, Ogre::VES_DIFFUSE);
+        declaration->addElement(0, offsetof(sPackedVertex, u), Ogre::VET_FLOAT2, Ogre::VES_TEXTURE_COORDINATES, 0);
+        Ogre::HardwareBufferManager& buffers = Ogre::HardwareBufferManager::getSingleton();
+        m_vertex_buffer = buffers.createVertexBuffer(sizeof(sPackedVertex), quads * 4,
+                                                     Ogre::HardwareBuffer::HBU_DYNAMIC_WRITE_ONLY_DISCARDABLE, false);
         m_vertex_data->vertexBufferBinding->setBinding(0, m_vertex_buffer);
         m_vertex_data->vertexStart = 0;
-        m_vertex_data->vertexCount = 0;
+        m_vertex_data->vertexCount = quads * 4;
+
+        // Every quad uses the same six corners of its own four vertices, so one index buffer made
+        // with the vertex buffer serves every frame.
+        const bool small = quads * 4 <= 65536;
+        m_index_data = new Ogre::IndexData();
+        m_index_data->indexBuffer = buffers.createIndexBuffer(small ? Ogre::HardwareIndexBuffer::IT_16BIT
+                                                                    : Ogre::HardwareIndexBuffer::IT_32BIT,
+                                                              quads * 6, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, false);
+        if (small)
+            writeQuadIndexes<Ogre::uint16>(*m_index_data->indexBuffer, quads);
+        else
+            writeQuadIndexes<Ogre::uint32>(*m_index_data->indexBuffer, quads);
+        m_quad_capacity = quads;
         m_sprite_operation.vertexData = m_vertex_data;
+        m_sprite_operation.indexData = m_index_data;
     }
 
-    void cSpriteManager::releaseVertexBuffer()
+    void cSpriteManager::releaseBuffers()
     {
         m_sprite_operation.vertexData = nullptr;
+        m_sprite_operation.indexData = nullptr;
         delete m_vertex_data;
         m_vertex_data = nullptr;
+        delete m_index_data;
+        m_index_data = nullptr;
         m_vertex_buffer.reset();
+        m_quad_capacity = 0;
     }
 
     void cSpriteManager::nextDebugColour()
@@ -196,65 +250,85 @@ namespace vrx
         }
     }
 
+    Ogre::uint32 cSpriteManager::packColour(const sSpriteVertex& v) const
+    {
+        return channel(v.a, 24) | channel(v.r, m_red_shift) | channel(v.g, 8) | channel(v.b, m_blue_shift);
+    }
+
     void cSpriteManager::buildBatches()
     {
         m_batches.clear();
-        const size_t needed = std::max(kMinimumVertices, m_sprites.size() * 6);
-        if (!m_vertex_buffer || m_vertex_buffer->getNumVertices() < needed)
-            createVertexBuffer(needed);
+        const size_t quads = m_sprites.size();
+        // The buffers grow by half again at least, so that a count creeping up frame by frame does
+        // not remake them every frame; they never shrink.
+        if (m_quad_capacity < std::max(kMinimumQuads, quads))
+            createBuffers(std::max(std::max(kMinimumQuads, quads), m_quad_capacity + m_quad_capacity / 2));
         if (m_sprites.empty())
             return;
 
-        float* out = static_cast<float*>(m_vertex_buffer->lock(Ogre::HardwareBuffer::HBL_DISCARD));
+        sPackedVertex* out = static_cast<sPackedVertex*>(
+            m_vertex_buffer->lock(0, quads * 4 * sizeof(sPackedVertex), Ogre::HardwareBuffer::HBL_DISCARD));
         const Float s = cEngine::getUIScale();
         m_current_debug_colour = Color(0, 0, 0, 1);
         nextDebugColour();
-        Ogre::uint32 debugPacked = Ogre::VertexElement::convertColourValue(m_current_debug_colour, m_colour_type);
+        Ogre::uint32 debugPacked = packColour({0, 0, 0, 0, m_current_debug_colour.r, m_current_debug_colour.g,
+                                               m_current_debug_colour.b, m_current_debug_colour.a});
 
         sSpriteBatch batch;
-        bool first = true;
-        for (const sSpriteElement* sprite : m_sprites)
+        Int quad = 0;
+        const size_t count = m_sprites.size();
+        for (size_t i = 0; i < count; ++i)
         {
+            // The records lie inside their controls, far apart: fetch ahead of the walk.
+            if (i + 8 < count)
+            {
+                const char* ahead = reinterpret_cast<const char*>(m_sprites[i + 8]);
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+                __builtin_prefetch(ahead + sizeof(sSpriteElement) - 1);
+            }
+            const sSpriteElement* sprite = m_sprites[i];
             const bool special = sprite->renderable || sprite->selfRenderable;
-            if (!first && (sprite->renderType != batch.renderType || sprite->texture != batch.texture || special ||
-                           batch.renderable || batch.selfRenderable))
+            if (i > 0 && (sprite->renderType != batch.renderType || sprite->texture != batch.texture || special ||
+                          batch.renderable || batch.selfRenderable))
             {
                 m_batches.push_back(batch);
-                sSpriteBatch next;
-                next.firstVertex = batch.firstVertex + batch.vertexCount;
-                batch = next;
+                batch = sSpriteBatch();
+                batch.firstQuad = quad;
             }
-            first = false;
             batch.texture = sprite->texture;
             batch.renderType = sprite->renderType;
             if (special)
             {
                 batch.renderable = sprite->renderable;
                 batch.selfRenderable = sprite->selfRenderable;
-                batch.vertexCount = 0;
                 if (m_debug_colour)
                 {
                     nextDebugColour();
-                    debugPacked = Ogre::VertexElement::convertColourValue(m_current_debug_colour, m_colour_type);
+                    debugPacked = packColour({0, 0, 0, 0, m_current_debug_colour.r, m_current_debug_colour.g,
+                                              m_current_debug_colour.b, m_current_debug_colour.a});
                 }
                 continue;
             }
-            batch.renderable = nullptr;
-            batch.vertexCount += 6;
-            for (int corner : kTriangleCorners)
+            ++batch.quadCount;
+            ++quad;
+            const sSpriteVertex* v = sprite->vertices;
+            Ogre::uint32 colours[4];
+            if (m_debug_colour)
+                colours[0] = colours[1] = colours[2] = colours[3] = debugPacked;
+            else
             {
-                const sSpriteVertex& v = sprite->vertices[corner];
-                // OpenGL samples pixel centres, so positions go in as they are: no half-pixel shift.
-                out[0] = v.x * s;
-                out[1] = v.y * s;
-                out[2] = -1.0f;
-                Ogre::uint32 colour = m_debug_colour ? debugPacked
-                                                     : Ogre::VertexElement::convertColourValue(Color(v.r, v.g, v.b, v.a), m_colour_type);
-                std::memcpy(out + 3, &colour, sizeof(colour));
-                out[4] = v.u;
-                out[5] = v.v;
-                out += 6;
+                // Most quads have one colour on all corners: pack it once.
+                colours[0] = packColour(v[0]);
+                for (int k = 1; k < 4; ++k)
+                    colours[k] = (v[k].r == v[0].r && v[k].g == v[0].g && v[k].b == v[0].b && v[k].a == v[0].a)
+                                     ? colours[0]
+                                     : packColour(v[k]);
             }
+            // OpenGL samples pixel centres, so positions go in as they are: no half-pixel shift.
+            for (int k = 0; k < 4; ++k)
+                out[k] = {v[k].x * s, v[k].y * s, -1.0f, colours[k], v[k].u, v[k].v};
+            out += 4;
         }
         m_batches.push_back(batch);
         m_vertex_buffer->unlock();
@@ -269,6 +343,16 @@ namespace vrx
         m_render_system->applyFixedFunctionParams(params, Ogre::GPV_ALL);
     }
 
+    void cSpriteManager::applyTextureBlend()
+    {
+        Ogre::LayerBlendModeEx colourBlend;
+        colourBlend.blendType = Ogre::LBT_COLOUR;
+        colourBlend.operation = Ogre::LBX_MODULATE;
+        colourBlend.source1 = Ogre::LBS_TEXTURE;
+        colourBlend.source2 = Ogre::LBS_DIFFUSE;
+        m_render_system->_setTextureBlendMode(0, colourBlend);
+    }
+
     void cSpriteManager::setupRenderState()
     {
         Ogre::RenderSystem* rs = m_render_system;
@@ -277,14 +361,12 @@ namespace vrx
         rs->_setTextureMatrix(0, Ogre::Matrix4::IDENTITY);
         rs->_setTextureCoordSet(0, 0);
         rs->_setTextureCoordCalculation(0, Ogre::TEXCALC_NONE);
-        Ogre::LayerBlendModeEx colourBlend;
-        colourBlend.blendType = Ogre::LBT_COLOUR;
-        colourBlend.operation = Ogre::LBX_MODULATE;
-        colourBlend.source1 = Ogre::LBS_TEXTURE;
-        colourBlend.source2 = Ogre::LBS_DIFFUSE;
-        Ogre::LayerBlendModeEx alphaBlend = colourBlend;
+        applyTextureBlend();
+        Ogre::LayerBlendModeEx alphaBlend;
         alphaBlend.blendType = Ogre::LBT_ALPHA;
-        rs->_setTextureBlendMode(0, colourBlend);
+        alphaBlend.operation = Ogre::LBX_MODULATE;
+        alphaBlend.source1 = Ogre::LBS_TEXTURE;
+        alphaBlend.source2 = Ogre::LBS_DIFFUSE;
         rs->_setTextureBlendMode(0, alphaBlend);
         rs->_disableTextureUnitsFrom(1);
 
@@ -364,47 +446,87 @@ namespace vrx
             m_render_system->_setAlphaRejectSettings(Ogre::CMPF_ALWAYS_PASS, 0, false);
     }
 
-    void cSpriteManager::applySamplerMode(UInt renderType)
+    void cSpriteManager::forgetDrawState()
     {
-        m_render_system->_setSampler(0, *samplerFor(renderType));
+        m_state.stencil = m_state.blend = m_state.sampler = kUnknown;
+        m_state.textureKnown = m_state.textureBlend = m_state.flat = false;
+    }
+
+    const Ogre::TexturePtr& cSpriteManager::textureFor(std::uint64_t handle)
+    {
+        auto found = m_textures.find(handle);
+        if (found == m_textures.end())
+        {
+            Ogre::TexturePtr texture;
+            if (handle)
+                texture = Ogre::static_pointer_cast<Ogre::Texture>(Ogre::TextureManager::getSingleton().getByHandle(handle));
+            found = m_textures.emplace(handle, texture).first;
+        }
+        return found->second;
     }
 
     void cSpriteManager::drawBatchFixed(const sSpriteBatch& batch)
     {
         Ogre::RenderSystem* rs = m_render_system;
-        applyStencilMode(batch.renderType);
+        if ((batch.renderType & kStencilBits) != m_state.stencil)
+        {
+            applyStencilMode(batch.renderType);
+            m_state.stencil = batch.renderType & kStencilBits;
+        }
         if (batch.selfRenderable)
         {
+            // It draws with the state of the moment and may change any of it.
             batch.selfRenderable->render();
+            forgetDrawState();
+            m_sampled.clear();
             return;
         }
         if (batch.renderable)
         {
             rs->_setDepthBufferParams(true, true, Ogre::CMPF_LESS_EQUAL);
             applyMatrices(m_world * batch.renderable->getWorldMatrix());
+            m_state.flat = false;
         }
-        else
+        else if (!m_state.flat)
         {
             rs->_setCullingMode(Ogre::CULL_NONE);
             rs->_setDepthBufferParams(false, false, Ogre::CMPF_LESS_EQUAL);
             applyMatrices(m_world);
-            m_sprite_operation.vertexData->vertexCount = static_cast<size_t>(batch.vertexCount);
+            m_state.flat = true;
         }
 
-        Ogre::TexturePtr texture;
-        if (batch.texture)
-            texture = Ogre::static_pointer_cast<Ogre::Texture>(Ogre::TextureManager::getSingleton().getByHandle(batch.texture));
-        applyBlendMode(batch.renderType);
-        const bool solid = !m_viewport->getCamera() || m_viewport->getCamera()->getPolygonMode() == Ogre::PM_SOLID;
-        rs->_setTexture(0, solid && texture, texture);
-        if (texture)
-            applySamplerMode(batch.renderType);
-        Ogre::LayerBlendModeEx colourBlend;
-        colourBlend.blendType = Ogre::LBT_COLOUR;
-        colourBlend.operation = Ogre::LBX_MODULATE;
-        colourBlend.source1 = Ogre::LBS_TEXTURE;
-        colourBlend.source2 = Ogre::LBS_DIFFUSE;
-        rs->_setTextureBlendMode(0, colourBlend);
+        const Ogre::TexturePtr& texture = textureFor(batch.texture);
+        const UInt blend = batch.renderType & kBlendBits;
+        if (blend != m_state.blend)
+        {
+            applyBlendMode(batch.renderType);
+            m_state.blend = blend;
+        }
+        const bool textureChanged = !m_state.textureKnown || batch.texture != m_state.texture;
+        if (textureChanged)
+        {
+            rs->_setTexture(0, m_solid && texture, texture);
+            m_state.texture = batch.texture;
+            m_state.textureKnown = true;
+        }
+        const UInt sampler = samplerIndex(batch.renderType);
+        if (texture && (textureChanged || sampler != m_state.sampler))
+        {
+            // Filtering and addressing live with the texture on this render system and with the unit
+            // on others: set them again unless both already hold this mode.
+            UInt& held = m_sampled.emplace(batch.texture, kUnknown).first->second;
+            if (sampler != m_state.sampler || sampler != held)
+            {
+                rs->_setSampler(0, *g_samplers[sampler]);
+                m_state.sampler = held = sampler;
+            }
+        }
+        // Binding another texture leaves the unit's blending alone: only a self-drawn element may have changed it.
+        if (!m_state.textureBlend)
+        {
+            applyTextureBlend();
+            m_state.textureBlend = true;
+        }
 
         if (batch.renderable)
         {
@@ -416,18 +538,23 @@ namespace vrx
             }
             return;
         }
+        m_index_data->indexStart = static_cast<size_t>(batch.firstQuad) * 6;
+        m_index_data->indexCount = static_cast<size_t>(batch.quadCount) * 6;
         rs->_render(m_sprite_operation);
-        m_sprite_operation.vertexData->vertexStart += static_cast<size_t>(batch.vertexCount);
     }
 
     void cSpriteManager::drawBatches()
     {
-        if (m_sprite_operation.vertexData)
-            m_sprite_operation.vertexData->vertexStart = 0;
         m_render_system->clearFrameBuffer(Ogre::FBT_STENCIL, Color::Black, 1.0f, 0);
+        m_solid = !m_viewport->getCamera() || m_viewport->getCamera()->getPolygonMode() == Ogre::PM_SOLID;
+        // The frame state was just set: the first plain batch changes only its own modes.
+        forgetDrawState();
+        m_state.flat = m_state.textureBlend = true;
         for (const sSpriteBatch& batch : m_batches)
             drawBatchFixed(batch);
         m_sprites.clear();
+        m_textures.clear();
+        m_sampled.clear();
         m_render_system->setStencilState(Ogre::StencilState());
     }
 

@@ -7,12 +7,15 @@
 #include "vrxLogic.h"
 #include "vrxSingleton.h"
 
+#include <OgreHardwareIndexBuffer.h>
 #include <OgreHardwareVertexBuffer.h>
 #include <OgreMatrix4.h>
 #include <OgreRenderOperation.h>
 #include <OgreRenderQueueListener.h>
+#include <OgreTexture.h>
 #include <OgreViewport.h>
 
+#include <unordered_map>
 #include <vector>
 
 namespace Ogre
@@ -20,15 +23,17 @@ namespace Ogre
     class SceneManager;
     class RenderSystem;
     class VertexData;
+    class IndexData;
 }
 
 namespace vrx
 {
+    // A run of plain quads drawn by one call, or one 3D or self-drawn element with no quads.
     struct sSpriteBatch
     {
         std::uint64_t texture = 0;
-        Int firstVertex = 0;
-        Int vertexCount = 0;
+        Int firstQuad = 0;
+        Int quadCount = 0;
         UInt renderType = 0;
         iRenderable* renderable = nullptr;
         iSelfRenderable* selfRenderable = nullptr;
@@ -76,18 +81,36 @@ namespace vrx
         // Cuts the sprite list into batches and fills the vertex buffer; drawing calls it itself.
         void buildBatches();
         const tBatchList& getBatches() const { return m_batches; }
-        size_t getVertexCapacity() const { return m_vertex_buffer ? m_vertex_buffer->getNumVertices() : 0; }
+        // Quads the vertex buffer holds, four vertices each; the shared index buffer covers as many.
+        size_t getQuadCapacity() const { return m_quad_capacity; }
+        // The colour of a vertex as the render system reads it, each channel clamped to [0, 1].
+        Ogre::uint32 packColour(const sSpriteVertex& vertex) const;
 
     private:
+        // What the last batch left set, so that the next one changes only what differs. A field
+        // that does not know the state (after a self-drawn element) holds kUnknown.
+        struct sDrawState
+        {
+            UInt stencil;
+            UInt blend;
+            UInt sampler;
+            std::uint64_t texture;
+            Bool textureKnown;
+            Bool textureBlend;
+            Bool flat;
+        };
+
         void updateProjection();
-        void createVertexBuffer(size_t vertices);
-        void releaseVertexBuffer();
+        void createBuffers(size_t quads);
+        void releaseBuffers();
         void setupRenderState();
         void drawBatches();
         void drawBatchFixed(const sSpriteBatch& batch);
+        void forgetDrawState();
+        const Ogre::TexturePtr& textureFor(std::uint64_t handle);
         void applyStencilMode(UInt renderType);
         void applyBlendMode(UInt renderType);
-        void applySamplerMode(UInt renderType);
+        void applyTextureBlend();
         void applyMatrices(const Ogre::Matrix4& world);
         void nextDebugColour();
 
@@ -97,10 +120,18 @@ namespace vrx
         Ogre::Viewport* m_viewport = nullptr;
         Ogre::HardwareVertexBufferSharedPtr m_vertex_buffer;
         Ogre::VertexData* m_vertex_data = nullptr;
+        Ogre::IndexData* m_index_data = nullptr;
+        size_t m_quad_capacity = 0;
         Ogre::RenderOperation m_sprite_operation;
         Ogre::RenderOperation m_element_operation;
         tSpriteList m_sprites;
         tBatchList m_batches;
+        sDrawState m_state{};
+        Bool m_solid = true;
+        // Textures of the frame by handle, looked up once a frame and let go after drawing.
+        std::unordered_map<std::uint64_t, Ogre::TexturePtr> m_textures;
+        // Textures whose filtering and addressing were set this frame, and to which mode.
+        std::unordered_map<std::uint64_t, UInt> m_sampled;
         Int m_width = 0;
         Int m_height = 0;
         Ogre::Matrix4 m_projection = Ogre::Matrix4::IDENTITY;
@@ -110,7 +141,8 @@ namespace vrx
         Bool m_fixed_function = true;
         Bool m_debug_colour = false;
         Color m_current_debug_colour = Color(0, 0, 0, 1);
-        Ogre::VertexElementType m_colour_type = Ogre::VET_COLOUR_ABGR;
-        Bool m_warned_programmable = false;
+        // Where red and blue go in a packed colour: ABGR on OpenGL, ARGB elsewhere.
+        unsigned m_red_shift = 0;
+        unsigned m_blue_shift = 16;
     };
 }

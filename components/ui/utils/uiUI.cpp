@@ -7,6 +7,8 @@ namespace vrx
 {
     namespace
     {
+        const size_t kFetchAhead = 6;
+
         struct sProcessSet
         {
             tViewSet views;
@@ -124,12 +126,34 @@ namespace vrx
     {
         static std::vector<cControl*> stale;
         tRenderSet& set = getRenderSet();
-        for (cControl* control : set)
-        {
+        auto visit = [function](cControl* control) {
             if (cView::isValid(control) && control->isOwnVisible() && control->isParentVisible())
                 function(control);
             else
                 stale.push_back(control);
+        };
+        const std::vector<cControl*>& ordered = set.ordered();
+        const size_t changes = set.changes();
+        const size_t count = ordered.size();
+        for (size_t i = 0; i < count; ++i)
+        {
+            // Controls lie far apart in memory: fetch a few ahead of the walk, the sprite
+            // record included, which the renderer reads next.
+            if (i + kFetchAhead < count)
+            {
+                const char* ahead = reinterpret_cast<const char*>(ordered[i + kFetchAhead]);
+                for (size_t offset = 0; offset < sizeof(cControl); offset += 64)
+                    __builtin_prefetch(ahead + offset);
+            }
+            cControl* control = ordered[i];
+            visit(control);
+            if (set.changes() != changes)
+            {
+                // The call showed or hid controls: the rest of the walk follows the set itself.
+                for (auto it = set.upper_bound(control); it != set.end(); ++it)
+                    visit(*it);
+                break;
+            }
         }
         for (cControl* control : stale)
             set.erase(control);

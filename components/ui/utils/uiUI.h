@@ -4,18 +4,14 @@
 #pragma once
 
 #include "uiPrerequisites.h"
+#include "uiRenderSet.h"
 #include "vrxTypes.h"
 
 #include <set>
 
 namespace vrx
 {
-    // Deep ascending, equal depths by address, so a control with a larger Deep is drawn later.
-    struct sRenderOrder
-    {
-        bool operator()(const cControl* a, const cControl* b) const;
-    };
-    typedef std::set<cControl*, sRenderOrder> tRenderSet;
+    typedef cRenderSet tRenderSet;
 
     class cUI
     {
