@@ -368,6 +368,9 @@ namespace vrx
             return false;
         }
 
+        // TinyXML steps over a whole UTF-8 sequence at once, so a lead byte at the end of the text
+        // would carry it past the terminating zero; zeros after the text keep every such step inside.
+        text.append(4, '\0');
         TiXmlDocument document(name.c_str());
         document.Parse(text.c_str(), nullptr, encoding);
         const Bool parsed = !document.Error();
