@@ -59,7 +59,7 @@ namespace
 }
 
 sRepairTiming::sRepairTiming(Float work_time, Float configured_tiles_time, UInt count)
-    : time(work_time), tiles_count(count)
+    : time(work_time > 0.0f ? work_time : 0.0f), tiles_count(count)
 {
     const Float half = halfTime();
     tiles_time = configured_tiles_time < half ? configured_tiles_time : half;

@@ -52,7 +52,7 @@ struct sRepairTiming
     vrx::UInt tiles_count = 0;
 
     // tiles_time is the configured time, at most half the work. A time of 0 or less puts every tile
-    // up, and takes them down, at one a frame.
+    // up, and takes them down, at one a frame; a work time below 0 counts as 0.
     sRepairTiming(vrx::Float work_time, vrx::Float configured_tiles_time, vrx::UInt count);
     vrx::Float halfTime() const { return time * 0.5f; }
     // The tiles that should stand by elapsed while they go up.
