@@ -353,7 +353,9 @@ def main():
                 row.append(('move%02d' % (k if frames == 12 else k * 3), st))
             row += [('idle', row[0][1]), ('move', row[0][1])]
             rows = [row]
-            attrs.append(('move_offset', '0.2'))
+            # Cars keep 0.2 cells to their side of the centre line; pedestrians walk the road's outer
+            # edge further out, so on a shared cell one is drawn clearly before the other.
+            attrs.append(('move_offset', '0.2' if cat == 'vehicle' else '0.35'))
         elif cat in ('waste', 'dynwaste') or cat == 'decor':
             w, h, b = (waste_svg if cat != 'decor' else decor_svg)(name)
             write(os.path.join(ART, name + '.svg'), svg(w, h, b))
