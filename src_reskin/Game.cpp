@@ -7,6 +7,7 @@
 #include "LevelFile.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/IconTextExt.h"
+#include "UI/ToolPanel.h"
 #include "UI/UIButton.h"
 #include "UI/UnitProgress.h"
 #include "Units/Unit.h"
@@ -39,7 +40,7 @@ namespace
     using vrx::String;
     using vrx::Vector2;
 
-    const String kRoadCell = "RoadCell";
+    const String& kRoadCell = TYPE_ROAD_CELL;
     const String kLotCell = "LotCell";
     // A footprint larger than this on an axis is taken as this: the loops over it stay short.
     const Int kLargestFootprint = 16;
@@ -102,6 +103,7 @@ cGame::cGame(const sLevelInfo& lvl_info) : vrx::cAlphaBack(nullptr), m_pause_tex
         m_unit_progress = new cIconProgress(this);
         m_consumption_progress = new cUnitProgress(this);
         m_eco_supply_progress = new cUnitProgress(this);
+        m_tool_panel = new cToolPanel(this);
 
         if (!cUnitsConfig::getSingletonPtr())
             new cUnitsConfig();
@@ -517,7 +519,10 @@ void cGame::updateUnitsDeep(tUnitsPtrList& units)
         if (unit->isCategoryOf(CATEGORY_CELL))
             unit->setSortDeep(deep);
         else
+        {
             unit->setDeep(deep);
+            unit->updateNeighbours();
+        }
     }
 }
 
@@ -571,7 +576,19 @@ void cGame::onUnitDestroyed(cUnitPtr unit)
     VRX_CATCH("void cGame::onUnitDestroyed(cUnitPtr unit)")
 }
 
-void cGame::onResourcesChanged(cGameResources*) {}
+void cGame::onResourcesChanged(cGameResources* resources)
+{
+    VRX_TRY
+    for (cUnitPtr& unit : m_units)
+        unit->onResourcesChanged(resources);
+    VRX_CATCH("void cGame::onResourcesChanged(cGameResources* resources)")
+}
+
+void cGame::cheatHideCellPos()
+{
+    if (m_cheat_cell_pos)
+        m_cheat_cell_pos->hide();
+}
 
 void cGame::onActionFinished()
 {

@@ -32,6 +32,7 @@ namespace vrx
 class cIconProgress;
 class cIconTextExt;
 class cSpriteAnimEffect;
+class cToolPanel;
 class cUnitProgress;
 class cUIButton;
 
@@ -106,6 +107,8 @@ public:
     // The player's money.
     vrx::Int getScore() const;
     vrx::Int ecoValue() const { return m_eco_value; }
+    // Hides the debug text of the cell under the mouse.
+    void cheatHideCellPos();
     // A unit left the level: it is taken off the unit list.
     void onUnitDestroyed(cUnitPtr unit);
     // The player's stock changed (its bundle notifies).
@@ -167,6 +170,8 @@ public:
     cUnitProgress* m_consumption_progress = nullptr;
     cUnitProgress* m_eco_supply_progress = nullptr;
     std::set<cUnitWeakPtr, std::owner_less<cUnitWeakPtr>> m_faded_units;
+    // The panel of actions on the clicked unit.
+    cToolPanel* m_tool_panel = nullptr;
     // Only when "Game.xml" has "CheatCellPos".
     vrx::cTextLine* m_cheat_cell_pos = nullptr;
 
