@@ -465,6 +465,23 @@ void cGame::getUnitPerimeter(cUnitPtr unit, tUnitsPtrList& cells)
     VRX_CATCH("void cGame::getUnitPerimeter(cUnitPtr unit, tUnitsPtrList& cells)")
 }
 
+void cGame::drawGraph(const String& cell_type)
+{
+    VRX_TRY
+    for (cUnitPtr& cell : m_cells)
+    {
+        if (!cell->isTypeOf(cell_type))
+            continue;
+        const cUnitPtr holder = cell->getHolder();
+        if (holder && !holder->isCategoryOf(CATEGORY_WASTE) && !holder->isCategoryOf(CATEGORY_DYNWASTE))
+            continue;
+        cell->setState(US_IDLE, true);
+        if (cell_type == kLotCell)
+            cell->setDeep(m_cells_deep);
+    }
+    VRX_CATCH("void cGame::drawGraph(const String& cell_type)")
+}
+
 void cGame::makeTopoSort()
 {
     VRX_TRY

@@ -95,6 +95,9 @@ public:
     vrx::Int freeCellsNumber();
     void getFreeCells(tUnitsPtrList& cells);
     void getUnitPerimeter(cUnitPtr unit, tUnitsPtrList& cells);
+    // The cells of the type that nothing but waste stands on are shown idle again (after a
+    // demolition); lots also go back to the lots' depth.
+    void drawGraph(const vrx::String& cell_type);
 
     // The draw order of the units and road cells, rebuilt from nothing on every call.
     void makeTopoSort();

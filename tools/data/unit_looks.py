@@ -45,7 +45,8 @@ BUILDINGS = {
     'CityFountain': ('#d7dde4', '#5aa9e6', 'fountain', (8, 12, 16), 'water'),
     'TownHall': ('#f1e7d0', '#3f6fb0', 'dome', (46,), 'flag'),
 }
-WASTE = {'Garbage': 1, 'GarbageHeap': 3, 'LitterBag': 1}
+# Waste footprints (x, y) in cells: every size the demolition awards tell apart.
+WASTE = {'Garbage': (1, 1), 'RubblePile': (2, 2), 'ScrapYard': (3, 2), 'GarbageHeap': (3, 3), 'LitterBag': (1, 1)}
 DECOR = {'OldTree', 'Bench'}
 CELLS = {'LotCell': '#c8a97a', 'RoadCell': '#8d929a', 'GrassCell': '#86c46a'}
 VEHICLES = {'Car': '#e2473f', 'Truck': '#3f9a5b'}
@@ -64,6 +65,14 @@ def poly(points, fill, stroke=OUTLINE, width=STROKE, extra=''):
 def diamond(cx, cy, n, inset=0.0):
     hw, hh = TILE_W * n / 2 - inset, TILE_H * n / 2 - inset / 2
     return [(cx, cy - hh), (cx + hw, cy), (cx, cy + hh), (cx - hw, cy)]
+
+
+def footprint(cx, cy, nx, ny):
+    """The diamond of a footprint of nx by ny cells centred on (cx, cy): top, right, bottom, left."""
+    rx, ry, dx, dy = TILE_W / 2, TILE_H / 2, -TILE_W / 2, TILE_H / 2
+    top = (cx - (nx * rx + ny * dx) / 2, cy - (nx * ry + ny * dy) / 2)
+    return [top, (top[0] + nx * rx, top[1] + nx * ry), (top[0] + nx * rx + ny * dx, top[1] + nx * ry + ny * dy),
+            (top[0] + ny * dx, top[1] + ny * dy)]
 
 
 def box(cx, cy, n, h, wall, inset=4.0):
@@ -196,16 +205,18 @@ def cell_svg(name):
 
 
 def waste_svg(name):
-    n = WASTE[name]
-    w, h = TILE_W * n + 8, TILE_H * n + 24 * n
-    cx, cy = w / 2, h - TILE_H * n / 2 - 2
-    parts = [poly(diamond(cx, cy, n), '#000000', 'none', 0, ' fill-opacity="0.18"')]
+    nx, ny = WASTE[name]
+    n = max(nx, ny)
+    w, h = TILE_W * (nx + ny) // 2 + 8, TILE_H * (nx + ny) // 2 + 24 * n
+    cx = w / 2 + (ny - nx) * TILE_W / 4
+    cy = h - TILE_H * (nx + ny) / 4 - 2
+    parts = [poly(footprint(cx, cy, nx, ny), '#000000', 'none', 0, ' fill-opacity="0.18"')]
     if name == 'LitterBag':
         parts.append('<path d="M%.1f %.1f q-10 0 -8 -14 q8 -6 16 0 q2 14 -8 14 z" fill="#3b3b46" stroke="%s" '
                      'stroke-width="1.5"/>' % (cx, cy, OUTLINE))
         parts.append('<path d="M%.1f %.1f l-3 -5 m3 5 l3 -5" stroke="#f2c14e" stroke-width="1.5"/>' % (cx, cy - 14))
     else:
-        for k in range(4 * n):
+        for k in range(2 * (nx + ny)):
             px = cx + ((k * 37) % (TILE_W * n) - TILE_W * n / 2) * 0.6
             py = cy - ((k * 23) % (TILE_H * n)) * 0.4
             col = ['#8a7a5e', '#6f7d5a', '#a35d3f', '#5c6470'][k % 4]
@@ -432,6 +443,13 @@ def write_progress_art():
     os.makedirs(folder, exist_ok=True)
     for name, body in ACTION_ICONS.items():
         write(os.path.join(folder, 'Icon%s.svg' % name), svg(32, 32, body % {'o': OUTLINE}))
+    # The feature actions show which step is being added: one to three gold pips under the icon.
+    for name in ('Power', 'Eco'):
+        for level in range(3):
+            pips = ''.join('<circle cx="%d" cy="29" r="2.5" fill="#f2c14e" stroke="%s" stroke-width="1"/>'
+                           % (16 + 7 * (k - level / 2.0), OUTLINE) for k in range(level + 1))
+            write(os.path.join(folder, 'Icon%s%d.svg' % (name, level)),
+                  svg(32, 32, ACTION_ICONS[name] % {'o': OUTLINE} + pips))
     frames = []
     for k in range(8):
         x0 = 24 * k + 12
