@@ -133,8 +133,6 @@ public:
     const vrx::Vector2& getFlyRentDstPos() const;
     // Every unit's changed flag, so that an open tooltip refreshes.
     void setUnitsChanged(vrx::Bool changed);
-    // The free cells of the type (and those under waste) go back to their idle look.
-    void drawGraph(const vrx::String& cell_type);
     // The rent sums the units read: the houses', the other renting units' and the level's income.
     void updateCommonRent();
     // The view that holds the actions' progress displays and the level's flying texts.
