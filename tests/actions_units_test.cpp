@@ -9,6 +9,7 @@
 #include "Controllers/GiveFeatureAction.h"
 #include "Controllers/RepairActionItem.h"
 #include "Controllers/UpgradeActionItem.h"
+#include "Effects/FlyingIconTextExt.h"
 #include "SaveRecord.h"
 #include "UI/SpecialProgress.h"
 #include "Units/UnitType.h"
@@ -91,11 +92,9 @@ namespace vrx::test
                 SetUpLevel(kConfig, kTypes);
                 writeGameFile("Units/Block.xml", kBlockLook);
                 // The sounds the actions play, by their own files.
-                writeGameFile("GameSounds.xml", R"(<GameSounds><Sounds><Sound id="unit_upgraded" path="upgraded.wav"/>
+                m_sounds->loadXML(element(R"(<GameSounds><Sounds><Sound id="unit_upgraded" path="upgraded.wav"/>
                     <Sound id="power_upgrade" path="power.wav"/><Sound id="fanfare_award" path="fanfare.wav"/>
-                    <Sound id="repair_unit" path="repair.wav"/></Sounds></GameSounds>)");
-                m_sounds.reset();
-                m_sounds.reset(new cGameSounds());
+                    <Sound id="repair_unit" path="repair.wav"/></Sounds></GameSounds>)"));
                 m_awards.reset(new cAwardManager());
                 // The flying texts of costs, gains and the unit's figures.
                 const char* fly = R"(<Fly Enable="true" fly_up_dir="0 -60" fly_up_time="1"><Text Visible="true"/>
@@ -139,12 +138,16 @@ namespace vrx::test
                 return std::count(m_sound_manager->played.begin(), m_sound_manager->played.end(), file);
             }
 
-            static String iconOf(const ActionItemPtr& action)
-            {
-                return action->progress()->icon()->getPictureName();
-            }
-
             std::unique_ptr<cAwardManager> m_awards;
+
+            // The flying texts of a unit's figures over the level.
+            size_t figuresFlying() const
+            {
+                size_t n = 0;
+                for (cView* view : m_game->levelUI()->getChildren())
+                    n += dynamic_cast<cFlyingIconTextExt*>(view) != nullptr;
+                return n;
+            }
 
             // Every unit leaves the level, and the views it left are freed.
             void clearUnits()
@@ -322,8 +325,8 @@ namespace vrx::test
             ASSERT_TRUE(only());
             cViewState* falling = unit->currentState();
             ASSERT_TRUE(falling);
-            cControl* sinking = falling->elements()[0].control;
-            cControl* feature = falling->elements()[1].control;
+            cControl* sinking = falling->elements()[1].control;
+            cControl* feature = falling->elements()[0].control;
             // A frame of no time first: nothing may become 0 / 0.
             play(0.0f);
             EXPECT_FLOAT_EQ(1.0f, feature->getAlpha());
@@ -345,6 +348,7 @@ namespace vrx::test
     TEST_F(UnitActionsTest, ADemolitionOfNoTimeEndsAtItsFirstUpdate)
     {
         m_config->m_destroy_time_factor = 0.0f;
+        m_game->m_game_state = PLAYING;
         cUnitPtr unit = build("Block");
         controller().destroyUnit(unit);
         ASSERT_TRUE(only());
@@ -370,6 +374,20 @@ namespace vrx::test
             EXPECT_EQ(small + c.small, cAwardManager::getSingleton().statParameter(AWARD_SMALL_WASTE));
         }
         EXPECT_TRUE(m_game->getDestroyDoneFlag());
+
+        // The block's ecology, people and power fly when it goes; only its ecology when damaged.
+        for (Bool damaged : {false, true})
+        {
+            SCOPED_TRACE(damaged ? "damaged" : "whole");
+            cUnitPtr block = build("Block");
+            block->setDamaged(damaged);
+            controller().destroyUnit(block);
+            const size_t before = figuresFlying();
+            m_time->update(10.0f);
+            controller().Update();
+            EXPECT_TRUE(controller().startedActions().empty());
+            EXPECT_EQ(damaged ? 1u : 3u, figuresFlying() - before);
+        }
     }
 
     // The scaffolding of a 10 s repair with tiles time 2 on the 2 × 3 block: 20 tiles up over the
@@ -472,7 +490,7 @@ namespace vrx::test
             controller().giveUnitFeature(block, true);
             auto power = std::dynamic_pointer_cast<GiveFeatureAction>(only());
             ASSERT_TRUE(power);
-            EXPECT_EQ("i" + std::to_string(5 + step) + ".png", iconOf(power));
+            EXPECT_EQ(5 + step, power->icon());
             EXPECT_FALSE(power->noTiles());
             runOut(0.1f);
             EXPECT_EQ(step, block->powerUpLevel());
@@ -480,7 +498,7 @@ namespace vrx::test
         controller().giveUnitFeature(block, false);
         auto eco = std::dynamic_pointer_cast<GiveFeatureAction>(only());
         ASSERT_TRUE(eco);
-        EXPECT_EQ("i2.png", iconOf(eco));
+        EXPECT_EQ(2, eco->icon());
         runOut(0.1f);
 
         cUnitPtr park = build("Park", Vector2(6, 0));

@@ -27,6 +27,8 @@ public:
     vrx::Bool read(cRecordReader& reader, const tUnitsPtrVector& units, vrx::Int depth) override;
     void restore() override;
 
+    // The bar's icon of the next step: 5 to 7 for power, 2 to 4 for eco.
+    vrx::Int icon() const;
     vrx::Bool isPowerFeature() const { return m_is_power_feature; }
     vrx::Bool noTiles() const { return m_no_tiles; }
     const cGameResources& money() const { return m_money; }
@@ -37,8 +39,6 @@ private:
     vrx::Int featureLevel() const;
     vrx::Int featureCount() const;
     void setFeatureLevel(vrx::Int level);
-    // The bar's icon of the next step: 5 to 7 for power, 2 to 4 for eco.
-    vrx::Int icon() const;
 
     cGameResources m_money;
     cGameResources m_men;
