@@ -885,29 +885,14 @@ namespace vrx::test
             return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
         }
 
-        class UnitsLooksDataTest : public EffectsFixture
+        class UnitsLooksDataTest : public UnitWorldFixture
         {
         protected:
             void SetUp() override
             {
-                EffectsFixture::SetUp();
-                m_config.reset(new cGameConfig(element(sourceFile("GameConfig.xml"))));
-                m_units.reset(new cUnitsConfig(element(sourceFile("Units/Units.xml"))));
-                m_game.reset(bareLevel());
+                UnitWorldFixture::SetUp();
+                makeWorld("<GameSounds/>", sourceFile("GameConfig.xml"), sourceFile("Units/Units.xml"));
             }
-
-            void TearDown() override
-            {
-                m_game.reset();
-                cScavenger::freeAll();
-                m_units.reset();
-                m_config.reset();
-                EffectsFixture::TearDown();
-            }
-
-            std::unique_ptr<cGameConfig> m_config;
-            std::unique_ptr<cUnitsConfig> m_units;
-            std::unique_ptr<cGame> m_game;
         };
 
         // The states a unit of the category takes in play.

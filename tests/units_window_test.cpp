@@ -3,30 +3,17 @@
 // feature decoration, dimming, the side-effect tints, the fade and appear alphas, the round
 // progress's frame). The mouse comes in through the engine's own input: hovering a unit and
 // clicking it follow the hover and click rules, and on a sorted level hovering fades the unit in front.
-#include "TestApplication.h"
-#include "Game.h"
-#include "GameConfig.h"
+#include "LevelWindowFixture.h"
 #include "GameConstants.h"
 #include "UI/ToolPanel.h"
 #include "UI/UnitProgress.h"
 #include "Units/Unit.h"
-#include "Units/UnitsConfig.h"
 #include "Units/ViewState.h"
-#include "ui/input/uiInputManager.h"
-#include "ui/utils/uiComponentUI.h"
-#include "ui/utils/uiScavenger.h"
-#include "vrxEngine.h"
 #include "vrxInputManager.h"
-#include "vrxXml.h"
 
-#include <Ogre.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -77,52 +64,15 @@ namespace vrx
 
         const Ogre::ColourValue kBlack(0, 0, 0), kWhite(1, 1, 1), kRed(1, 0, 0), kBlue(0, 0, 1);
 
-        class UnitsWindowTest : public ::testing::Test
+        class UnitsWindowTest : public test::LevelWindowFixture
         {
         protected:
             void SetUp() override
             {
-                m_app.delegate().onCreateComponents = [this] {
-                    m_component.reset(new cComponentUI());
-                    cEngine::getSingleton().installComponent(m_component.get());
-                };
-                // The level and the looks, found in the per-user folder beside the game's data.
-                const std::string folder = m_app.sharedDir();
-                ASSERT_EQ(0, std::system(("mkdir -p '" + folder + "Levels' '" + folder + "Units'").c_str()));
-                std::ofstream(folder + "Game.xml") << "<Game cell_offset_right='1 0' cell_offset_down='0 1'/>";
-                std::ofstream(folder + "Levels/n1.xml") << "<Level/>";
-                for (const char* type : {"Shade", "Dump", "Park"})
-                    std::ofstream(folder + "Units/" + type + ".xml") << kShadeLook;
-                for (const char* type : {"Knob", "Bush", "Tower"})
-                    std::ofstream(folder + "Units/" + type + ".xml") << kKnobLook;
-                m_app.start();
-                m_config.reset(new cGameConfig(element(kConfig)));
-                m_units.reset(new cUnitsConfig(element(kTypes)));
-                sLevelInfo info;
-                info.m_level = 1;
-                m_game.reset(new cGame(info));
+                startLevel({{"Units/Shade.xml", kShadeLook}, {"Units/Dump.xml", kShadeLook}, {"Units/Park.xml", kShadeLook},
+                            {"Units/Knob.xml", kKnobLook}, {"Units/Bush.xml", kKnobLook}, {"Units/Tower.xml", kKnobLook}},
+                           kConfig, kTypes);
                 m_game->m_game_state = READY;
-            }
-
-            void TearDown() override
-            {
-                m_game.reset();
-                cScavenger::freeAll();
-                m_units.reset();
-                m_config.reset();
-                if (m_component)
-                    cEngine::getSingleton().uninstallComponent(m_component.get());
-                m_component.reset();
-                m_app.shutdown();
-            }
-
-            iXml* element(const String& text)
-            {
-                m_documents.emplace_back(new cXml());
-                Ogre::DataStreamPtr stream(
-                    new Ogre::MemoryDataStream("element.xml", const_cast<char*>(text.data()), text.size()));
-                EXPECT_TRUE(m_documents.back()->load(stream, TIXML_ENCODING_UTF8));
-                return m_documents.back().get();
             }
 
             // An idle unit of the player's standing on the cell of its position (cells are a pixel).
@@ -134,61 +84,29 @@ namespace vrx
                 return unit;
             }
 
-            // The window's pixel once two frames have drawn what is set now (the window shows the
-            // frame before the last).
-            Ogre::ColourValue pixel(const Vector2& at)
-            {
-                EXPECT_TRUE(m_app.frames(2, 0.0f));
-                const String path = String(VRX_TEST_BINARY_DIR) + "/units_window_test.png";
-                cEngine::getSingleton().getRenderWindow()->writeContentsToFile(path);
-                Ogre::Image image;
-                std::ifstream file(path, std::ios::binary);
-                Ogre::DataStreamPtr stream(new Ogre::FileStreamDataStream(&file, false));
-                image.load(stream, "png");
-                return image.getColourAt(static_cast<size_t>(at.x), static_cast<size_t>(at.y), 0);
-            }
-
             cInputManager& input() { return static_cast<cInputManager&>(iInputManager::getSingleton()); }
-
-            OIS::MouseEvent at(const Vector2& point)
-            {
-                m_mouse.width = 1024;
-                m_mouse.height = 768;
-                m_mouse.X.abs = static_cast<int>(point.x);
-                m_mouse.Y.abs = static_cast<int>(point.y);
-                return OIS::MouseEvent(nullptr, m_mouse);
-            }
 
             // Each event in a frame of its own, as a player's would come.
             void move(const Vector2& point)
             {
-                input().mouseMoved(at(point));
+                input().mouseMoved(test::mouseAt(m_mouse, static_cast<int>(point.x), static_cast<int>(point.y)));
                 ASSERT_TRUE(m_app.frames(1));
             }
             void click(const Vector2& point)
             {
-                input().mousePressed(at(point), OIS::MB_Left);
+                const int x = static_cast<int>(point.x), y = static_cast<int>(point.y);
+                input().mousePressed(test::mouseAt(m_mouse, x, y), OIS::MB_Left);
                 ASSERT_TRUE(m_app.frames(1));
-                input().mouseReleased(at(point), OIS::MB_Left);
+                input().mouseReleased(test::mouseAt(m_mouse, x, y), OIS::MB_Left);
                 ASSERT_TRUE(m_app.frames(1));
             }
 
-            test::TestApplication m_app;
-            std::unique_ptr<cComponentUI> m_component;
-            std::unique_ptr<cGameConfig> m_config;
-            std::unique_ptr<cUnitsConfig> m_units;
-            std::unique_ptr<cGame> m_game;
-            std::vector<std::unique_ptr<cXml>> m_documents;
             OIS::MouseState m_mouse;
         };
 
         ::testing::AssertionResult near(const Ogre::ColourValue& expected, const Ogre::ColourValue& actual)
         {
-            const float tolerance = 4.0f / 255.0f;
-            if (std::fabs(expected.r - actual.r) <= tolerance && std::fabs(expected.g - actual.g) <= tolerance &&
-                std::fabs(expected.b - actual.b) <= tolerance)
-                return ::testing::AssertionSuccess();
-            return ::testing::AssertionFailure() << "expected " << expected << ", found " << actual;
+            return test::sameColour(expected, actual, 4.0f / 255.0f);
         }
     }
 
