@@ -11,6 +11,8 @@
 #include "Controllers/UpgradeActionItem.h"
 #include "Effects/FlyingIconTextExt.h"
 #include "SaveRecord.h"
+#include "Tutorial/TutorialManager.h"
+#include "UI/UIButton.h"
 #include "UI/SpecialProgress.h"
 #include "Units/UnitType.h"
 #include "Units/ViewState.h"
@@ -69,6 +71,8 @@ namespace vrx::test
                 <L UpgradeTime="4"><ResUp><R Name="Money" Count="100"/><R Name="Men" Count="2"/></ResUp></L>
             </Upgrades></U>
             <U Name="Plain" Category="house" Size="1 1"><Upgrades><L UpgradeTime="4"/></Upgrades></U>
+            <U Name="OldHouseSmall" Category="house" Damage="1" rows="1" Size="1 1">
+                <Upgrades><L UpgradeTime="4"/></Upgrades></U>
             </Units>)";
 
         // The block's demolition look: a picture that sinks and a feature decoration that fades.
@@ -552,7 +556,9 @@ namespace vrx::test
         ASSERT_TRUE(farm->specProgress());
         for (Int level = 1; level < 4; ++level)
         {
-            controller().upgradeUnit(farm);
+            // The bar's own button orders the upgrade.
+            cUIButton* button = farm->specProgress()->button();
+            button->getOnClick()(button);
             auto up = std::dynamic_pointer_cast<UpgradeActionItem>(only());
             ASSERT_TRUE(up);
             EXPECT_EQ(level == 3, up->isLastLevel());
@@ -626,6 +632,70 @@ namespace vrx::test
             m_game->m_resources.addItem(RESOURCE_MONEY, kMoney);
             m_game->m_resources.addItem(RESOURCE_MEN, kMen);
         }
+    }
+
+    // Dust only with "UsePyro": over the cells a demolished or rebuilt unit stands on, and under
+    // every scaffolding tile.
+    TEST_F(UnitActionsTest, DustOnlyWithPyro)
+    {
+        for (Bool pyro : {false, true})
+        {
+            SCOPED_TRACE(pyro ? "UsePyro" : "no UsePyro");
+            m_config->m_use_pyro = pyro;
+            cUnitPtr doomed = build("Block", Vector2(0, 0));
+            cUnitPtr broken = build("Block", Vector2(4, 0));
+            broken->setDamaged(true);
+            cUnitPtr farm = build("Farm", Vector2(8, 8));
+            farm->setUpgradeLevel(2, US_IDLE, false);
+            controller().destroyUnit(doomed);
+            controller().repairUnit(broken);
+            controller().upgradeUnit(farm);
+            std::vector<ActionItemPtr> actions;
+            for (const auto& entry : controller().startedActions())
+                actions.push_back(entry.second);
+            ASSERT_EQ(3u, actions.size());
+            auto demolition = std::dynamic_pointer_cast<DestroyActionItem>(actions[0]);
+            auto repair = std::dynamic_pointer_cast<RepairActionItem>(actions[1]);
+            auto rebuild = std::dynamic_pointer_cast<UpgradeActionItem>(actions[2]);
+            ASSERT_TRUE(demolition && repair && rebuild);
+            EXPECT_EQ(pyro ? 6u : 0u, demolition->smoke().size());
+            for (int f = 0; f < 25; ++f)
+                play(0.1f);
+            EXPECT_EQ(pyro ? 1u : 0u, rebuild->smoke().size()) << "from half of the rebuild on";
+            ASSERT_FALSE(repair->tiles().empty());
+            for (cPicture* tile : repair->tiles())
+                EXPECT_EQ(pyro ? 1u : 0u, tile->getChildren().size());
+            runOut(0.5f);
+            // The demolished block's plots are shown again at the plots' depth.
+            for (int x = 0; x < 2; ++x)
+                for (int y = 0; y < 3; ++y)
+                {
+                    cUnitPtr cell = m_game->getCellFromHash(Vector2(x, y));
+                    EXPECT_FALSE(cell->getHolder());
+                    EXPECT_EQ(US_IDLE, cell->getState());
+                }
+            clearUnits();
+        }
+    }
+
+    // The tutorial of level 3: while tips 12 and 30 are on screen a demolition has no cancel button,
+    // and the old house's demolition goes on with the small house; without it the level file is
+    // faulty, which is logged.
+    TEST_F(UnitActionsTest, TheTutorialsDemolition)
+    {
+        cTutorialManager tutorial;
+        m_game->m_level_num = 3;
+        EXPECT_TRUE(tutorial.checkAndShow(12, TIP_TYPE_ACTION, false, nullptr));
+        controller().destroyUnit(build("OldHouseSmall"));
+        ActionItemPtr demolition = only();
+        ASSERT_TRUE(demolition);
+        EXPECT_FALSE(demolition->progress()->cancelButton()->isOwnVisible());
+        tutorial.stopCurrentTip();
+        runOut(0.5f);
+        EXPECT_EQ(1u, linesWith("no unit \"SmallHouse_tutor\"").size());
+        controller().destroyUnit(build("OldHouseSmall"));
+        ASSERT_TRUE(only());
+        EXPECT_TRUE(only()->progress()->cancelButton()->isOwnVisible());
     }
 
     // Saving every kind mid-way, loading into a fresh controller over the same units and saving
