@@ -120,3 +120,24 @@ vrx::Bool readResources(cRecordReader& reader, cGameResources& resources, const 
         return reader.fail(field, "not a resource record");
     return true;
 }
+
+void saveTimedUnit(Ogre::DataStream& saver, const tUnitsIDs& unitsIDs, const cUnitPtr& unit, vrx::Float time,
+                   vrx::Float elapsed)
+{
+    writeValue<vrx::Int>(saver, findUnitID(unitsIDs, unit));
+    writeValue<vrx::Float>(saver, time);
+    writeValue<vrx::Float>(saver, elapsed);
+}
+
+vrx::Bool readTimedUnit(cRecordReader& reader, const tUnitsPtrVector& units, cUnitPtr& unit, vrx::Float& time,
+                        vrx::Float& elapsed)
+{
+    return reader.readUnit(unit, units, false, "unit") && reader.readAtLeast(time, 0.0f, false, "time") &&
+           reader.readAtLeast(elapsed, 0.0f, false, "elapsed");
+}
+
+void releaseLock(const cUnitPtr& unit, vrx::Int kind)
+{
+    if (unit && unit->m_lock == kind)
+        unit->m_lock = 0;
+}

@@ -5,6 +5,7 @@
 
 #include "AwardManager.h"
 #include "GameGoals.h"
+#include "SaveRecord.h"
 #include "Units/UnitsPrerequisites.h"
 #include "vrxTypes.h"
 
@@ -15,8 +16,11 @@ namespace vrx
     class cPicture;
     class cView;
 }
+namespace Ogre
+{
+    class DataStream;
+}
 class cGameResources;
-class cRecordReader;
 
 // One event for the level's goals of the type (number 0 only asks for a recount).
 void feedGoal(eGoalType type, const cUnitPtr& unit, vrx::Int number);
@@ -25,6 +29,14 @@ void countAward(eAwards award, vrx::Int add);
 void grantAward(size_t index);
 // A sound of the game that waits a second before it plays again.
 void playSound(const vrx::String& id);
+// The fields a timed action on a unit writes after the common part: the unit's number, the time
+// and the time run; the reader checks the unit and that both times are finite and not negative.
+void saveTimedUnit(Ogre::DataStream& saver, const tUnitsIDs& unitsIDs, const cUnitPtr& unit, vrx::Float time,
+                   vrx::Float elapsed);
+vrx::Bool readTimedUnit(cRecordReader& reader, const tUnitsPtrVector& units, cUnitPtr& unit, vrx::Float& time,
+                        vrx::Float& elapsed);
+// The unit's lock goes when the action of that kind still holds it (a cancel, a teardown).
+void releaseLock(const cUnitPtr& unit, vrx::Int kind);
 // A resource bundle's record inside an action's record; false (logged) when it is cut short.
 vrx::Bool readResources(cRecordReader& reader, cGameResources& resources, const char* field);
 

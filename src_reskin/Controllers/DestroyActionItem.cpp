@@ -205,8 +205,7 @@ void DestroyActionItem::cancel()
 {
     VRX_TRY
     stopDestroyEffect();
-    if (m_unit->m_lock == m_type)
-        m_unit->m_lock = 0;
+    releaseLock(m_unit, m_type);
     cGame* game = cGame::getSingletonPtr();
     game->m_resources += m_price;
     m_unit->setState(static_cast<eUnitState>(m_prev_state), true);
@@ -222,8 +221,7 @@ void DestroyActionItem::destroy()
     stopDestroyEffect();
     if (m_unit)
     {
-        if (m_unit->m_lock == m_type)
-            m_unit->m_lock = 0;
+        releaseLock(m_unit, m_type);
         m_unit->setState(static_cast<eUnitState>(m_prev_state), true);
     }
     m_unit.reset();
@@ -235,9 +233,7 @@ void DestroyActionItem::save(Ogre::DataStream& saver, const tUnitsIDs& unitsIDs)
 {
     VRX_TRY
     ActionItem::save(saver, unitsIDs);
-    writeValue<vrx::Int>(saver, findUnitID(unitsIDs, m_unit));
-    writeValue<vrx::Float>(saver, m_time);
-    writeValue<vrx::Float>(saver, m_elapsed);
+    saveTimedUnit(saver, unitsIDs, m_unit, m_time, m_elapsed);
     m_price.save(saver);
     m_men.save(saver);
     writeValue<vrx::Int>(saver, m_prev_state);
@@ -247,8 +243,7 @@ void DestroyActionItem::save(Ogre::DataStream& saver, const tUnitsIDs& unitsIDs)
 vrx::Bool DestroyActionItem::read(cRecordReader& reader, const tUnitsPtrVector& units, vrx::Int depth)
 {
     VRX_TRY
-    return ActionItem::read(reader, units, depth) && reader.readUnit(m_unit, units, false, "unit") &&
-           reader.readAtLeast(m_time, 0.0f, false, "time") && reader.readAtLeast(m_elapsed, 0.0f, false, "elapsed") &&
+    return ActionItem::read(reader, units, depth) && readTimedUnit(reader, units, m_unit, m_time, m_elapsed) &&
            readResources(reader, m_price, "price") && readResources(reader, m_men, "workers") &&
            reader.readInRange(m_prev_state, 0, US_COUNT - 1, "previous state");
     VRX_CATCH("Bool DestroyActionItem::read(cRecordReader& reader, const tUnitsPtrVector& units, Int depth)")

@@ -186,8 +186,7 @@ void GiveFeatureAction::finish()
 void GiveFeatureAction::cancel()
 {
     VRX_TRY
-    if (m_unit->m_lock == m_type)
-        m_unit->m_lock = 0;
+    releaseLock(m_unit, m_type);
     cGame* game = cGame::getSingletonPtr();
     game->m_resources += m_men;
     game->m_resources += m_money;
@@ -199,8 +198,7 @@ void GiveFeatureAction::cancel()
 void GiveFeatureAction::destroy()
 {
     VRX_TRY
-    if (m_unit && m_unit->m_lock == m_type)
-        m_unit->m_lock = 0;
+    releaseLock(m_unit, m_type);
     RepairEffect::destroy();
     VRX_CATCH("void GiveFeatureAction::destroy()")
 }
@@ -209,9 +207,7 @@ void GiveFeatureAction::save(Ogre::DataStream& saver, const tUnitsIDs& unitsIDs)
 {
     VRX_TRY
     ActionItem::save(saver, unitsIDs);
-    writeValue<vrx::Int>(saver, findUnitID(unitsIDs, m_unit));
-    writeValue<vrx::Float>(saver, m_time);
-    writeValue<vrx::Float>(saver, m_elapsed);
+    saveTimedUnit(saver, unitsIDs, m_unit, m_time, m_elapsed);
     writeValue<vrx::Bool>(saver, m_no_tiles);
     if (!m_no_tiles)
         saveTiles(saver);
@@ -227,8 +223,7 @@ void GiveFeatureAction::save(Ogre::DataStream& saver, const tUnitsIDs& unitsIDs)
 vrx::Bool GiveFeatureAction::read(cRecordReader& reader, const tUnitsPtrVector& units, vrx::Int depth)
 {
     VRX_TRY
-    if (!ActionItem::read(reader, units, depth) || !reader.readUnit(m_unit, units, false, "unit") ||
-        !reader.readAtLeast(m_time, 0.0f, false, "time") || !reader.readAtLeast(m_elapsed, 0.0f, false, "elapsed") ||
+    if (!ActionItem::read(reader, units, depth) || !readTimedUnit(reader, units, m_unit, m_time, m_elapsed) ||
         !reader.read(m_no_tiles, "no tiles flag"))
         return false;
     if (!m_no_tiles && !readTiles(reader))

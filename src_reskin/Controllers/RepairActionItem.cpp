@@ -110,8 +110,7 @@ void RepairActionItem::finish()
 void RepairActionItem::cancel()
 {
     VRX_TRY
-    if (m_unit->m_lock == m_type)
-        m_unit->m_lock = 0;
+    releaseLock(m_unit, m_type);
     if (!m_unit->getDimmedFlag())
     {
         m_unit->setDimmedFlag(true);
@@ -125,8 +124,7 @@ void RepairActionItem::cancel()
 void RepairActionItem::destroy()
 {
     VRX_TRY
-    if (m_unit && m_unit->m_lock == m_type)
-        m_unit->m_lock = 0;
+    releaseLock(m_unit, m_type);
     RepairEffect::destroy();
     VRX_CATCH("void RepairActionItem::destroy()")
 }
@@ -135,9 +133,7 @@ void RepairActionItem::save(Ogre::DataStream& saver, const tUnitsIDs& unitsIDs)
 {
     VRX_TRY
     ActionItem::save(saver, unitsIDs);
-    writeValue<vrx::Int>(saver, findUnitID(unitsIDs, m_unit));
-    writeValue<vrx::Float>(saver, m_time);
-    writeValue<vrx::Float>(saver, m_elapsed);
+    saveTimedUnit(saver, unitsIDs, m_unit, m_time, m_elapsed);
     saveTiles(saver);
     m_men.save(saver);
     m_price.save(saver);
@@ -147,8 +143,7 @@ void RepairActionItem::save(Ogre::DataStream& saver, const tUnitsIDs& unitsIDs)
 vrx::Bool RepairActionItem::read(cRecordReader& reader, const tUnitsPtrVector& units, vrx::Int depth)
 {
     VRX_TRY
-    if (!ActionItem::read(reader, units, depth) || !reader.readUnit(m_unit, units, false, "unit") ||
-        !reader.readAtLeast(m_time, 0.0f, false, "time") || !reader.readAtLeast(m_elapsed, 0.0f, false, "elapsed"))
+    if (!ActionItem::read(reader, units, depth) || !readTimedUnit(reader, units, m_unit, m_time, m_elapsed))
         return false;
     if (!m_unit->unitType()->Damage)
         return reader.fail("unit", "the unit's type takes no damage");

@@ -179,8 +179,7 @@ void UpgradeActionItem::finish()
 void UpgradeActionItem::cancel()
 {
     VRX_TRY
-    if (m_unit && m_unit->m_lock == m_type)
-        m_unit->m_lock = 0;
+    releaseLock(m_unit, m_type);
     stopSmoke();
     ActionItem::cancel();
     VRX_CATCH("void UpgradeActionItem::cancel()")
@@ -189,8 +188,7 @@ void UpgradeActionItem::cancel()
 void UpgradeActionItem::destroy()
 {
     VRX_TRY
-    if (m_unit && m_unit->m_lock == m_type)
-        m_unit->m_lock = 0;
+    releaseLock(m_unit, m_type);
     stopSmoke();
     m_unit.reset();
     ActionItem::destroy();
@@ -201,9 +199,7 @@ void UpgradeActionItem::save(Ogre::DataStream& saver, const tUnitsIDs& unitsIDs)
 {
     VRX_TRY
     ActionItem::save(saver, unitsIDs);
-    writeValue<vrx::Int>(saver, findUnitID(unitsIDs, m_unit));
-    writeValue<vrx::Float>(saver, m_time);
-    writeValue<vrx::Float>(saver, m_elapsed);
+    saveTimedUnit(saver, unitsIDs, m_unit, m_time, m_elapsed);
     m_men.save(saver);
     writeValue<vrx::Bool>(saver, m_last_level);
     writeValue<vrx::Float>(saver, m_level_part);
@@ -213,8 +209,7 @@ void UpgradeActionItem::save(Ogre::DataStream& saver, const tUnitsIDs& unitsIDs)
 vrx::Bool UpgradeActionItem::read(cRecordReader& reader, const tUnitsPtrVector& units, vrx::Int depth)
 {
     VRX_TRY
-    if (!ActionItem::read(reader, units, depth) || !reader.readUnit(m_unit, units, false, "unit") ||
-        !reader.readAtLeast(m_time, 0.0f, false, "time") || !reader.readAtLeast(m_elapsed, 0.0f, false, "elapsed") ||
+    if (!ActionItem::read(reader, units, depth) || !readTimedUnit(reader, units, m_unit, m_time, m_elapsed) ||
         !readResources(reader, m_men, "workers") || !reader.read(m_last_level, "last level flag") ||
         !reader.readAtLeast(m_level_part, 0.0f, false, "level part"))
         return false;
