@@ -5,6 +5,7 @@
 #include "LevelFile.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/IconTextExt.h"
+#include "UI/ToolPanel.h"
 #include "UI/UIButton.h"
 #include "UI/UnitProgress.h"
 #include "Units/Unit.h"
@@ -19,6 +20,7 @@
 #include "vrxLog.h"
 #include "vrxParsers.h"
 #include "vrxProfile.h"
+#include "vrxRandom.h"
 #include "vrxResourceManager.h"
 #include "vrxXml.h"
 
@@ -36,7 +38,7 @@ namespace
     using vrx::String;
     using vrx::Vector2;
 
-    const String kRoadCell = "RoadCell";
+    const String& kRoadCell = TYPE_ROAD_CELL;
     const String kLotCell = "LotCell";
     // A footprint larger than this on an axis is taken as this: the loops over it stay short.
     const Int kLargestFootprint = 16;
@@ -104,6 +106,7 @@ cGame::cGame(const sLevelInfo& lvl_info) : vrx::cAlphaBack(nullptr), m_pause_tex
         m_unit_progress = new cIconProgress(this);
         m_consumption_progress = new cUnitProgress(this);
         m_eco_supply_progress = new cUnitProgress(this);
+        m_tool_panel = new cToolPanel(this);
 
         if (!cUnitsConfig::getSingletonPtr())
             new cUnitsConfig();
@@ -410,6 +413,12 @@ void cGame::defineRoadCellType(cUnitPtr cell)
     VRX_CATCH("void cGame::defineRoadCellType(cUnitPtr cell)")
 }
 
+vrx::Float cGame::getTrafficDelay() const
+{
+    const Vector2& range = m_level_info.m_traffic_delay;
+    return range.x + (range.y - range.x) * static_cast<Float>(vrx::random()) / static_cast<Float>(vrx::RANDOM_MAX);
+}
+
 cUnitPtr cGame::getUnitById(String unitId)
 {
     for (cUnitPtr& unit : m_units)
@@ -463,6 +472,23 @@ void cGame::getUnitPerimeter(cUnitPtr unit, tUnitsPtrList& cells)
     for (Int i = w; i >= 0; --i)
         add(tl.x + i, tl.y);
     VRX_CATCH("void cGame::getUnitPerimeter(cUnitPtr unit, tUnitsPtrList& cells)")
+}
+
+void cGame::drawGraph(const String& cell_type)
+{
+    VRX_TRY
+    for (cUnitPtr& cell : m_cells)
+    {
+        if (!cell->isTypeOf(cell_type))
+            continue;
+        const cUnitPtr holder = cell->getHolder();
+        if (holder && !holder->isCategoryOf(CATEGORY_WASTE) && !holder->isCategoryOf(CATEGORY_DYNWASTE))
+            continue;
+        cell->setState(US_IDLE, true);
+        if (cell_type == kLotCell)
+            cell->setDeep(m_cells_deep);
+    }
+    VRX_CATCH("void cGame::drawGraph(const String& cell_type)")
 }
 
 void cGame::makeTopoSort()
@@ -519,7 +545,10 @@ void cGame::updateUnitsDeep(tUnitsPtrList& units)
         if (unit->isCategoryOf(CATEGORY_CELL))
             unit->setSortDeep(deep);
         else
+        {
             unit->setDeep(deep);
+            unit->updateNeighbours();
+        }
     }
 }
 
@@ -573,7 +602,19 @@ void cGame::onUnitDestroyed(cUnitPtr unit)
     VRX_CATCH("void cGame::onUnitDestroyed(cUnitPtr unit)")
 }
 
-void cGame::onResourcesChanged(cGameResources*) {}
+void cGame::onResourcesChanged(cGameResources* resources)
+{
+    VRX_TRY
+    for (cUnitPtr& unit : m_units)
+        unit->onResourcesChanged(resources);
+    VRX_CATCH("void cGame::onResourcesChanged(cGameResources* resources)")
+}
+
+void cGame::cheatHideCellPos()
+{
+    if (m_cheat_cell_pos)
+        m_cheat_cell_pos->hide();
+}
 
 void clearTutorAllowedViews() { tutorAllowedViews().clear(); }
 

@@ -30,6 +30,7 @@ namespace vrx
 class cIconProgress;
 class cIconTextExt;
 class cSpriteAnimEffect;
+class cToolPanel;
 class cUnitProgress;
 class cUIButton;
 
@@ -87,6 +88,9 @@ public:
     cUnitPtr getCellFromHash(const vrx::Vector2& pos);
     // Gives a road cell its road type and direction from its road neighbours.
     void defineRoadCellType(cUnitPtr cell);
+    // Seconds until a traffic spawner's next try: a value drawn between the two bounds of the level's
+    // traffic delay range.
+    vrx::Float getTrafficDelay() const;
 
     // Queries over the units and plots.
     cUnitPtr getUnitById(vrx::String unitId);
@@ -94,6 +98,9 @@ public:
     vrx::Int freeCellsNumber();
     void getFreeCells(tUnitsPtrList& cells);
     void getUnitPerimeter(cUnitPtr unit, tUnitsPtrList& cells);
+    // The cells of the type that nothing but waste stands on are shown idle again (after a
+    // demolition); lots also go back to the lots' depth.
+    void drawGraph(const vrx::String& cell_type);
 
     // The draw order of the units and road cells, rebuilt from nothing on every call.
     void makeTopoSort();
@@ -106,6 +113,8 @@ public:
     // The player's money.
     vrx::Int getScore() const;
     vrx::Int ecoValue() const { return m_eco_value; }
+    // Hides the debug text of the cell under the mouse.
+    void cheatHideCellPos();
     // A unit left the level: it is taken off the unit list.
     void onUnitDestroyed(cUnitPtr unit);
     // The player's stock changed (its bundle notifies).
@@ -143,6 +152,8 @@ public:
     cUnitProgress* m_consumption_progress = nullptr;
     cUnitProgress* m_eco_supply_progress = nullptr;
     std::set<cUnitWeakPtr, std::owner_less<cUnitWeakPtr>> m_faded_units;
+    // The panel of actions on the clicked unit.
+    cToolPanel* m_tool_panel = nullptr;
     // Only when "Game.xml" has "CheatCellPos".
     vrx::cTextLine* m_cheat_cell_pos = nullptr;
 

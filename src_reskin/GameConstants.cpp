@@ -49,6 +49,8 @@ const vrx::String CATEGORY_PEDS = "peds";
 const vrx::String CATEGORY_DYNWASTE = "dynwaste";
 const vrx::String CATEGORY_DECOR = "decor";
 
+const vrx::String TYPE_ROAD_CELL = "RoadCell";
+
 const vrx::String UI_IMAGES_PATH = "UI/Images/";
 
 vrx::UTFString convertTimeToStr(vrx::Int seconds)

@@ -75,6 +75,9 @@ extern const vrx::String CATEGORY_PEDS;
 extern const vrx::String CATEGORY_DYNWASTE;
 extern const vrx::String CATEGORY_DECOR;
 
+// The type of the road cells.
+extern const vrx::String TYPE_ROAD_CELL;
+
 // The folder of the interface pictures; a goal's icon is this + its name + ".png".
 extern const vrx::String UI_IMAGES_PATH;
 

@@ -2,6 +2,7 @@
 // buttons hover, press and click through the engine's input (the deepest one under the pointer
 // wins, disabled ones ignore clicks), labels follow their button's state, the slider, list,
 // progress bar and text field do their work, and a screenshot shows the whole screen.
+#include "SpriteWindow.h"
 #include "TestApplication.h"
 #include "ui/input/uiInputManager.h"
 #include "ui/utils/uiComponentUI.h"
@@ -140,14 +141,7 @@ namespace vrx
 
             cInputManager& input() { return static_cast<cInputManager&>(iInputManager::getSingleton()); }
 
-            OIS::MouseEvent at(int x, int y)
-            {
-                m_mouse.width = 1024;
-                m_mouse.height = 768;
-                m_mouse.X.abs = x;
-                m_mouse.Y.abs = y;
-                return OIS::MouseEvent(nullptr, m_mouse);
-            }
+            OIS::MouseEvent at(int x, int y) { return test::mouseAt(m_mouse, x, y); }
 
             // Each event comes in its own frame, as a player's would.
             void move(int x, int y)
@@ -171,16 +165,7 @@ namespace vrx
                 input().keyReleased(OIS::KeyEvent(nullptr, code, text));
             }
 
-            Ogre::Image screenshot(const String& name)
-            {
-                const String path = String(VRX_TEST_BINARY_DIR) + "/" + name;
-                cEngine::getSingleton().getRenderWindow()->writeContentsToFile(path);
-                Ogre::Image image;
-                std::ifstream file(path, std::ios::binary);
-                Ogre::DataStreamPtr stream(new Ogre::FileStreamDataStream(&file, false));
-                image.load(stream, "png");
-                return image;
-            }
+            Ogre::Image screenshot(const String& name) { return m_app.windowImage(name); }
 
             test::TestApplication m_app;
             std::unique_ptr<cComponentUI> m_component;
@@ -191,11 +176,7 @@ namespace vrx
 
         ::testing::AssertionResult near(const Ogre::ColourValue& expected, const Ogre::ColourValue& actual)
         {
-            const float tolerance = 4.0f / 255.0f;
-            if (std::fabs(expected.r - actual.r) <= tolerance && std::fabs(expected.g - actual.g) <= tolerance &&
-                std::fabs(expected.b - actual.b) <= tolerance)
-                return ::testing::AssertionSuccess();
-            return ::testing::AssertionFailure() << "expected " << expected << ", found " << actual;
+            return test::sameColour(expected, actual, 4.0f / 255.0f);
         }
 
         String pictureOf(cControl* control) { return control->getPicture() ? control->getPicture()->getName() : ""; }

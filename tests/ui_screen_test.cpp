@@ -2,6 +2,7 @@
 // drawn where the file puts them, a picture that cannot be found is named in the log and draws
 // nothing, and mouse and key events that come in through the engine's input reach the callbacks
 // bound to views, in interface coordinates.
+#include "SpriteWindow.h"
 #include "TestApplication.h"
 #include "ui/input/uiInputManager.h"
 #include "ui/pyro/uiPyroRoot.h"
@@ -100,13 +101,7 @@ namespace vrx
 
             Ogre::ColourValue screenshotAt(unsigned x, unsigned y)
             {
-                const String path = String(VRX_TEST_BINARY_DIR) + "/ui_screen_test.png";
-                cEngine::getSingleton().getRenderWindow()->writeContentsToFile(path);
-                Ogre::Image image;
-                std::ifstream file(path, std::ios::binary);
-                Ogre::DataStreamPtr stream(new Ogre::FileStreamDataStream(&file, false));
-                image.load(stream, "png");
-                return image.getColourAt(x, y, 0);
+                return m_app.windowImage("ui_screen_test.png").getColourAt(x, y, 0);
             }
 
             cInputManager& input() { return static_cast<cInputManager&>(iInputManager::getSingleton()); }
@@ -119,11 +114,7 @@ namespace vrx
 
         ::testing::AssertionResult near(const Ogre::ColourValue& expected, const Ogre::ColourValue& actual)
         {
-            const float tolerance = 3.0f / 255.0f;
-            if (std::fabs(expected.r - actual.r) <= tolerance && std::fabs(expected.g - actual.g) <= tolerance &&
-                std::fabs(expected.b - actual.b) <= tolerance)
-                return ::testing::AssertionSuccess();
-            return ::testing::AssertionFailure() << "expected " << expected << ", found " << actual;
+            return test::sameColour(expected, actual);
         }
     }
 

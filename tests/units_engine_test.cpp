@@ -1,67 +1,25 @@
 // Units in the running engine with the game's own data: the registry loads the shipped types file
 // through the packs, units made on a level show and hide with their state across real frames, a
-// paused unit takes no input, and a unit whose last owner let go is deleted after the frame.
-#include "TestApplication.h"
-#include "Game.h"
-#include "GameConfig.h"
+// paused unit takes no input, a unit whose last owner let go is deleted after the frame, and a
+// special building's upgrade bar takes its look from the game's data.
+#include "LevelWindowFixture.h"
 #include "GameConstants.h"
+#include "UI/SpecialProgress.h"
+#include "UI/UIButton.h"
 #include "Units/Unit.h"
 #include "Units/UnitType.h"
-#include "Units/UnitsConfig.h"
-#include "ui/utils/uiComponentUI.h"
-#include "ui/utils/uiScavenger.h"
-#include "vrxEngine.h"
+#include "ui/views/uiPicture.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <memory>
 
 namespace vrx
 {
     namespace
     {
-        class UnitsEngineTest : public ::testing::Test
+        class UnitsEngineTest : public test::LevelWindowFixture
         {
         protected:
-            void SetUp() override
-            {
-                m_app.delegate().onCreateComponents = [this] {
-                    m_component.reset(new cComponentUI());
-                    cEngine::getSingleton().installComponent(m_component.get());
-                };
-                // A level with nothing on it whose cells are one pixel apart, found in the per-user
-                // folder before the shipped "Game.xml".
-                const std::string folder = m_app.sharedDir();
-                ASSERT_EQ(0, std::system(("mkdir -p '" + folder + "Levels'").c_str()));
-                std::ofstream(folder + "Game.xml") << "<Game cell_offset_right='1 0' cell_offset_down='0 1'/>";
-                std::ofstream(folder + "Levels/n1.xml") << "<Level/>";
-                m_app.start();
-                m_config.reset(new cGameConfig());
-                m_units.reset(new cUnitsConfig());
-                sLevelInfo info;
-                info.m_level = 1;
-                m_game.reset(new cGame(info));
-            }
-
-            void TearDown() override
-            {
-                m_game.reset();
-                cScavenger::freeAll();
-                m_units.reset();
-                m_config.reset();
-                if (m_component)
-                    cEngine::getSingleton().uninstallComponent(m_component.get());
-                m_component.reset();
-                m_app.shutdown();
-            }
-
-            test::TestApplication m_app;
-            std::unique_ptr<cComponentUI> m_component;
-            std::unique_ptr<cGameConfig> m_config;
-            std::unique_ptr<cUnitsConfig> m_units;
-            std::unique_ptr<cGame> m_game;
+            void SetUp() override { startLevel(); }
         };
     }
 
@@ -96,5 +54,21 @@ namespace vrx
         m_app.frames(1, 0.05f);
         EXPECT_FALSE(cScavenger::isInGarbage(raw));
         EXPECT_EQ(0u, cScavenger::getGarbageCount());
+    }
+
+    TEST_F(UnitsEngineTest, ASpecialBuildingsUpgradeBarLoadsItsLookFromTheGamesData)
+    {
+        cUnitPtr farm = cUnit::createUnit("", m_units->unitIntType("Farm"), 0, Vector2(10, 3));
+        cSpecialProgress* bar = farm->specProgress();
+        ASSERT_TRUE(bar);
+        ASSERT_TRUE(bar->getPicture());
+        EXPECT_EQ("UI/Special/Bar.png", bar->getPicture()->getName());
+        EXPECT_EQ(10u, bar->getFramesCount());
+        ASSERT_TRUE(bar->button()->getPicture());
+        EXPECT_EQ("UI/Special/Button.png", bar->button()->getPicture()->getName());
+        ASSERT_TRUE(bar->icon()->getPicture());
+        bar->setProgressValue(1.0f, 1.0f / 3.0f);
+        EXPECT_EQ(6u, bar->getAnimFrame()) << "two thirds of ten frames";
+        EXPECT_EQ(std::string::npos, m_app.readLog().find("Can't load picture 'UI/Special"));
     }
 }

@@ -2,15 +2,9 @@
 // deletion after the frame, the economy values, the problem bits and the diagnostics text. The
 // level is a bare cGame, the game clock runs frames of chosen lengths, and the sound service is a
 // stand-in that records what it is asked to play.
-#include "EffectsFixture.h"
-#include "Game.h"
-#include "GameConfig.h"
-#include "GameSounds.h"
-#include "RecordingSoundManager.h"
+#include "UnitWorldFixture.h"
 #include "Units/Unit.h"
 #include "Units/UnitType.h"
-#include "Units/UnitsConfig.h"
-#include "ui/utils/uiScavenger.h"
 
 #include <gtest/gtest.h>
 
@@ -55,30 +49,14 @@ namespace vrx::test
                 <Upgrades><L EcoParam="-3"><ResUp><R Name="Money" Count="50"/></ResUp></L></Upgrades></U>
             </Units>)";
 
-        class UnitsModelTest : public EffectsFixture
+        class UnitsModelTest : public UnitWorldFixture
         {
         protected:
             void SetUp() override
             {
-                EffectsFixture::SetUp();
-                writeGameFile("GameSounds.xml",
-                              R"(<GameSounds><Sounds><Sound id="unit_power_off" path="off.wav"/></Sounds></GameSounds>)");
-                m_sound_manager.reset(new cRecordingSoundManager());
-                m_sounds.reset(new cGameSounds());
-                m_config.reset(new cGameConfig(element(kConfig)));
-                m_units.reset(new cUnitsConfig(element(kTypes)));
-                m_game.reset(bareLevel());
-            }
-
-            void TearDown() override
-            {
-                m_game.reset();
-                cScavenger::freeAll();
-                m_units.reset();
-                m_config.reset();
-                m_sounds.reset();
-                m_sound_manager.reset();
-                EffectsFixture::TearDown();
+                UnitWorldFixture::SetUp();
+                makeWorld(R"(<GameSounds><Sounds><Sound id="unit_power_off" path="off.wav"/></Sounds></GameSounds>)",
+                          kConfig, kTypes);
             }
 
             // A unit of the type made on the cell (the level's cells are one pixel apart).
@@ -98,12 +76,6 @@ namespace vrx::test
                 unit->setState(US_IDLE, false);
                 return unit;
             }
-
-            std::unique_ptr<cRecordingSoundManager> m_sound_manager;
-            std::unique_ptr<cGameSounds> m_sounds;
-            std::unique_ptr<cGameConfig> m_config;
-            std::unique_ptr<cUnitsConfig> m_units;
-            std::unique_ptr<cGame> m_game;
         };
     }
 

@@ -2,7 +2,7 @@
 // level, feature decorations follow the feature levels, the effects the actions drive (shaking,
 // the rising and sinking progress pictures, dimming) act on the shown state, bad look files are
 // logged and leave play going, and every look file the game ships covers what its units reach.
-#include "EffectsFixture.h"
+#include "UnitWorldFixture.h"
 #include "Game.h"
 #include "GameConfig.h"
 #include "GameConstants.h"
@@ -14,6 +14,10 @@
 #include "Units/ViewState.h"
 #include "Effects/SpriteAnimEffect.h"
 #include "UI/IconTextExt.h"
+#include "UI/SpecialProgress.h"
+#include "UI/ToolPanel.h"
+#include "Tutorial/TutorialManager.h"
+#include "ui/views/uiTextLine.h"
 #include "UI/UIButton.h"
 #include "UI/UnitProgress.h"
 #include "ui/utils/uiScavenger.h"
@@ -33,7 +37,7 @@ namespace vrx::test
 {
     namespace
     {
-        const char* kConfig = R"(<GameConfig eco_effect_distance="2">
+        const char* kConfig = R"(<GameConfig eco_effect_distance="2" max_money_value="100000">
             <UI shake_amp="3" shake_freq="10" destroy_move_down_k="1" dimmish_color="0.5 0.5 0.5 1"
                 enemy_color="1 0.4 0.4 1" UsePyro="false"
                 show_bubble_time="0.2" show_status_offset="0 -10" bubble_move_time="0.2" feature_show_time="0.5"
@@ -53,6 +57,12 @@ namespace vrx::test
             <U Name="Mall" Category="commercial" Size="1 1"><Upgrades><L PplSideEffect="0.25"/></Upgrades></U>
             <U Name="Bad0" Category="house" Size="1 1"/><U Name="Bad1" Category="house" Size="1 1"/>
             <U Name="Bad2" Category="house" Size="1 1"/><U Name="Bad3" Category="house" Size="1 1"/>
+            <U Name="Mill" Category="special" Size="1 1"><Upgrades><L/>
+                <L><ResUp><R Name="Money" Count="100"/></ResUp></L>
+                <L><ResUp><R Name="Money" Count="200"/></ResUp></L>
+                <L><ResUp><R Name="Money" Count="300"/></ResUp></L></Upgrades></U>
+            <U Name="RoadCell" Category="cell" Size="1 1"/>
+            <U Name="Block" Category="house" Size="1 1" Height="1 1"><Upgrades><L/></Upgrades></U>
             </Units>)";
 
         // Rows are taken in the engine's child order: by tag name first, so row 0 is the "A" row.
@@ -89,36 +99,21 @@ namespace vrx::test
             </ViewStates>
         </Look>)";
 
-        class UnitsViewTest : public EffectsFixture
+        class UnitsViewTest : public UnitWorldFixture
         {
         protected:
             void SetUp() override
             {
-                EffectsFixture::SetUp();
-                writeGameFile("GameSounds.xml", R"(<GameSounds><Sounds><Sound id="chime" path="chime.wav"/>
-                    <Sound id="click" path="click.wav"/></Sounds></GameSounds>)");
+                UnitWorldFixture::SetUp();
                 writeGameFile("Units/Hut.xml", kHutLook);
-                m_sound_manager.reset(new cRecordingSoundManager());
-                m_sounds.reset(new cGameSounds());
-                m_config.reset(new cGameConfig(element(kConfig)));
-                m_units.reset(new cUnitsConfig(element(kTypes)));
-                m_game.reset(bareLevel());
+                makeWorld(R"(<GameSounds><Sounds><Sound id="chime" path="chime.wav"/>
+                    <Sound id="click" path="click.wav"/></Sounds></GameSounds>)",
+                          kConfig, kTypes);
                 m_game->show();
                 m_game->enable();
                 m_game->m_status_bubble->setSize(Vector2(40, 44));
                 m_game->m_consumption_progress->setMaxValue(3.0f);
                 m_game->m_eco_supply_progress->setMaxValue(3.0f);
-            }
-
-            void TearDown() override
-            {
-                m_game.reset();
-                cScavenger::freeAll();
-                m_units.reset();
-                m_config.reset();
-                m_sounds.reset();
-                m_sound_manager.reset();
-                EffectsFixture::TearDown();
             }
 
             cUnitPtr make(const String& type, Int upgrade = 0)
@@ -134,12 +129,6 @@ namespace vrx::test
                 cViewState* state = unit->currentState();
                 return state && state->isOwnVisible() ? state->getSize() : Vector2::ZERO;
             }
-
-            std::unique_ptr<cRecordingSoundManager> m_sound_manager;
-            std::unique_ptr<cGameSounds> m_sounds;
-            std::unique_ptr<cGameConfig> m_config;
-            std::unique_ptr<cUnitsConfig> m_units;
-            std::unique_ptr<cGame> m_game;
         };
     }
 
@@ -679,6 +668,214 @@ namespace vrx::test
         EXPECT_EQ(nullptr, near->pplSideText());
     }
 
+    TEST_F(UnitsViewTest, ASpecialUnitBelowItsLastLevelHasAnUpgradeBarAThirdAStep)
+    {
+        // Loaded at each level: a bar below the last, standing where the next step starts.
+        for (Int level = 0; level < 4; ++level)
+        {
+            cUnitPtr mill = make("Mill", level);
+            EXPECT_EQ(level < 3, mill->specProgress() != nullptr) << level;
+        }
+        EXPECT_EQ(nullptr, make("Hut")->specProgress());
+
+        cUnitPtr mill = make("Mill");
+        cSpecialProgress* bar = mill->specProgress();
+        ASSERT_TRUE(bar);
+        EXPECT_EQ(mill->getPosition() + mill->getProgressOffset(), bar->getPosition());
+        EXPECT_TRUE(bar->button()->isOwnVisible());
+        EXPECT_FALSE(bar->icon()->isOwnVisible());
+        const struct
+        {
+            Float value, start, position;
+        } moves[] = {{0.0f, 0.0f, 0.0f}, {0.5f, 1.0f / 3.0f, 0.5f}, {1.0f, 1.0f / 3.0f, 2.0f / 3.0f}};
+        for (const auto& m : moves)
+        {
+            bar->setProgressValue(m.value, m.start);
+            EXPECT_NEAR(m.position, bar->getAnimPosition(), 1e-5) << m.value << " " << m.start;
+        }
+
+        // A click starts the upgrade of the bar's unit and puts the busy icon in the button's place.
+        static cUnit* upgraded = nullptr;
+        cSpecialProgress::s_upgrade_unit = [](const cUnitPtr& unit) { upgraded = unit.get(); };
+        cSpecialProgress::onClick_s(bar->button());
+        cSpecialProgress::s_upgrade_unit = nullptr;
+        EXPECT_EQ(mill.get(), upgraded);
+        EXPECT_FALSE(bar->button()->isOwnVisible());
+        EXPECT_TRUE(bar->icon()->isOwnVisible());
+
+        bar->restart(1.0f / 3.0f);
+        EXPECT_NEAR(2.0f / 3.0f, bar->getAnimPosition(), 1e-5);
+        EXPECT_TRUE(bar->button()->isOwnVisible());
+        EXPECT_FALSE(bar->icon()->isOwnVisible());
+        bar->restart(2.0f / 3.0f); // the last step: the bar goes
+        EXPECT_EQ(nullptr, mill->specProgress());
+        EXPECT_TRUE(cScavenger::isInGarbage(bar));
+        frame(0.01f);
+    }
+
+    TEST_F(UnitsViewTest, TheUpgradeButtonIsActiveWhileTheStockPaysTheNextLevel)
+    {
+        cUnitPtr low = make("Mill", 0);
+        cUnitPtr high = make("Mill", 2);
+        m_game->m_units.push_back(low);
+        m_game->m_units.push_back(high);
+        const struct
+        {
+            Int money;
+            Bool low_active, high_active;
+        } cases[] = {{99, false, false}, {100, true, false}, {299, true, false}, {300, true, true}};
+        for (const auto& c : cases)
+        {
+            cGameResources stock;
+            stock.addItem(RESOURCE_MONEY, c.money - m_game->m_resources.getItemValue(RESOURCE_MONEY));
+            m_game->m_resources += stock; // the level passes the change to every unit
+            EXPECT_EQ(c.low_active, low->specProgress()->button()->isActive()) << c.money;
+            EXPECT_EQ(c.high_active, high->specProgress()->button()->isActive()) << c.money;
+        }
+    }
+
+    TEST_F(UnitsViewTest, AClickOpensTheToolPanelOnlyOnAFreeUnitOfAReadyOrRunningLevel)
+    {
+        cToolPanel* panel = m_game->m_tool_panel;
+        ASSERT_TRUE(panel);
+        const struct
+        {
+            const char* type;
+            Int game_state;
+            Bool locked;
+            Bool opens;
+        } cases[] = {
+            {"Hut", READY, false, true},   {"Hut", PLAYING, false, true}, {"Hut", LOADING, false, false},
+            {"Hut", GOALS_DONE, false, false}, {"Hut", PLAYING, true, false}, {"Mill", PLAYING, false, false},
+        };
+        for (const auto& c : cases)
+        {
+            panel->stop();
+            m_game->m_game_state = c.game_state;
+            cUnitPtr unit = make(c.type);
+            unit->setState(US_IDLE, true);
+            unit->m_lock = c.locked ? 1 : 0;
+            unit->clicked();
+            EXPECT_EQ(c.opens ? unit : cUnitPtr(), panel->currentUnit()) << c.type << " " << c.game_state;
+            EXPECT_EQ(c.opens, panel->isOwnVisible()) << c.type << " " << c.game_state;
+        }
+
+        // Closing undoes the unit's hover; a unit that is gone leaves the panel on nothing.
+        m_game->m_game_state = PLAYING;
+        cUnitPtr hut = make("Hut");
+        hut->setState(US_IDLE, true);
+        hut->hovered();
+        hut->clicked();
+        panel->stop();
+        EXPECT_FALSE(hut->getHoveredFlag());
+        EXPECT_EQ(cUnitPtr(), panel->currentUnit());
+        hut->clicked();
+        hut.reset();
+        frame(0.01f);
+        EXPECT_EQ(cUnitPtr(), panel->currentUnit());
+        panel->stop();
+
+        // While the tutorial allows other units only, nothing opens; a click during tip 11 closes it.
+        cUnitPtr allowed = make("Hut");
+        cUnitPtr other = make("Hut");
+        addTutorAllowedUnit(allowed);
+        other->clicked();
+        EXPECT_EQ(cUnitPtr(), panel->currentUnit());
+        cTutorialManager tutorial;
+        ASSERT_TRUE(tutorial.checkAndShow(11, TIP_TYPE_ACTION, false, nullptr));
+        allowed->clicked();
+        EXPECT_EQ(allowed, panel->currentUnit());
+        EXPECT_TRUE(tutorial.isDone(11));
+        EXPECT_TRUE(isTutorAllowedUnit(other)) << "the tip's restriction went with it";
+        // A panel tip on screen keeps the panel open.
+        ASSERT_TRUE(tutorial.checkAndShow(12, TIP_TYPE_ACTION, false, nullptr));
+        panel->stop();
+        EXPECT_EQ(allowed, panel->currentUnit());
+        tutorial.stopCurrentTip();
+        panel->stop();
+    }
+
+    TEST_F(UnitsViewTest, LeavingARoadCellHidesTheCellPositionText)
+    {
+        m_game->m_cheat_cell_pos = new cTextLine(m_game.get());
+        m_game->m_cheat_cell_pos->show();
+        make("Hut")->unhovered();
+        EXPECT_TRUE(m_game->m_cheat_cell_pos->isOwnVisible());
+        make("RoadCell")->unhovered();
+        EXPECT_FALSE(m_game->m_cheat_cell_pos->isOwnVisible());
+    }
+
+    TEST_F(UnitsViewTest, TheLevelsDrawOrderGivesEachUnitTheNeighboursThatCoverIt)
+    {
+        // Two blocks one cell apart on the diagonal, and one far off.
+        writeGameFile("Units/Block.xml", R"(<Look><UpStatesMatrix><R idle="Idle"/></UpStatesMatrix>
+            <ViewStates><S Name="Idle" Size="40 40"/></ViewStates></Look>)");
+        m_game->m_units_deep_growth = 1.0f;
+        const Vector2 cells[] = {{10, 10}, {11, 11}, {20, 20}};
+        std::vector<cUnitPtr> blocks;
+        for (const Vector2& cell : cells)
+        {
+            cUnitPtr block = make("Block");
+            block->setTopLeftCell(cell);
+            block->setBottomRightCell(cell);
+            block->setState(US_IDLE, true);
+            m_game->m_units.push_back(block);
+            blocks.push_back(block);
+        }
+        m_game->makeTopoSort();
+        ASSERT_EQ(1u, blocks[0]->neighbours().size());
+        EXPECT_EQ(blocks[1], blocks[0]->neighbours()[0].lock());
+        EXPECT_TRUE(blocks[1]->neighbours().empty());
+        EXPECT_LT(blocks[0]->getDeep(), blocks[1]->getDeep());
+
+        // So hovering the back block fades the front one on a real level.
+        blocks[0]->hovered();
+        frame(0.3f);
+        frame(0.6f);
+        EXPECT_FLOAT_EQ(0.5f, blocks[1]->currentState()->getAlpha());
+        blocks[0]->unhovered();
+        EXPECT_FLOAT_EQ(1.0f, blocks[1]->currentState()->getAlpha());
+    }
+
+    TEST_F(UnitsViewTest, TimeKeysOfZeroActAtOnce)
+    {
+        writeGameFile("Units/Home.xml", R"(<Look><UpStatesMatrix><R idle="Idle"/></UpStatesMatrix>
+            <ViewStates><S Name="Idle" Size="40 40"/></ViewStates></Look>)");
+        m_config->m_feature_show_time = 0.0f;
+        m_config->m_eco_rent_show_time = 0.0f;
+        m_config->m_rent_fly_time = 0.0f;
+        m_config->m_fade_time = 0.0f;
+        m_config->m_power_off_time = 0.0f;
+        cUnitPtr hut = make("Hut");
+        hut->setState(US_IDLE, true);
+        cUnitPtr front = make("Hut");
+        front->setState(US_IDLE, true);
+        cUnitPtr home = make("Home");
+        home->setState(US_IDLE, true);
+        home->setTopLeftCell(Vector2(101, 50));
+        home->setBottomRightCell(Vector2(101, 50));
+        m_game->m_units.push_back(home);
+        cUnitPtr dump = make("Dump");
+        dump->setState(US_IDLE, true);
+        hut->addEdge(front);
+        hut->updateNeighbours();
+
+        hut->hovered();
+        dump->hovered();
+        hut->startFlyRentEffect(Vector2(0, 80));
+        hut->startPowerOffEffect();
+        EXPECT_TRUE(hut->getDimmedFlag()) << "\"power_off_time\": dark at once";
+        frame(0.016f);
+        EXPECT_FLOAT_EQ(1.0f, hut->powerProgress()->getAlpha()) << "\"feature_show_time\"";
+        ASSERT_TRUE(home->ecoRentText());
+        EXPECT_FLOAT_EQ(1.0f, home->ecoRentText()->getAlpha()) << "\"eco_rent_show_time\"";
+        EXPECT_FALSE(hut->isRentFlying()) << "\"rent_fly_time\"";
+        EXPECT_EQ(Vector2(100, 0), hut->flyingRent()->getPosition());
+        frame(0.2f); // "fade_buffer_time"
+        frame(0.016f);
+        EXPECT_FLOAT_EQ(0.5f, front->currentState()->getAlpha()) << "\"fade_time\"";
+    }
+
     namespace
     {
         // The shipped types and looks, read from the source tree.
@@ -688,29 +885,14 @@ namespace vrx::test
             return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
         }
 
-        class UnitsLooksDataTest : public EffectsFixture
+        class UnitsLooksDataTest : public UnitWorldFixture
         {
         protected:
             void SetUp() override
             {
-                EffectsFixture::SetUp();
-                m_config.reset(new cGameConfig(element(sourceFile("GameConfig.xml"))));
-                m_units.reset(new cUnitsConfig(element(sourceFile("Units/Units.xml"))));
-                m_game.reset(bareLevel());
+                UnitWorldFixture::SetUp();
+                makeWorld("<GameSounds/>", sourceFile("GameConfig.xml"), sourceFile("Units/Units.xml"));
             }
-
-            void TearDown() override
-            {
-                m_game.reset();
-                cScavenger::freeAll();
-                m_units.reset();
-                m_config.reset();
-                EffectsFixture::TearDown();
-            }
-
-            std::unique_ptr<cGameConfig> m_config;
-            std::unique_ptr<cUnitsConfig> m_units;
-            std::unique_ptr<cGame> m_game;
         };
 
         // The states a unit of the category takes in play.

@@ -9,7 +9,10 @@
 #include "Tweener/TweenSizeParam.h"
 #include "Effects/SpriteAnimEffect.h"
 #include "Effects/ViewTreeAlpha.h"
+#include "GameResources.h"
 #include "UI/IconTextExt.h"
+#include "UI/SpecialProgress.h"
+#include "UI/ToolPanel.h"
 #include "UI/UIButton.h"
 #include "UI/UnitProgress.h"
 #include "UnitUpgrade.h"
@@ -159,6 +162,12 @@ void cUnitView::loadView(cUnitPtr unit)
         m_diag_text = new vrx::cMultilineText(*game->m_diag_text);
         m_diag_text->setParent(this);
         m_diag_text->setPosition(getPosition());
+    }
+    if (!m_spec_progress && unit->isCategoryOf(CATEGORY_SPECIAL) &&
+        unit->upgradeLevel() < static_cast<vrx::Int>(unit->unitType()->m_upgrades.size()) - 1)
+    {
+        m_spec_progress = new cSpecialProgress(this);
+        m_spec_progress->setPosition(getPosition() + m_progress_offset);
     }
     VRX_CATCH("void cUnitView::loadView(cUnitPtr unit)")
 }
@@ -377,6 +386,31 @@ void cUnitView::deleteEcoProgress()
     VRX_CATCH("void cUnitView::deleteEcoProgress()")
 }
 
+void cUnitView::deleteSpecProgress()
+{
+    VRX_TRY
+    if (!m_spec_progress)
+        return;
+    m_spec_progress->hide();
+    m_spec_progress->disable();
+    vrx::cScavenger::discard(m_spec_progress);
+    m_spec_progress = nullptr;
+    VRX_CATCH("void cUnitView::deleteSpecProgress()")
+}
+
+void cUnitView::onResourcesChanged(cGameResources* res)
+{
+    VRX_TRY
+    cUnitPtr u = unit();
+    if (!m_spec_progress || !u || !res)
+        return;
+    const std::vector<cUnitUpgradePtr>& upgrades = u->unitType()->m_upgrades;
+    const vrx::Int level = u->upgradeLevel();
+    if (level >= 0 && level < static_cast<vrx::Int>(upgrades.size()) - 1)
+        m_spec_progress->setBtnActive(res->isEnough(upgrades[level + 1]->ResUp));
+    VRX_CATCH("void cUnitView::onResourcesChanged(cGameResources* res)")
+}
+
 void cUnitView::processFeaturesAlpha(const vrx::Float& dt)
 {
     VRX_TRY
@@ -423,6 +457,9 @@ void cUnitView::unhovered()
         return;
     cUnitPtr u = unit();
     assert(u);
+    if (u->isTypeOf(TYPE_ROAD_CELL))
+        if (cGame* game = cGame::getSingletonPtr())
+            game->cheatHideCellPos();
     m_hovered = false;
     hideNeighboursSideEffect();
     for (const cUnitWeakPtr& weak : m_neighbours)
@@ -444,6 +481,22 @@ void cUnitView::clicked()
     if (!m_on_clicked_sound.empty() && levelRunning())
         if (cGameSounds* sounds = cGameSounds::getSingletonPtr())
             sounds->playSingle(m_on_clicked_sound, 4.0f, 0.0f);
+    // A building at work and a special one (worked through its upgrade bar) open no panel.
+    if (u->isLocked() || u->isCategoryOf(CATEGORY_SPECIAL))
+        return;
+    if (cTutorialManager* tutorial = cTutorialManager::getSingletonPtr())
+    {
+        const vrx::Int tip = tutorial->currentTip();
+        if (tip == 11 || tip == 14 || tip == 21 || tip == 29)
+        {
+            clearTutorAllowedViews();
+            clearTutorAllowedUnits();
+            tutorial->stopCurrentTip();
+        }
+    }
+    cGame* game = cGame::getSingletonPtr();
+    if (game && game->m_tool_panel)
+        game->m_tool_panel->start(this);
     VRX_CATCH("void cUnitView::clicked()")
 }
 

@@ -21,7 +21,9 @@ namespace vrx
 }
 
 class cActionsController;
+class cGameResources;
 class cIconTextExt;
+class cSpecialProgress;
 class cSpriteAnimEffect;
 class cUnitProgress;
 class cUIButton;
@@ -118,6 +120,11 @@ public:
     void deleteEcoProgress();
     void processFeaturesAlpha(const vrx::Float& dt);
     cUnitProgress* powerProgress() const { return m_power_progress; }
+    // The upgrade bar of a "special" unit below its last level; it goes when the last is reached.
+    void deleteSpecProgress();
+    cSpecialProgress* specProgress() const { return m_spec_progress; }
+    // The upgrade bar's button is active while res pays for the next upgrade level.
+    void onResourcesChanged(cGameResources* res);
     cUnitProgress* ecoProgress() const { return m_eco_progress; }
     // One status icon at a time in a bubble that pops up over the unit; the last one asked for
     // wins, and hiding a kind that is not shown changes nothing.
@@ -250,6 +257,7 @@ protected:
     vrx::Float m_power_off_left = 0.0f;
     vrx::Float m_power_off_chance = 0.0f;
     vrx::Float m_power_off_tick = 0.0f;
+    cSpecialProgress* m_spec_progress = nullptr;
     vrx::Vector2 m_position = vrx::Vector2::ZERO;
     vrx::Float m_deep = 0.0f;
 };

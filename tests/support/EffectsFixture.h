@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ConfigFixture.h"
+#include "XmlText.h"
 #include "Game.h"
 #include "ui/utils/uiLogicUI.h"
 #include "ui/utils/uiScavenger.h"
@@ -67,14 +68,7 @@ namespace vrx::test
         }
 
         // An element parsed from text, kept until the test ends.
-        iXml* element(const String& text)
-        {
-            m_documents.emplace_back(new cXml());
-            Ogre::DataStreamPtr stream(
-                new Ogre::MemoryDataStream("element.xml", const_cast<char*>(text.data()), text.size()));
-            EXPECT_TRUE(m_documents.back()->load(stream, TIXML_ENCODING_UTF8)) << text;
-            return m_documents.back().get();
-        }
+        iXml* element(const String& text) { return parseElement(m_documents, text); }
 
         // A level with nothing on it, for what reads the level: "Game.xml" with cells one pixel apart
         // and the empty level file "Levels/n1.xml". The game configuration and the unit registry

@@ -1,5 +1,8 @@
 #include "TestApplication.h"
 
+#include "vrxEngine.h"
+
+#include <OgreDataStream.h>
 #include <OgreRenderWindow.h>
 
 #include <cstdlib>
@@ -77,6 +80,26 @@ namespace vrx::test
     }
 
     std::string TestApplication::readLog() const { return readFile(sharedDir() + "vrx.log"); }
+
+    Ogre::Image TestApplication::windowImage(const std::string& file) const
+    {
+        const std::string path = std::string(VRX_TEST_BINARY_DIR) + "/" + file;
+        cEngine::getSingleton().getRenderWindow()->writeContentsToFile(path);
+        Ogre::Image image;
+        std::ifstream in(path, std::ios::binary);
+        Ogre::DataStreamPtr stream(new Ogre::FileStreamDataStream(&in, false));
+        image.load(stream, "png");
+        return image;
+    }
+
+    OIS::MouseEvent mouseAt(OIS::MouseState& state, int x, int y)
+    {
+        state.width = 1024;
+        state.height = 768;
+        state.X.abs = x;
+        state.Y.abs = y;
+        return OIS::MouseEvent(nullptr, state);
+    }
 
     sNativeWindow nativeWindow(Ogre::RenderWindow* window)
     {

@@ -6,6 +6,8 @@
 #include "vrxAppDelegate.h"
 #include "vrxApplication.h"
 
+#include <OIS/OISMouse.h>
+#include <OgreImage.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -91,6 +93,9 @@ namespace vrx::test
         // The per-user folder of the delegate, ending in "/".
         std::string sharedDir() const;
         std::string readLog() const;
+        // What the window shows, read back through a picture file of that name in the build folder.
+        // The window shows the frame drawn before the last.
+        Ogre::Image windowImage(const std::string& file) const;
 
     private:
         XvfbDisplay m_display;
@@ -102,6 +107,9 @@ namespace vrx::test
     };
 
     std::string readFile(const std::string& path);
+
+    // A mouse event at a point of the 1024 x 768 window, the state kept in state.
+    OIS::MouseEvent mouseAt(OIS::MouseState& state, int x, int y);
 
     // The X11 display connection and window behind a render window.
     struct sNativeWindow

@@ -45,10 +45,13 @@ BUILDINGS = {
     'CityFountain': ('#d7dde4', '#5aa9e6', 'fountain', (8, 12, 16), 'water'),
     'TownHall': ('#f1e7d0', '#3f6fb0', 'dome', (46,), 'flag'),
 }
-WASTE = {'Garbage': 1, 'GarbageHeap': 3, 'LitterBag': 1}
+# Waste footprints (x, y) in cells: every size the demolition awards tell apart.
+WASTE = {'Garbage': (1, 1), 'RubblePile': (2, 2), 'ScrapYard': (3, 2), 'GarbageHeap': (3, 3), 'LitterBag': (1, 1)}
 DECOR = {'OldTree', 'Bench'}
 CELLS = {'LotCell': '#c8a97a', 'RoadCell': '#8d929a', 'GrassCell': '#86c46a'}
 VEHICLES = {'Car': '#e2473f', 'Truck': '#3f9a5b'}
+# Pedestrians: (shirt, trousers).
+PEDS = {'Walker': ('#4f7cc4', '#3a2e39'), 'Jogger': ('#f2c14e', '#6f86b8')}
 
 
 def svg(w, h, body):
@@ -64,6 +67,14 @@ def poly(points, fill, stroke=OUTLINE, width=STROKE, extra=''):
 def diamond(cx, cy, n, inset=0.0):
     hw, hh = TILE_W * n / 2 - inset, TILE_H * n / 2 - inset / 2
     return [(cx, cy - hh), (cx + hw, cy), (cx, cy + hh), (cx - hw, cy)]
+
+
+def footprint(cx, cy, nx, ny):
+    """The diamond of a footprint of nx by ny cells centred on (cx, cy): top, right, bottom, left."""
+    rx, ry, dx, dy = TILE_W / 2, TILE_H / 2, -TILE_W / 2, TILE_H / 2
+    top = (cx - (nx * rx + ny * dx) / 2, cy - (nx * ry + ny * dy) / 2)
+    return [top, (top[0] + nx * rx, top[1] + nx * ry), (top[0] + nx * rx + ny * dx, top[1] + nx * ry + ny * dy),
+            (top[0] + ny * dx, top[1] + ny * dy)]
 
 
 def box(cx, cy, n, h, wall, inset=4.0):
@@ -196,16 +207,18 @@ def cell_svg(name):
 
 
 def waste_svg(name):
-    n = WASTE[name]
-    w, h = TILE_W * n + 8, TILE_H * n + 24 * n
-    cx, cy = w / 2, h - TILE_H * n / 2 - 2
-    parts = [poly(diamond(cx, cy, n), '#000000', 'none', 0, ' fill-opacity="0.18"')]
+    nx, ny = WASTE[name]
+    n = max(nx, ny)
+    w, h = TILE_W * (nx + ny) // 2 + 8, TILE_H * (nx + ny) // 2 + 24 * n
+    cx = w / 2 + (ny - nx) * TILE_W / 4
+    cy = h - TILE_H * (nx + ny) / 4 - 2
+    parts = [poly(footprint(cx, cy, nx, ny), '#000000', 'none', 0, ' fill-opacity="0.18"')]
     if name == 'LitterBag':
         parts.append('<path d="M%.1f %.1f q-10 0 -8 -14 q8 -6 16 0 q2 14 -8 14 z" fill="#3b3b46" stroke="%s" '
                      'stroke-width="1.5"/>' % (cx, cy, OUTLINE))
         parts.append('<path d="M%.1f %.1f l-3 -5 m3 5 l3 -5" stroke="#f2c14e" stroke-width="1.5"/>' % (cx, cy - 14))
     else:
-        for k in range(4 * n):
+        for k in range(2 * (nx + ny)):
             px = cx + ((k * 37) % (TILE_W * n) - TILE_W * n / 2) * 0.6
             py = cy - ((k * 23) % (TILE_H * n)) * 0.4
             col = ['#8a7a5e', '#6f7d5a', '#a35d3f', '#5c6470'][k % 4]
@@ -236,22 +249,31 @@ def decor_svg(name):
 
 
 def vehicle_svg(name, direction, frames):
-    """Seen from above and squashed to the lattice; direction k of frames turns it by 360/frames."""
+    """Seen from above and squashed to the lattice; direction k of frames heads k * 360/frames degrees
+    from the cell grid's +x towards its +y. On screen the grid's +x runs right and down (28, 14), so a
+    heading of 0 is drawn at 45 degrees in the unsquashed top view."""
     w, h = 44, 34
-    a = math.radians(direction * 360.0 / frames)
-    colour = VEHICLES.get(name, '#e2473f')
-    length, width = (16, 8) if name != 'Truck' else (20, 9)
-    if name == 'Walker':
-        body = ['<ellipse cx="22" cy="28" rx="6" ry="3" fill="#000" fill-opacity="0.2"/>',
-                '<rect x="19" y="14" width="6" height="12" rx="2" fill="#4f7cc4" stroke="%s" stroke-width="1.2"/>' % OUTLINE,
-                '<circle cx="22" cy="10" r="4" fill="#f1c7a1" stroke="%s" stroke-width="1.2"/>' % OUTLINE]
-        dx = 3 * math.cos(a)
-        body.append('<circle cx="%.1f" cy="10" r="1" fill="%s"/>' % (22 + dx, OUTLINE))
-        return w, h, '\n'.join(body)
+    a = math.radians(direction * 360.0 / frames + 45.0)
 
     def pt(x, y):
         rx, ry = x * math.cos(a) - y * math.sin(a), x * math.sin(a) + y * math.cos(a)
         return (w / 2 + rx, h / 2 + 4 + ry * 0.5)
+    if name in PEDS:
+        shirt, legs = PEDS[name]
+        # A figure standing upright; its nose and a leading foot point the way it walks.
+        fx, fy = pt(4, 0)
+        nx, ny = 22 + 3.2 * math.cos(a), 10 + 1.6 * math.sin(a)
+        body = ['<ellipse cx="22" cy="29" rx="6" ry="3" fill="#000" fill-opacity="0.2"/>',
+                '<line x1="22" y1="24" x2="%.1f" y2="%.1f" stroke="%s" stroke-width="2.5" stroke-linecap="round"/>'
+                % (fx, fy + 4, legs),
+                '<rect x="19" y="14" width="6" height="11" rx="2" fill="%s" stroke="%s" stroke-width="1.2"/>'
+                % (shirt, OUTLINE),
+                '<circle cx="22" cy="10" r="4" fill="#f1c7a1" stroke="%s" stroke-width="1.2"/>' % OUTLINE,
+                '<circle cx="%.1f" cy="%.1f" r="1.1" fill="%s"/>' % (nx, ny, OUTLINE)]
+        return w, h, '\n'.join(body)
+
+    colour = VEHICLES.get(name, '#e2473f')
+    length, width = (16, 8) if name != 'Truck' else (20, 9)
     hull = [pt(-length, -width), pt(length, -width), pt(length, width), pt(-length, width)]
     roof = [pt(-length * 0.4, -width * 0.8), pt(length * 0.4, -width * 0.8),
             pt(length * 0.4, width * 0.8), pt(-length * 0.4, width * 0.8)]
@@ -342,7 +364,9 @@ def main():
                 row.append(('move%02d' % (k if frames == 12 else k * 3), st))
             row += [('idle', row[0][1]), ('move', row[0][1])]
             rows = [row]
-            attrs.append(('move_offset', '0.2'))
+            # Cars keep 0.2 cells to their side of the centre line; pedestrians walk the road's outer
+            # edge further out, so on a shared cell one is drawn clearly before the other.
+            attrs.append(('move_offset', '0.2' if cat == 'vehicle' else '0.35'))
         elif cat in ('waste', 'dynwaste') or cat == 'decor':
             w, h, b = (waste_svg if cat != 'decor' else decor_svg)(name)
             write(os.path.join(ART, name + '.svg'), svg(w, h, b))
@@ -432,6 +456,13 @@ def write_progress_art():
     os.makedirs(folder, exist_ok=True)
     for name, body in ACTION_ICONS.items():
         write(os.path.join(folder, 'Icon%s.svg' % name), svg(32, 32, body % {'o': OUTLINE}))
+    # The feature actions show which step is being added: one to three gold pips under the icon.
+    for name in ('Power', 'Eco'):
+        for level in range(3):
+            pips = ''.join('<circle cx="%d" cy="29" r="2.5" fill="#f2c14e" stroke="%s" stroke-width="1"/>'
+                           % (16 + 7 * (k - level / 2.0), OUTLINE) for k in range(level + 1))
+            write(os.path.join(folder, 'Icon%s%d.svg' % (name, level)),
+                  svg(32, 32, ACTION_ICONS[name] % {'o': OUTLINE} + pips))
     frames = []
     for k in range(8):
         x0 = 24 * k + 12

@@ -1,0 +1,86 @@
+// A bare level in the running engine's window: the game's data, and beside it files a test writes
+// into the per-user folder before the start (the level "Levels/n1.xml", a "Game.xml" with cells one
+// pixel apart, looks); the game configuration and unit types from the data or from given texts.
+#pragma once
+
+#include "Game.h"
+#include "GameConfig.h"
+#include "SpriteWindow.h"
+#include "TestApplication.h"
+#include "XmlText.h"
+#include "Units/UnitsConfig.h"
+#include "ui/utils/uiComponentUI.h"
+#include "ui/utils/uiScavenger.h"
+#include "vrxEngine.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vrx::test
+{
+    class LevelWindowFixture : public ::testing::Test
+    {
+    protected:
+        // files: name in the per-user folder → text. An empty config or types text takes the game's.
+        void startLevel(const std::map<std::string, std::string>& files = {}, const String& config = "",
+                        const String& types = "")
+        {
+            m_app.delegate().onCreateComponents = [this] {
+                m_component.reset(new cComponentUI());
+                cEngine::getSingleton().installComponent(m_component.get());
+            };
+            std::map<std::string, std::string> all = {
+                {"Game.xml", "<Game cell_offset_right='1 0' cell_offset_down='0 1'/>"}, {"Levels/n1.xml", "<Level/>"}};
+            for (const auto& file : files)
+                all[file.first] = file.second;
+            const std::string folder = m_app.sharedDir();
+            for (const auto& file : all)
+            {
+                const std::string path = folder + file.first;
+                ASSERT_EQ(0, std::system(("mkdir -p \"$(dirname '" + path + "')\"").c_str()));
+                std::ofstream(path) << file.second;
+            }
+            m_app.start();
+            m_config.reset(config.empty() ? new cGameConfig() : new cGameConfig(element(config)));
+            m_units.reset(types.empty() ? new cUnitsConfig() : new cUnitsConfig(element(types)));
+            sLevelInfo info;
+            info.m_level = 1;
+            m_game.reset(new cGame(info));
+        }
+
+        void TearDown() override
+        {
+            m_game.reset();
+            cScavenger::freeAll();
+            m_units.reset();
+            m_config.reset();
+            if (m_component)
+                cEngine::getSingleton().uninstallComponent(m_component.get());
+            m_component.reset();
+            m_app.shutdown();
+        }
+
+        // An element parsed from text, kept until the test ends.
+        iXml* element(const String& text) { return parseElement(m_documents, text); }
+
+        // The window's pixel once two frames have drawn what is set now.
+        Ogre::ColourValue pixel(const Vector2& at)
+        {
+            EXPECT_TRUE(m_app.frames(2, 0.0f));
+            const std::string file = std::string(::testing::UnitTest::GetInstance()->current_test_suite()->name()) + ".png";
+            return m_app.windowImage(file)
+                .getColourAt(static_cast<size_t>(at.x), static_cast<size_t>(at.y), 0);
+        }
+
+        TestApplication m_app;
+        std::unique_ptr<cComponentUI> m_component;
+        std::unique_ptr<cGameConfig> m_config;
+        std::unique_ptr<cUnitsConfig> m_units;
+        std::unique_ptr<cGame> m_game;
+        std::vector<std::unique_ptr<cXml>> m_documents;
+    };
+}
