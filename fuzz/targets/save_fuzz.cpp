@@ -2,9 +2,9 @@
 // count, every unit record against a registry of unit types, then the controller's block of
 // action records (sequences nested at will) against that many units.
 #include "FuzzTarget.h"
+#include "FuzzWorld.h"
 
 #include "Controllers/GameController.h"
-#include "GameConfig.h"
 #include "SaveRecord.h"
 #include "Units/Unit.h"
 #include "Units/UnitsConfig.h"
@@ -29,20 +29,19 @@ namespace
         return document;
     }
 
-    void makeRegistry()
+    // The unit types, read once; the registry made of them lives for one input, as the other
+    // targets make their own.
+    vrx::cXml* unitTypes()
     {
-        static vrx::cXml* config = parse("<GameConfig/>");
         static vrx::cXml* units = parse(kUnits);
-        if (!cGameConfig::getSingletonPtr())
-            new cGameConfig(config);
-        if (!cUnitsConfig::getSingletonPtr())
-            new cUnitsConfig(units);
+        return units;
     }
 }
 
 VRX_FUZZ_TARGET(save)
 {
-    makeRegistry();
+    vrx::fuzz::makeGameConfig();
+    cUnitsConfig registry(unitTypes());
     Ogre::MemoryDataStream stream("fuzz.sav", const_cast<uint8_t*>(data), size, false, true);
     cRecordReader reader(stream, "level");
     vrx::Int count = 0;
