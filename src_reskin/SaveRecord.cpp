@@ -143,7 +143,7 @@ vrx::Bool cRecordReader::readUnit(cUnitPtr& unit, const tUnitsPtrVector& units, 
         unit.reset();
         return true;
     }
-    if (index < 0 || static_cast<size_t>(index) >= units.size() || !units[static_cast<size_t>(index)])
+    if (index < 0 || static_cast<size_t>(index) >= units.size() || (!m_check_only && !units[static_cast<size_t>(index)]))
         return fail(field, "unit number " + std::to_string(index) + " of " + std::to_string(units.size()) + " units");
     unit = units[static_cast<size_t>(index)];
     return true;

@@ -52,7 +52,9 @@ public:
     vrx::Bool readInRange(vrx::Int& value, vrx::Int low, vrx::Int high, const char* field);
     // A finite value at least low (or above it when strictly).
     vrx::Bool readAtLeast(vrx::Float& value, vrx::Float low, vrx::Bool strictly, const char* field);
-    // A unit number: an index of units, or NO_UNIT_ID when none is allowed.
+    // A unit number: an index of units, or NO_UNIT_ID when none is allowed. While only checking,
+    // the units are not built yet and their places are empty.
+    void setCheckOnly(vrx::Bool check_only) { m_check_only = check_only; }
     vrx::Bool readUnit(cUnitPtr& unit, const tUnitsPtrVector& units, vrx::Bool none_allowed, const char* field);
     // A string of at most max_length bytes.
     vrx::Bool readString(vrx::String& text, vrx::UInt max_length, const char* field);
@@ -65,4 +67,5 @@ private:
 
     Ogre::DataStream& m_loader;
     vrx::String m_record;
+    vrx::Bool m_check_only = false;
 };

@@ -409,7 +409,7 @@ namespace vrx::test
         {
             std::string bytes = good.substr(0, cut);
             Ogre::MemoryDataStream stream("test.sav", &bytes[0], bytes.size(), false, true);
-            EXPECT_FALSE(GameController::check(stream, tUnitsPtrVector())) << cut;
+            EXPECT_FALSE(GameController::check(stream, 0)) << cut;
             EXPECT_TRUE(controller().startedActions().empty()) << cut;
         }
         std::string bytes = good;

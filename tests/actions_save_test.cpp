@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -318,11 +320,11 @@ namespace vrx::test
             {
                 std::string bytes = good.substr(0, cut);
                 Ogre::MemoryDataStream stream("test.sav", &bytes[0], bytes.size(), false, true);
-                EXPECT_FALSE(GameController::check(stream, units)) << cut;
+                EXPECT_FALSE(GameController::check(stream, 3)) << cut;
             }
             std::string bytes = good;
             Ogre::MemoryDataStream stream("test.sav", &bytes[0], bytes.size(), false, true);
-            EXPECT_TRUE(GameController::check(stream, units));
+            EXPECT_TRUE(GameController::check(stream, 3));
         }
         // A rent whose building was gone when saved comes back and ends on its first update.
         std::string bytes = patched(rent_bytes, 14, Int(-1));
@@ -330,5 +332,23 @@ namespace vrx::test
         ASSERT_TRUE(controller().load(stream, units));
         play(0.1f);
         EXPECT_TRUE(controller().startedActions().empty());
+    }
+
+    TEST_F(ActionsSaveTest, TheSaveFuzzSeedsAreWholeSavesTheCheckAccepts)
+    {
+        for (const char* name : {"level.sav", "empty.sav", "gone.sav"})
+        {
+            std::ifstream file(std::string(VRX_TEST_SOURCE_DIR) + "/fuzz/seeds/save/" + name, std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            ASSERT_FALSE(bytes.empty()) << name;
+            Ogre::MemoryDataStream stream(name, &bytes[0], bytes.size(), false, true);
+            cRecordReader reader(stream, "level");
+            Int count = 0;
+            ASSERT_TRUE(reader.read(count, "unit count")) << name;
+            for (Int k = 0; k < count; ++k)
+                EXPECT_TRUE(cUnit::checkUnit(stream, count)) << name << " " << k;
+            EXPECT_TRUE(GameController::check(stream, count)) << name;
+            EXPECT_EQ(bytes.size(), stream.tell()) << name;
+        }
     }
 }

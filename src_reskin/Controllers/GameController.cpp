@@ -16,6 +16,7 @@
 
 #include <OgreDataStream.h>
 
+#include <algorithm>
 #include <cassert>
 #include <set>
 #include <vector>
@@ -28,9 +29,11 @@ namespace
     }
 
     // Every action record of a block, parsed and checked; empty when the block is refused.
-    vrx::Bool readBlock(Ogre::DataStream& loader, const tUnitsPtrVector& units, std::vector<ActionItemPtr>& actions)
+    vrx::Bool readBlock(Ogre::DataStream& loader, const tUnitsPtrVector& units, std::vector<ActionItemPtr>& actions,
+                        vrx::Bool check_only = false)
     {
         cRecordReader reader(loader, "actions");
+        reader.setCheckOnly(check_only);
         vrx::Int count = 0;
         if (!reader.readInRange(count, 0, 0x7fffffff, "count"))
             return false;
@@ -107,12 +110,13 @@ void GameController::save(Ogre::DataStream& saver, const tUnitsIDs& unitsIDs)
     VRX_CATCH("void GameController::save(DataStream& saver, const tUnitsIDs& unitsIDs)")
 }
 
-vrx::Bool GameController::check(Ogre::DataStream& loader, const tUnitsPtrVector& units)
+vrx::Bool GameController::check(Ogre::DataStream& loader, vrx::Int unit_count)
 {
     VRX_TRY
     std::vector<ActionItemPtr> actions;
-    return readBlock(loader, units, actions);
-    VRX_CATCH("Bool GameController::check(DataStream& loader, const tUnitsPtrVector& units)")
+    const tUnitsPtrVector places(static_cast<size_t>(std::max(0, unit_count)));
+    return readBlock(loader, places, actions, true);
+    VRX_CATCH("Bool GameController::check(DataStream& loader, Int unit_count)")
 }
 
 vrx::Bool GameController::load(Ogre::DataStream& loader, const tUnitsPtrVector& units)

@@ -42,8 +42,8 @@ public:
     // refused, and then the registry and the units are as they were. Traffic records are read and
     // dropped. A unit left locked by no loaded action is unlocked.
     vrx::Bool load(Ogre::DataStream& loader, const tUnitsPtrVector& units);
-    // Reads and checks the block without applying it.
-    static vrx::Bool check(Ogre::DataStream& loader, const tUnitsPtrVector& units);
+    // Reads and checks the block without applying it, for a save of unit_count units not yet built.
+    static vrx::Bool check(Ogre::DataStream& loader, vrx::Int unit_count);
 
     // The unit commands. A command whose action refuses to start (a locked unit, a price the level
     // cannot pay) registers nothing; the action has logged why.

@@ -179,6 +179,8 @@ public:
     static void saveUnit(Ogre::DataStream& saver, cUnitPtr unit, const tUnitsIDs& unitsIDs);
     static vrx::Int loadUnit(Ogre::DataStream& loader, cUnitPtr& unit);
     static constexpr vrx::Int UNIT_REFUSED = -2;
+    // Reads and checks one record of a save of unit_count units without building anything.
+    static vrx::Bool checkUnit(Ogre::DataStream& loader, vrx::Int unit_count);
 
     // The eUnitProblem bits.
     vrx::Int getProblem() const;

@@ -131,6 +131,19 @@ void cUnit::saveUnit(Ogre::DataStream& saver, cUnitPtr unit, const tUnitsIDs& un
     VRX_CATCH("void cUnit::saveUnit(DataStream& saver, cUnitPtr unit, const tUnitsIDs& unitsIDs)")
 }
 
+vrx::Bool cUnit::checkUnit(Ogre::DataStream& loader, vrx::Int unit_count)
+{
+    VRX_TRY
+    cRecordReader reader(loader, "unit");
+    sUnitRecord r;
+    if (!readRecord(reader, r))
+        return false;
+    if (r.holder >= unit_count)
+        return reader.fail("holder index", std::to_string(r.holder) + " of " + std::to_string(unit_count) + " units");
+    return true;
+    VRX_CATCH("Bool cUnit::checkUnit(DataStream& loader, Int unit_count)")
+}
+
 vrx::Int cUnit::loadUnit(Ogre::DataStream& loader, cUnitPtr& unit)
 {
     VRX_TRY
