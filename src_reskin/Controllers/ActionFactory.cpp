@@ -3,8 +3,12 @@
 #include "ActionItem.h"
 #include "BaseActionsItem.h"
 #include "BuildActionItem.h"
+#include "MoveActionItem.h"
+#include "MovePedAction.h"
 #include "RentActionItem.h"
 #include "SellUnitAction.h"
+#include "SpawnPedAction.h"
+#include "SpawnVehicleAction.h"
 #include "SaveRecord.h"
 #include "vrxLog.h"
 
@@ -22,14 +26,18 @@ ActionItemPtr ActionItem::createByType(ActionTypes type)
         return std::make_shared<RentActionItem>();
     case SellUnitActionType:
         return std::make_shared<SellUnitAction>();
+    case SpawnVehicleActionType:
+        return std::make_shared<SpawnVehicleAction>();
+    case SpawnPedActionType:
+        return std::make_shared<SpawnPedAction>();
+    case MoveActionItemType:
+        return std::make_shared<MoveActionItem>();
+    case MovePedActionType:
+        return std::make_shared<MovePedAction>();
     case DestroyActionItemType:
     case UpgradeActionItemType:
     case GiveFeatureActionType:
     case RepairActionItemType:
-    case SpawnVehicleActionType:
-    case SpawnPedActionType:
-    case MoveActionItemType:
-    case MovePedActionType:
         vrx::logError("The game has no " + recordName(type) + " yet");
         return ActionItemPtr();
     case RepairEffectType:

@@ -1,8 +1,12 @@
 #include "GameController.h"
 #include "ActionItem.h"
 #include "BuildActionItem.h"
+#include "MoveActionItem.h"
+#include "MovePedAction.h"
 #include "RentActionItem.h"
 #include "SellUnitAction.h"
+#include "SpawnPedAction.h"
+#include "SpawnVehicleAction.h"
 #include "Game.h"
 #include "SaveRecord.h"
 #include "Units/Unit.h"
@@ -202,22 +206,22 @@ void GameController::produceRent(cUnitPtr unit)
     VRX_CATCH("void GameController::produceRent(cUnitPtr unit)")
 }
 
-void GameController::startVehicles(vrx::Int, vrx::Int)
+void GameController::startVehicles(vrx::Int cells_w, vrx::Int cells_h)
 {
-    notYet("startVehicles");
+    runAction(std::make_shared<SpawnVehicleAction>(cells_w, cells_h), false);
 }
 
 void GameController::startPeds()
 {
-    notYet("startPeds");
+    runAction(std::make_shared<SpawnPedAction>(), false);
 }
 
-void GameController::moveVehicle(cUnitPtr, cUnitPtr)
+void GameController::moveVehicle(cUnitPtr vehicle, cUnitPtr src_cell)
 {
-    notYet("moveVehicle");
+    runAction(std::make_shared<MoveActionItem>(vehicle, src_cell), false);
 }
 
-void GameController::movePed(cUnitPtr, cUnitPtr)
+void GameController::movePed(cUnitPtr ped, cUnitPtr src_cell)
 {
-    notYet("movePed");
+    runAction(std::make_shared<MovePedAction>(ped, src_cell), false);
 }
