@@ -3,12 +3,16 @@
 #include "ActionItem.h"
 #include "BaseActionsItem.h"
 #include "BuildActionItem.h"
+#include "DestroyActionItem.h"
+#include "GiveFeatureAction.h"
 #include "MoveActionItem.h"
 #include "MovePedAction.h"
 #include "RentActionItem.h"
+#include "RepairActionItem.h"
 #include "SellUnitAction.h"
 #include "SpawnPedAction.h"
 #include "SpawnVehicleAction.h"
+#include "UpgradeActionItem.h"
 #include "SaveRecord.h"
 #include "vrxLog.h"
 
@@ -35,11 +39,13 @@ ActionItemPtr ActionItem::createByType(ActionTypes type)
     case MovePedActionType:
         return std::make_shared<MovePedAction>();
     case DestroyActionItemType:
+        return std::make_shared<DestroyActionItem>();
     case UpgradeActionItemType:
+        return std::make_shared<UpgradeActionItem>();
     case GiveFeatureActionType:
+        return std::make_shared<GiveFeatureAction>();
     case RepairActionItemType:
-        vrx::logError("The game has no " + recordName(type) + " yet");
-        return ActionItemPtr();
+        return std::make_shared<RepairActionItem>();
     case RepairEffectType:
     default:
         return ActionItemPtr();
