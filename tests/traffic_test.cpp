@@ -284,6 +284,7 @@ namespace vrx::test
             }
             if (std::isnan(c.shortest))
             {
+                EXPECT_TRUE(controller().startedActions().empty()) << "no spawner stays";
                 EXPECT_TRUE(spawned.empty());
                 EXPECT_TRUE(actions<MovePedAction>().empty());
                 continue;

@@ -20,7 +20,9 @@ void SpawnPedAction::start()
 {
     VRX_TRY
     cGame& game = cGame::getSingleton();
-    m_traffic_on = trafficRuns(game);
+    // A level without traffic keeps no spawner: it does not start, so the controller drops it.
+    if (!trafficRuns(game))
+        return;
     const tUnitsPtrList cells = roadCellsOfType(game, ROAD_PLAIN);
     m_walk_cells.assign(cells.begin(), cells.end());
     m_no_cells = m_walk_cells.empty();
@@ -29,7 +31,7 @@ void SpawnPedAction::start()
     cUnitsConfig::getSingleton().getUnitTypesByCategory(types, CATEGORY_PEDS);
     for (const cUnitTypePtr& type : types)
         m_ped_types.push_back(type->m_type_id);
-    if (m_ped_types.empty() && m_traffic_on && !m_no_cells)
+    if (m_ped_types.empty() && !m_no_cells)
         vrx::logError(cUnitsConfig::TYPES_FILE + ": no unit type of the category \"peds\"; the level has no pedestrians");
     m_countdown = game.getTrafficDelay();
     ActionItem::start();
@@ -46,7 +48,7 @@ void SpawnPedAction::Update()
         finish();
         return;
     }
-    if (!countDownToSpawn(m_countdown, m_traffic_on, vrx::iTime::getSingleton().getFrameTime()))
+    if (!countDownToSpawn(m_countdown, vrx::iTime::getSingleton().getFrameTime()))
         return;
     const cUnitPtr& cell = m_walk_cells[vrx::randomBelow(static_cast<vrx::Int>(m_walk_cells.size()))];
     assert(cell && "src_cell");

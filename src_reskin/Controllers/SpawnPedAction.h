@@ -15,7 +15,8 @@ public:
     SpawnPedAction();
     ~SpawnPedAction() override;
 
-    // Collects the plain road cells and the pedestrian types, and draws the first delay.
+    // Collects the plain road cells and the pedestrian types, and draws the first delay. On a level
+    // whose traffic delay range is not above 0 it does not start.
     void start() override;
     // Counts down and spawns; a level without plain road cells or pedestrian types loses its
     // spawner on the first update.
@@ -30,5 +31,4 @@ private:
     std::vector<vrx::Int> m_ped_types;
     vrx::Float m_countdown = 0.0f;
     vrx::Bool m_no_cells = false;
-    vrx::Bool m_traffic_on = false;
 };

@@ -27,7 +27,9 @@ void SpawnVehicleAction::start()
 {
     VRX_TRY
     cGame& game = cGame::getSingleton();
-    m_traffic_on = trafficRuns(game);
+    // A level without traffic keeps no spawner: it does not start, so the controller drops it.
+    if (!trafficRuns(game))
+        return;
     m_entry_cells = roadCellsOfType(game, ROAD_ENTRY);
     m_vehicle_types.clear();
     m_weights.clear();
@@ -41,14 +43,14 @@ void SpawnVehicleAction::start()
         vrx::Int weight = 0;
         if (district >= 0 && static_cast<size_t>(district) < districts.size())
             weight = std::max(0, districts[district]);
-        else if (m_traffic_on)
+        else
             vrx::logError(cUnitsConfig::TYPES_FILE + ": the vehicle type " + type->m_name +
                           " has no weight for district " + std::to_string(district) + " and is not driven there");
         m_vehicle_types.push_back(type->m_type_id);
         m_weights.push_back(weight);
         m_total_weight += weight;
     }
-    if (m_traffic_on && m_total_weight == 0)
+    if (m_total_weight == 0)
         vrx::logError(cUnitsConfig::TYPES_FILE + ": no vehicle type is driven in district " +
                       std::to_string(district) + "; the level has no vehicles");
     m_countdown = game.getTrafficDelay();
@@ -72,7 +74,7 @@ void SpawnVehicleAction::Update()
     VRX_TRY
     if (m_paused)
         return;
-    if (!countDownToSpawn(m_countdown, m_traffic_on, vrx::iTime::getSingleton().getFrameTime()))
+    if (!countDownToSpawn(m_countdown, vrx::iTime::getSingleton().getFrameTime()))
         return;
     cGame& game = cGame::getSingleton();
     if (m_total_weight > 0 && m_owner)

@@ -17,6 +17,7 @@ public:
     ~SpawnVehicleAction() override;
 
     // Collects the entry cells and the vehicle types with their weights, and draws the first delay.
+    // On a level whose traffic delay range is not above 0 it does not start.
     void start() override;
     // Counts down and spawns.
     void Update() override;
@@ -37,6 +38,4 @@ private:
     std::vector<vrx::Int> m_vehicle_types;
     std::vector<vrx::Int> m_weights;
     vrx::Int m_total_weight = 0;
-    // Whether the level's delay range lets traffic run at all (its upper bound is above 0).
-    vrx::Bool m_traffic_on = false;
 };
