@@ -702,6 +702,8 @@ namespace vrx::test
     // again gives the same bytes; a repair loaded mid-way puts up the same tiles in the same places.
     TEST_F(UnitActionsTest, SaveLoadSaveGivesTheSameBytes)
     {
+        // A level already being played: no command starts the traffic, whose records a load drops.
+        m_game->m_game_state = PLAYING;
         cUnitPtr doomed = build("Block", Vector2(0, 0));
         cUnitPtr broken = build("Block", Vector2(3, 0));
         broken->setDamaged(true);
@@ -751,6 +753,7 @@ namespace vrx::test
     // they were.
     TEST_F(UnitActionsTest, BadRecordsAreRefused)
     {
+        m_game->m_game_state = PLAYING;
         cUnitPtr block = build("Block");
         cUnitPtr plain = build("Plain", Vector2(5, 5));
         block->setDamaged(true);

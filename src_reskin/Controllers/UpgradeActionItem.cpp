@@ -91,17 +91,8 @@ void UpgradeActionItem::start()
     m_time = next->UpgradeTime > 0.0f ? next->UpgradeTime : 0.0f;
     m_elapsed = 0.0f;
 
-    if (level == levels - 2)
-    {
-        m_unit->setState(US_BUILD, true);
-        m_last_level = true;
-        m_smoke_start = cGameConfig::getSingleton().m_start_smoke_time_k * m_time;
-        m_smoke_time = m_time - m_smoke_start;
-        m_smoke_started = false;
-    }
-    else
-        m_unit->setState(US_UPGRADE, true);
-    m_unit->m_lock = m_type;
+    m_last_level = level == levels - 2;
+    holdUnit();
     game->m_resources -= price;
     game->startChangeResourcesEffect(m_unit->getPosition(), price, false);
     m_men = cGameResources();
@@ -110,6 +101,20 @@ void UpgradeActionItem::start()
     bar()->setProgressValue(0.0f, m_level_part);
     ActionItem::start();
     VRX_CATCH("void UpgradeActionItem::start()")
+}
+
+void UpgradeActionItem::holdUnit()
+{
+    if (m_last_level)
+    {
+        m_unit->setState(US_BUILD, true);
+        m_smoke_start = cGameConfig::getSingleton().m_start_smoke_time_k * m_time;
+        m_smoke_time = m_time - m_smoke_start;
+        m_smoke_started = false;
+    }
+    else
+        m_unit->setState(US_UPGRADE, true);
+    m_unit->m_lock = m_type;
 }
 
 void UpgradeActionItem::Update()
@@ -224,16 +229,7 @@ vrx::Bool UpgradeActionItem::read(cRecordReader& reader, const tUnitsPtrVector& 
 void UpgradeActionItem::restore()
 {
     VRX_TRY
-    if (m_last_level)
-    {
-        m_unit->setState(US_BUILD, true);
-        m_smoke_start = cGameConfig::getSingleton().m_start_smoke_time_k * m_time;
-        m_smoke_time = m_time - m_smoke_start;
-        m_smoke_started = false;
-    }
-    else
-        m_unit->setState(US_UPGRADE, true);
-    m_unit->m_lock = m_type;
+    holdUnit();
     bar()->hideBtn();
     VRX_CATCH("void UpgradeActionItem::restore()")
 }

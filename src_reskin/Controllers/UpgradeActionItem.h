@@ -45,6 +45,8 @@ public:
     const std::vector<vrx::cPicture*>& smoke() const { return m_smoke; }
 
 private:
+    // The unit's look for the step (the build look of a rebuild, with the smoke's timing) and its lock.
+    void holdUnit();
     // The unit's bar; null once the unit or its bar is gone.
     cSpecialProgress* bar() const;
 
