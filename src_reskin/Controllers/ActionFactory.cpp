@@ -5,9 +5,13 @@
 #include "BuildActionItem.h"
 #include "DestroyActionItem.h"
 #include "GiveFeatureAction.h"
+#include "MoveActionItem.h"
+#include "MovePedAction.h"
 #include "RentActionItem.h"
 #include "RepairActionItem.h"
 #include "SellUnitAction.h"
+#include "SpawnPedAction.h"
+#include "SpawnVehicleAction.h"
 #include "UpgradeActionItem.h"
 #include "SaveRecord.h"
 #include "vrxLog.h"
@@ -26,6 +30,14 @@ ActionItemPtr ActionItem::createByType(ActionTypes type)
         return std::make_shared<RentActionItem>();
     case SellUnitActionType:
         return std::make_shared<SellUnitAction>();
+    case SpawnVehicleActionType:
+        return std::make_shared<SpawnVehicleAction>();
+    case SpawnPedActionType:
+        return std::make_shared<SpawnPedAction>();
+    case MoveActionItemType:
+        return std::make_shared<MoveActionItem>();
+    case MovePedActionType:
+        return std::make_shared<MovePedAction>();
     case DestroyActionItemType:
         return std::make_shared<DestroyActionItem>();
     case UpgradeActionItemType:
@@ -34,12 +46,6 @@ ActionItemPtr ActionItem::createByType(ActionTypes type)
         return std::make_shared<GiveFeatureAction>();
     case RepairActionItemType:
         return std::make_shared<RepairActionItem>();
-    case SpawnVehicleActionType:
-    case SpawnPedActionType:
-    case MoveActionItemType:
-    case MovePedActionType:
-        vrx::logError("The game has no " + recordName(type) + " yet");
-        return ActionItemPtr();
     case RepairEffectType:
     default:
         return ActionItemPtr();

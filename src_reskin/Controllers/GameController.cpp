@@ -3,9 +3,13 @@
 #include "BuildActionItem.h"
 #include "DestroyActionItem.h"
 #include "GiveFeatureAction.h"
+#include "MoveActionItem.h"
+#include "MovePedAction.h"
 #include "RentActionItem.h"
 #include "RepairActionItem.h"
 #include "SellUnitAction.h"
+#include "SpawnPedAction.h"
+#include "SpawnVehicleAction.h"
 #include "UpgradeActionItem.h"
 #include "Game.h"
 #include "SaveRecord.h"
@@ -163,14 +167,6 @@ vrx::Bool GameController::runAction(ActionItemPtr action, vrx::Bool by_player)
     VRX_CATCH("Bool GameController::runAction(ActionItemPtr action, Bool by_player)")
 }
 
-namespace
-{
-    void notYet(const char* command)
-    {
-        vrx::logError(vrx::String("GameController::") + command + ": the game has no such action yet");
-    }
-}
-
 void GameController::buildUnit(cUnitPtr unit, cUnitPtr lot)
 {
     runAction(std::make_shared<BuildActionItem>(unit, lot), true);
@@ -217,22 +213,22 @@ void GameController::produceRent(cUnitPtr unit)
     VRX_CATCH("void GameController::produceRent(cUnitPtr unit)")
 }
 
-void GameController::startVehicles(vrx::Int, vrx::Int)
+void GameController::startVehicles(vrx::Int cells_w, vrx::Int cells_h)
 {
-    notYet("startVehicles");
+    runAction(std::make_shared<SpawnVehicleAction>(cells_w, cells_h), false);
 }
 
 void GameController::startPeds()
 {
-    notYet("startPeds");
+    runAction(std::make_shared<SpawnPedAction>(), false);
 }
 
-void GameController::moveVehicle(cUnitPtr, cUnitPtr)
+void GameController::moveVehicle(cUnitPtr vehicle, cUnitPtr src_cell)
 {
-    notYet("moveVehicle");
+    runAction(std::make_shared<MoveActionItem>(vehicle, src_cell), false);
 }
 
-void GameController::movePed(cUnitPtr, cUnitPtr)
+void GameController::movePed(cUnitPtr ped, cUnitPtr src_cell)
 {
-    notYet("movePed");
+    runAction(std::make_shared<MovePedAction>(ped, src_cell), false);
 }

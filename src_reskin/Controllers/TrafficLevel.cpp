@@ -35,10 +35,8 @@ vrx::Bool trafficRuns(const cGame& game)
     return range.x > 0.0f || range.y > 0.0f;
 }
 
-vrx::Bool countDownToSpawn(vrx::Float& countdown, vrx::Bool traffic_on, vrx::Float dt)
+vrx::Bool countDownToSpawn(vrx::Float& countdown, vrx::Float dt)
 {
-    if (!traffic_on)
-        return false;
     countdown -= dt;
     return !(countdown > 0.0f);
 }

@@ -18,7 +18,7 @@ tRoadTypeAt levelRoadTypes(cGame& game);
 // range of 0 to 0 means no traffic).
 vrx::Bool trafficRuns(const cGame& game);
 // One frame of a spawner's countdown: true when the spawner tries now. A delay drawn at 0 or less
-// tries on the next frame; nothing is ever tried while the traffic does not run.
-vrx::Bool countDownToSpawn(vrx::Float& countdown, vrx::Bool traffic_on, vrx::Float dt);
+// tries on the next frame.
+vrx::Bool countDownToSpawn(vrx::Float& countdown, vrx::Float dt);
 // Logs "<level file>: <text>" unless a line was already written for this road cell.
 void logRoadFaultOnce(const cGame& game, const cUnitPtr& cell, const vrx::String& text);
