@@ -1,4 +1,6 @@
 #include "Game.h"
+#include "Effects/FlyingIconText.h"
+#include "Effects/FlyingIconTextExt.h"
 #include "Effects/SpriteAnimEffect.h"
 #include "GameConfig.h"
 #include "GameConstants.h"
@@ -17,6 +19,7 @@
 #include "ui/views/uiTextLine.h"
 #include "vrxCallStack.h"
 #include "vrxConstants.h"
+#include "vrxEngine.h"
 #include "vrxLog.h"
 #include "vrxParsers.h"
 #include "vrxProfile.h"
@@ -68,11 +71,6 @@ namespace
     {
         static std::set<cUnitWeakPtr, std::owner_less<cUnitWeakPtr>> units;
         return units;
-    }
-
-    String unitText(const cUnitPtr& unit)
-    {
-        return unit->unitType()->m_name + " at " + cellText(unit->getCellPos());
     }
 }
 
@@ -504,8 +502,8 @@ void cGame::makeTopoSort()
     if (topological_sort(order, &cycle))
         updateUnitsDeep(order);
     else
-        vrx::logError(m_level_file_name + ": no draw order: " + unitText(cycle.first) + " and " +
-                      unitText(cycle.second) + " are each drawn in front of the other; the depths stay as they were");
+        vrx::logError(m_level_file_name + ": no draw order: " + cycle.first->unitText() + " and " +
+                      cycle.second->unitText() + " are each drawn in front of the other; the depths stay as they were");
     VRX_CATCH("void cGame::makeTopoSort()")
 }
 
@@ -607,6 +605,152 @@ void cGame::cheatHideCellPos()
 {
     if (m_cheat_cell_pos)
         m_cheat_cell_pos->hide();
+}
+
+void cGame::onActionFinished()
+{
+    VRX_TRY
+    updateCommonRent();
+    VRX_CATCH("void cGame::onActionFinished()")
+}
+
+void cGame::runLevel()
+{
+    VRX_TRY
+    if (m_game_state != READY)
+        return;
+    m_game_state = PLAYING;
+    m_active = true;
+    if (!m_continued)
+        startRentActions();
+    startTraffic();
+    VRX_CATCH("void cGame::runLevel()")
+}
+
+void cGame::startRentActions()
+{
+    VRX_TRY
+    for (const cUnitPtr& unit : tUnitsPtrList(m_units))
+        m_game_controller.produceRent(unit);
+    VRX_CATCH("void cGame::startRentActions()")
+}
+
+void cGame::startTraffic()
+{
+    VRX_TRY
+    vrx::Bool traffic = true;
+    if (vrx::iConstants* constants = vrx::iConstants::getSingletonPtr())
+        constants->getProperty("game", "traffic", traffic);
+    const vrx::Int step_x = static_cast<vrx::Int>(m_cell_offset_right.x);
+    const vrx::Int step_y = static_cast<vrx::Int>(m_cell_offset_down.y);
+    if (traffic && step_x != 0 && step_y != 0)
+    {
+        vrx::cEngine* engine = vrx::cEngine::getSingletonPtr();
+        const vrx::Vector2 size = engine ? engine->getWindowSize() : vrx::Vector2::ZERO;
+        m_game_controller.startVehicles(2 * static_cast<vrx::Int>(size.x / step_x + 1),
+                                        2 * static_cast<vrx::Int>(size.y / step_y + 1));
+        m_game_controller.startPeds();
+    }
+    m_game_controller.Update();
+    VRX_CATCH("void cGame::startTraffic()")
+}
+
+void cGame::startChangeResourcesEffect(const vrx::Vector2& pos, const cGameResources& resources, vrx::Bool inc)
+{
+    VRX_TRY
+    for (const auto& item : resources.items())
+    {
+        if (item.second == 0)
+            continue;
+        const vrx::String text = (inc ? "+" : "-") + std::to_string(item.second);
+        // The text's icons follow the numbering of the resources: money, then workers.
+        cFlyingIconText* fly =
+            new cFlyingIconText(levelUI(), pos, vrx::UTFString(text), item.first, true, "Effects/FlyingIconText.xml");
+        if (!inc)
+            fly->setBadColor();
+    }
+    VRX_CATCH("void cGame::startChangeResourcesEffect(const Vector2& pos, const cGameResources& resources, Bool inc)")
+}
+
+void cGame::startFlyParamsEffect(const vrx::Vector2& pos, const vrx::Int& eco, const vrx::Int& ppl, const vrx::Int& power)
+{
+    VRX_TRY
+    const cGameConfig& config = cGameConfig::getSingleton();
+    const struct
+    {
+        vrx::Int value;
+        const char* file;
+    } params[] = {{eco, "Effects/FlyEcoText.xml"}, {ppl, "Effects/FlyPplText.xml"}, {power, "Effects/FlyPowerText.xml"}};
+    vrx::Float delay = 0.0f;
+    for (const auto& param : params)
+    {
+        if (param.value == 0)
+            continue;
+        const vrx::String text = (param.value > 0 ? "+" : "") + std::to_string(param.value);
+        cFlyingIconTextExt* fly =
+            new cFlyingIconTextExt(levelUI(), pos + config.m_fly_param_offset, vrx::UTFString(text), delay, param.file);
+        fly->changeFont(param.value > 0);
+        delay += config.m_fly_param_delay;
+    }
+    VRX_CATCH("void cGame::startFlyParamsEffect(const Vector2& pos, const Int& eco, const Int& ppl, const Int& power)")
+}
+
+void cGame::startRentAddedEffect()
+{
+    ++m_rent_added_count;
+}
+
+const vrx::Vector2& cGame::getFlyRentDstPos() const
+{
+    return cGameConfig::getSingleton().m_fly_rent_dst_pos;
+}
+
+void cGame::setUnitsChanged(vrx::Bool changed)
+{
+    for (const cUnitPtr& unit : m_units)
+        unit->setChanged(changed);
+}
+
+void cGame::drawGraph(const vrx::String& cell_type)
+{
+    VRX_TRY
+    for (const cUnitPtr& cell : m_cells)
+    {
+        if (!cell->isTypeOf(cell_type))
+            continue;
+        const cUnitPtr holder = cell->getHolder();
+        if (holder && !holder->isCategoryOf(CATEGORY_WASTE) && !holder->isCategoryOf(CATEGORY_DYNWASTE))
+            continue;
+        cell->setState(US_IDLE, true);
+        if (cell_type == kLotCell)
+            cell->setDeep(m_cells_deep);
+    }
+    VRX_CATCH("void cGame::drawGraph(const String& cell_type)")
+}
+
+void cGame::updateCommonRent()
+{
+    VRX_TRY
+    m_houses_rent = 0;
+    m_other_rent = 0;
+    for (const cUnitPtr& unit : m_units)
+    {
+        const cUnitTypePtr type = unit->unitType();
+        if (!type || !type->Rent || !unit->isNormalState())
+            continue;
+        const vrx::Int rent = std::max(0, unit->rentValue(true));
+        (unit->isCategoryOf(CATEGORY_HOUSE) ? m_houses_rent : m_other_rent) += rent;
+    }
+    m_common_rent = m_houses_rent + m_other_rent;
+    for (const cUnitPtr& unit : m_units)
+    {
+        const cUnitTypePtr type = unit->unitType();
+        if (!type || !type->Rent || !unit->isNormalState() || unit->isCategoryOf(CATEGORY_HOUSE))
+            continue;
+        if (unit->rentBonus() > 0.0f)
+            m_common_rent += static_cast<vrx::Int>(unit->rentBonus() * (m_houses_rent + m_other_rent) + 0.5f);
+    }
+    VRX_CATCH("void cGame::updateCommonRent()")
 }
 
 void clearTutorAllowedViews() { tutorAllowedViews().clear(); }

@@ -4,6 +4,8 @@
 // step per frame behind the loading screen from its level file "Levels/n" + number + ".xml".
 #pragma once
 
+#include "Controllers/GameController.h"
+#include "GameGoals.h"
 #include "GameResources.h"
 #include "LevelGeometry.h"
 #include "LevelInfo.h"
@@ -47,8 +49,6 @@ enum eGameState
     RESULTS = 7,
     FINISHED = 8
 };
-
-typedef std::vector<cUnitPtr> tUnitsPtrVector;
 
 class cGame : public vrx::cAlphaBack, public iLoadable, public vrx::cSingleton<cGame>
 {
@@ -116,6 +116,30 @@ public:
     void onUnitDestroyed(cUnitPtr unit);
     // The player's stock changed (its bundle notifies).
     void onResourcesChanged(cGameResources* resources);
+    // After an action has finished: the level's rent, power, ecology and population are worked out
+    // again and the interface refreshed.
+    void onActionFinished();
+    // The player's first action: a ready level starts to be played, with the rent of its units
+    // (unless it was continued from a save) and its traffic.
+    void runLevel();
+    void startRentActions();
+    void startTraffic();
+    // Flying texts at pos of the bundle's items, as gains or as costs.
+    void startChangeResourcesEffect(const vrx::Vector2& pos, const cGameResources& resources, vrx::Bool inc);
+    // Flying texts of a building's ecology, people and power at pos; zeros fly none.
+    void startFlyParamsEffect(const vrx::Vector2& pos, const vrx::Int& eco, const vrx::Int& ppl, const vrx::Int& power);
+    // The flying rent picture has reached the money counter.
+    void startRentAddedEffect();
+    const vrx::Vector2& getFlyRentDstPos() const;
+    // Every unit's changed flag, so that an open tooltip refreshes.
+    void setUnitsChanged(vrx::Bool changed);
+    // The free cells of the type (and those under waste) go back to their idle look.
+    void drawGraph(const vrx::String& cell_type);
+    // The rent sums the units read: the houses', the other renting units' and the level's income.
+    void updateCommonRent();
+    // The view that holds the actions' progress displays and the level's flying texts.
+    vrx::cView* levelUI() { return this; }
+    GameController& gameController() { return m_game_controller; }
     // The name of the level file, for the log.
     const vrx::String& getLevelFileName() const { return m_level_file_name; }
 
@@ -227,6 +251,8 @@ public:
     // The units of m_units_node that are read.
     vrx::Int m_units_count = 0;
     vrx::Int m_comics_seen = 0;
+    // The level was continued from a save: its rent actions come back from the save.
+    vrx::Bool m_continued = false;
     vrx::Int m_saved_unit_count = 0;
     tUnitsPtrVector m_saved_units;
     std::vector<vrx::Int> m_saved_holders;
@@ -236,6 +262,11 @@ public:
     vrx::Float m_clouds_possibility = 0.0f;
     vrx::Float m_clouds_destination = 0.0f;
     cIconText m_pause_text;
+    cGameGoals m_goals;
+    // Rent landings on the money counter, for the counter's effect.
+    vrx::Int m_rent_added_count = 0;
+    // Made and destroyed with the level; its actions go before the level's views.
+    GameController m_game_controller;
 
 private:
     // Reads the level file's root keys.

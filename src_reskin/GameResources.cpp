@@ -1,6 +1,7 @@
 #include "GameResources.h"
 #include "Game.h"
 #include "GameConfig.h"
+#include "SaveRecord.h"
 #include "Units/UnitNumbers.h"
 #include "Units/UnitsConfig.h"
 #include "vrxCallStack.h"
@@ -15,25 +16,6 @@ const vrx::String RESOURCE_MEN = "Men";
 
 namespace
 {
-    void writeInt32(Ogre::DataStream& stream, vrx::Int value)
-    {
-        const std::uint32_t bits = static_cast<std::uint32_t>(value);
-        const unsigned char bytes[4] = {static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
-                                        static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
-        stream.write(bytes, sizeof(bytes));
-    }
-
-    vrx::Bool readInt32(Ogre::DataStream& stream, vrx::Int& value)
-    {
-        unsigned char bytes[4];
-        if (stream.read(bytes, sizeof(bytes)) != sizeof(bytes))
-            return false;
-        const std::uint32_t bits = static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-                                   static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-        value = static_cast<vrx::Int>(bits);
-        return true;
-    }
-
     cUnitsConfig& registry()
     {
         cUnitsConfig* config = cUnitsConfig::getSingletonPtr();
@@ -152,13 +134,12 @@ void cGameResources::validate()
 void cGameResources::save(Ogre::DataStream& saver) const
 {
     VRX_TRY
-    const unsigned char flag = m_notify ? 1 : 0;
-    saver.write(&flag, 1);
-    writeInt32(saver, static_cast<vrx::Int>(m_items.size()));
+    writeValue<vrx::Bool>(saver, m_notify);
+    writeValue<vrx::Int>(saver, static_cast<vrx::Int>(m_items.size()));
     for (const auto& item : m_items)
     {
-        writeInt32(saver, item.first);
-        writeInt32(saver, item.second);
+        writeValue<vrx::Int>(saver, item.first);
+        writeValue<vrx::Int>(saver, item.second);
     }
     VRX_CATCH("void cGameResources::save(DataStream& saver)")
 }
@@ -166,17 +147,18 @@ void cGameResources::save(Ogre::DataStream& saver) const
 vrx::Bool cGameResources::load(Ogre::DataStream& loader)
 {
     VRX_TRY
-    unsigned char flag = 0;
+    cRecordReader reader(loader, "resources");
+    vrx::Bool flag = false;
     vrx::Int count = 0;
-    if (loader.read(&flag, 1) != 1 || !readInt32(loader, count))
+    if (!reader.read(flag, "notify flag") || !reader.readInRange(count, 0, 0x7fffffff, "item count"))
         return false;
-    m_notify = flag != 0;
+    m_notify = flag;
     // The count is only trusted as far as the stream holds pairs.
     for (vrx::Int k = 0; k < count; ++k)
     {
         vrx::Int id = 0;
         vrx::Int value = 0;
-        if (!readInt32(loader, id) || !readInt32(loader, value))
+        if (!reader.read(id, "item id") || !reader.read(value, "item count"))
             return false;
         m_items.emplace(id, value);
     }

@@ -8,9 +8,15 @@
 #include "GameConstants.h"
 #include "GameResources.h"
 #include "UnitView.h"
+#include "SaveRecord.h"
 #include "UnitsPrerequisites.h"
 
 #include <memory>
+
+namespace Ogre
+{
+    class DataStream;
+}
 
 // Whether the player can buy the unit.
 enum eSellState
@@ -150,6 +156,29 @@ public:
     vrx::Int destroyOutMoney() const;
     vrx::Bool isGenerateSideEcoEffect() const;
     vrx::Bool isGenerateSidePplEffect() const;
+
+    // "Hut at 3 4": the type and cell, for log lines.
+    vrx::String unitText() const;
+
+    // The player buys the unit at its price; false (logged) when it is not offered or the player
+    // cannot pay, and then nothing changes.
+    vrx::Bool buy();
+    // The unit's sale price is paid and the unit offered again; the seller took it from the player.
+    void sellSlow();
+    void sellFast();
+    // Pays the rent the unit's waiting rent action holds; nothing without one.
+    void giveRent();
+    // A normal unit that earns nothing shows the no-money icon.
+    void updateRentIcon();
+    // The buying price by the unit's sell state.
+    vrx::Int buyPrice() const;
+
+    // One record of the level save, and its reading: the record is parsed and checked whole before
+    // the unit is built. loadUnit returns the holder index (-1 none) and leaves unit empty when the
+    // record is refused (logged, -2 returned).
+    static void saveUnit(Ogre::DataStream& saver, cUnitPtr unit, const tUnitsIDs& unitsIDs);
+    static vrx::Int loadUnit(Ogre::DataStream& loader, cUnitPtr& unit);
+    static const vrx::Int UNIT_REFUSED = -2;
 
     // The eUnitProblem bits.
     vrx::Int getProblem() const;

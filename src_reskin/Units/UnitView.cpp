@@ -17,6 +17,7 @@
 #include "UI/UnitProgress.h"
 #include "UnitUpgrade.h"
 #include "ui/utils/uiScavenger.h"
+#include "ui/input/uiInputManager.h"
 #include "ui/views/uiPyroEffect.h"
 #include "Unit.h"
 #include "UnitType.h"
@@ -447,6 +448,9 @@ void cUnitView::hovered()
     fadeNeighbours();
     m_hovered = true;
     showNeighboursSideEffects(u);
+    // Pointing at a building whose rent waits collects it.
+    if (m_status_icon == STATUS_RENT)
+        u->giveRent();
     VRX_CATCH("void cUnitView::hovered()")
 }
 
@@ -596,6 +600,33 @@ void cUnitView::setRentStatusIcon()
     showStatusIcon(levelIcon(&cGame::m_rent_icon));
     m_status_icon = STATUS_RENT;
     VRX_CATCH("void cUnitView::setRentStatusIcon()")
+}
+
+void cUnitView::setRentStatusIcon(ActionItemPtr rent_action)
+{
+    VRX_TRY
+    setRentStatusIcon();
+    m_rent_action = rent_action;
+    if (!m_status_btn)
+        return;
+    m_status_btn->setOnHover(&cUnitView::onRentStatusHovered_s);
+    m_status_btn->m_user_data = this;
+    // A pointer already resting on the building collects at once.
+    if (m_current_state)
+        if (vrx::cInputManagerUI* input = vrx::cInputManagerUI::getSingletonPtr())
+            if (m_current_state->pointInRect(input->getMousePosition()))
+                onRentStatusHovered_s(m_status_btn);
+    VRX_CATCH("void cUnitView::setRentStatusIcon(ActionItemPtr rent_action)")
+}
+
+void cUnitView::onRentStatusHovered_s(vrx::cView* v)
+{
+    VRX_TRY
+    cUnitView* view = static_cast<cUnitView*>(v->m_user_data);
+    cUnitPtr u = view ? view->unit() : cUnitPtr();
+    assert(u && "unit");
+    u->giveRent();
+    VRX_CATCH("void cUnitView::onRentStatusHovered_s(cView* v)")
 }
 
 void cUnitView::showStatusIcon(const vrx::String& icon_path)
@@ -770,6 +801,9 @@ void cUnitView::processFlyingRent(const vrx::Float& dt)
     }
     m_fly_rent_on = false;
     m_fly_rent->hide();
+    // The rent has landed on the money counter.
+    if (cGame* game = cGame::getSingletonPtr())
+        game->startRentAddedEffect();
     VRX_CATCH("void cUnitView::processFlyingRent(const Float& dt)")
 }
 

@@ -5,6 +5,7 @@
 // icons and effects that draw them come with the unit views on the level.
 #pragma once
 
+#include "Controllers/ControllersPrerequisites.h"
 #include "UnitsPrerequisites.h"
 #include "ui/views/uiView.h"
 
@@ -21,6 +22,7 @@ namespace vrx
 }
 
 class cActionsController;
+class ActionItem;
 class cGameResources;
 class cIconTextExt;
 class cSpecialProgress;
@@ -133,6 +135,11 @@ public:
     void showNoPowerIcon(vrx::Bool show);
     void showNoEcoIcon(vrx::Bool show);
     void setRentStatusIcon();
+    // The rent of the action is waiting: the rent icon shows, and touching it (or the unit) pays.
+    void setRentStatusIcon(ActionItemPtr rent_action);
+    static void onRentStatusHovered_s(vrx::cView* v);
+    // The rent action whose rent waits; empty when none does.
+    ActionItemPtr rentAction() const { return m_rent_action.lock(); }
     void showStatusIcon(const vrx::String& icon_path);
     // -1 hides whatever is shown.
     void hideStatusIcon(vrx::Int status);
@@ -218,6 +225,7 @@ protected:
     vrx::Vector2 m_tip_offset = vrx::Vector2::ZERO;
     vrx::Vector2 m_salut_offset = vrx::Vector2::ZERO;
     vrx::Int m_status_icon = STATUS_NONE;
+    std::weak_ptr<ActionItem> m_rent_action;
     vrx::cMultilineText* m_diag_text = nullptr;
     vrx::String m_on_clicked_sound;
     // The look file's name once read, and the (level, state) pairs it lacks that were logged.

@@ -6,6 +6,7 @@
 
 #include <list>
 #include <memory>
+#include <vector>
 
 class cUnit;
 class cUnitView;
@@ -20,6 +21,7 @@ struct sPlanInfo;
 typedef std::shared_ptr<cUnit> cUnitPtr;
 typedef std::weak_ptr<cUnit> cUnitWeakPtr;
 typedef std::list<cUnitPtr> tUnitsPtrList;
+typedef std::vector<cUnitPtr> tUnitsPtrVector;
 
 typedef std::shared_ptr<cUnitType> cUnitTypePtr;
 typedef std::shared_ptr<cUnitUpgrade> cUnitUpgradePtr;

@@ -1,0 +1,29 @@
+// The player's award counters: deeds the game counts across levels (shops built, wind generators
+// put up) in the player's profile. The awards these counters earn are shown by the menus.
+#pragma once
+
+#include "vrxSingleton.h"
+#include "vrxTypes.h"
+
+// The counted deeds, by their number in the profile.
+enum eAwards
+{
+    AWARD_SHOPS = 4,
+    AWARD_CAFES = 5,
+    AWARD_BANKS = 6,
+    AWARD_FOREST_RESERVES = 7,
+    AWARD_HOUSING_COMPLEXES = 8,
+    AWARD_WIND_GENERATORS = 14,
+    AWARD_SUN_STATIONS = 15
+};
+
+class cAwardManager : public vrx::cSingleton<cAwardManager>
+{
+public:
+    // Adds to the award's counter in the profile and saves the profile.
+    void incStatParameter(eAwards award_type, vrx::Int add);
+    // The counter so far; 0 before the first deed.
+    vrx::Int statParameter(eAwards award_type) const;
+    // The profile property that keeps a counter.
+    static vrx::String statName(eAwards award_type);
+};
