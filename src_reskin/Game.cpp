@@ -664,23 +664,6 @@ void cGame::setUnitsChanged(vrx::Bool changed)
         unit->setChanged(changed);
 }
 
-void cGame::drawGraph(const vrx::String& cell_type)
-{
-    VRX_TRY
-    for (const cUnitPtr& cell : m_cells)
-    {
-        if (!cell->isTypeOf(cell_type))
-            continue;
-        const cUnitPtr holder = cell->getHolder();
-        if (holder && !holder->isCategoryOf(CATEGORY_WASTE) && !holder->isCategoryOf(CATEGORY_DYNWASTE))
-            continue;
-        cell->setState(US_IDLE, true);
-        if (cell_type == kLotCell)
-            cell->setDeep(m_cells_deep);
-    }
-    VRX_CATCH("void cGame::drawGraph(const String& cell_type)")
-}
-
 void clearTutorAllowedViews() { tutorAllowedViews().clear(); }
 
 void addTutorAllowedView(vrx::cView* view) { tutorAllowedViews().insert(view); }

@@ -168,9 +168,6 @@ public:
     const vrx::Vector2& getFlyRentDstPos() const;
     // Every unit's changed flag, so that an open tooltip refreshes.
     void setUnitsChanged(vrx::Bool changed);
-    // The free cells of the type (and those under waste) go back to their idle look.
-    void drawGraph(const vrx::String& cell_type);
-
     // The economy. After every change (a finished or cancelled action, a purchase, damage, garbage,
     // the level's start) every figure is worked out again from the units, never added up from
     // changes: power first (the later steps need to know which units are powered), then ecology,
