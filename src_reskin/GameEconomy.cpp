@@ -7,6 +7,7 @@
 #include "GameSounds.h"
 #include "Units/Unit.h"
 #include "Units/UnitType.h"
+#include "Units/ViewState.h"
 #include "vrxCallStack.h"
 #include "ui/input/uiInputManager.h"
 #include "vrxLog.h"

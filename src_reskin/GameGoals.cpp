@@ -1,4 +1,5 @@
 #include "GameGoals.h"
+#include "Controllers/ActionItem.h"
 #include "Game.h"
 #include "SaveRecord.h"
 #include "vrxLog.h"
@@ -175,7 +176,9 @@ vrx::Bool sGoal::isParamGoal(vrx::Int type)
 vrx::Bool sGoal::counts(const cUnitPtr& unit) const
 {
     const vrx::Int state = unit->getState();
-    if (!unit->isPlayer() || !(state == US_IDLE || state == US_UPGRADE || unit->getRepairFlag()))
+    // A unit under repair is held by its repair action.
+    const vrx::Bool repaired = unit->m_lock == RepairActionItemType;
+    if (!unit->isPlayer() || !(state == US_IDLE || state == US_UPGRADE || repaired))
         return false;
     if (m_unit_type_id != -1)
     {

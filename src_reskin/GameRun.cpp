@@ -8,6 +8,8 @@
 #include "Units/Unit.h"
 #include "Units/UnitType.h"
 #include "ui/input/uiInputManager.h"
+#include "ui/views/uiPicture.h"
+#include "ui/views/uiTextLine.h"
 #include "vrxCallStack.h"
 #include "vrxConstants.h"
 #include "vrxEngine.h"
