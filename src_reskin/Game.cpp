@@ -23,6 +23,7 @@
 #include "vrxLog.h"
 #include "vrxParsers.h"
 #include "vrxProfile.h"
+#include "vrxRandom.h"
 #include "vrxResourceManager.h"
 #include "vrxXml.h"
 
@@ -409,6 +410,12 @@ void cGame::defineRoadCellType(cUnitPtr cell)
     cell->setRoadType(row->second.first);
     cell->setRoadDir(row->second.second);
     VRX_CATCH("void cGame::defineRoadCellType(cUnitPtr cell)")
+}
+
+vrx::Float cGame::getTrafficDelay() const
+{
+    const Vector2& range = m_level_info.m_traffic_delay;
+    return range.x + (range.y - range.x) * static_cast<Float>(vrx::random()) / static_cast<Float>(vrx::RANDOM_MAX);
 }
 
 cUnitPtr cGame::getUnitById(String unitId)

@@ -126,6 +126,9 @@ public:
     cUnitPtr getCellFromHash(const vrx::Vector2& pos);
     // Gives a road cell its road type and direction from its road neighbours.
     void defineRoadCellType(cUnitPtr cell);
+    // Seconds until a traffic spawner's next try: a value drawn between the two bounds of the level's
+    // traffic delay range.
+    vrx::Float getTrafficDelay() const;
 
     // Queries over the units and plots.
     cUnitPtr getUnitById(vrx::String unitId);

@@ -5,6 +5,7 @@
 #include "GameConfig.h"
 #include "GameConstants.h"
 #include "Units/UnitType.h"
+#include "Units/UnitUpgrade.h"
 #include "Units/UnitsConfig.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace vrx::test
@@ -105,5 +107,30 @@ namespace vrx::test
         }
         EXPECT_GT(priced, 20);
         EXPECT_TRUE(linesWith("features, only the first").empty());
+    }
+
+    TEST_F(UnitsDataTest, TrafficHasVehiclesWeightedByDistrictAndPedestriansThatWalk)
+    {
+        tIntToUnitTypeMap vehicles;
+        tIntToUnitTypeMap peds;
+        m_units->getUnitTypesByCategory(vehicles, CATEGORY_VEHICLE);
+        m_units->getUnitTypesByCategory(peds, CATEGORY_PEDS);
+        EXPECT_GE(vehicles.size(), 2u);
+        EXPECT_GE(peds.size(), 2u);
+        std::set<std::vector<Int>> weightings;
+        for (const cUnitTypePtr& type : vehicles)
+        {
+            const cUnitUpgrade& first = *type->m_upgrades.front();
+            EXPECT_EQ(static_cast<size_t>(DISTRICTS_COUNT), first.Districts.size()) << type->m_name;
+            EXPECT_GT(first.Acceleration, 0.0f) << type->m_name;
+            // No vehicle is slower than a turn: each turn is driven to its end in the time it is given.
+            EXPECT_GE(first.MoveSpeed, m_config->m_max_turn_speed) << type->m_name;
+            weightings.insert(first.Districts);
+        }
+        EXPECT_EQ(vehicles.size(), weightings.size()) << "each vehicle type has weights of its own";
+        for (const cUnitTypePtr& type : peds)
+            EXPECT_GT(type->m_upgrades.front()->MoveSpeed, 0.0f) << type->m_name;
+        EXPECT_GT(m_config->m_max_turn_speed, 0.0f);
+        EXPECT_GT(m_config->m_ped_live_time, 0.0f);
     }
 }

@@ -50,6 +50,8 @@ WASTE = {'Garbage': (1, 1), 'RubblePile': (2, 2), 'ScrapYard': (3, 2), 'GarbageH
 DECOR = {'OldTree', 'Bench'}
 CELLS = {'LotCell': '#c8a97a', 'RoadCell': '#8d929a', 'GrassCell': '#86c46a'}
 VEHICLES = {'Car': '#e2473f', 'Truck': '#3f9a5b'}
+# Pedestrians: (shirt, trousers).
+PEDS = {'Walker': ('#4f7cc4', '#3a2e39'), 'Jogger': ('#f2c14e', '#6f86b8')}
 
 
 def svg(w, h, body):
@@ -247,22 +249,31 @@ def decor_svg(name):
 
 
 def vehicle_svg(name, direction, frames):
-    """Seen from above and squashed to the lattice; direction k of frames turns it by 360/frames."""
+    """Seen from above and squashed to the lattice; direction k of frames heads k * 360/frames degrees
+    from the cell grid's +x towards its +y. On screen the grid's +x runs right and down (28, 14), so a
+    heading of 0 is drawn at 45 degrees in the unsquashed top view."""
     w, h = 44, 34
-    a = math.radians(direction * 360.0 / frames)
-    colour = VEHICLES.get(name, '#e2473f')
-    length, width = (16, 8) if name != 'Truck' else (20, 9)
-    if name == 'Walker':
-        body = ['<ellipse cx="22" cy="28" rx="6" ry="3" fill="#000" fill-opacity="0.2"/>',
-                '<rect x="19" y="14" width="6" height="12" rx="2" fill="#4f7cc4" stroke="%s" stroke-width="1.2"/>' % OUTLINE,
-                '<circle cx="22" cy="10" r="4" fill="#f1c7a1" stroke="%s" stroke-width="1.2"/>' % OUTLINE]
-        dx = 3 * math.cos(a)
-        body.append('<circle cx="%.1f" cy="10" r="1" fill="%s"/>' % (22 + dx, OUTLINE))
-        return w, h, '\n'.join(body)
+    a = math.radians(direction * 360.0 / frames + 45.0)
 
     def pt(x, y):
         rx, ry = x * math.cos(a) - y * math.sin(a), x * math.sin(a) + y * math.cos(a)
         return (w / 2 + rx, h / 2 + 4 + ry * 0.5)
+    if name in PEDS:
+        shirt, legs = PEDS[name]
+        # A figure standing upright; its nose and a leading foot point the way it walks.
+        fx, fy = pt(4, 0)
+        nx, ny = 22 + 3.2 * math.cos(a), 10 + 1.6 * math.sin(a)
+        body = ['<ellipse cx="22" cy="29" rx="6" ry="3" fill="#000" fill-opacity="0.2"/>',
+                '<line x1="22" y1="24" x2="%.1f" y2="%.1f" stroke="%s" stroke-width="2.5" stroke-linecap="round"/>'
+                % (fx, fy + 4, legs),
+                '<rect x="19" y="14" width="6" height="11" rx="2" fill="%s" stroke="%s" stroke-width="1.2"/>'
+                % (shirt, OUTLINE),
+                '<circle cx="22" cy="10" r="4" fill="#f1c7a1" stroke="%s" stroke-width="1.2"/>' % OUTLINE,
+                '<circle cx="%.1f" cy="%.1f" r="1.1" fill="%s"/>' % (nx, ny, OUTLINE)]
+        return w, h, '\n'.join(body)
+
+    colour = VEHICLES.get(name, '#e2473f')
+    length, width = (16, 8) if name != 'Truck' else (20, 9)
     hull = [pt(-length, -width), pt(length, -width), pt(length, width), pt(-length, width)]
     roof = [pt(-length * 0.4, -width * 0.8), pt(length * 0.4, -width * 0.8),
             pt(length * 0.4, width * 0.8), pt(-length * 0.4, width * 0.8)]
@@ -353,7 +364,9 @@ def main():
                 row.append(('move%02d' % (k if frames == 12 else k * 3), st))
             row += [('idle', row[0][1]), ('move', row[0][1])]
             rows = [row]
-            attrs.append(('move_offset', '0.2'))
+            # Cars keep 0.2 cells to their side of the centre line; pedestrians walk the road's outer
+            # edge further out, so on a shared cell one is drawn clearly before the other.
+            attrs.append(('move_offset', '0.2' if cat == 'vehicle' else '0.35'))
         elif cat in ('waste', 'dynwaste') or cat == 'decor':
             w, h, b = (waste_svg if cat != 'decor' else decor_svg)(name)
             write(os.path.join(ART, name + '.svg'), svg(w, h, b))
