@@ -237,8 +237,6 @@ public:
     void createDynamicGarbage();
     // A unit of the type centred on the cell would cover only free waste cells.
     vrx::Bool canPutWasteHere(const vrx::Vector2& cell, cUnitTypePtr ut);
-    // A delay for the traffic spawners from the level's range.
-    vrx::Float getTrafficDelay() const;
     // The damage draw's candidates: the sum of their weights, and the one a draw picks (the first
     // whose running sum reaches it; none past the sum).
     vrx::Int damageWeights(const cUnitPtr& last_damaged) const;

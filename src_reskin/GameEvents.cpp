@@ -145,8 +145,3 @@ vrx::Bool cGame::canPutWasteHere(const vrx::Vector2& cell, cUnitTypePtr ut)
     return true;
     VRX_CATCH("Bool cGame::canPutWasteHere(const Vector2& cell, cUnitTypePtr ut)")
 }
-
-vrx::Float cGame::getTrafficDelay() const
-{
-    return rangeRandom(m_level_info.m_traffic_delay);
-}
