@@ -23,3 +23,29 @@ void cAwardManager::incStatParameter(eAwards award_type, vrx::Int add)
         profile->save();
     VRX_CATCH("void cAwardManager::incStatParameter(eAwards award_type, Int add)")
 }
+
+namespace
+{
+    vrx::String earnedName(size_t index)
+    {
+        return "award" + std::to_string(index);
+    }
+}
+
+vrx::Bool cAwardManager::isEarned(size_t index) const
+{
+    const vrx::String name = earnedName(index);
+    return vrx::cProfile::hasIntProperty(name) && vrx::cProfile::getIntProperty(name) != 0;
+}
+
+vrx::Bool cAwardManager::addNewAward(size_t index)
+{
+    VRX_TRY
+    if (isEarned(index))
+        return false;
+    vrx::cProfile::setIntProperty(earnedName(index), 1);
+    if (vrx::cProfile* profile = vrx::cProfile::getSingletonPtr())
+        profile->save();
+    return true;
+    VRX_CATCH("Bool cAwardManager::addNewAward(size_t index)")
+}

@@ -3,8 +3,12 @@
 #include "ActionItem.h"
 #include "BaseActionsItem.h"
 #include "BuildActionItem.h"
+#include "DestroyActionItem.h"
+#include "GiveFeatureAction.h"
 #include "RentActionItem.h"
+#include "RepairActionItem.h"
 #include "SellUnitAction.h"
+#include "UpgradeActionItem.h"
 #include "SaveRecord.h"
 #include "vrxLog.h"
 
@@ -23,9 +27,13 @@ ActionItemPtr ActionItem::createByType(ActionTypes type)
     case SellUnitActionType:
         return std::make_shared<SellUnitAction>();
     case DestroyActionItemType:
+        return std::make_shared<DestroyActionItem>();
     case UpgradeActionItemType:
+        return std::make_shared<UpgradeActionItem>();
     case GiveFeatureActionType:
+        return std::make_shared<GiveFeatureAction>();
     case RepairActionItemType:
+        return std::make_shared<RepairActionItem>();
     case SpawnVehicleActionType:
     case SpawnPedActionType:
     case MoveActionItemType:

@@ -1,8 +1,12 @@
 #include "GameController.h"
 #include "ActionItem.h"
 #include "BuildActionItem.h"
+#include "DestroyActionItem.h"
+#include "GiveFeatureAction.h"
 #include "RentActionItem.h"
+#include "RepairActionItem.h"
 #include "SellUnitAction.h"
+#include "UpgradeActionItem.h"
 #include "Game.h"
 #include "SaveRecord.h"
 #include "Units/Unit.h"
@@ -168,24 +172,24 @@ void GameController::buildUnit(cUnitPtr unit, cUnitPtr lot)
     runAction(std::make_shared<BuildActionItem>(unit, lot), true);
 }
 
-void GameController::upgradeUnit(cUnitPtr)
+void GameController::upgradeUnit(cUnitPtr unit)
 {
-    notYet("upgradeUnit");
+    runAction(std::make_shared<UpgradeActionItem>(unit), true);
 }
 
-void GameController::destroyUnit(cUnitPtr)
+void GameController::destroyUnit(cUnitPtr unit)
 {
-    notYet("destroyUnit");
+    runAction(std::make_shared<DestroyActionItem>(unit), true);
 }
 
-void GameController::repairUnit(cUnitPtr)
+void GameController::repairUnit(cUnitPtr unit)
 {
-    notYet("repairUnit");
+    runAction(std::make_shared<RepairActionItem>(unit), true);
 }
 
-void GameController::giveUnitFeature(cUnitPtr, vrx::Bool)
+void GameController::giveUnitFeature(cUnitPtr unit, vrx::Bool is_power_feature)
 {
-    notYet("giveUnitFeature");
+    runAction(std::make_shared<GiveFeatureAction>(unit, is_power_feature), true);
 }
 
 void GameController::sellUnit(cUnitPtr unit, vrx::Bool is_fast)
