@@ -749,6 +749,35 @@ namespace vrx::test
         EXPECT_EQ(1, farm->upgradeLevel());
     }
 
+    // A rebuild saved after its smoke started comes back in the build look and starts the smoke again
+    // at its next update.
+    TEST_F(UnitActionsTest, ASavedRebuildRestartsItsSmoke)
+    {
+        m_game->m_game_state = PLAYING;
+        m_config->m_use_pyro = true;
+        cUnitPtr farm = build("Farm");
+        farm->setUpgradeLevel(2, US_IDLE, false);
+        controller().upgradeUnit(farm);
+        for (int f = 0; f < 30; ++f)
+            play(0.1f);
+        ASSERT_EQ(1u, std::dynamic_pointer_cast<UpgradeActionItem>(only())->smoke().size());
+        std::string saved = saveBlock();
+        controller().Stop();
+        farm->setState(US_IDLE, true);
+        Ogre::MemoryDataStream in = streamOf(saved);
+        ASSERT_TRUE(controller().load(in, unitVector()));
+        auto loaded = std::dynamic_pointer_cast<UpgradeActionItem>(only());
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(US_BUILD, farm->getState());
+        EXPECT_TRUE(farm->isLocked());
+        EXPECT_FALSE(farm->specProgress()->button()->isOwnVisible());
+        EXPECT_TRUE(loaded->smoke().empty());
+        play(0.1f);
+        EXPECT_EQ(1u, loaded->smoke().size());
+        runOut(0.1f);
+        EXPECT_EQ(3, farm->upgradeLevel());
+    }
+
     // Records that do not fit the level are refused whole: the controller and the units stay as
     // they were.
     TEST_F(UnitActionsTest, BadRecordsAreRefused)

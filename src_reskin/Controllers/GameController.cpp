@@ -201,8 +201,15 @@ void GameController::produceRent(cUnitPtr unit)
 {
     VRX_TRY
     const cUnitTypePtr type = unit ? unit->unitType() : cUnitTypePtr();
-    if (type && type->Rent && unit->isPlayer())
-        runAction(std::make_shared<RentActionItem>(unit), false);
+    if (!type || !type->Rent || !unit->isPlayer())
+        return;
+    // One rent cycle a building: the level's start gives one to a building already under
+    // construction, whose finished build asks again.
+    for (const auto& entry : m_started_actions)
+        if (const auto rent = std::dynamic_pointer_cast<RentActionItem>(entry.second))
+            if (rent->unit() == unit)
+                return;
+    runAction(std::make_shared<RentActionItem>(unit), false);
     VRX_CATCH("void GameController::produceRent(cUnitPtr unit)")
 }
 

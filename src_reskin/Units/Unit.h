@@ -178,7 +178,7 @@ public:
     // record is refused (logged, -2 returned).
     static void saveUnit(Ogre::DataStream& saver, cUnitPtr unit, const tUnitsIDs& unitsIDs);
     static vrx::Int loadUnit(Ogre::DataStream& loader, cUnitPtr& unit);
-    static const vrx::Int UNIT_REFUSED = -2;
+    static constexpr vrx::Int UNIT_REFUSED = -2;
 
     // The eUnitProblem bits.
     vrx::Int getProblem() const;
