@@ -77,8 +77,8 @@ namespace vrx
                 std::vector<char> huge = m_good;
                 huge[header + 4] = '\x7f';
                 writeFile(m_folder / "Effects/huge.pyro", huge);
-                fs::copy_file(fs::path(VRX_TEST_SOURCE_DIR) / "tests/fuzz_cases/pyro/explode.pyro",
-                              m_folder / "Effects/explode.pyro");
+                for (const char* name : {"explode.pyro", "chunk_past_end.pyro"})
+                    fs::copy_file(fs::path(VRX_TEST_SOURCE_DIR) / "tests/fuzz_cases/pyro" / name, m_folder / "Effects" / name);
 
                 m_root = std::make_unique<Ogre::Root>("", "", (m_folder / "ogre.log").string());
                 m_root->loadPlugin(std::string(VRX_OGRE_PLUGIN_DIR) + "/Codec_STBI");
@@ -159,6 +159,8 @@ namespace vrx
                                Row{"Effects/picture.pyro", "Can't load pyro file 'Effects/picture.pyro': not an effect file"},
                                Row{"Effects/spoilt.pyro", "Can't load pyro file 'Effects/spoilt.pyro': pyro image does not decode"},
                                Row{"Effects/huge.pyro", "Can't load pyro file 'Effects/huge.pyro': pyro image of 2130706464x32 pixels is out of bounds"},
+                               Row{"Effects/chunk_past_end.pyro", "Can't load pyro file 'Effects/chunk_past_end.pyro': pyro image does "
+                                                                  "not decode: a chunk runs past the end of the picture"},
                                Row{"Effects/explode.pyro", "Can't load pyro file 'Effects/explode.pyro': emitter 'Sparks' layer "
                                                            "'sparks': its particles set off 16777216 explosion particles at once"}})
         {

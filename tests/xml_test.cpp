@@ -1,7 +1,8 @@
 // XML documents: child order, typed child reads, the copy attribute within one file and across
 // files, copy chains that lead back to themselves, files that do not parse, and damaged files
-// (text that is not UTF-8, copies of missing files or folders, deep nesting, many siblings, copy
-// bombs) that are logged while the load goes on within its bounds.
+// (text that is not UTF-8, copies of missing files or folders, deep nesting, many siblings, too
+// many attributes, copy bombs of elements and of attributes) that are logged while the load goes
+// on within its bounds.
 #include "ConfigFixture.h"
 #include "FuzzCases.h"
 #include "vrxResourceLocations.h"
@@ -249,6 +250,14 @@ namespace vrx
             {"copy_bomb24.xml",
              "Error: Xml parsing error (common/settings.xml) : more than 50000 elements, copies included; the rest is left out",
              graphKeepsItsOwn},
+            {"copy_attributes.xml",
+             "Error: Xml parsing error (common/settings.xml) : more than 100000 attributes or 4194304 bytes of them, "
+             "copies included; the rest is left out",
+             graphKeepsItsOwn},
+            {"copy_attribute_bytes.xml",
+             "Error: Xml parsing error (common/settings.xml) : more than 100000 attributes or 4194304 bytes of them, "
+             "copies included; the rest is left out",
+             graphKeepsItsOwn},
         };
         // Files are opened as the game opens them: a folder's name finds the folder.
         cResourceLocator locator;
@@ -279,7 +288,7 @@ namespace vrx
         EXPECT_EQ("1", b->getAttribute("k")) << "the copy reads the new tree, not the one that is gone";
     }
 
-    TEST_F(XmlTest, NestingIsCountedAsTheParserReadsIt)
+    TEST_F(XmlTest, NestingAndAttributesAreCountedAsTheParserReadsThem)
     {
         auto nested = [](int depth, const std::string& inner) {
             std::string text;
@@ -289,6 +298,12 @@ namespace vrx
             for (int i = 0; i < depth; ++i)
                 text += "</e>";
             return text;
+        };
+        auto attributes = [](int count, const std::string& value) {
+            std::string text = "<r><e";
+            for (int i = 0; i < count; ++i)
+                text += " a" + std::to_string(i) + "='" + value + "'";
+            return text + "/></r>";
         };
         const struct
         {
@@ -302,6 +317,8 @@ namespace vrx
             {"markup inside values, comments and sections is text",
              nested(255, "<a v='<b><b>' w=\"<c>\"/><!-- <d><d> --><![CDATA[<f><f>]]>"), true},
             {"closing tags inside a value do not unwind", "<r v='</r></r>'>" + nested(256, "") + "</r>", false},
+            {"attributes at the limit", attributes(256, "x=y"), true},
+            {"one attribute past it", attributes(257, ""), false},
         };
         for (const auto& row : rows)
         {

@@ -32,6 +32,9 @@ cmake --build "$out" --target game_data $programs
 # OGRE's image codec allocates with malloc what OGRE frees with delete[]: not ours to mend. The
 # program's own objects live until it exits, so leaks are looked for per input only.
 export ASAN_OPTIONS=alloc_dealloc_mismatch=0
+# -detect_leaks=0 also turns off the leak report at exit: with -fork each job ends by exiting, and
+# that report would count every job as a crash.
+case " ${FUZZ_FLAGS:-} " in *" -detect_leaks=0 "*) ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ;; esac
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export ALSOFT_DRIVERS=null
 run() {

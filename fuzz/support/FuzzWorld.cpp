@@ -1,11 +1,14 @@
 #include "FuzzWorld.h"
 
+#include "GameConfig.h"
+
 #include "vrxCaselessArchive.h"
 #include "vrxConstants.h"
 #include "vrxFileManager.h"
 #include "vrxMaskResourceManager.h"
 #include "vrxRAWImageCodec.h"
 #include "vrxResourceLocations.h"
+#include "vrxXml.h"
 #include "vrxXmlManager.h"
 
 #include <OgreLogManager.h>
@@ -97,5 +100,18 @@ namespace vrx::fuzz
     {
         cXmlManager::getSingleton().removeAll();
         cMaskResourceManager::getSingleton().removeAll();
+    }
+
+    void makeGameConfig()
+    {
+        if (cGameConfig::getSingletonPtr())
+            return;
+        static const std::string text = "<GameConfig><EcoUpgradeK><L value='4'/><L value='2'/><L value='1'/>"
+                                        "</EcoUpgradeK></GameConfig>";
+        cXml* document = new cXml();
+        document->load(Ogre::DataStreamPtr(new Ogre::MemoryDataStream("GameConfig.xml", const_cast<char*>(text.data()),
+                                                                      text.size())),
+                       TIXML_ENCODING_UTF8);
+        new cGameConfig(document);
     }
 }

@@ -30,4 +30,9 @@ namespace vrx::fuzz
 
         std::string m_root;
     };
+
+    // The game's configuration for the targets that read unit types and levels: made once for the
+    // whole program, with the divisors that the prices of feature levels need, whichever target
+    // asks first.
+    void makeGameConfig();
 }

@@ -1,6 +1,7 @@
 // A level file as the level reads it: every cell and unit element against a registry of unit types
 // with ladders of every length, and the road shape of each road cell among the cells read.
 #include "FuzzTarget.h"
+#include "FuzzWorld.h"
 
 #include "GameConfig.h"
 #include "LevelFile.h"
@@ -34,21 +35,19 @@ namespace
         return document;
     }
 
-    // The configuration and the registry, made once for the whole run.
-    void makeRegistry()
+    // The unit types, read once; the registry made of them lives for one input, as the unit types
+    // target makes its own.
+    vrx::cXml* unitTypes()
     {
-        static vrx::cXml* config = parse("<GameConfig/>");
         static vrx::cXml* units = parse(kUnits);
-        if (!cGameConfig::getSingletonPtr())
-            new cGameConfig(config);
-        if (!cUnitsConfig::getSingletonPtr())
-            new cUnitsConfig(units);
+        return units;
     }
 }
 
 VRX_FUZZ_TARGET(level)
 {
-    makeRegistry();
+    vrx::fuzz::makeGameConfig();
+    cUnitsConfig registry(unitTypes());
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::unique_ptr<vrx::cXml> root(parse(text));
     const vrx::String file = "Levels/n1.xml";

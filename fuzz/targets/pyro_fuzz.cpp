@@ -14,12 +14,17 @@
 
 namespace
 {
+    vrx::test::PyroRecordingDevice& device()
+    {
+        static vrx::test::PyroRecordingDevice* made = new vrx::test::PyroRecordingDevice();
+        return *made;
+    }
+
     PyroParticles::CPyroParticleLibrary& library()
     {
-        static vrx::test::PyroRecordingDevice* device = new vrx::test::PyroRecordingDevice();
         static PyroParticles::CPyroParticleLibrary* made = [] {
             auto* library = new PyroParticles::CPyroParticleLibrary();
-            library->Init(device);
+            library->Init(&device());
             library->SetBitmapLoader(vrx::loadPyroBitmap);
             return library;
         }();
@@ -56,4 +61,8 @@ VRX_FUZZ_TARGET(pyro)
     {
         // A file the kit refuses says why, and the game logs it with the file's name.
     }
+    // The device remembers every draw; one input's are enough.
+    device().draws.clear();
+    device().textures.clear();
+    device().vertexFormats.clear();
 }

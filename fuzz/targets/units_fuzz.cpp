@@ -12,14 +12,9 @@
 #include <OgreDataStream.h>
 
 #include <algorithm>
-#include <memory>
 
 namespace
 {
-    // The prices of feature levels need the configuration's divisors.
-    const char* const kConfig = "<GameConfig><EcoUpgradeK><L value='4'/><L value='2'/><L value='1'/>"
-                                "</EcoUpgradeK></GameConfig>";
-
     void askEverything(const cUnitType& type)
     {
         type.getBuildMoney();
@@ -55,17 +50,7 @@ namespace
 VRX_FUZZ_TARGET(units)
 {
     vrx::fuzz::cFuzzWorld::get();
-    static std::unique_ptr<vrx::cXml> config_document;
-    static std::unique_ptr<cGameConfig> config;
-    if (!config)
-    {
-        config_document.reset(new vrx::cXml());
-        const std::string text(kConfig);
-        Ogre::DataStreamPtr stream(
-            new Ogre::MemoryDataStream("GameConfig.xml", const_cast<char*>(text.data()), text.size()));
-        config_document->load(stream, TIXML_ENCODING_UTF8);
-        config.reset(new cGameConfig(config_document.get()));
-    }
+    vrx::fuzz::makeGameConfig();
 
     vrx::cXml document;
     Ogre::DataStreamPtr stream(new Ogre::MemoryDataStream(cUnitsConfig::TYPES_FILE,

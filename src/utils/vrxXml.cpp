@@ -63,11 +63,19 @@ namespace vrx
             }
         }
 
-        // How deep the text nests its elements, counted without recursion and stopped at limit, so
-        // that the parser, which recurses once per level, is never handed more than it can take.
-        // Where it differs from the parser it counts deeper, never shallower: quotes are skipped
-        // only where an attribute's value opens, as the parser reads them.
-        UInt nestingDepth(const String& text, UInt limit)
+        // What the text asks of the parser, found without recursion before it is parsed: how deep
+        // it nests its elements (the parser recurses once per level) and the most attributes one
+        // element holds (the parser compares each attribute with every earlier one of its element).
+        // Where the scan differs from the parser it counts more, never less: quotes are skipped only
+        // where an attribute's value opens, as the parser reads them. The scan stops as soon as
+        // either count passes its limit.
+        struct sMarkup
+        {
+            UInt depth = 0;
+            UInt attributes = 0;
+        };
+
+        sMarkup scanMarkup(const String& text, UInt depthLimit, UInt attributeLimit)
         {
             const size_t n = text.size();
             auto startsAt = [&text, n](size_t i, const char* mark) {
@@ -77,9 +85,10 @@ namespace vrx
                 const size_t found = text.find(mark, i);
                 return found == String::npos ? n : found + std::strlen(mark);
             };
+            sMarkup markup;
             UInt depth = 0;
             size_t i = 0;
-            while (i < n && depth < limit)
+            while (i < n && markup.depth <= depthLimit && markup.attributes <= attributeLimit)
             {
                 if (text[i] != '<')
                 {
@@ -100,11 +109,13 @@ namespace vrx
                 }
                 else
                 {
+                    UInt attributes = 0;
                     size_t j = i + 1;
                     while (j < n && text[j] != '>')
                     {
                         if (text[j] == '=')
                         {
+                            ++attributes;
                             size_t k = j + 1;
                             while (k < n && (text[k] == ' ' || text[k] == '\t' || text[k] == '\n' || text[k] == '\r'))
                                 ++k;
@@ -119,10 +130,12 @@ namespace vrx
                     }
                     if (j >= n || text[j - 1] != '/')
                         ++depth;
+                    markup.depth = std::max(markup.depth, depth);
+                    markup.attributes = std::max(markup.attributes, attributes);
                     i = j + 1;
                 }
             }
-            return depth;
+            return markup;
         }
 
         std::vector<String> splitPath(const String& path)
@@ -146,12 +159,16 @@ namespace vrx
         }
     }
 
-    // What one load shares while it builds its tree: the document's name and how many elements
-    // it has built or merged so far, copies included.
+    // What one load shares while it builds its tree: the document's name and how much it has built
+    // or merged so far, copies included.
     struct cXml::sBuild
     {
         String document;
         UInt elements = 0;
+        UInt attributes = 0;
+        size_t attributeBytes = 0;
+        Bool elementsFull = false;
+        Bool attributesFull = false;
         Bool whole = true;
 
         void leaveOut(const String& tag, const String& what)
@@ -160,20 +177,45 @@ namespace vrx
             whole = false;
         }
 
-        // False once the document has reached its bound; said in the log the first time.
+        // False once the document has reached its bound on elements; said in the log the first time.
         Bool take()
         {
+            if (elementsFull)
+                return false;
             if (elements == kMaxElements)
             {
-                logMessage("Error: Xml parsing error (" + document + ") : more than " + std::to_string(kMaxElements) +
-                           " elements, copies included; the rest is left out");
-                ++elements;
-                whole = false;
-            }
-            if (elements > kMaxElements)
+                full(elementsFull, std::to_string(kMaxElements) + " elements");
                 return false;
+            }
             ++elements;
             return true;
+        }
+
+        // The same for one attribute of that name and value: copies repeat an element's attributes
+        // as often as they repeat the element, so their number and size are bounded too.
+        Bool takeAttribute(const String& name, const String& value)
+        {
+            if (attributesFull)
+                return false;
+            const size_t bytes = name.size() + value.size();
+            if (attributes == kMaxAttributes || attributeBytes + bytes > kMaxAttributeBytes)
+            {
+                full(attributesFull, std::to_string(kMaxAttributes) + " attributes or " +
+                                         std::to_string(kMaxAttributeBytes) + " bytes of them");
+                return false;
+            }
+            ++attributes;
+            attributeBytes += bytes;
+            return true;
+        }
+
+    private:
+        void full(Bool& flag, const String& what)
+        {
+            logMessage("Error: Xml parsing error (" + document + ") : more than " + what +
+                       ", copies included; the rest is left out");
+            flag = true;
+            whole = false;
         }
     };
 
@@ -361,10 +403,17 @@ namespace vrx
         if (isUtf8(name))
             m_value = UTFString(name);
 
-        if (nestingDepth(text, kMaxDepth + 1) > kMaxDepth)
+        const sMarkup markup = scanMarkup(text, kMaxDepth, kMaxElementAttributes);
+        if (markup.depth > kMaxDepth)
         {
             logMessage("Error: Error while parsing '" + name + "' xml: elements nested deeper than " +
                        std::to_string(kMaxDepth) + " levels");
+            return false;
+        }
+        if (markup.attributes > kMaxElementAttributes)
+        {
+            logMessage("Error: Error while parsing '" + name + "' xml: an element with more than " +
+                       std::to_string(kMaxElementAttributes) + " attributes");
             return false;
         }
 
@@ -425,7 +474,7 @@ namespace vrx
                 continue;
             if (!isUtf8(name) || !isUtf8(attribute->ValueStr()))
                 state.leaveOut(element->ValueStr(), "an attribute that is not UTF-8 is left out");
-            else
+            else if (state.takeAttribute(name, attribute->ValueStr()))
                 m_attributes[name] = attribute->ValueStr();
         }
 
@@ -540,8 +589,14 @@ namespace vrx
 
     void cXml::copyFrom(const cXml& source, sBuild& state)
     {
+        // The source's attributes come in name order: each goes in after the one before it.
+        auto at = m_attributes.begin();
         for (const auto& attribute : source.m_attributes)
-            m_attributes[attribute.first] = attribute.second;
+        {
+            if (!state.takeAttribute(attribute.first, attribute.second))
+                break;
+            at = m_attributes.insert_or_assign(at, attribute.first, attribute.second);
+        }
 
         // The source's children come in tag order, so one cursor into this element's children
         // serves each run of one tag: the j-th source child of a tag merges into the j-th own one.

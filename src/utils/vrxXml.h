@@ -103,15 +103,20 @@ namespace vrx
         tAttributes::const_iterator attributesEnd() const { return m_attributes.end(); }
 
         // Parses the whole stream into this (empty) element; the stream's name is the document's
-        // name. A document that does not parse, or nests its elements deeper than kMaxDepth, is
-        // logged and leaves the element empty. Names and texts that are not UTF-8, and copies whose
-        // file cannot be read, are logged and left out; a document stops growing at kMaxElements
-        // elements, copies included. The result says whether the document was read whole: parsed,
-        // with nothing left out.
+        // name. A document that does not parse, nests its elements deeper than kMaxDepth or gives
+        // one element more than kMaxElementAttributes attributes is logged and leaves the element
+        // empty. Names and texts that are not UTF-8, and copies whose file cannot be read, are
+        // logged and left out; a document stops growing at kMaxElements elements and at
+        // kMaxAttributes attributes or kMaxAttributeBytes bytes of their names and values, copies
+        // included. The result says whether the document was read whole: parsed, with nothing
+        // left out.
         Bool load(Ogre::DataStreamPtr stream, TiXmlEncoding encoding);
 
         static const UInt kMaxDepth = 256;
+        static const UInt kMaxElementAttributes = 256;
         static const UInt kMaxElements = 50000;
+        static const UInt kMaxAttributes = 100000;
+        static const size_t kMaxAttributeBytes = 4u << 20;
 
     private:
         struct sBuild;

@@ -26,8 +26,9 @@ namespace vrx
                    static_cast<std::uint32_t>(b[at + 2]) << 8 | b[at + 3];
         }
 
-        // Effect files carry their pictures as PNG. The size is checked before decoding: a small
-        // file can claim a picture far larger than any effect draws, and a file holds up to 32.
+        // Effect files carry their pictures as PNG. The size and the chunks are checked before
+        // decoding: a small file can claim a picture far larger than any effect draws, and a file
+        // holds up to 32.
         void checkPicture(const std::vector<Ogre::uchar>& b)
         {
             static const Ogre::uchar kMark[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
@@ -37,6 +38,17 @@ namespace vrx
             if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide)
                 throw PyroParticles::CPyroException("pyro image of " + std::to_string(width) + "x" +
                                                     std::to_string(height) + " pixels is out of bounds");
+            // Every chunk must fit in the bytes that are there: the decoder sets aside room for the
+            // length a chunk claims before it reads, and a few bytes can claim gigabytes.
+            for (size_t at = 8; at + 12 <= b.size();)
+            {
+                const std::uint32_t length = bigEndian32(b, at);
+                if (length > b.size() - at - 12)
+                    throw PyroParticles::CPyroException("pyro image does not decode: a chunk runs past the end of the picture");
+                if (std::memcmp(&b[at + 4], "IEND", 4) == 0)
+                    break;
+                at += 12 + static_cast<size_t>(length);
+            }
         }
     }
 
