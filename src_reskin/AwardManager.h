@@ -21,7 +21,14 @@ enum eAwards
     AWARD_GREEN_HOTEL = 13,
     AWARD_WIND_GENERATORS = 14,
     AWARD_SUN_STATIONS = 15,
-    AWARD_SMALL_WASTE = 23
+    AWARD_SMALL_WASTE = 23,
+    // Given by the level itself: population reached, no free plot left, gold with little time to
+    // spare, a garden, a park and a forest reserve on one level, gold on every level.
+    AWARD_POPULATION = 12,
+    AWARD_NO_FREE_PLOT = 20,
+    AWARD_CLOSE_GOLD = 21,
+    AWARD_GREEN_TRIO = 22,
+    AWARD_ALL_GOLD = 24
 };
 
 class cAwardManager : public vrx::cSingleton<cAwardManager>

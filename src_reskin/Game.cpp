@@ -238,7 +238,7 @@ vrx::Bool cGame::processLoad()
             m_resources.loadXML(child);
         break;
     case 2:
-        // The level's goals.
+        m_goals.loadXML(m_level_xml, m_level_file_name);
         break;
     case 3:
         loadStaticMap(m_level_xml);
@@ -251,6 +251,7 @@ vrx::Bool cGame::processLoad()
             return false;
         break;
     case 5:
+        loadResults();
         makeTopoSort();
         break;
     default:
@@ -614,54 +615,6 @@ void cGame::cheatHideCellPos()
         m_cheat_cell_pos->hide();
 }
 
-void cGame::onActionFinished()
-{
-    VRX_TRY
-    updateCommonRent();
-    VRX_CATCH("void cGame::onActionFinished()")
-}
-
-void cGame::runLevel()
-{
-    VRX_TRY
-    if (m_game_state != READY)
-        return;
-    m_game_state = PLAYING;
-    m_active = true;
-    if (!m_continued)
-        startRentActions();
-    startTraffic();
-    VRX_CATCH("void cGame::runLevel()")
-}
-
-void cGame::startRentActions()
-{
-    VRX_TRY
-    for (const cUnitPtr& unit : tUnitsPtrList(m_units))
-        m_game_controller.produceRent(unit);
-    VRX_CATCH("void cGame::startRentActions()")
-}
-
-void cGame::startTraffic()
-{
-    VRX_TRY
-    vrx::Bool traffic = true;
-    if (vrx::iConstants* constants = vrx::iConstants::getSingletonPtr())
-        constants->getProperty("game", "traffic", traffic);
-    const vrx::Int step_x = static_cast<vrx::Int>(m_cell_offset_right.x);
-    const vrx::Int step_y = static_cast<vrx::Int>(m_cell_offset_down.y);
-    if (traffic && step_x != 0 && step_y != 0)
-    {
-        vrx::cEngine* engine = vrx::cEngine::getSingletonPtr();
-        const vrx::Vector2 size = engine ? engine->getWindowSize() : vrx::Vector2::ZERO;
-        m_game_controller.startVehicles(2 * static_cast<vrx::Int>(size.x / step_x + 1),
-                                        2 * static_cast<vrx::Int>(size.y / step_y + 1));
-        m_game_controller.startPeds();
-    }
-    m_game_controller.Update();
-    VRX_CATCH("void cGame::startTraffic()")
-}
-
 void cGame::startChangeResourcesEffect(const vrx::Vector2& pos, const cGameResources& resources, vrx::Bool inc)
 {
     VRX_TRY
@@ -716,31 +669,6 @@ void cGame::setUnitsChanged(vrx::Bool changed)
 {
     for (const cUnitPtr& unit : m_units)
         unit->setChanged(changed);
-}
-
-void cGame::updateCommonRent()
-{
-    VRX_TRY
-    m_houses_rent = 0;
-    m_other_rent = 0;
-    for (const cUnitPtr& unit : m_units)
-    {
-        const cUnitTypePtr type = unit->unitType();
-        if (!type || !type->Rent || !unit->isNormalState())
-            continue;
-        const vrx::Int rent = std::max(0, unit->rentValue(true));
-        (unit->isCategoryOf(CATEGORY_HOUSE) ? m_houses_rent : m_other_rent) += rent;
-    }
-    m_common_rent = m_houses_rent + m_other_rent;
-    for (const cUnitPtr& unit : m_units)
-    {
-        const cUnitTypePtr type = unit->unitType();
-        if (!type || !type->Rent || !unit->isNormalState() || unit->isCategoryOf(CATEGORY_HOUSE))
-            continue;
-        if (unit->rentBonus() > 0.0f)
-            m_common_rent += static_cast<vrx::Int>(unit->rentBonus() * (m_houses_rent + m_other_rent) + 0.5f);
-    }
-    VRX_CATCH("void cGame::updateCommonRent()")
 }
 
 void clearTutorAllowedViews() { tutorAllowedViews().clear(); }

@@ -9,6 +9,7 @@
 #include "GameResources.h"
 #include "LevelGeometry.h"
 #include "LevelInfo.h"
+#include "LevelInterfaces.h"
 #include "Loadable.h"
 #include "UI/IconText.h"
 #include "Units/UnitsPrerequisites.h"
@@ -16,6 +17,9 @@
 #include "vrxSingleton.h"
 #include "vrxSound.h"
 #include "vrxXmlResource.h"
+
+#include <OIS/OISKeyboard.h>
+#include <OIS/OISMouse.h>
 
 #include <map>
 #include <set>
@@ -49,6 +53,40 @@ enum eGameState
     RESULTS = 7,
     FINISHED = 8
 };
+
+// A level's result in the profile, by level.
+enum eLevelResults
+{
+    LEVEL_LOCKED = 0,
+    LEVEL_OPENED = 1,
+    LEVEL_PASSED = 2,
+    LEVEL_SILVER = 3,
+    LEVEL_GOLD = 4
+};
+
+// The times of a level's results (seconds; the limits count as inside) and the reputation each
+// result earns.
+struct sLevelResults
+{
+    vrx::Int GoldTime = 0;
+    vrx::Int SilverTime = 0;
+    vrx::Int m_gold_points = 0;
+    vrx::Int m_silver_points = 0;
+    vrx::Int m_weak_points = 0;
+
+    // The level file root's "Results", when there is one.
+    void loadXML(vrx::iXml* xml_doc);
+};
+
+// The comics whose end shows the results: the one after the last level.
+const vrx::Int FINAL_COMICS_NUMBER = 5;
+
+// A number from range.x to range.y, drawn from the game's generator.
+vrx::Float rangeRandom(const vrx::Vector2& range);
+
+// A figure made whole: in single precision, 0.5 added and the fraction dropped toward zero
+// (2.5 gives 3, 2.4 gives 2, -2.7 gives -2).
+vrx::Int toWholeNumber(vrx::Float value);
 
 class cGame : public vrx::cAlphaBack, public iLoadable, public vrx::cSingleton<cGame>
 {
@@ -119,9 +157,6 @@ public:
     void onUnitDestroyed(cUnitPtr unit);
     // The player's stock changed (its bundle notifies).
     void onResourcesChanged(cGameResources* resources);
-    // After an action has finished: the level's rent, power, ecology and population are worked out
-    // again and the interface refreshed.
-    void onActionFinished();
     // The player's first action: a ready level starts to be played, with the rent of its units
     // (unless it was continued from a save) and its traffic.
     void runLevel();
@@ -136,8 +171,97 @@ public:
     const vrx::Vector2& getFlyRentDstPos() const;
     // Every unit's changed flag, so that an open tooltip refreshes.
     void setUnitsChanged(vrx::Bool changed);
-    // The rent sums the units read: the houses', the other renting units' and the level's income.
-    void updateCommonRent();
+    // The economy. After every change (a finished or cancelled action, a purchase, damage, garbage,
+    // the level's start) every figure is worked out again from the units, never added up from
+    // changes: power first (the later steps need to know which units are powered), then ecology,
+    // the side effects on houses, population and rent; the goals are told, the interface refreshed.
+    void onActionFinished();
+    // Power: the sums, then, in a shortage, units switched off by owner (others keep theirs before
+    // the player's), then by their type's Blackout (lower first; 0 is never switched), then by list
+    // order, against a budget of supply times multiplier from which even an unserved unit's
+    // consumption is taken.
+    void checkPowerBalance();
+    void updatePowerBalance();
+    vrx::Bool isPowerBalanceOk() const;
+    void setPowerOnAllUnits();
+    // Supply minus consumption; a surplus is multiplied, a shortage shown as it is.
+    vrx::Int getPowetBalance() const;
+    void updateEcoValue();
+    void updateSideEffects();
+    // The side effects a unit would get where it stands (the dragged building's preview).
+    vrx::Float calcSideEcoEffect(cUnitPtr candidate);
+    vrx::Float calcSidePplEffect(cUnitPtr candidate);
+    void updatePplValue();
+    // The rent sums: the houses', the other renting units' and the level's income with the bonus of
+    // the non-house renters; returns the sum before the bonus.
+    vrx::Int updateCommonRent();
+    void updateRent();
+    void updateUI();
+    void updateDiagInfo();
+    // The run. start: counters in the profile, timers, the figures, then the level waits paused for
+    // its fade-in (and a comics). The states then follow one way: BRIEF_DONE (the parameter panel
+    // slides in), READY (the first action starts the clock), PLAYING, GOALS_DONE (awards pop up),
+    // FINAL_COMICS after the last level, RESULTS, FINISHED.
+    void start();
+    // Pausing unbinds the level's input handlers and pauses the actions and units; resuming binds
+    // them again.
+    void setPause(vrx::Bool flag);
+    void onAlphaShow() override;
+    void initUnitsBeforePlay();
+    void onComicsFinished();
+    void onBriefingStop();
+    vrx::Bool openParamsPanel();
+    void onStartUIEffectFinished();
+    // Once a frame: goals, garbage, clock, actions, damage, awards.
+    void process() override;
+    void checkFinalComics();
+    void showAchievements();
+    void finishLevel();
+    void destroyUnits();
+    void destroyCells();
+    void startMusic();
+    void stopMusic();
+    static bool onShowGameMenu_key(vrx::cView* btn, const OIS::KeyEvent& evt);
+    static void onShowGameMenu_mouse(vrx::cView* btn);
+    static bool onMouse_s(vrx::cView* view, const OIS::MouseEvent& evt);
+    static bool s_onMouseClick(vrx::cView* view, const OIS::MouseEvent& evt, OIS::MouseButtonID id);
+    static bool s_onRightMouseClick(vrx::cView* view, const OIS::MouseEvent& evt, OIS::MouseButtonID id);
+
+    // Events. The units the player does not own go up for sale.
+    void selectLotForSale();
+    // A unit in normal state with a positive Damage weight breaks down, drawn by weight; the one
+    // damaged last time sits out; the timer re-arms.
+    void selectUnitForDamage();
+    void processDynGarbage(const vrx::Float& dt);
+    // One to several garbage pieces on free waste cells.
+    void createDynamicGarbage();
+    // A unit of the type centred on the cell would cover only free waste cells.
+    vrx::Bool canPutWasteHere(const vrx::Vector2& cell, cUnitTypePtr ut);
+    // The damage draw's candidates: the sum of their weights, and the one a draw picks (the first
+    // whose running sum reaches it; none past the sum).
+    vrx::Int damageWeights(const cUnitPtr& last_damaged) const;
+    cUnitPtr damageCandidate(vrx::Int draw, const cUnitPtr& last_damaged) const;
+
+    // The result: the level's time against its gold and silver times.
+    vrx::Int levelResult(vrx::Float time) const;
+    // Stores a better result and its reputation, and opens the next level.
+    void saveLevelToProfile();
+    vrx::Int getReputePoints(eLevelResults result) const;
+    // The profile key of a level's result; the district is not part of it.
+    static vrx::String uniqueLvlId(vrx::Int district, vrx::Int lvl);
+    void giveLevelAwards();
+    // Loading: the results and their reputation points.
+    void loadResults();
+
+    // The screens the level reports to; idle ones until real ones are set.
+    iLevelInterface& levelInterface();
+    iLevelTooltips& tooltips();
+    iLevelTutorial& tutorial();
+    iLevelAwards& awards();
+    iLevelComics& comics();
+    iLevelResults& results();
+    iLevelMenu& menu();
+    void setInterfaces(const sLevelInterfaces& interfaces) { m_interfaces = interfaces; }
     // The view that holds the actions' progress displays and the level's flying texts.
     vrx::cView* levelUI() { return this; }
     GameController& gameController() { return m_game_controller; }
@@ -264,12 +388,20 @@ public:
     vrx::Float m_clouds_destination = 0.0f;
     cIconText m_pause_text;
     cGameGoals m_goals;
+    sLevelResults m_results;
     // Rent landings on the money counter, for the counter's effect.
     vrx::Int m_rent_added_count = 0;
     // Made and destroyed with the level; its actions go before the level's views.
     GameController m_game_controller;
 
 private:
+    // The good or bad ecology music of the level's district.
+    void playEcoMusic(vrx::Bool good);
+    void bindHandlers(vrx::Bool bind);
+    // An index below count from the generator.
+    vrx::Int drawIndex(vrx::Int count, const char* what);
+    sLevelInterfaces m_interfaces;
+
     // Reads the level file's root keys.
     void loadLevelRoot();
     // Builds the unit of element number (from 1) of "Units".

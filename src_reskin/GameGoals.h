@@ -8,6 +8,16 @@
 
 #include <vector>
 
+namespace Ogre
+{
+    class DataStream;
+}
+namespace vrx
+{
+    class iXml;
+}
+class cRecordReader;
+
 enum eGoalType
 {
     GOAL_MONEY = 0,
@@ -48,13 +58,40 @@ struct sGoal
     vrx::Int m_extra = 0;
     // A recounted goal counts again before its next test.
     vrx::Bool m_recount = true;
+
+    // The goal's test; a flagged recounted goal (free plots, unit counts) counts the level first.
+    vrx::Bool isDone();
+    // Whether the level file's unit_type is read: the parameter goals name no unit.
+    static vrx::Bool isParamGoal(vrx::Int type);
+    // What a save keeps of a goal: the value reached, the spare number and the recount flag.
+    void save(Ogre::DataStream& saver) const;
+    vrx::Bool read(cRecordReader& reader);
+
+private:
+    // The recount filter: the player's unit, idle, upgrading or under repair, of the goal's type
+    // (or a garden for a garden) or, naming none, of its category.
+    vrx::Bool counts(const cUnitPtr& unit) const;
+    vrx::Int recount() const;
 };
 
 class cGameGoals
 {
 public:
-    // One report; unit may be empty. Recounted kinds are only flagged.
+    // The goals of a level file's root ("Goals", one child a goal, in file order).
+    void loadXML(vrx::iXml* xml_doc, const vrx::String& file_name);
+    // One report; unit may be empty. Recounted kinds are only flagged. A report advances only the
+    // first goal of its kind that accepts it.
     void update(eGoalType type, cUnitPtr unit, vrx::Int number);
+    // A new value of a parameter goal; money and workers keep their highest value.
+    void updateOneParamGoal(vrx::Int actual_param_value, eGoalType goal_type);
+    // Every goal is tested (and recounted when flagged), not only up to the first one not done.
+    vrx::Bool isAllGoalsDone();
+    // The goals panel is told that a goal changed.
+    void m_sigUpdate();
+    // The goals' save records, one per goal in file order, without a count: a reader needs the
+    // goals of the same level file. False when the save runs short (logged).
+    void save(Ogre::DataStream& saver) const;
+    vrx::Bool load(Ogre::DataStream& loader);
     // Both type names are "Garden" or "Garden_G".
     static vrx::Bool isGardenTypes(vrx::Int type1, vrx::Int type2);
 

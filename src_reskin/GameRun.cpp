@@ -1,0 +1,501 @@
+// The level's run: from the start of a loaded level through its opening, play and pauses to its
+// results and teardown, the frame process, and the screens around the level it reports to.
+#include "Game.h"
+#include "AwardManager.h"
+#include "GameConfig.h"
+#include "GameSounds.h"
+#include "UI/ToolPanel.h"
+#include "Units/Unit.h"
+#include "Units/UnitType.h"
+#include "ui/input/uiInputManager.h"
+#include "ui/views/uiPicture.h"
+#include "ui/views/uiTextLine.h"
+#include "vrxCallStack.h"
+#include "vrxConstants.h"
+#include "vrxEngine.h"
+#include "vrxLog.h"
+#include "vrxProfile.h"
+#include "vrxRandom.h"
+#include "vrxTime.h"
+
+#include <string>
+
+namespace
+{
+    template <class T>
+    T& orIdle(T* given)
+    {
+        static T idle;
+        return given ? *given : idle;
+    }
+
+    // The levels whose opening starts play at once (their tutorial tips come with the tutorial).
+    vrx::Bool startsAtReady(vrx::Int level)
+    {
+        switch (level)
+        {
+        case 1:
+        case 2:
+        case 4:
+        case 5:
+        case 6:
+        case 13:
+        case 23:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    vrx::Int profileInt(const vrx::String& name)
+    {
+        return vrx::cProfile::hasIntProperty(name) ? vrx::cProfile::getIntProperty(name) : 0;
+    }
+}
+
+iLevelInterface& cGame::levelInterface() { return orIdle(m_interfaces.ui); }
+iLevelTooltips& cGame::tooltips() { return orIdle(m_interfaces.tooltips); }
+iLevelTutorial& cGame::tutorial() { return orIdle(m_interfaces.tutorial); }
+iLevelAwards& cGame::awards() { return orIdle(m_interfaces.awards); }
+iLevelComics& cGame::comics() { return orIdle(m_interfaces.comics); }
+iLevelResults& cGame::results() { return orIdle(m_interfaces.results); }
+iLevelMenu& cGame::menu() { return orIdle(m_interfaces.menu); }
+
+vrx::Float rangeRandom(const vrx::Vector2& range)
+{
+    const vrx::Float unit = static_cast<vrx::Float>(vrx::random()) / static_cast<vrx::Float>(vrx::RANDOM_MAX);
+    return range.x + (range.y - range.x) * unit;
+}
+
+void cGame::start()
+{
+    VRX_TRY
+    m_show_time = 0.01f;
+    m_hide_time = 0.01f;
+    if (vrx::cProfile* profile = vrx::cProfile::getSingletonPtr())
+    {
+        vrx::cProfile::setIntProperty("Counter", profileInt("Counter") + 1);
+        if (m_level_num > profileInt("MaxLaunchedLvl"))
+            vrx::cProfile::setIntProperty("MaxLaunchedLvl", m_level_num);
+        profile->save();
+    }
+    else
+        vrx::logError(m_level_file_name + ": no player profile; the level's counters are not kept");
+    if (!m_level_info.m_continue)
+    {
+        m_level_time = 0.0f;
+        m_rent_timer = m_rent_time;
+        m_damage_timer = rangeRandom(m_no_damage_delay);
+        m_men_count = m_resources.getItemValue(RESOURCE_MEN);
+        m_destroy_done = false;
+        m_power_shortage = false;
+        if (!m_waste_cells.empty())
+            m_garbage_timer = rangeRandom(m_dyn_garbage_delay);
+        if (m_level_num > profileInt("MaxFinishedLvl"))
+            tutorial().clearTipsForLevel(m_level_num);
+    }
+    enable();
+    alphaShow();
+    levelInterface().init();
+    onActionFinished();
+    if (m_comics != 0 && m_comics_seen == 0 && comics().showComics(m_comics))
+        setPause(true);
+    else
+    {
+        // A comics that cannot play counts as seen.
+        m_comics_seen = 1;
+        startMusic();
+        setPause(true);
+    }
+    VRX_CATCH("void cGame::start()")
+}
+
+void cGame::bindHandlers(vrx::Bool bind)
+{
+    vrx::cInputManagerUI* input = vrx::cInputManagerUI::getSingletonPtr();
+    if (!input)
+        return;
+    if (bind)
+    {
+        if (!input->isKeyPressBound(this, &cGame::onShowGameMenu_key))
+            input->bindKeyPress(this, &cGame::onShowGameMenu_key);
+        if (!input->isMouseMoveBound(this, &cGame::onMouse_s))
+            input->bindMouseMove(this, &cGame::onMouse_s);
+        if (!input->isMousePressBound(this, &cGame::s_onMouseClick))
+            input->bindMousePress(this, &cGame::s_onMouseClick);
+        if (!input->isMouseReleaseBound(this, &cGame::s_onRightMouseClick))
+            input->bindMouseRelease(this, &cGame::s_onRightMouseClick);
+    }
+    else
+    {
+        input->unbindKeyPress(this, &cGame::onShowGameMenu_key);
+        input->unbindMouseMove(this, &cGame::onMouse_s);
+        input->unbindMousePress(this, &cGame::s_onMouseClick);
+        input->unbindMouseRelease(this, &cGame::s_onRightMouseClick);
+    }
+}
+
+void cGame::setPause(vrx::Bool flag)
+{
+    VRX_TRY
+    tooltips().hideAllTooltips();
+    levelInterface().setPause(flag);
+    m_active = !flag;
+    bindHandlers(!flag);
+    if (flag)
+    {
+        if (m_game_state == PLAYING && m_pause_pic && !tutorial().isAnyTipVisible())
+            m_pause_pic->show();
+        if (m_game_state == READY)
+            m_pause_text.hide();
+    }
+    else
+    {
+        if (m_pause_pic)
+            m_pause_pic->hide();
+        if (m_game_state == READY)
+            m_pause_text.show();
+    }
+    m_game_controller.setPause(flag);
+    for (const cUnitPtr& unit : m_units)
+        unit->setPause(flag);
+    VRX_CATCH("void cGame::setPause(Bool flag)")
+}
+
+void cGame::onAlphaShow()
+{
+    VRX_TRY
+    initUnitsBeforePlay();
+    onResourcesChanged(&m_resources);
+    if (m_comics == 0 || m_comics_seen != 0)
+        onBriefingStop();
+    VRX_CATCH("void cGame::onAlphaShow()")
+}
+
+void cGame::initUnitsBeforePlay()
+{
+    VRX_TRY
+    for (const cUnitPtr& unit : m_units)
+    {
+        if (!m_level_info.m_continue && unit->isPlayer() && !unit->isDamaged())
+            unit->setState(US_IDLE, true);
+        unit->updateDimmish();
+        unit->enable();
+    }
+    drawGraph("LotCell");
+    VRX_CATCH("void cGame::initUnitsBeforePlay()")
+}
+
+void cGame::onComicsFinished()
+{
+    VRX_TRY
+    if (vrx::cProfile* profile = vrx::cProfile::getSingletonPtr())
+    {
+        vrx::cProfile::setIntProperty("comics" + std::to_string(m_comics), 1);
+        profile->save();
+    }
+    m_comics_seen = 1;
+    if (m_comics == FINAL_COMICS_NUMBER)
+    {
+        showAchievements();
+        return;
+    }
+    startMusic();
+    onBriefingStop();
+    VRX_CATCH("void cGame::onComicsFinished()")
+}
+
+void cGame::onBriefingStop()
+{
+    VRX_TRY
+    m_game_state = BRIEF_DONE;
+    setPause(false);
+    // Escape opens no menu before the level is ready.
+    if (vrx::cInputManagerUI* input = vrx::cInputManagerUI::getSingletonPtr())
+        input->unbindKeyPress(this, &cGame::onShowGameMenu_key);
+    if (openParamsPanel())
+    {
+        // Nothing takes a click while the panel slides in.
+        clearTutorAllowedViews();
+        addTutorAllowedView(m_tutor_block_view);
+        clearTutorAllowedUnits();
+        addTutorAllowedUnit(m_tutor_unit);
+    }
+    VRX_CATCH("void cGame::onBriefingStop()")
+}
+
+vrx::Bool cGame::openParamsPanel()
+{
+    VRX_TRY
+    const cGameConfig& config = cGameConfig::getSingleton();
+    const vrx::Int launched = profileInt("MaxLaunchedLvl");
+    vrx::Int blocks = 4;
+    if (launched < config.m_show_eco_param_lvl)
+        blocks = 0;
+    else if (launched < config.m_show_worker_param_lvl)
+        blocks = 1;
+    else if (launched < config.m_show_ppl_param_lvl)
+        blocks = 2;
+    else if (launched < config.m_show_power_param_lvl)
+        blocks = 3;
+    if (blocks > 0 && levelInterface().slideInParams(blocks))
+        return true;
+    onStartUIEffectFinished();
+    return false;
+    VRX_CATCH("Bool cGame::openParamsPanel()")
+}
+
+void cGame::onStartUIEffectFinished()
+{
+    VRX_TRY
+    m_game_state = READY;
+    m_pause_text.show();
+    m_goals.updateOneParamGoal(m_men_count, GOAL_WORKERS);
+    for (eGoalType type : {GOAL_NO_FREE_PLOT, GOAL_UNIT_COUNT, GOAL_POWER_LEVEL_COUNT, GOAL_ECO_LEVEL_COUNT})
+        m_goals.update(type, cUnitPtr(), 0);
+    onActionFinished();
+    selectLotForSale();
+    if (m_level_info.m_continue)
+        runLevel();
+    bindHandlers(m_active);
+    m_level_info.m_continue = false;
+    clearTutorAllowedViews();
+    clearTutorAllowedUnits();
+    if (startsAtReady(m_level_info.m_level))
+        runLevel();
+    VRX_CATCH("void cGame::onStartUIEffectFinished()")
+}
+
+void cGame::runLevel()
+{
+    VRX_TRY
+    if (m_game_state != READY)
+        return;
+    m_game_state = PLAYING;
+    m_pause_text.hide();
+    if (!m_level_info.m_continue && !m_continued)
+        startRentActions();
+    startTraffic();
+    VRX_CATCH("void cGame::runLevel()")
+}
+
+void cGame::startRentActions()
+{
+    VRX_TRY
+    for (const cUnitPtr& unit : tUnitsPtrList(m_units))
+        m_game_controller.produceRent(unit);
+    VRX_CATCH("void cGame::startRentActions()")
+}
+
+void cGame::startTraffic()
+{
+    VRX_TRY
+    vrx::Bool traffic = true;
+    if (vrx::iConstants* constants = vrx::iConstants::getSingletonPtr())
+        constants->getProperty("game", "traffic", traffic);
+    if (traffic)
+    {
+        const vrx::Int step_x = static_cast<vrx::Int>(m_cell_offset_right.x);
+        const vrx::Int step_y = static_cast<vrx::Int>(m_cell_offset_down.y);
+        if (step_x == 0 || step_y == 0)
+            // Cells less than a pixel apart would divide by nothing.
+            vrx::logError(m_level_file_name + ": cells less than a pixel apart (Game.xml cell_offset_right " +
+                          "and cell_offset_down); no traffic");
+        else
+        {
+            vrx::cEngine* engine = vrx::cEngine::getSingletonPtr();
+            const vrx::Vector2 size = engine ? engine->getWindowSize() : vrx::Vector2::ZERO;
+            const vrx::Int columns = static_cast<vrx::Int>(size.x / static_cast<vrx::Float>(step_x) + 1.0f);
+            const vrx::Int rows = static_cast<vrx::Int>(size.y / static_cast<vrx::Float>(step_y) + 1.0f);
+            m_game_controller.startVehicles(2 * columns, 2 * rows);
+            m_game_controller.startPeds();
+        }
+    }
+    m_game_controller.Update();
+    VRX_CATCH("void cGame::startTraffic()")
+}
+
+void cGame::process()
+{
+    VRX_TRY
+    vrx::cAlphaBack::process();
+    if (!m_active || m_game_state == RESULTS)
+        return;
+    vrx::iTime* time = vrx::iTime::getSingletonPtr();
+    const vrx::Float dt = time ? time->getFrameTime() : 0.0f;
+    if (m_game_state == GOALS_DONE)
+    {
+        if (awards().hasNewAwards())
+            awards().showAward();
+        else
+        {
+            if (m_tool_panel)
+                m_tool_panel->stop();
+            checkFinalComics();
+        }
+        return;
+    }
+    if (m_game_state == PLAYING && m_goals.isAllGoalsDone())
+    {
+        levelInterface().updateGameGoals();
+        saveLevelToProfile();
+        giveLevelAwards();
+        if (awards().hasNewAwards())
+            m_game_state = GOALS_DONE;
+        else
+        {
+            if (m_tool_panel)
+                m_tool_panel->stop();
+            checkFinalComics();
+        }
+        return;
+    }
+    if (m_game_state <= READY)
+        return;
+    processDynGarbage(dt);
+    m_level_time += dt;
+    m_game_controller.Update();
+    if (m_damage_timer > 0.0f)
+    {
+        m_damage_timer -= dt;
+        if (m_damage_timer <= 0.0f)
+            selectUnitForDamage();
+    }
+    awards().showAward();
+    if (m_cheat_cell_pos && m_cheat_cell_pos->isVisible())
+        if (vrx::cInputManagerUI* input = vrx::cInputManagerUI::getSingletonPtr())
+            m_cheat_cell_pos->setPosition(input->getMousePosition());
+    VRX_CATCH("void cGame::process()")
+}
+
+void cGame::checkFinalComics()
+{
+    VRX_TRY
+    if (m_level_num == m_level_info.m_last_level && profileInt("comics" + std::to_string(FINAL_COMICS_NUMBER)) == 0)
+    {
+        m_comics = FINAL_COMICS_NUMBER;
+        if (comics().showComics(FINAL_COMICS_NUMBER))
+        {
+            m_game_state = FINAL_COMICS;
+            setPause(true);
+            for (const cUnitPtr& unit : m_units)
+                unit->disable();
+            return;
+        }
+    }
+    showAchievements();
+    VRX_CATCH("void cGame::checkFinalComics()")
+}
+
+void cGame::showAchievements()
+{
+    VRX_TRY
+    m_game_state = RESULTS;
+    m_pause_text.hide();
+    clearTutorAllowedViews();
+    clearTutorAllowedUnits();
+    m_tutor_unit.reset();
+    tutorial().cancelActiveTip();
+    setPause(true);
+    m_game_controller.Stop();
+    disable();
+    results().start();
+    if (cGameSounds* sounds = cGameSounds::getSingletonPtr())
+        sounds->playImmediately("finish_level");
+    VRX_CATCH("void cGame::showAchievements()")
+}
+
+void cGame::finishLevel()
+{
+    VRX_TRY
+    m_game_state = FINISHED;
+    clearTutorAllowedViews();
+    clearTutorAllowedUnits();
+    m_tutor_unit.reset();
+    tutorial().cancelActiveTip();
+    destroyUnits();
+    destroyCells();
+    VRX_CATCH("void cGame::finishLevel()")
+}
+
+void cGame::destroyUnits()
+{
+    VRX_TRY
+    // Destroying a unit takes it off the list.
+    const tUnitsPtrList units = m_units;
+    for (const cUnitPtr& unit : units)
+    {
+        unit->setState(US_HIDDEN, true);
+        unit->destroy();
+    }
+    VRX_CATCH("void cGame::destroyUnits()")
+}
+
+void cGame::destroyCells()
+{
+    VRX_TRY
+    m_cells_hash.clear();
+    m_waste_cells.clear();
+    for (const cUnitPtr& cell : m_cells)
+        cell->destroyCell();
+    m_cells.clear();
+    VRX_CATCH("void cGame::destroyCells()")
+}
+
+void cGame::startMusic()
+{
+    VRX_TRY
+    if (cGameSounds* sounds = cGameSounds::getSingletonPtr())
+    {
+        sounds->playMapMusic(false);
+        sounds->playMenuMusic(false);
+        stopMusic();
+        sounds->playLevelMusic(true);
+    }
+    VRX_CATCH("void cGame::startMusic()")
+}
+
+void cGame::stopMusic()
+{
+    VRX_TRY
+    if (cGameSounds* sounds = cGameSounds::getSingletonPtr())
+        sounds->playLevelMusic(false);
+    VRX_CATCH("void cGame::stopMusic()")
+}
+
+bool cGame::onShowGameMenu_key(vrx::cView* /*btn*/, const OIS::KeyEvent& evt)
+{
+    VRX_TRY
+    cGame* game = cGame::getSingletonPtr();
+    if (evt.key != OIS::KC_ESCAPE || !game)
+        return false;
+    game->setPause(true);
+    game->menu().show();
+    return false;
+    VRX_CATCH("bool cGame::onShowGameMenu_key(cView* btn, const OIS::KeyEvent& evt)")
+}
+
+void cGame::onShowGameMenu_mouse(vrx::cView* /*btn*/)
+{
+    VRX_TRY
+    if (cGame* game = cGame::getSingletonPtr())
+    {
+        game->setPause(true);
+        game->menu().show();
+    }
+    VRX_CATCH("void cGame::onShowGameMenu_mouse(cView* btn)")
+}
+
+// Hover, clicks outside the tool panel and the end of a drag belong to building by drag and drop;
+// until it comes the level only holds the bindings.
+bool cGame::onMouse_s(vrx::cView* /*view*/, const OIS::MouseEvent& /*evt*/) { return false; }
+
+bool cGame::s_onMouseClick(vrx::cView* /*view*/, const OIS::MouseEvent& /*evt*/, OIS::MouseButtonID /*id*/)
+{
+    return false;
+}
+
+bool cGame::s_onRightMouseClick(vrx::cView* /*view*/, const OIS::MouseEvent& /*evt*/, OIS::MouseButtonID /*id*/)
+{
+    return false;
+}
