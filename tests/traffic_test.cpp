@@ -394,7 +394,8 @@ namespace vrx::test
         step(0.1f);
         EXPECT_TRUE(actions<SpawnPedAction>().empty());
         EXPECT_EQ(1u, actions<SpawnVehicleAction>().size()) << "the vehicle spawner keeps trying";
-        EXPECT_TRUE(m_lines.empty());
+        // the bare level has no district music, which the level logs on its own
+        EXPECT_EQ(m_lines.size(), linesWith("Unknown sound id").size()) << (m_lines.empty() ? "" : m_lines.front());
     }
 
     TEST_F(Traffic, ACarKeepsItsLaneOnTheTrafficSideAndShowsItsHeading)
