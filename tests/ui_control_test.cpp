@@ -38,6 +38,19 @@ namespace vrx
             int finished = 0;
         };
 
+        // Counts how often the frame's walk reads it.
+        class cReadProbe : public cPicture
+        {
+        public:
+            using cPicture::cPicture;
+            Float getAlpha() const override
+            {
+                ++reads;
+                return cPicture::getAlpha();
+            }
+            mutable int reads = 0;
+        };
+
         class ControlTest : public ::testing::Test
         {
         protected:
@@ -379,5 +392,62 @@ namespace vrx
         frame(0.5f);
         EXPECT_TRUE(test::sameColour(kBlack, s_window->pixel(40, 40)));
         EXPECT_FALSE(root->isVisible());
+    }
+
+    TEST_F(ControlTest, AnUnchangedScreenIsDrawnWithoutReadingItsControlsAndEachChangeShows)
+    {
+        typedef std::vector<std::pair<std::pair<unsigned, unsigned>, Ogre::ColourValue>> tPixels;
+        struct sScene
+        {
+            std::unique_ptr<cReadProbe> white;
+            std::unique_ptr<cPicture> red, sheet, hidden;
+        };
+        struct sCase
+        {
+            const char* change;
+            std::function<void(sScene&)> apply;
+            tPixels pixels;
+        };
+        const std::vector<sCase> cases = {
+            {"colour", [](sScene& s) { s.white->setColor(Color(0, 0, 1, 1)); }, {{{34, 34}, kBlue}}},
+            {"place", [](sScene& s) { s.white->setPosition(Vector2(80, 80)); }, {{{80, 80}, kWhite}, {{34, 34}, kBlack}}},
+            {"frame", [](sScene& s) { s.sheet->setAnimPosition(0.6f); }, {{{40, 100}, kBlue}}},
+            {"texture", [](sScene& s) { s.white->setPicture(Ogre::static_pointer_cast<Ogre::Resource>(s_halves)); },
+             {{{34, 40}, kRed}, {{44, 34}, kBlue}}},
+            {"render type", [](sScene& s) { s.white->setRenderType(RF_MULTIPLY); }, {{{34, 34}, kBlack}}},
+            {"depth", [](sScene& s) { s.red->setDeep(0); }, {{{44, 44}, kWhite}}},
+            {"shown", [](sScene& s) { s.hidden->show(); }, {{{100, 40}, kGreen}}},
+            {"hidden", [](sScene& s) { s.white->hide(); }, {{{34, 34}, kBlack}, {{50, 50}, kRed}}},
+            {"deleted", [](sScene& s) { s.white.reset(); }, {{{34, 34}, kBlack}, {{50, 50}, kRed}}},
+            {"debug colours", [](sScene&) { s_sprites->setDebugColour(true); },
+             {{{34, 34}, Ogre::ColourValue(0.25f, 0, 0)}}},
+        };
+        for (const sCase& c : cases)
+        {
+            sScene s;
+            s.white.reset(new cReadProbe(nullptr));
+            s.white->loadXML(parse("<P Visible='true' Position='40 40' Size='16 16' Deep='1'/>").get());
+            s.white->setPicture(Ogre::static_pointer_cast<Ogre::Resource>(s_white));
+            s.red = picture("<P Visible='true' Position='48 48' Size='16 16' Deep='2' Color='1 0 0'/>", s_white);
+            s.sheet = picture("<P Visible='true' Position='40 100' Size='8 8' AnimColumns='4' FramesCount='4' AnimPosition='0.1'/>",
+                              s_frames);
+            s.hidden = picture("<P Position='100 40' Size='16 16' Color='0 1 0'/>", s_white);
+            frame();
+            s.white->reads = 0;
+            frame();
+            EXPECT_EQ(0, s.white->reads) << c.change << ": nothing changed, so no control is read";
+            EXPECT_TRUE(test::sameColour(kWhite, s_window->pixel(34, 34))) << c.change;
+            EXPECT_TRUE(test::sameColour(kRed, s_window->pixel(44, 44))) << c.change;
+            c.apply(s);
+            // The frame of the change, then one drawn again without it.
+            for (int f = 0; f < 2; ++f)
+            {
+                frame();
+                for (const auto& [at, colour] : c.pixels)
+                    EXPECT_TRUE(test::sameColour(colour, s_window->pixel(at.first, at.second)))
+                        << c.change << " at (" << at.first << ", " << at.second << "), frame " << f;
+            }
+            s_sprites->setDebugColour(false);
+        }
     }
 }

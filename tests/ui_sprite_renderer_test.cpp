@@ -187,6 +187,41 @@ namespace vrx
         }
     }
 
+    TEST_F(SpriteRendererTest, AListOfAKnownVersionIsDrawnAgainFromTheBufferForThatVersionOnly)
+    {
+        std::vector<sSpriteElement> sprites = {quad(10, 10, 8, 8, s_red), quad(30, 10, 8, 8, s_green)};
+        draw(sprites);
+        EXPECT_FALSE(s_manager->reuseSprites(0)) << "a list of no version is not kept";
+
+        s_manager->clearSprites();
+        for (const sSpriteElement& s : sprites)
+            s_manager->addSprite(&s);
+        s_manager->setSpritesVersion(7);
+        s_window->render();
+        EXPECT_TRUE(s_manager->getSprites().empty());
+        EXPECT_FALSE(s_manager->reuseSprites(8));
+        ASSERT_TRUE(s_manager->reuseSprites(7));
+        EXPECT_EQ(2u, s_manager->getSprites().size());
+        // Reuse trusts the version: a record changed without a new one is drawn as the buffer holds it.
+        sprites[0].texture = s_green;
+        s_window->render();
+        EXPECT_EQ(2u, s_window->lastBatchCount());
+        EXPECT_TRUE(test::sameColour(kRed, s_window->pixel(12, 12)));
+        EXPECT_TRUE(test::sameColour(kGreen, s_window->pixel(32, 12)));
+
+        // A control deleted anywhere may have had sprites in the kept list.
+        s_manager->forgetSprites(&sprites[1], &sprites[1] + 1);
+        EXPECT_FALSE(s_manager->reuseSprites(7));
+        s_manager->clearSprites();
+        for (const sSpriteElement& s : sprites)
+            s_manager->addSprite(&s);
+        s_manager->setSpritesVersion(7);
+        s_window->render();
+        EXPECT_TRUE(test::sameColour(kGreen, s_window->pixel(12, 12))) << "a new list of the same version fills the buffer";
+        s_manager->clearSprites();
+        s_window->render();
+    }
+
     TEST_F(SpriteRendererTest, PicturesDrawTexelForTexelOnOpenGL)
     {
         // Four texels stretched over four pixels: any half-pixel shift would blend neighbours.

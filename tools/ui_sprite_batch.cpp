@@ -1,12 +1,15 @@
 // Measures what a player pays for the interface's sprites: the main-thread CPU of whole frames
 // (collection, batching and the draw calls) for pictures of 32 x 32 pixels over 4 textures in a
-// 1280 x 1024 window with vsync off. In the same run the same quads are drawn by a plain batcher
+// 1280 x 1024 window with vsync off. The pictures do not change, so the sprite renderer draws the
+// quads its buffer already holds; it is timed a second time with a change noted every frame, which
+// makes it walk the shown controls and fill its buffer again. In the same run the same quads are drawn by a plain batcher
 // written here (one dynamic vertex buffer, one index buffer, one draw call per texture run) and by
 // OGRE's overlay panels. Per case it prints the draw calls, the CPU per frame (median and worst), the
 // ratio to the plain batcher and a hash of the window's pixels. Run from the build folder:
-//   xvfb-run -a -s "-screen 0 1280x1024x24" ./tools/ui_sprite_batch [sprites] [sorted|random] [frames] [alone]
+//   xvfb-run -a -s "-screen 0 1280x1024x24" ./tools/ui_sprite_batch [sprites] [sorted|random] [frames] [renderers]
 // "sorted" puts the textures in runs of 50 pictures, "random" picks each picture's texture at random.
-// "alone" (sprites, plain or overlay) runs that renderer only, for a profiler.
+// "renderers" names those to run, separated by commas (sprites, changed, plain, overlay; all four by
+// default): "sprites,changed,plain" leaves out the slow overlay panels, one alone suits a profiler.
 #include "ui/utils/uiLogicUI.h"
 #include "ui/utils/uiSpriteManager.h"
 #include "ui/utils/uiUI.h"
@@ -355,10 +358,18 @@ int main(int argc, char** argv)
     sprites.clearSprites();
     std::unique_ptr<cReferenceBatcher> reference(new cReferenceBatcher(quads, textures));
 
-    // The same quads as overlay panels, in the same order.
+    const auto chosen = [&](const char* alias) {
+        if (argc <= 4)
+            return true;
+        const std::string list = "," + std::string(argv[4]) + ",";
+        return list.find("," + std::string(alias) + ",") != std::string::npos;
+    };
+
+    // The same quads as overlay panels, in the same order; only made when they run, as making
+    // them takes long.
     Ogre::OverlayManager& overlayManager = Ogre::OverlayManager::getSingleton();
     Ogre::Overlay* overlay = overlayManager.create("bench");
-    for (size_t i = 0; i < quads.size(); ++i)
+    for (size_t i = 0; chosen("overlay") && i < quads.size(); ++i)
     {
         auto* panel = static_cast<Ogre::OverlayContainer*>(overlayManager.createOverlayElement("Panel", "panel" + std::to_string(i)));
         panel->setMetricsMode(Ogre::GMM_PIXELS);
@@ -368,7 +379,7 @@ int main(int argc, char** argv)
         overlay->add2D(panel);
     }
 
-    std::vector<sRenderer> renderers(3);
+    std::vector<sRenderer> renderers(4);
     renderers[0].name = "sprite renderer";
     renderers[0].alias = "sprites";
     renderers[0].enable = [&] { scene->addRenderQueueListener(&sprites); };
@@ -382,15 +393,24 @@ int main(int argc, char** argv)
     renderers[1].enable = [&] { scene->addRenderQueueListener(reference.get()); };
     renderers[1].disable = [&] { scene->removeRenderQueueListener(reference.get()); };
     renderers[1].beforeFrame = [] {};
-    renderers[2].name = "overlay panels";
-    renderers[2].alias = "overlay";
-    renderers[2].enable = [&] { overlay->show(); };
-    renderers[2].disable = [&] { overlay->hide(); };
-    renderers[2].beforeFrame = [] {};
+    // A change noted somewhere, as a moving or animated control would, with every picture as it was.
+    renderers[2].name = "sprites, changed";
+    renderers[2].alias = "changed";
+    renderers[2].enable = renderers[0].enable;
+    renderers[2].disable = renderers[0].disable;
+    renderers[2].beforeFrame = [&] {
+        cChangeFlag::noteQuadsEdited();
+        renderers[0].beforeFrame();
+    };
+    renderers[3].name = "overlay panels";
+    renderers[3].alias = "overlay";
+    renderers[3].enable = [&] { overlay->show(); };
+    renderers[3].disable = [&] { overlay->hide(); };
+    renderers[3].beforeFrame = [] {};
     for (sRenderer& r : renderers)
     {
         r.disable();
-        r.runs = argc <= 4 || std::strcmp(argv[4], r.alias) == 0;
+        r.runs = chosen(r.alias);
     }
 
     auto measure = [&](sRenderer& r, int warmUp, int frames) {
@@ -412,12 +432,12 @@ int main(int argc, char** argv)
         r.disable();
     };
     for (int round = 0; round < kRounds; ++round)
-        for (int i = 0; i < 2; ++i)
-            if (renderers[static_cast<size_t>(i)].runs)
-                measure(renderers[static_cast<size_t>(i)], round == 0 ? kWarmUpFrames : kRoundWarmUpFrames, framesPerRound);
+        for (size_t i = 0; i < 3; ++i)
+            if (renderers[i].runs)
+                measure(renderers[i], round == 0 ? kWarmUpFrames : kRoundWarmUpFrames, framesPerRound);
     // The overlay panels are far slower: a fifth of the frames, in one block.
-    if (renderers[2].runs)
-        measure(renderers[2], kWarmUpFrames / 5, std::max(1, frames / 5));
+    if (renderers[3].runs)
+        measure(renderers[3], kWarmUpFrames / 5, std::max(1, frames / 5));
 
     std::printf("%d pictures of %dx%d px over %d textures (%s), %zu texture runs, %ux%u window; %d frames each in %d rounds "
                 "taking turns with the plain batcher (overlay panels: %d frames after them)\n",
@@ -437,12 +457,18 @@ int main(int argc, char** argv)
         std::printf("%-16s %10zu %12.3f %12.3f %8.3f  %016llx\n", r.name, r.drawCalls, median(r.frames),
                     *std::max_element(r.frames.begin(), r.frames.end()), median(ratios), static_cast<unsigned long long>(r.hash));
     }
-    const bool compared = renderers[0].runs && renderers[1].runs;
-    const bool sameCalls = !compared || renderers[0].drawCalls == runs;
-    const bool samePixels = !compared || renderers[0].hash == renderers[1].hash;
-    if (compared)
-        std::printf("sprite renderer: %s draw calls as texture runs, %s pixels as the plain batcher\n",
-                    sameCalls ? "as many" : "NOT as many", samePixels ? "the same" : "DIFFERENT");
+    bool sameCalls = true, samePixels = true;
+    for (size_t i : {size_t(0), size_t(2)})
+    {
+        const sRenderer& r = renderers[i];
+        if (!r.runs || !renderers[1].runs)
+            continue;
+        const bool calls = r.drawCalls == runs, pixels = r.hash == renderers[1].hash;
+        std::printf("%s: %s draw calls as texture runs, %s pixels as the plain batcher\n", r.name,
+                    calls ? "as many" : "NOT as many", pixels ? "the same" : "DIFFERENT");
+        sameCalls = sameCalls && calls;
+        samePixels = samePixels && pixels;
+    }
     std::fflush(stdout);
 
     pictures.clear();

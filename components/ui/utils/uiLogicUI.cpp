@@ -81,9 +81,17 @@ namespace vrx
                 m_post_frame(m_post_frame_data);
         }
         cScavenger::freeAll();
-        if (cSpriteManager* sprites = cSpriteManager::getSingletonPtr())
-            sprites->clearSprites();
-        cUI::forEachRenderControl(&cLogicUI::addControlSprites);
+        // Taken before the walk: a change made while walking shows in the next frame's count.
+        const std::uint64_t version = cUI::getSpritesVersion();
+        cSpriteManager* sprites = cSpriteManager::getSingletonPtr();
+        if (!sprites || !sprites->reuseSprites(version))
+        {
+            if (sprites)
+                sprites->clearSprites();
+            cUI::forEachRenderControl(&cLogicUI::addControlSprites);
+            if (sprites)
+                sprites->setSpritesVersion(version);
+        }
         // The top button and the press of this frame live until the next update.
         cButtonPrototype::resetTopButton();
         VRX_CATCH("void cLogicUI::update(float dt)")

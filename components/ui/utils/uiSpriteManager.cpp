@@ -126,7 +126,9 @@ namespace vrx
             sampler.reset();
         m_viewport = nullptr;
         m_scene_manager = nullptr;
-        m_sprites.clear();
+        clearSprites();
+        m_kept.clear();
+        m_kept_version = kNoVersion;
         m_batches.clear();
         m_textures.clear();
         logShutdown("sprite manager");
@@ -198,8 +200,9 @@ namespace vrx
                                 m_red_shift ? Ogre::VET_COLOUR_ARGB : Ogre::VET_COLOUR_ABGR, Ogre::VES_DIFFUSE);
         declaration->addElement(0, offsetof(sPackedVertex, u), Ogre::VET_FLOAT2, Ogre::VES_TEXTURE_COORDINATES, 0);
         Ogre::HardwareBufferManager& buffers = Ogre::HardwareBufferManager::getSingleton();
+        // Not discardable: a frame in which nothing changed draws the quads the last one wrote.
         m_vertex_buffer = buffers.createVertexBuffer(sizeof(sPackedVertex), quads * 4,
-                                                     Ogre::HardwareBuffer::HBU_DYNAMIC_WRITE_ONLY_DISCARDABLE, false);
+                                                     Ogre::HardwareBuffer::HBU_DYNAMIC_WRITE_ONLY, false);
         m_vertex_data->vertexBufferBinding->setBinding(0, m_vertex_buffer);
         m_vertex_data->vertexStart = 0;
         m_vertex_data->vertexCount = quads * 4;
@@ -230,6 +233,7 @@ namespace vrx
         m_index_data = nullptr;
         m_vertex_buffer.reset();
         m_quad_capacity = 0;
+        m_buffer_version = kNoVersion;
     }
 
     void cSpriteManager::nextDebugColour()
@@ -255,8 +259,25 @@ namespace vrx
         return channel(v.a, 24) | channel(v.r, m_red_shift) | channel(v.g, 8) | channel(v.b, m_blue_shift);
     }
 
+    bool cSpriteManager::reuseSprites(std::uint64_t version)
+    {
+        if (version == kNoVersion || version != m_kept_version)
+            return false;
+        m_sprites.swap(m_kept);
+        m_kept.clear();
+        m_kept_version = kNoVersion;
+        m_version = version;
+        return true;
+    }
+
     void cSpriteManager::buildBatches()
     {
+        const Float s = cEngine::getUIScale();
+        // The same list at the same version: the buffer already holds its quads as they are.
+        if (m_version != kNoVersion && m_version == m_buffer_version && s == m_buffer_scale &&
+            m_debug_colour == m_buffer_debug_colour)
+            return;
+        m_buffer_version = kNoVersion;
         m_batches.clear();
         const size_t quads = m_sprites.size();
         // The buffers grow by half again at least, so that a count creeping up frame by frame does
@@ -268,7 +289,6 @@ namespace vrx
 
         sPackedVertex* out = static_cast<sPackedVertex*>(
             m_vertex_buffer->lock(0, quads * 4 * sizeof(sPackedVertex), Ogre::HardwareBuffer::HBL_DISCARD));
-        const Float s = cEngine::getUIScale();
         m_current_debug_colour = Color(0, 0, 0, 1);
         nextDebugColour();
         Ogre::uint32 debugPacked = packColour({0, 0, 0, 0, m_current_debug_colour.r, m_current_debug_colour.g,
@@ -332,6 +352,9 @@ namespace vrx
         }
         m_batches.push_back(batch);
         m_vertex_buffer->unlock();
+        m_buffer_version = m_version;
+        m_buffer_scale = s;
+        m_buffer_debug_colour = m_debug_colour;
     }
 
     void cSpriteManager::applyMatrices(const Ogre::Matrix4& world)
@@ -552,10 +575,19 @@ namespace vrx
         m_state.flat = m_state.textureBlend = true;
         for (const sSpriteBatch& batch : m_batches)
             drawBatchFixed(batch);
-        m_sprites.clear();
+        keepSprites();
         m_textures.clear();
         m_sampled.clear();
         m_render_system->setStencilState(Ogre::StencilState());
+    }
+
+    void cSpriteManager::keepSprites()
+    {
+        m_kept.clear();
+        m_kept_version = m_version;
+        if (m_version != kNoVersion)
+            m_kept.swap(m_sprites);
+        clearSprites();
     }
 
     void cSpriteManager::renderQueueStarted(Ogre::uint8 queueGroupId, const String&, bool&)
@@ -567,11 +599,13 @@ namespace vrx
         if (m_fixed_function)
             drawBatches();
         else
-            m_sprites.clear();
+            clearSprites();
     }
 
     void cSpriteManager::forgetSprites(const void* begin, const void* end)
     {
+        m_kept.clear();
+        m_kept_version = m_buffer_version = kNoVersion;
         const std::less<const void*> before;
         m_sprites.erase(std::remove_if(m_sprites.begin(), m_sprites.end(),
                                        [&](const sSpriteElement* sprite) {

@@ -54,12 +54,25 @@ namespace vrx
         void initialize(Ogre::SceneManager* sceneManager, Ogre::Viewport* viewport, Ogre::uint8 group);
         void shutdown();
 
-        void clearSprites() { m_sprites.clear(); }
+        static constexpr std::uint64_t kNoVersion = ~std::uint64_t(0);
+
+        void clearSprites()
+        {
+            m_sprites.clear();
+            m_version = kNoVersion;
+        }
         // The sprite must stay valid and unchanged until the frame has been drawn.
         void addSprite(const sSpriteElement* sprite) { m_sprites.push_back(sprite); }
         const tSpriteList& getSprites() const { return m_sprites; }
+        // Says that the frame's list is all the interface draws as of the given version (see
+        // cUI::getSpritesVersion). Such a list is kept after drawing, with its quads in the buffer.
+        void setSpritesVersion(std::uint64_t version) { m_version = version; }
+        // Takes the last drawn frame's list for this frame if it was made at this version; the
+        // frame then draws the quads already in the buffer. False if it was not, or none is kept.
+        bool reuseSprites(std::uint64_t version);
         // Drops from the frame's list every sprite stored in [begin, end): a control deleted
         // between the frame's collection and its drawing must not leave its sprites behind.
+        // A kept list and the quads in the buffer are not reused after it.
         void forgetSprites(const void* begin, const void* end);
 
         void renderQueueStarted(Ogre::uint8 queueGroupId, const String& invocation, bool& skipThisInvocation) override;
@@ -105,6 +118,8 @@ namespace vrx
         void releaseBuffers();
         void setupRenderState();
         void drawBatches();
+        // After drawing: a list of a known version is kept for the next frame, any other let go.
+        void keepSprites();
         void drawBatchFixed(const sSpriteBatch& batch);
         void forgetDrawState();
         const Ogre::TexturePtr& textureFor(std::uint64_t handle);
@@ -125,6 +140,13 @@ namespace vrx
         Ogre::RenderOperation m_sprite_operation;
         Ogre::RenderOperation m_element_operation;
         tSpriteList m_sprites;
+        // The last drawn list, when it was made at a known version, and what the buffer holds.
+        tSpriteList m_kept;
+        std::uint64_t m_version = kNoVersion;
+        std::uint64_t m_kept_version = kNoVersion;
+        std::uint64_t m_buffer_version = kNoVersion;
+        Float m_buffer_scale = 0.0f;
+        Bool m_buffer_debug_colour = false;
         tBatchList m_batches;
         sDrawState m_state{};
         Bool m_solid = true;

@@ -122,6 +122,8 @@ namespace vrx
     const tViewSet& cUI::getProcessSet() { return processSet().views; }
     const tViewSet& cUI::getAbsoluteSet() { return absoluteSet().views; }
 
+    std::uint64_t cUI::getSpritesVersion() { return getRenderSet().changes() + cChangeFlag::changes(); }
+
     void cUI::forEachRenderControl(fControlFunction function)
     {
         static std::vector<cControl*> stale;

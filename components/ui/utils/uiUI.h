@@ -7,6 +7,7 @@
 #include "uiRenderSet.h"
 #include "vrxTypes.h"
 
+#include <cstdint>
 #include <set>
 
 namespace vrx
@@ -35,5 +36,8 @@ namespace vrx
 
         // Visits the shown controls in draw order; a control found invisible is dropped from the set.
         static void forEachRenderControl(fControlFunction function);
+        // Grows whenever a control is shown, hidden or marked to build its quads again: two walks
+        // over the shown controls that start at the same count hand the renderer the same sprites.
+        static std::uint64_t getSpritesVersion();
     };
 }

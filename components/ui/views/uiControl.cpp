@@ -27,7 +27,7 @@ namespace vrx
         };
 
         template <class T>
-        void setChanging(T& field, const T& value, Bool& changed)
+        void setChanging(T& field, const T& value, cChangeFlag& changed)
         {
             if (field == value)
                 return;
@@ -148,6 +148,8 @@ namespace vrx
     void cControl::setLightTable(const Int& table) { setChanging(m_light_table, table, m_changed); }
     void cControl::setPower(const Float& power) { setChanging(m_power, power, m_changed); }
     void cControl::setAnimPosition(const Float& position) { setChanging(m_anim_position, position, m_changed); }
+    // The quads carry the render type: a new one shows once they are built again.
+    void cControl::setRenderType(const UInt& renderType) { setChanging(m_render_type, renderType, m_changed); }
 
     void cControl::setMesh(Ogre::ResourcePtr mesh)
     {

@@ -60,7 +60,7 @@ namespace vrx
         virtual void setAnimBlendTime(const Float& time) { m_anim_blend_time = time; }
         virtual void setPosition(const Vector2& position);
         virtual const UInt& getRenderType() const { return m_render_type; }
-        virtual void setRenderType(const UInt& renderType) { m_render_type = renderType; }
+        virtual void setRenderType(const UInt& renderType);
         virtual const UInt& getAnimFlow() const { return m_anim_flow; }
         virtual void setAnimFlow(const UInt& flow) { m_anim_flow = flow; }
         virtual UInt getAnimFrame() const;

@@ -9,8 +9,36 @@
 
 #include <OgreResource.h>
 
+#include <cstdint>
+
 namespace vrx
 {
+    // Whether a control must build its quads again. Every time a control is marked so, the whole
+    // interface's count of changes grows too: a frame that finds the count as the last drawn frame
+    // left it may draw that frame's sprites again without reading a single control.
+    class cChangeFlag
+    {
+    public:
+        cChangeFlag(bool changed = true) : m_changed(changed) { s_changes += changed ? 1 : 0; }
+        cChangeFlag(const cChangeFlag& other) : cChangeFlag(other.m_changed) {}
+        cChangeFlag& operator=(bool changed)
+        {
+            m_changed = changed;
+            s_changes += changed ? 1 : 0;
+            return *this;
+        }
+        cChangeFlag& operator=(const cChangeFlag& other) { return *this = other.m_changed; }
+        operator bool() const { return m_changed; }
+
+        // For code that edits a control's quads in place, past the flag.
+        static void noteQuadsEdited() { ++s_changes; }
+        static std::uint64_t changes() { return s_changes; }
+
+    private:
+        bool m_changed;
+        static inline std::uint64_t s_changes = 0;
+    };
+
     class cState
     {
     public:
@@ -72,7 +100,7 @@ namespace vrx
         FloatRect m_texture_rect = FloatRect(0, 0, 1, 1);
         Bool m_play_animation = false;
         Bool m_anim_loop = true;
-        Bool m_changed = true;
+        cChangeFlag m_changed = true;
         Ogre::ResourcePtr m_animation;
         Ogre::ResourcePtr m_mesh;
         Ogre::ResourcePtr m_picture;

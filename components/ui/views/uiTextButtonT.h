@@ -96,6 +96,8 @@ namespace vrx
                         v.y += shift;
                 }
                 m_moving = moved;
+                if (moved)
+                    cChangeFlag::noteQuadsEdited();
                 VRX_CATCH("void cTextButtonT<_BaseClass>::cBtnText::process()")
             }
 

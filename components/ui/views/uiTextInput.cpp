@@ -142,6 +142,7 @@ namespace vrx
             return;
         const Float phase = m_blinking_period > 0 ? m_blink_time / m_blinking_period : 0.0f;
         const Float alpha = getAlpha() * std::sin(Ogre::Math::PI * phase);
+        cChangeFlag::noteQuadsEdited();
         for (sSpriteVertex& v : m_sprites.back().vertices)
         {
             v.r = m_color.r;
