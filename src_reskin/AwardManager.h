@@ -8,6 +8,8 @@
 // The counted deeds, by their number in the profile.
 enum eAwards
 {
+    // Earned by holding enough money at once.
+    AWARD_MONEY = 0,
     AWARD_POWER_FEATURES = 1,
     AWARD_ECO_FEATURES = 2,
     AWARD_BIG_WASTE = 3,
@@ -18,6 +20,7 @@ enum eAwards
     AWARD_HOUSING_COMPLEXES = 8,
     AWARD_GREEN_CAFE = 9,
     AWARD_REPAIRS = 10,
+    AWARD_WORKERS_BOUGHT = 11,
     AWARD_GREEN_HOTEL = 13,
     AWARD_WIND_GENERATORS = 14,
     AWARD_SUN_STATIONS = 15,

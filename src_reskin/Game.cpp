@@ -137,6 +137,8 @@ cGame::cGame(const sLevelInfo& lvl_info) : vrx::cAlphaBack(nullptr), m_pause_tex
 cGame::~cGame()
 {
     VRX_TRY
+    // The input must not call a level that is gone.
+    bindHandlers(false);
     m_eco_music.reset();
     delete m_pause_pic;
     VRX_CATCH("cGame::~cGame()")
@@ -592,83 +594,10 @@ void cGame::checkWorkersTutorial()
     VRX_CATCH("void cGame::checkWorkersTutorial()")
 }
 
-vrx::Int cGame::getScore() const { return m_resources.getItemValue("Money"); }
-
-void cGame::onUnitDestroyed(cUnitPtr unit)
-{
-    VRX_TRY
-    m_units.remove(unit);
-    VRX_CATCH("void cGame::onUnitDestroyed(cUnitPtr unit)")
-}
-
-void cGame::onResourcesChanged(cGameResources* resources)
-{
-    VRX_TRY
-    for (cUnitPtr& unit : m_units)
-        unit->onResourcesChanged(resources);
-    VRX_CATCH("void cGame::onResourcesChanged(cGameResources* resources)")
-}
-
 void cGame::cheatHideCellPos()
 {
     if (m_cheat_cell_pos)
         m_cheat_cell_pos->hide();
-}
-
-void cGame::startChangeResourcesEffect(const vrx::Vector2& pos, const cGameResources& resources, vrx::Bool inc)
-{
-    VRX_TRY
-    for (const auto& item : resources.items())
-    {
-        if (item.second == 0)
-            continue;
-        const vrx::String text = (inc ? "+" : "-") + std::to_string(item.second);
-        // The text's icons follow the numbering of the resources: money, then workers.
-        cFlyingIconText* fly =
-            new cFlyingIconText(levelUI(), pos, vrx::UTFString(text), item.first, true, "Effects/FlyingIconText.xml");
-        if (!inc)
-            fly->setBadColor();
-    }
-    VRX_CATCH("void cGame::startChangeResourcesEffect(const Vector2& pos, const cGameResources& resources, Bool inc)")
-}
-
-void cGame::startFlyParamsEffect(const vrx::Vector2& pos, const vrx::Int& eco, const vrx::Int& ppl, const vrx::Int& power)
-{
-    VRX_TRY
-    const cGameConfig& config = cGameConfig::getSingleton();
-    const struct
-    {
-        vrx::Int value;
-        const char* file;
-    } params[] = {{eco, "Effects/FlyEcoText.xml"}, {ppl, "Effects/FlyPplText.xml"}, {power, "Effects/FlyPowerText.xml"}};
-    vrx::Float delay = 0.0f;
-    for (const auto& param : params)
-    {
-        if (param.value == 0)
-            continue;
-        const vrx::String text = (param.value > 0 ? "+" : "") + std::to_string(param.value);
-        cFlyingIconTextExt* fly =
-            new cFlyingIconTextExt(levelUI(), pos + config.m_fly_param_offset, vrx::UTFString(text), delay, param.file);
-        fly->changeFont(param.value > 0);
-        delay += config.m_fly_param_delay;
-    }
-    VRX_CATCH("void cGame::startFlyParamsEffect(const Vector2& pos, const Int& eco, const Int& ppl, const Int& power)")
-}
-
-void cGame::startRentAddedEffect()
-{
-    ++m_rent_added_count;
-}
-
-const vrx::Vector2& cGame::getFlyRentDstPos() const
-{
-    return cGameConfig::getSingleton().m_fly_rent_dst_pos;
-}
-
-void cGame::setUnitsChanged(vrx::Bool changed)
-{
-    for (const cUnitPtr& unit : m_units)
-        unit->setChanged(changed);
 }
 
 void clearTutorAllowedViews() { tutorAllowedViews().clear(); }

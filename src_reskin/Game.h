@@ -153,10 +153,17 @@ public:
     vrx::Int ecoValue() const { return m_eco_value; }
     // Hides the debug text of the cell under the mouse.
     void cheatHideCellPos();
-    // A unit left the level: it is taken off the unit list.
+    // A unit left the level: it is taken off the unit list and the draw order is made again (not once
+    // the level is finished).
     void onUnitDestroyed(cUnitPtr unit);
-    // The player's stock changed (its bundle notifies).
+    // The player's stock changed (its bundle notifies): the money goal and award, the units' buttons,
+    // the rent display and the interface follow.
     void onResourcesChanged(cGameResources* resources);
+    // Buys amount of the resource for cost money; the first purchase starts the level's clock. A
+    // price the money does not cover (or a negative figure) buys nothing and is logged: false.
+    vrx::Bool buyRes(const vrx::String& res_type, vrx::Int amount, vrx::Int cost);
+    // Every house in normal state gives its rent at the next chance (the tutorial's tips ask it).
+    void forceGiveRent();
     // The player's first action: a ready level starts to be played, with the rent of its units
     // (unless it was continued from a save) and its traffic.
     void runLevel();

@@ -17,14 +17,6 @@
 
 namespace
 {
-    // The ecology music of the districts: good, then bad.
-    const char* const kEcoMusic[][2] = {
-        {"good_eco_beach", "bad_eco_beach"},       {"good_eco_suburb", "bad_eco_suburb"},
-        {"good_eco_business", "bad_eco_business"}, {"good_eco_suburb", "bad_eco_suburb"},
-        {"good_eco_suburb", "bad_eco_suburb"},     {"good_eco_industrial", "bad_eco_industrial"},
-    };
-    const vrx::Int kEcoMusicDistricts = static_cast<vrx::Int>(sizeof(kEcoMusic) / sizeof(kEcoMusic[0]));
-
     // A unit that may change the power balance and whose type switches it off in a shortage.
     struct sPowerUser
     {
@@ -234,7 +226,7 @@ void cGame::playEcoMusic(vrx::Bool good)
 {
     VRX_TRY
     const vrx::Int district = m_level_info.m_district;
-    if (district < 0 || district >= kEcoMusicDistricts)
+    if (district < 0 || district >= DISTRICTS_COUNT)
     {
         vrx::logError(m_level_file_name + ": district " + std::to_string(district) +
                       " has no ecology music; the music plays on");
@@ -243,7 +235,7 @@ void cGame::playEcoMusic(vrx::Bool good)
     if (m_eco_music)
         m_eco_music.reset();
     if (cGameSounds* sounds = cGameSounds::getSingletonPtr())
-        m_eco_music = sounds->playMusic(kEcoMusic[district][good ? 0 : 1]);
+        m_eco_music = sounds->playMusic(good ? GOOD_ECO_SOUNDS[district] : BAD_ECO_SOUNDS[district]);
     VRX_CATCH("void cGame::playEcoMusic(Bool good)")
 }
 

@@ -5,6 +5,8 @@
 
 #include "vrxTypes.h"
 
+class cGameResources;
+
 // The level's interface: parameter panel, house panel, goals panel and diagnostics line.
 class iLevelInterface
 {
@@ -17,6 +19,8 @@ public:
     virtual void updateCurrentRent(vrx::Int /*rent*/) {}
     // The figures changed: the panels read them again.
     virtual void update() {}
+    // The player's stock changed: the money counter and the panels that show prices.
+    virtual void onResourcesChanged(cGameResources* /*resources*/) {}
     // A goal changed.
     virtual void updateGameGoals() {}
     // The diagnostics line, shown only while show is on.

@@ -13,6 +13,8 @@ public:
 
     void process() override;
     void loadXML(vrx::iXml* xml_doc) override;
+    // Seconds left before the text shows; below 0 once it flies.
+    vrx::Float delay() const { return m_delay; }
 
 private:
     vrx::Vector2 m_fly_up_dir = vrx::Vector2(0, -1);

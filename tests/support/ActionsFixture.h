@@ -53,12 +53,7 @@ namespace vrx::test
             m_units.reset(new cUnitsConfig(element(types)));
             writeGameFile("Game.xml", kGameFile);
             writeGameFile("Levels/n1.xml", "<Level/>");
-            // The flying texts the actions show.
-            writeGameFile("Effects/FlyingIconText.xml", "<FlyingIconText fly_up_time='1'/>");
-            writeGameFile("Effects/FlyRentText.xml", "<FlyRentText Localized='false'/>");
-            for (const char* name : {"FlyEcoText", "FlyPplText", "FlyPowerText", "FlyEcoRentText"})
-                writeGameFile(std::string("Effects/") + name + ".xml",
-                              std::string("<") + name + " Localized='false' fly_up_time='1'/>");
+            writeFlyingTextFiles();
             sLevelInfo info;
             info.m_level = 1;
             m_game.reset(new cGame(info));

@@ -67,6 +67,17 @@ namespace vrx::test
             addLocations({"data"});
         }
 
+        // The flying texts a level shows for prices, gains and a building's figures, each flying up
+        // for a second.
+        void writeFlyingTextFiles()
+        {
+            writeGameFile("Effects/FlyingIconText.xml", "<FlyingIconText fly_up_time='1'/>");
+            writeGameFile("Effects/FlyRentText.xml", "<FlyRentText Localized='false'/>");
+            for (const char* name : {"FlyEcoText", "FlyPplText", "FlyPowerText", "FlyEcoRentText"})
+                writeGameFile(std::string("Effects/") + name + ".xml",
+                              std::string("<") + name + " Localized='false' fly_up_time='1'/>");
+        }
+
         // An element parsed from text, kept until the test ends.
         iXml* element(const String& text) { return parseElement(m_documents, text); }
 
