@@ -19,7 +19,8 @@ namespace vrx::test
     {
         const char* kConfig = R"(<GameConfig critical_eco_value="10" eco_effect_distance="1" houses_rent_kk="1"
             gold_rep="5" silver_rep="3" weak_rep="1" show_eco_param_lvl="100" show_worker_param_lvl="100"
-            show_ppl_param_lvl="100" show_power_param_lvl="100" auto_rent_time="0">
+            show_ppl_param_lvl="100" show_power_param_lvl="100" auto_rent_time="0"
+            max_money_value="100000" max_workers_value="50">
             <EcoUpgradeK><L value="1"/></EcoUpgradeK></GameConfig>)";
 
         const char* kTypes = R"(<Units><U Name="Money"/><U Name="Men"/>
@@ -32,6 +33,9 @@ namespace vrx::test
             <U Name="Park" Category="eco_unit" Ecology="true" Size="1 1"><Upgrades><L EcoParam="4"/></Upgrades></U>
             <U Name="ForestReserve" Category="eco_unit" Ecology="true" Size="1 1"><Upgrades><L EcoParam="4"/></Upgrades></U>
             <U Name="Junk" Category="dynwaste" Ecology="true" Size="1 1"><Upgrades><L EcoParam="-1"/></Upgrades></U>
+            <U Name="Cottage" Category="house" Population="true" Size="1 1"><Upgrades>
+                <L PplValue="10" UpgradeTime="2"><ResUp><Res Name="Money" Count="60"/><Res Name="Men" Count="2"/></ResUp></L>
+            </Upgrades></U>
             </Units>)";
 
         // A level of four lots, two waste cells, a hut and a garden of the player's and one hut of
@@ -364,5 +368,82 @@ namespace vrx::test
                 run.push_back(u->isDamaged() ? 1 : 0);
         }
         EXPECT_EQ(figures[0], figures[1]);
+    }
+
+    TEST_F(LevelRunTest, PauseUnbindsTheLevelsInputAndResumeBindsIt)
+    {
+        load(R"(<G type="1" number="5"/>)");
+        ASSERT_TRUE(startLevel());
+        cGame* game = m_game.get();
+        auto bound = [&] {
+            return std::vector<Bool>{input()->isKeyPressBound(game, &cGame::onShowGameMenu_key),
+                                     input()->isMouseMoveBound(game, &cGame::onMouse_s),
+                                     input()->isMousePressBound(game, &cGame::s_onMouseClick),
+                                     input()->isMouseReleaseBound(game, &cGame::s_onRightMouseClick)};
+        };
+        const std::vector<Bool> all(4, true), none(4, false);
+        EXPECT_EQ(all, bound()) << "a ready level listens";
+        m_game->setPause(true);
+        EXPECT_EQ(none, bound());
+        m_game->setPause(false);
+        EXPECT_EQ(all, bound());
+        m_game->setPause(false);
+        EXPECT_EQ(all, bound()) << "resuming twice binds each handler once";
+
+        // Escape opens the in-level menu over a paused level.
+        pressKey(OIS::KC_A);
+        EXPECT_EQ(0, m_screens.count("menu"));
+        pressKey(OIS::KC_ESCAPE);
+        EXPECT_EQ(1, m_screens.count("menu"));
+        EXPECT_FALSE(m_game->m_active);
+        EXPECT_EQ(none, bound());
+        m_game->setPause(false);
+
+        // A level that goes away while it listens leaves nothing bound to it.
+        m_game.reset();
+        EXPECT_NO_THROW(input()->shutdown());
+    }
+
+    TEST_F(LevelRunTest, ALevelWonByBuilding)
+    {
+        const std::string level = R"(<Level>
+            <InitialResources><R Name="Money" Count="200"/><R Name="Men" Count="3"/></InitialResources>
+            <Goals><G type="1" unit_type="Cottage" number="2"/><G type="8" number="20"/></Goals>
+            <Results GoldTime="120" SilverTime="300"/>
+            <Cells><C Type="LotCell" Pos="0 0"/><C Type="LotCell" Pos="1 0"/><C Type="LotCell" Pos="2 0"/></Cells>
+            </Level>)";
+        loadLevel(kConfig, kTypes, level, 7);
+        ASSERT_TRUE(startLevel());
+        ASSERT_EQ(READY, m_game->m_game_state);
+        auto men = [&] { return m_game->m_resources.getItemValue(RESOURCE_MEN); };
+        // Each step: a cottage dropped on the lot and built through the controller.
+        const struct
+        {
+            Float lot;
+            Int money_paid, men_busy, built, people;
+        } steps[] = {{0.0f, 140, 1, 1, 10}, {2.0f, 80, 1, 2, 20}};
+        for (const auto& s : steps)
+        {
+            const Vector2 cell(s.lot, 0.0f);
+            cUnitPtr cottage = m_game->buildUnit("Cottage", cell, m_game->cellCenterPoint(cell));
+            ASSERT_TRUE(cottage);
+            controller().buildUnit(cottage, m_game->getCellFromHash(cell));
+            EXPECT_EQ(PLAYING, m_game->m_game_state) << "the first command starts play";
+            EXPECT_EQ(s.money_paid, m_game->getScore()) << s.lot;
+            EXPECT_EQ(s.men_busy, men()) << s.lot;
+            EXPECT_EQ(US_BUILD, cottage->getState()) << s.lot;
+            ASSERT_TRUE(runUntil([&] { return cottage->getState() == US_IDLE || m_game->m_game_state >= RESULTS; },
+                                 3 * 60));
+            EXPECT_EQ(3, men()) << "the workers come back " << s.lot;
+            EXPECT_EQ(s.built, m_game->m_goals.m_goals[0].m_current) << s.lot;
+            EXPECT_EQ(s.people, m_game->m_ppl_value) << s.lot;
+        }
+        ASSERT_TRUE(runUntil([&] { return m_game->m_game_state == RESULTS; }, 10));
+        EXPECT_EQ(80, m_game->getScore());
+        EXPECT_NEAR(4.0f, m_game->m_level_time, 0.1f);
+        EXPECT_EQ(LEVEL_GOLD, profileInt("LR7"));
+        EXPECT_EQ(LEVEL_OPENED, profileInt("LR8"));
+        EXPECT_EQ(5, profileInt("DR0"));
+        EXPECT_EQ(1, m_screens.count("results"));
     }
 }

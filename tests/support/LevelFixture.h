@@ -17,8 +17,9 @@
 //   "name" or "name value"; awards answer their threshold from m_screens.thresholds and a test may
 //   queue waiting awards in m_screens.waiting_awards;
 // - commands through the level's GameController (controller()), input through the engine's
-//   cInputManagerUI (input()), and the level's figures, goals, state and stock read straight from
-//   m_game.
+//   cInputManagerUI (input(), one made by the fixture, fed events by the test: pressKey), and the
+//   level's figures, goals, state and stock read straight from m_game;
+// - the flying texts' files, so that actions and purchases show their texts.
 // startLevel() runs the level from start() to READY (or PLAYING, for a level that starts play at
 // once), through the fade-in and the opening, within a bounded number of frames.
 #pragma once
@@ -114,12 +115,14 @@ namespace vrx::test
             m_user.reset(new TemporaryUserFolder());
             setConstants(false);
             m_profile = new cProfile(UTFString("Tester"));
+            m_input.reset(new cInputManagerUI());
         }
 
         void TearDown() override
         {
             m_game.reset();
             cScavenger::freeAll();
+            m_input.reset();
             delete cProfile::getSingletonPtr();
             m_units.reset();
             m_config.reset();
@@ -157,6 +160,7 @@ namespace vrx::test
             m_config.reset(new cGameConfig(element(config)));
             m_units.reset(new cUnitsConfig(element(types)));
             writeGameFile("Game.xml", game_xml);
+            writeFlyingTextFiles();
             writeGameFile("Levels/n" + std::to_string(number) + ".xml", level);
             m_info.m_level = number;
             m_game.reset(new cGame(m_info));
@@ -193,7 +197,9 @@ namespace vrx::test
         }
 
         GameController& controller() { return m_game->gameController(); }
-        cInputManagerUI* input() { return cInputManagerUI::getSingletonPtr(); }
+        cInputManagerUI* input() { return m_input.get(); }
+        // A key pressed as the engine's input reports it.
+        void pressKey(OIS::KeyCode key) { m_input->keyPressed(OIS::KeyEvent(nullptr, key, 0)); }
         Int profileInt(const String& key) const
         {
             return cProfile::hasIntProperty(key) ? cProfile::getIntProperty(key) : 0;
@@ -202,6 +208,7 @@ namespace vrx::test
         cUnitPtr unit(const String& id) { return m_game->getUnitById(id); }
 
         std::unique_ptr<TemporaryUserFolder> m_user;
+        std::unique_ptr<cInputManagerUI> m_input;
         std::unique_ptr<cConstants> m_constants;
         cProfile* m_profile = nullptr;
         std::unique_ptr<cRecordingSoundManager> m_sound_manager;
