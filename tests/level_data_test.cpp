@@ -1,0 +1,146 @@
+// The shipped levels as the data build packs them: every level file's goals, results, timers, cells
+// and units read without a log line, and the levels together asking for every kind of goal and
+// putting down every kind of building, power user and waste. (Loading them whole into a level is
+// the level tests' business.)
+#include "EffectsFixture.h"
+#include "Game.h"
+#include "GameConfig.h"
+#include "GameGoals.h"
+#include "LevelFile.h"
+#include "Units/UnitType.h"
+#include "Units/UnitsConfig.h"
+#include "vrxParsers.h"
+#include "vrxXmlResource.h"
+
+#include <OgreResourceGroupManager.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+namespace vrx::test
+{
+    namespace
+    {
+        class ShippedLevels : public EffectsFixture
+        {
+        protected:
+            void SetUp() override
+            {
+                EffectsFixture::SetUp();
+                Ogre::ResourceGroupManager::getSingleton().addResourceLocation(std::string(VRX_TEST_DATA_DIR) + "/Data.pack",
+                                                                               "Zip", "GameData", true);
+                m_config.reset(new cGameConfig());
+                m_units.reset(new cUnitsConfig());
+            }
+
+            void TearDown() override
+            {
+                m_units.reset();
+                m_config.reset();
+                EffectsFixture::TearDown();
+            }
+
+            static Bool exists(const String& file)
+            {
+                return Ogre::ResourceGroupManager::getSingleton().resourceExists("GameData", file);
+            }
+
+            std::unique_ptr<cGameConfig> m_config;
+            std::unique_ptr<cUnitsConfig> m_units;
+        };
+    }
+
+    TEST_F(ShippedLevels, EveryLevelReadsWholeAndTogetherTheyUseEverything)
+    {
+        std::set<Int> goal_types;
+        std::set<String> placed;
+        std::set<Int> blackouts;
+        Bool waste_and_garbage = false;
+        Int levels = 0;
+        for (Int number = 1; exists("Levels/n" + std::to_string(number) + ".xml"); ++number)
+        {
+            ++levels;
+            const String file = "Levels/n" + std::to_string(number) + ".xml";
+            SCOPED_TRACE(file);
+            XmlResourcePtr resource = iResourceManager::getSingleton().getXml(file);
+            iXml* root = resource->getXml();
+            ASSERT_TRUE(root);
+
+            cGameGoals goals;
+            goals.loadXML(root, file);
+            EXPECT_FALSE(goals.m_goals.empty());
+            for (const sGoal& goal : goals.m_goals)
+            {
+                EXPECT_GE(goal.m_type, GOAL_MONEY);
+                EXPECT_LE(goal.m_type, GOAL_WORKERS);
+                EXPECT_TRUE(goal.m_number > 0 || goal.m_type == GOAL_NO_FREE_PLOT) << goal.m_type;
+                EXPECT_FALSE(goal.m_text.empty()) << goal.m_type;
+                goal_types.insert(goal.m_type);
+            }
+            sLevelResults results;
+            results.loadXML(root);
+            EXPECT_GT(results.GoldTime, 0);
+            EXPECT_GT(results.SilverTime, results.GoldTime);
+
+            Int power = -1;
+            Vector2 damage, garbage_delay, garbage_number;
+            parseValue(power, root->getAttribute("Power"));
+            parseValue(damage, root->getAttribute("no_damage_delay"));
+            parseValue(garbage_delay, root->getAttribute("dyn_garbage_delay"));
+            parseValue(garbage_number, root->getAttribute("dyn_garbage_number"));
+            EXPECT_GE(power, 0);
+            EXPECT_GT(damage.x, 0.0f);
+            EXPECT_LE(damage.x, damage.y);
+            EXPECT_LE(garbage_delay.x, garbage_delay.y);
+            EXPECT_LE(garbage_number.x, garbage_number.y);
+
+            Bool waste = false;
+            iXml* cells = nullptr;
+            ASSERT_TRUE(root->getChild("Cells", cells) && cells);
+            for (UInt i = 0; i < cells->getChildrenCount(); ++i)
+            {
+                iXml* element = nullptr;
+                sLevelCell cell;
+                ASSERT_TRUE(cells->getChildAt(i, element, nullptr) && readLevelCell(element, file, i + 1, cell));
+                waste = waste || cell.waste;
+            }
+            waste_and_garbage = waste_and_garbage || (waste && garbage_number.y > 0.0f && garbage_delay.x > 0.0f);
+            iXml* units = nullptr;
+            ASSERT_TRUE(root->getChild("Units", units) && units);
+            for (UInt i = 0; i < units->getChildrenCount(); ++i)
+            {
+                iXml* element = nullptr;
+                sLevelUnit unit;
+                ASSERT_TRUE(units->getChildAt(i, element, nullptr) && readLevelUnit(element, file, i + 1, unit));
+                const cUnitTypePtr& type = unit.type;
+                placed.insert(type->m_name);
+                if (type->powerConsumptionValue(unit.power_level) > 0 || type->powerSupplyValue(unit.power_level) > 0)
+                    blackouts.insert(type->Blackout);
+            }
+        }
+        EXPECT_GE(levels, 8);
+        EXPECT_TRUE(linesWith("Levels/n").empty()) << linesWith("Levels/n").front();
+
+        std::set<Int> every_goal;
+        for (Int type = GOAL_MONEY; type <= GOAL_WORKERS; ++type)
+            every_goal.insert(type);
+        EXPECT_EQ(every_goal, goal_types);
+        EXPECT_EQ((std::set<Int>{0, 1, 2, 3}), blackouts);
+        EXPECT_TRUE(waste_and_garbage) << "a level with waste lots and garbage that comes";
+        // Every type that stands on lots is put down somewhere.
+        for (Int id = 0; id < m_units->namesCount(); ++id)
+        {
+            const cUnitTypePtr type = m_units->unitType(id);
+            if (!type || type->Size.x <= 0.0f)
+                continue;
+            auto is = [&](const char* category) { return m_units->isCategoryOf(type->m_category_id, category); };
+            const Bool on_lots = !is("cell") && !is("vehicle") && !is("peds");
+            if (on_lots)
+            {
+                EXPECT_EQ(1u, placed.count(type->m_name)) << type->m_name;
+            }
+        }
+    }
+}
