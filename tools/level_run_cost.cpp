@@ -1,0 +1,347 @@
+// Measures what a busy level costs a frame: 400 of the game's own buildings on a 40 × 40 grid of lots
+// crossed by two-lane roads, every renter renting, traffic on, damage and garbage coming, and at
+// all times at least one build, upgrade, demolition, repair, feature and sale running (a finished
+// one is replaced between frames, outside the measured time). It runs 3,000 frames of 1/60 s
+// playing and 3,000 paused and prints the main thread's CPU time of the frame's logic (the engine's
+// update: clock, input, sound and the interface's pass that runs the level and its views; not the
+// drawing), median and worst, as a share of a 16.7 ms frame, and their ratio. Then it times one
+// after-change update (the whole economy worked out again) on levels of 100, 200 and 400 buildings.
+// Run from the build folder on a display:
+//   xvfb-run -a -s "-screen 0 1280x1024x24" ./tools/level_run_cost
+#include "AppDelegate.h"
+#include "Controllers/BuildActionItem.h"
+#include "Controllers/DestroyActionItem.h"
+#include "Controllers/GameController.h"
+#include "Controllers/GiveFeatureAction.h"
+#include "Controllers/MoveActionItem.h"
+#include "Controllers/MovePedAction.h"
+#include "Controllers/RentActionItem.h"
+#include "Controllers/RepairActionItem.h"
+#include "Controllers/SellUnitAction.h"
+#include "Controllers/UpgradeActionItem.h"
+#include "Game.h"
+#include "LevelGeometry.h"
+#include "Units/Unit.h"
+#include "Units/UnitType.h"
+#include "Units/UnitsConfig.h"
+#include "ui/utils/uiScavenger.h"
+#include "vrxApplication.h"
+#include "vrxEngine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+    const int kSide = 40;
+    const int kUnits = 400;
+    const int kFrames = 3000;
+    const float kFrame = 1.0f / 60.0f;
+    const double kBudget = 1000.0 / 60.0;
+    // The buildings put down, in turn: renters first among them.
+    const char* const kTypes[] = {"SmallHouse", "OldHouseSmall", "SmallHouse", "Shop",
+                                  "WindGenerator", "Garden", "CityFountain", "Garbage"};
+
+    // CPU time of the main thread, so the machine's other work is not counted.
+    double cpuMilliseconds()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+    }
+
+    // Two lanes on every eighth row and column.
+    bool onRoad(int i) { return i % 8 == 3 || i % 8 == 4; }
+
+    // The grid's cells: roads, and lots elsewhere; every fourth free lot takes waste.
+    std::vector<cUnitPtr> buildCells(cGame& game)
+    {
+        cUnitsConfig& types = cUnitsConfig::getSingleton();
+        const UnitTypeId road = types.unitIntType("RoadCell");
+        const UnitTypeId lot = types.unitIntType("LotCell");
+        std::vector<cUnitPtr> lots;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+            {
+                const vrx::Vector2 pos(static_cast<float>(x), static_cast<float>(y));
+                vrx::Int key = 0;
+                if (!cellKey(pos, key))
+                    continue;
+                const bool is_road = onRoad(x) || onRoad(y);
+                cUnitPtr cell = cUnit::createUnit("", is_road ? road : lot, 0, game.cellCenterPoint(pos));
+                cell->setState(US_HIDDEN, true);
+                cell->setCellPos(pos);
+                game.m_cells.push_back(cell);
+                game.m_cells_hash[key] = cell;
+                if (!is_road)
+                    lots.push_back(cell);
+            }
+        for (cUnitPtr& cell : game.m_cells)
+            if (cell->isTypeOf("RoadCell"))
+                game.defineRoadCellType(cell);
+        return lots;
+    }
+
+    // count buildings of the player on every other lot; the lots left free, some of them waste.
+    void putBuildings(cGame& game, const std::vector<cUnitPtr>& lots, int count)
+    {
+        int placed = 0;
+        for (size_t i = 0; i < lots.size(); ++i)
+        {
+            const vrx::Vector2 cell = lots[i]->getCellPos();
+            if (i % 2 == 0 && placed < count)
+            {
+                cUnitPtr unit = game.buildUnit(kTypes[placed % 8], cell, game.cellCenterPoint(cell));
+                unit->setPlayer(true);
+                unit->setState(US_IDLE, true);
+                unit->setCellPos(cell);
+                ++placed;
+            }
+            else if (i % 8 == 1)
+            {
+                lots[i]->setWasteCell(true);
+                game.m_waste_cells.push_back(lots[i]);
+            }
+        }
+    }
+
+    void fillStock(cGame& game)
+    {
+        cGameResources stock;
+        stock.addItem(RESOURCE_MONEY, 1000000);
+        stock.addItem(RESOURCE_MEN, 1000);
+        game.m_resources += stock;
+    }
+
+    template <class T> bool running(GameController& controller)
+    {
+        for (const auto& entry : controller.startedActions())
+            if (std::dynamic_pointer_cast<T>(entry.second))
+                return true;
+        return false;
+    }
+
+    // A free idle building of the player's that the test accepts, from a rotating start so that
+    // the work spreads over the level.
+    cUnitPtr pick(cGame& game, size_t& from, const std::function<bool(const cUnitPtr&)>& test)
+    {
+        std::vector<cUnitPtr> units(game.m_units.begin(), game.m_units.end());
+        for (size_t k = 0; k < units.size(); ++k)
+        {
+            const cUnitPtr& unit = units[(from + k) % units.size()];
+            if (unit->isPlayer() && !unit->isLocked() && unit->getState() == US_IDLE && test(unit))
+            {
+                from = (from + k + 1) % units.size();
+                return unit;
+            }
+        }
+        return cUnitPtr();
+    }
+
+    bool isType(const cUnitPtr& unit, const char* name) { return unit->unitType()->m_name == name; }
+
+    // Starts an action of every kind that has none running.
+    void keepEveryKindRunning(cGame& game, size_t& from)
+    {
+        GameController& controller = game.gameController();
+        if (game.getScore() < 500000)
+            fillStock(game);
+        if (!running<BuildActionItem>(controller))
+        {
+            tUnitsPtrList free;
+            game.getFreeCells(free);
+            for (const cUnitPtr& lot : free)
+                if (!lot->getWasteCell())
+                {
+                    const vrx::Vector2 cell = lot->getCellPos();
+                    cUnitPtr house = game.buildUnit("SmallHouse", cell, game.cellCenterPoint(cell));
+                    house->setCellPos(cell);
+                    controller.buildUnit(house, lot);
+                    break;
+                }
+        }
+        if (!running<UpgradeActionItem>(controller))
+            if (cUnitPtr unit = pick(game, from, [](const cUnitPtr& u) {
+                    return isType(u, "SmallHouse") && u->upgradeLevel() + 1 < static_cast<int>(u->unitType()->m_upgrades.size());
+                }))
+                controller.upgradeUnit(unit);
+        if (!running<DestroyActionItem>(controller))
+            if (cUnitPtr unit = pick(game, from, [](const cUnitPtr& u) { return isType(u, "Garbage"); }))
+                controller.destroyUnit(unit);
+        if (!running<RepairActionItem>(controller))
+            if (cUnitPtr unit = pick(game, from, [](const cUnitPtr& u) { return u->unitType()->Damage > 0; }))
+            {
+                unit->setDamaged(true);
+                controller.repairUnit(unit);
+            }
+        if (!running<GiveFeatureAction>(controller))
+            if (cUnitPtr unit = pick(game, from, [](const cUnitPtr& u) {
+                    return isType(u, "SmallHouse") &&
+                           u->ecoUpLevel() + 1 < static_cast<int>(u->unitType()->m_eco_features.size());
+                }))
+                controller.giveUnitFeature(unit, false);
+        if (!running<SellUnitAction>(controller))
+            if (cUnitPtr unit = pick(game, from, [](const cUnitPtr& u) { return isType(u, "OldHouseSmall"); }))
+                controller.sellUnit(unit, false);
+    }
+
+    struct sRun
+    {
+        std::vector<double> frames;
+        // Frames in which each kind had an action running: build, upgrade, demolition, repair,
+        // feature, sale, rent, cars, pedestrians.
+        int kinds[9] = {};
+    };
+
+    sRun run(cGame& game, bool playing)
+    {
+        sRun result;
+        size_t from = 0;
+        vrx::cEngine& engine = vrx::cEngine::getSingleton();
+        GameController& controller = game.gameController();
+        for (int i = 0; i < kFrames; ++i)
+        {
+            if (playing)
+                keepEveryKindRunning(game, from);
+            const double start = cpuMilliseconds();
+            engine.update(kFrame);
+            result.frames.push_back(cpuMilliseconds() - start);
+            const bool kinds[] = {running<BuildActionItem>(controller),   running<UpgradeActionItem>(controller),
+                                  running<DestroyActionItem>(controller), running<RepairActionItem>(controller),
+                                  running<GiveFeatureAction>(controller), running<SellUnitAction>(controller),
+                                  running<RentActionItem>(controller),    running<MoveActionItem>(controller),
+                                  running<MovePedAction>(controller)};
+            for (int k = 0; k < 9; ++k)
+                result.kinds[k] += kinds[k] ? 1 : 0;
+            // Views the level let go of are freed between frames, as the engine's frame end does.
+            vrx::cScavenger::freeAll();
+        }
+        return result;
+    }
+
+    double median(std::vector<double> values)
+    {
+        if (values.empty())
+            return 0;
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    }
+
+    double worst(const std::vector<double>& values)
+    {
+        return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+    }
+
+    std::unique_ptr<cGame> makeLevel(int units, std::vector<cUnitPtr>& lots)
+    {
+        sLevelInfo info;
+        info.m_level = 3;
+        std::unique_ptr<cGame> game(new cGame(info));
+        lots = buildCells(*game);
+        putBuildings(*game, lots, units);
+        fillStock(*game);
+        game->makeTopoSort();
+        return game;
+    }
+
+    // One after-change update on a level of that many buildings: the median of 21.
+    double afterChange(int units)
+    {
+        std::vector<cUnitPtr> lots;
+        std::unique_ptr<cGame> game = makeLevel(units, lots);
+        game->onActionFinished();
+        std::vector<double> times;
+        for (int i = 0; i < 21; ++i)
+        {
+            const double start = cpuMilliseconds();
+            game->onActionFinished();
+            times.push_back(cpuMilliseconds() - start);
+        }
+        game->destroyUnits();
+        game.reset();
+        vrx::cScavenger::freeAll();
+        return median(times);
+    }
+}
+
+int main()
+{
+    char folder[] = "/tmp/vrx-level-run-cost-XXXXXX";
+    if (!mkdtemp(folder))
+        return 1;
+    setenv("XDG_DATA_HOME", folder, 1);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    {
+        vrx::cAppDelegate delegate;
+        vrx::cApplication application(&delegate);
+        application.run(nullptr, false);
+        application.processFrame(0.0f);
+
+        std::vector<cUnitPtr> lots;
+        std::unique_ptr<cGame> game = makeLevel(kUnits, lots);
+        game->m_no_damage_delay = vrx::Vector2(1.0f, 3.0f);
+        game->m_dyn_garbage_delay = vrx::Vector2(1.0f, 3.0f);
+        game->m_dyn_garbage_number = vrx::Vector2(1.0f, 2.0f);
+        // A goal never met, so the level plays on.
+        game->m_goals.m_goals.push_back(sGoal());
+        game->m_goals.m_goals.back().m_type = GOAL_MONEY;
+        game->m_goals.m_goals.back().m_number = 2000000000;
+        game->start();
+        // The fade-in and the opening; the level waits for its first command.
+        for (int i = 0; i < 300 && game->m_game_state < READY; ++i)
+            application.processFrame(kFrame);
+        game->runLevel();
+        const int units = static_cast<int>(game->m_units.size());
+        // A second of frames unmeasured, in which the pictures are loaded and first drawn.
+        size_t from = 0;
+        for (int i = 0; i < 60; ++i)
+        {
+            keepEveryKindRunning(*game, from);
+            application.processFrame(kFrame);
+        }
+
+        const sRun playing = run(*game, true);
+        game->setPause(true);
+        const sRun paused = run(*game, false);
+        game->setPause(false);
+
+        std::printf("%d x %d cells, %d buildings of the player at the start (%d at the end); state %d\n", kSide, kSide,
+                    units, static_cast<int>(game->m_units.size()), game->m_game_state);
+        const char* names[] = {"build", "upgrade", "demolition", "repair", "feature", "sale", "rent", "cars",
+                               "pedestrians"};
+        std::printf("frames with an action running, of %d:", kFrames);
+        for (int k = 0; k < 9; ++k)
+            std::printf(" %s %d", names[k], playing.kinds[k]);
+        std::printf("\n");
+        std::printf("%d frames of %.1f ms; main-thread CPU of the frame's logic (no drawing)\n", kFrames, kFrame * 1e3);
+        std::printf("%-10s %12s %14s %12s %14s\n", "", "median", "of 16.7 ms", "worst", "of 16.7 ms");
+        for (const auto& row : {std::make_pair("playing", &playing), std::make_pair("paused", &paused)})
+        {
+            const double m = median(row.second->frames);
+            const double w = worst(row.second->frames);
+            std::printf("%-10s %9.3f ms %12.1f %% %9.3f ms %12.1f %%\n", row.first, m, 100.0 * m / kBudget, w,
+                        100.0 * w / kBudget);
+        }
+        const double ratio = median(paused.frames) > 0 ? median(playing.frames) / median(paused.frames) : 0;
+        std::printf("playing / paused (medians): %.2f\n", ratio);
+
+        game->gameController().Stop();
+        game->destroyUnits();
+        game.reset();
+        vrx::cScavenger::freeAll();
+
+        std::printf("one after-change update (median of 21):");
+        for (int count : {100, 200, 400})
+            std::printf("  %d buildings %.3f ms", count, afterChange(count));
+        std::printf("\n");
+    }
+    std::system((std::string("rm -rf '") + folder + "'").c_str());
+    return 0;
+}
