@@ -137,8 +137,9 @@ cGame::cGame(const sLevelInfo& lvl_info) : vrx::cAlphaBack(nullptr), m_pause_tex
 cGame::~cGame()
 {
     VRX_TRY
-    // The input must not call a level that is gone.
+    // The input must not call a level that is gone, nor its music play on.
     bindHandlers(false);
+    stopMusic();
     m_eco_music.reset();
     delete m_pause_pic;
     VRX_CATCH("cGame::~cGame()")

@@ -397,11 +397,19 @@ namespace vrx::test
         EXPECT_EQ(1, m_screens.count("menu"));
         EXPECT_FALSE(m_game->m_active);
         EXPECT_EQ(none, bound());
-        m_game->setPause(false);
+    }
 
-        // A level that goes away while it listens leaves nothing bound to it.
+    TEST_F(LevelRunTest, ALevelThatGoesAwayWhilePlayedLeavesNoInputOrMusicBehind)
+    {
+        loadLevel(kConfig, kTypes, level(R"(<G type="1" number="5"/>)"), 7, kGameXml,
+                  R"(<GameSounds><Sounds><Sound id="game_music" path="music.ogg"/></Sounds></GameSounds>)");
+        ASSERT_TRUE(startLevel());
+        m_game->runLevel();
+        EXPECT_EQ(std::vector<String>{"music.ogg"}, m_sound_manager->liveTracks());
+        ASSERT_TRUE(input()->isKeyPressBound(m_game.get(), &cGame::onShowGameMenu_key));
         m_game.reset();
-        EXPECT_NO_THROW(input()->shutdown());
+        EXPECT_TRUE(m_sound_manager->liveTracks().empty());
+        EXPECT_NO_THROW(input()->shutdown()) << "nothing is bound to the level that is gone";
     }
 
     TEST_F(LevelRunTest, ALevelWonByBuilding)

@@ -169,7 +169,8 @@ namespace
         }
         if (!running<UpgradeActionItem>(controller))
             if (cUnitPtr unit = pick(game, from, [](const cUnitPtr& u) {
-                    return isType(u, "SmallHouse") && u->upgradeLevel() + 1 < static_cast<int>(u->unitType()->m_upgrades.size());
+                    return isType(u, "CityFountain") &&
+                           u->upgradeLevel() + 1 < static_cast<int>(u->unitType()->m_upgrades.size());
                 }))
                 controller.upgradeUnit(unit);
         if (!running<DestroyActionItem>(controller))
@@ -239,10 +240,17 @@ namespace
         return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
     }
 
+    int worstFrame(const std::vector<double>& values)
+    {
+        return values.empty() ? -1 : static_cast<int>(std::max_element(values.begin(), values.end()) - values.begin());
+    }
+
     std::unique_ptr<cGame> makeLevel(int units, std::vector<cUnitPtr>& lots)
     {
         sLevelInfo info;
         info.m_level = 3;
+        // Traffic on: cars and pedestrians come in from the roads at the grid's edges.
+        info.m_traffic_delay = vrx::Vector2(0.5f, 1.5f);
         std::unique_ptr<cGame> game(new cGame(info));
         lots = buildCells(*game);
         putBuildings(*game, lots, units);
@@ -251,28 +259,42 @@ namespace
         return game;
     }
 
-    // One after-change update on a level of that many buildings: the median of 21.
-    double afterChange(int units)
+    // The after-change update on a level of that many buildings, whole and by its steps: the
+    // median of 21 of each.
+    struct sAfterChange
+    {
+        const char* name;
+        std::function<void(cGame&)> step;
+    };
+
+    std::vector<double> afterChange(int units, const std::vector<sAfterChange>& steps)
     {
         std::vector<cUnitPtr> lots;
         std::unique_ptr<cGame> game = makeLevel(units, lots);
         game->onActionFinished();
-        std::vector<double> times;
-        for (int i = 0; i < 21; ++i)
+        std::vector<double> medians;
+        for (const sAfterChange& step : steps)
         {
-            const double start = cpuMilliseconds();
-            game->onActionFinished();
-            times.push_back(cpuMilliseconds() - start);
+            std::vector<double> times;
+            for (int i = 0; i < 21; ++i)
+            {
+                const double start = cpuMilliseconds();
+                step.step(*game);
+                times.push_back(cpuMilliseconds() - start);
+            }
+            medians.push_back(median(times));
         }
         game->destroyUnits();
         game.reset();
         vrx::cScavenger::freeAll();
-        return median(times);
+        return medians;
     }
 }
 
 int main()
 {
+    // Each line as it is printed, even if the sound library's shutdown were to end the process.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     char folder[] = "/tmp/vrx-level-run-cost-XXXXXX";
     if (!mkdtemp(folder))
         return 1;
@@ -321,14 +343,22 @@ int main()
             std::printf(" %s %d", names[k], playing.kinds[k]);
         std::printf("\n");
         std::printf("%d frames of %.1f ms; main-thread CPU of the frame's logic (no drawing)\n", kFrames, kFrame * 1e3);
-        std::printf("%-10s %12s %14s %12s %14s\n", "", "median", "of 16.7 ms", "worst", "of 16.7 ms");
+        std::printf("%-10s %12s %14s %12s %14s %8s\n", "", "median", "of 16.7 ms", "worst", "of 16.7 ms", "frame");
         for (const auto& row : {std::make_pair("playing", &playing), std::make_pair("paused", &paused)})
         {
             const double m = median(row.second->frames);
             const double w = worst(row.second->frames);
-            std::printf("%-10s %9.3f ms %12.1f %% %9.3f ms %12.1f %%\n", row.first, m, 100.0 * m / kBudget, w,
-                        100.0 * w / kBudget);
+            std::printf("%-10s %9.3f ms %12.1f %% %9.3f ms %12.1f %% %8d\n", row.first, m, 100.0 * m / kBudget, w,
+                        100.0 * w / kBudget, worstFrame(row.second->frames));
         }
+        int slow = 0;
+        for (double t : playing.frames)
+            slow += t > kBudget ? 1 : 0;
+        std::printf("playing frames over 16.7 ms: %d;", slow);
+        for (size_t i = 0; i < playing.frames.size(); ++i)
+            if (playing.frames[i] > kBudget)
+                std::printf(" %d (%.0f ms)", static_cast<int>(i), playing.frames[i]);
+        std::printf("\n");
         const double ratio = median(paused.frames) > 0 ? median(playing.frames) / median(paused.frames) : 0;
         std::printf("playing / paused (medians): %.2f\n", ratio);
 
@@ -337,10 +367,33 @@ int main()
         game.reset();
         vrx::cScavenger::freeAll();
 
-        std::printf("one after-change update (median of 21):");
-        for (int count : {100, 200, 400})
-            std::printf("  %d buildings %.3f ms", count, afterChange(count));
+        const std::vector<sAfterChange> steps = {
+            {"whole update", [](cGame& g) { g.onActionFinished(); }},
+            {"power", [](cGame& g) { g.checkPowerBalance(); }},
+            {"ecology", [](cGame& g) { g.updateEcoValue(); }},
+            {"side effects", [](cGame& g) { g.updateSideEffects(); }},
+            {"population", [](cGame& g) { g.updatePplValue(); }},
+            {"rent", [](cGame& g) { g.updateRent(); }},
+            {"units' displays", [](cGame& g) { g.updateUI(); }},
+            // Not part of the update: made again whenever a building comes or goes.
+            {"(draw order)", [](cGame& g) { g.makeTopoSort(); }},
+        };
+        std::printf("one after-change update and its steps, median of 21, ms:\n%-16s", "buildings");
+        const int counts[] = {100, 200, 400};
+        std::vector<double> figures[3];
+        for (int c = 0; c < 3; ++c)
+        {
+            std::printf(" %10d", counts[c]);
+            figures[c] = afterChange(counts[c], steps);
+        }
         std::printf("\n");
+        for (size_t k = 0; k < steps.size(); ++k)
+        {
+            std::printf("%-16s", steps[k].name);
+            for (int c = 0; c < 3; ++c)
+                std::printf(" %10.3f", figures[c][k]);
+            std::printf("\n");
+        }
     }
     std::system((std::string("rm -rf '") + folder + "'").c_str());
     return 0;
