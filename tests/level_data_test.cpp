@@ -15,6 +15,7 @@
 #include <OgreResourceGroupManager.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -96,29 +97,35 @@ namespace vrx::test
             EXPECT_LE(garbage_delay.x, garbage_delay.y);
             EXPECT_LE(garbage_number.x, garbage_number.y);
 
+            // Every child of the root's element, read as what it is: false stops the test.
+            auto each = [&](const char* name, const std::function<Bool(iXml*, UInt)>& read) {
+                iXml* parent = nullptr;
+                ASSERT_TRUE(root->getChild(name, parent) && parent) << name;
+                for (UInt i = 0; i < parent->getChildrenCount(); ++i)
+                {
+                    iXml* element = nullptr;
+                    ASSERT_TRUE(parent->getChildAt(i, element, nullptr) && read(element, i + 1)) << name << " " << i + 1;
+                }
+            };
             Bool waste = false;
-            iXml* cells = nullptr;
-            ASSERT_TRUE(root->getChild("Cells", cells) && cells);
-            for (UInt i = 0; i < cells->getChildrenCount(); ++i)
-            {
-                iXml* element = nullptr;
+            each("Cells", [&](iXml* element, UInt number) {
                 sLevelCell cell;
-                ASSERT_TRUE(cells->getChildAt(i, element, nullptr) && readLevelCell(element, file, i + 1, cell));
+                if (!readLevelCell(element, file, number, cell))
+                    return false;
                 waste = waste || cell.waste;
-            }
+                return true;
+            });
             waste_and_garbage = waste_and_garbage || (waste && garbage_number.y > 0.0f && garbage_delay.x > 0.0f);
-            iXml* units = nullptr;
-            ASSERT_TRUE(root->getChild("Units", units) && units);
-            for (UInt i = 0; i < units->getChildrenCount(); ++i)
-            {
-                iXml* element = nullptr;
+            each("Units", [&](iXml* element, UInt number) {
                 sLevelUnit unit;
-                ASSERT_TRUE(units->getChildAt(i, element, nullptr) && readLevelUnit(element, file, i + 1, unit));
-                const cUnitTypePtr& type = unit.type;
-                placed.insert(type->m_name);
-                if (type->powerConsumptionValue(unit.power_level) > 0 || type->powerSupplyValue(unit.power_level) > 0)
-                    blackouts.insert(type->Blackout);
-            }
+                if (!readLevelUnit(element, file, number, unit))
+                    return false;
+                placed.insert(unit.type->m_name);
+                if (unit.type->powerConsumptionValue(unit.power_level) > 0 ||
+                    unit.type->powerSupplyValue(unit.power_level) > 0)
+                    blackouts.insert(unit.type->Blackout);
+                return true;
+            });
         }
         EXPECT_GE(levels, 8);
         EXPECT_TRUE(linesWith("Levels/n").empty()) << linesWith("Levels/n").front();

@@ -8,7 +8,7 @@
 // after-change update (the whole economy worked out again) on levels of 100, 200 and 400 buildings.
 // Run from the build folder on a display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" ./tools/level_run_cost
-#include "AppDelegate.h"
+#include "GameTool.h"
 #include "Controllers/BuildActionItem.h"
 #include "Controllers/DestroyActionItem.h"
 #include "Controllers/GameController.h"
@@ -25,7 +25,6 @@
 #include "Units/UnitType.h"
 #include "Units/UnitsConfig.h"
 #include "ui/utils/uiScavenger.h"
-#include "vrxApplication.h"
 #include "vrxEngine.h"
 
 #include <algorithm>
@@ -38,6 +37,9 @@
 #include <unistd.h>
 #include <vector>
 
+using tool::cpuMilliseconds;
+using tool::median;
+
 namespace
 {
     const int kSide = 40;
@@ -48,14 +50,6 @@ namespace
     // The buildings put down, in turn: renters first among them.
     const char* const kTypes[] = {"SmallHouse", "OldHouseSmall", "SmallHouse", "Shop",
                                   "WindGenerator", "Garden", "CityFountain", "Garbage"};
-
-    // CPU time of the main thread, so the machine's other work is not counted.
-    double cpuMilliseconds()
-    {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-    }
 
     // Two lanes on every eighth row and column.
     bool onRoad(int i) { return i % 8 == 3 || i % 8 == 4; }
@@ -227,14 +221,6 @@ namespace
         return result;
     }
 
-    double median(std::vector<double> values)
-    {
-        if (values.empty())
-            return 0;
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    }
-
     double worst(const std::vector<double>& values)
     {
         return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
@@ -295,16 +281,7 @@ int main()
 {
     // Each line as it is printed, even if the sound library's shutdown were to end the process.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    char folder[] = "/tmp/vrx-level-run-cost-XXXXXX";
-    if (!mkdtemp(folder))
-        return 1;
-    setenv("XDG_DATA_HOME", folder, 1);
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    {
-        vrx::cAppDelegate delegate;
-        vrx::cApplication application(&delegate);
-        application.run(nullptr, false);
-        application.processFrame(0.0f);
+    return tool::withGame("level-run-cost", [](vrx::cApplication& application) {
 
         std::vector<cUnitPtr> lots;
         std::unique_ptr<cGame> game = makeLevel(kUnits, lots);
@@ -394,7 +371,5 @@ int main()
                 std::printf(" %10.3f", figures[c][k]);
             std::printf("\n");
         }
-    }
-    std::system((std::string("rm -rf '") + folder + "'").c_str());
-    return 0;
+    });
 }

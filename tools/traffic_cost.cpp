@@ -6,7 +6,7 @@
 // standing, and the traffic's share of a 16.7 ms frame. Cars set their view state every frame.
 // Run from the build folder on a display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" ./tools/traffic_cost
-#include "AppDelegate.h"
+#include "GameTool.h"
 #include "Controllers/GameController.h"
 #include "Controllers/MoveActionItem.h"
 #include "Controllers/MovePedAction.h"
@@ -15,7 +15,6 @@
 #include "Units/Unit.h"
 #include "Units/UnitsConfig.h"
 #include "ui/utils/uiScavenger.h"
-#include "vrxApplication.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -26,6 +25,9 @@
 #include <unistd.h>
 #include <vector>
 
+using tool::cpuMilliseconds;
+using tool::median;
+
 namespace
 {
     const int kSide = 120;
@@ -33,14 +35,6 @@ namespace
     const int kPeds = 400;
     const int kFrames = 600;
     const float kFrame = 1.0f / 60.0f;
-
-    // CPU time of the main thread, so the machine's other work is not counted.
-    double cpuMilliseconds()
-    {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-    }
 
     // Two lanes on every twelfth row and column, from 5–6 to 113–114.
     bool onRoad(int i) { return i % 12 == 5 || i % 12 == 6; }
@@ -72,14 +66,6 @@ namespace
         std::vector<double> controller;
         std::vector<double> frame;
     };
-
-    double median(std::vector<double> values)
-    {
-        if (values.empty())
-            return 0;
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    }
 
     double mean(const std::vector<double>& values)
     {
@@ -118,16 +104,7 @@ namespace
 
 int main()
 {
-    char folder[] = "/tmp/vrx-traffic-cost-XXXXXX";
-    if (!mkdtemp(folder))
-        return 1;
-    setenv("XDG_DATA_HOME", folder, 1);
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    {
-        vrx::cAppDelegate delegate;
-        vrx::cApplication application(&delegate);
-        application.run(nullptr, false);
-        application.processFrame(0.0f);
+    return tool::withGame("traffic-cost", [](vrx::cApplication& application) {
 
         sLevelInfo info;
         info.m_level = 1;
@@ -180,7 +157,5 @@ int main()
         controller.Stop();
         game.reset();
         vrx::cScavenger::freeAll();
-    }
-    std::system((std::string("rm -rf '") + folder + "'").c_str());
-    return 0;
+    });
 }

@@ -1,0 +1,55 @@
+// What the measuring tools that play the game share: the main thread's CPU clock, the median of a
+// run of figures, and the game's application started in a fresh per-user folder without a sound
+// device.
+#pragma once
+
+#include "AppDelegate.h"
+#include "vrxApplication.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace tool
+{
+    // CPU time of the main thread, so the machine's other work is not counted.
+    inline double cpuMilliseconds()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+    }
+
+    inline double median(std::vector<double> values)
+    {
+        if (values.empty())
+            return 0;
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    }
+
+    // Runs body with the game's application started and one frame drawn, its settings, profiles
+    // and log in a folder of its own under /tmp (named after name) that is removed afterwards.
+    // The exit status: 1 when no folder could be made.
+    inline int withGame(const std::string& name, const std::function<void(vrx::cApplication&)>& body)
+    {
+        std::string folder = "/tmp/vrx-" + name + "-XXXXXX";
+        if (!mkdtemp(&folder[0]))
+            return 1;
+        setenv("XDG_DATA_HOME", folder.c_str(), 1);
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        {
+            vrx::cAppDelegate delegate;
+            vrx::cApplication application(&delegate);
+            application.run(nullptr, false);
+            application.processFrame(0.0f);
+            body(application);
+        }
+        std::system(("rm -rf '" + folder + "'").c_str());
+        return 0;
+    }
+}
