@@ -44,6 +44,10 @@ public:
     virtual vrx::cView* menuButton() { return nullptr; }
     // A goal line of the goals panel, from 0; none when there is no such line.
     virtual vrx::cControl* goalItem(vrx::Int /*index*/) { return nullptr; }
+    // The house panel: opened (with its effect) or closed, and whether a point in interface
+    // coordinates lies on it (a building dropped there goes back).
+    virtual void openHousePanel(vrx::Bool /*open*/) {}
+    virtual vrx::Bool isPointOnHousePanel(const vrx::Vector2& /*point*/) { return false; }
 };
 
 // The panels whose tutorial tips a level's opening switches on.
