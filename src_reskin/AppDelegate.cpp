@@ -1,6 +1,8 @@
 #include "AppDelegate.h"
 #include "FirstScreen.h"
 #include "Game.h"
+#include "Tutorial/BriefTip.h"
+#include "Tutorial/TutorialManager.h"
 #include "GameConfig.h"
 #include "GameSounds.h"
 #include "Menus/FadeScreen.h"
@@ -30,13 +32,19 @@ namespace vrx
 
     void cAppDelegate::pauseCurrentScreen(Bool pause)
     {
-        // The tutorial's tip window joins here: a tip that did not pause the level pauses it with
-        // the window.
         if (!m_current_screen)
             return;
         cGame* game = cGame::getSingletonPtr();
+        cTutorialManager* tutorial = cTutorialManager::getSingletonPtr();
         if (game && m_current_screen == game)
             game->setPause(pause);
+        // A tip window over the level: the level pauses with it, unless the tip holds a pause of
+        // its own.
+        else if (tutorial && m_current_screen == tutorial->window())
+        {
+            if (game && !tutorial->getPausedByTip())
+                game->setPause(pause);
+        }
         // The comics player pauses here once it exists.
         else if (pause)
             m_current_screen->disable();
@@ -115,6 +123,7 @@ namespace vrx
         delete cFirstScreen::getSingletonPtr();
         delete cGame::getSingletonPtr();
         m_current_screen = nullptr;
+        delete cTutorialManager::getSingletonPtr();
         // A profile the player named "Editor_profile" is theirs like any other: it stays.
         delete cProfile::getSingletonPtr();
         delete cGameSounds::getSingletonPtr();

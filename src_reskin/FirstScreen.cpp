@@ -3,6 +3,7 @@
 #include "Game.h"
 #include "GameConfig.h"
 #include "Menus/FadeScreen.h"
+#include "Tutorial/TutorialManager.h"
 #include "ui/dialogs/uiNewProfile.h"
 #include "ui/utils/uiScavenger.h"
 #include "vrxCallStack.h"
@@ -69,6 +70,9 @@ void cFirstScreen::createLevel()
         info.m_max_reputation = config->m_gold_rep * kDistrictLevels;
     // A level saved in play that passes its check is continued here once the save exists.
     vrx::cProfile::setIntProperty("CurrentLevel", info.m_level);
+    // The tutorial belongs to the player.
+    delete cTutorialManager::getSingletonPtr();
+    new cTutorialManager();
     new cGame(info);
     m_step = STEP_LOADING;
     VRX_CATCH("void cFirstScreen::createLevel()")

@@ -33,6 +33,7 @@ namespace vrx
     class cPyroEffect;
     class cTextLine;
 }
+class cFlashEffect;
 class cIconProgress;
 class cIconTextExt;
 class cSpriteAnimEffect;
@@ -154,6 +155,11 @@ public:
     // fits, state 8 where it does not or where waste lies); a left release on a fitting place builds,
     // an unfit one keeps the drag unless it is over the house panel; the right button cancels.
     void startDragHouse(cUnitTypePtr unit_type);
+    // The tutorial's ghost building of the type, where the tip on screen says (3, 9, 25) or on a
+    // free place drawn at random, blinking.
+    void showBuildTutorUnit(const vrx::String& ut_name);
+    // Tip 5 during a drag in the first level: drop the building.
+    void dragTutorialStep();
     void processDragHouse(vrx::Bool force_update);
     // false drops the building, true cancels the drag; nothing while no drag runs.
     void stopDragHouse(vrx::Bool force);
@@ -407,6 +413,8 @@ public:
     vrx::Int m_comics = 0;
     vrx::cPicture* m_pause_pic = nullptr;
     cUnitPtr m_build_tutor_unit;
+    // Blinks the tutorial's ghost building; made on first use.
+    cFlashEffect* m_build_tutor_flash = nullptr;
     // The level file's root element, and its "Units" while the units load.
     vrx::iXml* m_level_xml = nullptr;
     vrx::iXml* m_units_node = nullptr;

@@ -2,6 +2,7 @@
 // show where it fits; a left release on a fitting place builds it, the right button cancels. Also the
 // plot grid's redraw, the fading of units that could hide the ghost, and the level's mouse handlers.
 #include "Game.h"
+#include "Effects/FlashEffect.h"
 #include "GameConfig.h"
 #include "GameConstants.h"
 #include "Tutorial/TutorialManager.h"
@@ -9,11 +10,17 @@
 #include "Units/Unit.h"
 #include "Units/UnitType.h"
 #include "Units/UnitUpgrade.h"
+#include "Units/UnitsConfig.h"
 #include "Units/ViewState.h"
 #include "ui/input/uiInputManager.h"
 #include "ui/views/uiTextLine.h"
 #include "vrxCallStack.h"
 #include "vrxLog.h"
+#include "vrxProfile.h"
+#include "vrxRandom.h"
+#include "vrxResourceManager.h"
+#include "vrxXml.h"
+#include "vrxXmlResource.h"
 
 #include <algorithm>
 #include <memory>
@@ -28,6 +35,7 @@ namespace
     using vrx::Vector2;
 
     const String kLotCell = "LotCell";
+    const String kBuildTutorFlash = "Effects/BuildTutorFlash.xml";
     // Any lock other than 0 keeps actions and panel commands off a unit: the ghosts carry this one.
     const Int kGhostLock = 12;
     // A footprint larger than this on an axis is taken as this: the loops over it stay short.
@@ -38,6 +46,13 @@ namespace
     Bool isWaste(const cUnitPtr& unit)
     {
         return unit && (unit->isCategoryOf(CATEGORY_WASTE) || unit->isCategoryOf(CATEGORY_DYNWASTE));
+    }
+
+    Int profileValue(const String& name)
+    {
+        return vrx::cProfile::getSingletonPtr() && vrx::cProfile::hasIntProperty(name)
+                   ? vrx::cProfile::getIntProperty(name)
+                   : 0;
     }
 
     Vector2 pointerPosition()
@@ -84,6 +99,14 @@ void cGame::startDragHouse(cUnitTypePtr unit_type)
     clearTutorAllowedViews();
     addTutorAllowedView(m_tutor_block_view);
     m_drag_cell = Vector2(-1.0f, -1.0f);
+    if (m_level_num == 1 && profileValue("OpenedLevel") == 1)
+    {
+        tutorial().enableTip(5, 0.0f);
+        tutorial().resetTimer(5);
+    }
+    const Int tip = tutorial().currentTip();
+    if (tip == 8 || tip == 24)
+        tutorial().stopCurrentTip();
     VRX_CATCH("void cGame::startDragHouse(cUnitTypePtr unit_type)")
 }
 
@@ -94,7 +117,10 @@ void cGame::processDragHouse(vrx::Bool force_update)
         return;
     const Vector2 cell = posOnMapToCell(pointerPosition() - cGameConfig::getSingleton().m_units_drag_offset);
     if (cell == m_drag_cell && !force_update)
+    {
+        dragTutorialStep();
         return;
+    }
 
     for (const cUnitPtr& plot : m_cells)
     {
@@ -197,7 +223,82 @@ void cGame::processDragHouse(vrx::Bool force_update)
     m_drag_unit->setAlphaChilds(m_drag_unit_alpha);
     fadeDragUnitNeighbours(m_drag_unit);
     updateDiagInfo();
+    dragTutorialStep();
     VRX_CATCH("void cGame::processDragHouse(Bool force_update)")
+}
+
+void cGame::dragTutorialStep()
+{
+    VRX_TRY
+    if (m_level_num != 1 || tutorial().isDone(5) || profileValue("OpenedLevel") != 1)
+        return;
+    if (!tutorial().checkAndShow(5, TIP_TYPE_ACTION, false, nullptr))
+        return;
+    lockTutorClicks(nullptr, cUnitPtr());
+    showBuildTutorUnit("SmallHouse");
+    VRX_CATCH("void cGame::dragTutorialStep()")
+}
+
+void cGame::showBuildTutorUnit(const vrx::String& ut_name)
+{
+    VRX_TRY
+    const cUnitsConfig& units = cUnitsConfig::getSingleton();
+    const cUnitTypePtr type = units.unitType(units.typeIdOrNone(ut_name));
+    if (!type)
+    {
+        vrx::logError(m_level_file_name + ": the tutorial's building " + ut_name + " is no unit type");
+        return;
+    }
+    if (const cUnitPtr old = m_build_tutor_unit)
+    {
+        m_build_tutor_unit.reset();
+        old->destroy();
+    }
+    m_build_tutor_unit = cUnit::createUnit("build_tutor", type->m_type_id, 0, Vector2::ZERO);
+    m_build_tutor_unit->setState(US_IDLE, true);
+    m_build_tutor_unit->m_lock = kGhostLock;
+    m_build_tutor_unit->setDeep(m_drag_unit_deep);
+    m_build_tutor_unit->show();
+
+    Vector2 pos = Vector2::ZERO;
+    const Int tip = tutorial().currentTip();
+    const cTutorialManager* manager = cTutorialManager::getSingletonPtr();
+    if (manager && (tip == 3 || tip == 9 || tip == 25))
+        pos = cellCenterPoint(manager->tipData(tip).m_arrow);
+    else
+    {
+        tUnitsPtrList free_cells;
+        getFreeCells(free_cells);
+        for (const cUnitPtr& plot : free_cells)
+            plot->setState(US_PLAYER, true);
+        std::vector<cUnitPtr> candidates(free_cells.begin(), free_cells.end());
+        while (!candidates.empty())
+        {
+            // Drawn with the game's generator, an index never past the list.
+            const size_t r = static_cast<size_t>(vrx::randomBelow(static_cast<Int>(candidates.size())));
+            if (canBuildUnitHere(candidates[r]->getCellPos(), type))
+            {
+                pos = cellCenterPoint(candidates[r]->getCellPos());
+                break;
+            }
+            candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(r));
+        }
+    }
+    m_build_tutor_unit->setPosition(pos);
+    if (!m_build_tutor_flash)
+    {
+        m_build_tutor_flash = new cFlashEffect(levelUI());
+        vrx::iResourceManager* resources = vrx::iResourceManager::getSingletonPtr();
+        if (resources && resources->resourceExists(kBuildTutorFlash, "GameData"))
+        {
+            vrx::XmlResourcePtr file = resources->getXml(kBuildTutorFlash);
+            if (file && file->isParsed())
+                m_build_tutor_flash->loadXML(file->getXml());
+        }
+    }
+    m_build_tutor_flash->setLinkedView(m_build_tutor_unit->currentState());
+    m_build_tutor_flash->start();
+    VRX_CATCH("void cGame::showBuildTutorUnit(const String& ut_name)")
 }
 
 vrx::Bool cGame::canBuildUnitHere(const vrx::Vector2& cell, cUnitTypePtr ut)
@@ -224,7 +325,7 @@ void cGame::stopDragHouse(vrx::Bool force)
     VRX_TRY
     if (!m_is_dragging)
         return;
-    // The tutorial's steps of a drop and a cancel join here with the tutorial.
+    const Int noted_tip = tutorial().currentTip();
     if (!force)
     {
         if (canBuildUnitHere(m_drag_cell, m_drag_unit_type))
@@ -245,10 +346,24 @@ void cGame::stopDragHouse(vrx::Bool force)
                     m_game_controller.buildUnit(unit, cUnitPtr());
                     makeTopoSort();
                 }
+                if (noted_tip == 3 || noted_tip == 5 || noted_tip == 9 || noted_tip == 25)
+                    tutorial().stopCurrentTip();
             }
         }
         else if (!levelInterface().isPointOnHousePanel(pointerPosition()))
             return;
+    }
+    else if (m_level_num == 1 && profileValue("OpenedLevel") == 1)
+    {
+        tUnitsPtrList houses;
+        getUnitsByCategory(CATEGORY_HOUSE, houses);
+        if (houses.size() < 5)
+        {
+            tutorial().enableTip(4, 0.0f);
+            tutorial().resetTimer(4);
+        }
+        else
+            tutorial().setDone(4);
     }
 
     if (vrx::cInputManagerUI* input = vrx::cInputManagerUI::getSingletonPtr())
@@ -277,6 +392,11 @@ void cGame::stopDragHouse(vrx::Bool force)
     {
         m_build_tutor_unit.reset();
         tutor->destroy();
+    }
+    if (m_build_tutor_flash)
+    {
+        m_build_tutor_flash->stop();
+        m_build_tutor_flash->setLinkedView(nullptr);
     }
     VRX_CATCH("void cGame::stopDragHouse(Bool force)")
 }

@@ -25,6 +25,7 @@ namespace vrx::test
 
         const char* kTypes = R"(<Units><U Name="Money"/><U Name="Men"/>
             <U Name="LotCell" Category="cell" Size="1 1"/>
+            <U Name="SmallHouse" Category="house" Size="1 1"><Upgrades><L UpgradeTime="4"/></Upgrades></U>
             <U Name="Hut" Category="house" Rent="true" Population="true" Size="1 1">
                 <Upgrades><L RentValue="40" PplValue="10" UpgradeTime="4"/></Upgrades></U>
             </Units>)";
@@ -80,6 +81,7 @@ namespace vrx::test
             }
 
             cTutorialManager& tutorial() { return **m_tutorial; }
+            cUnitPtr plot00() { return m_game->getCellFromHash(Vector2(0, 0)); }
             cBriefTip& window() { return *tutorial().window(); }
 
             // A left click through the engine's input, a frame after each of press and release.
@@ -542,5 +544,47 @@ namespace vrx::test
         EXPECT_EQ(-1, tutorial().currentTip()) << "five houses end the tip on screen";
         EXPECT_TRUE(tutorial().isDone(2));
         EXPECT_TRUE(tutorial().isDone(4));
+    }
+
+    // A new player's drags in level 1: each drag arms tip 5, which shows with the ghost building on
+    // a free lot and narrows the clicks to no unit; a fitting drop ends it; a cancel below five
+    // houses arms tip 4 again. The build tips put the ghost on their own lot.
+    TEST_F(TutorialTest, TheFirstLevelsDragsShowTheDropTipAndItsGhost)
+    {
+        load(1, tutorialXml({{3, "Arrow='2 0'"}, {5, "Timer='1'"}}), "<U Type='Hut' Cell='1 0'/>");
+        cProfile::setIntProperty("OpenedLevel", 1);
+        const cUnitTypePtr hut = m_units->unitType(m_units->unitIntType("Hut"));
+        tutorial().setDone(0);
+        tutorial().setDone(5);
+        m_game->startDragHouse(hut);
+        EXPECT_FALSE(tutorial().isDone(5)) << "armed again";
+        m_game->processDragHouse(true);
+        EXPECT_EQ(-1, tutorial().currentTip()) << "its countdown runs first";
+        runFrames(70);
+        m_game->processDragHouse(false);
+        ASSERT_EQ(5, tutorial().currentTip());
+        ASSERT_TRUE(m_game->m_build_tutor_unit);
+        const Vector2 ghost = m_game->m_build_tutor_unit->getPosition();
+        EXPECT_TRUE(ghost == m_game->cellCenterPoint(Vector2(0, 0)) || ghost == m_game->cellCenterPoint(Vector2(2, 0)))
+            << "on a free lot";
+        EXPECT_TRUE(isTutorAllowedUnit(m_game->m_tutor_unit));
+        EXPECT_FALSE(isTutorAllowedUnit(m_game->m_units.front()));
+
+        m_game->m_drag_cell = Vector2(0, 0);
+        plot00()->setState(US_PLAYER, true);
+        m_game->stopDragHouse(false);
+        EXPECT_TRUE(tutorial().isDone(5));
+        EXPECT_FALSE(m_game->m_build_tutor_unit);
+        EXPECT_FALSE(m_game->isDragging());
+
+        m_game->startDragHouse(hut);
+        ASSERT_TRUE(tutorial().checkAndShow(3, TIP_TYPE_ACTION, false, nullptr));
+        m_game->showBuildTutorUnit("Hut");
+        EXPECT_EQ(m_game->cellCenterPoint(Vector2(2, 0)), m_game->m_build_tutor_unit->getPosition());
+        tutorial().setDone(4);
+        m_game->stopDragHouse(true);
+        EXPECT_EQ(3, tutorial().currentTip()) << "a cancel leaves the tip";
+        EXPECT_FALSE(tutorial().isDone(4)) << "fewer than five houses: tip 4 again";
+        EXPECT_TRUE(tutorial().tipData(4).m_request);
     }
 }

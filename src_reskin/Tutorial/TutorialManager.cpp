@@ -1,4 +1,5 @@
 #include "TutorialManager.h"
+#include "AppDelegate.h"
 #include "BriefTip.h"
 #include "Game.h"
 #include "vrxCallStack.h"
@@ -296,10 +297,10 @@ void cTutorialManager::endTipPause()
     VRX_CATCH("void cTutorialManager::endTipPause()")
 }
 
-void cTutorialManager::makeCurrentScreen(vrx::cView* /*screen*/)
+void cTutorialManager::makeCurrentScreen(vrx::cView* screen)
 {
-    // The application's current screen (the one the exit question pauses) comes with the
-    // application delegate's screens; until then there is nothing to tell.
+    if (vrx::cAppDelegate* delegate = vrx::cAppDelegate::getSingletonPtr())
+        delegate->setCurrentScreen(screen);
 }
 
 vrx::Bool cTutorialManager::getProfileData(eTips tip) const

@@ -113,6 +113,6 @@ private:
     vrx::Bool getProfileData(eTips tip) const;
     // The level being played goes on when a tip had paused it.
     void endTipPause();
-    // The screen that takes the keys: the tip window while it is up, the level otherwise.
+    // The screen the exit question pauses: the tip window while it is up, the level otherwise.
     void makeCurrentScreen(vrx::cView* screen);
 };
