@@ -186,14 +186,18 @@ Bool hasBinarySave()
 Bool getBinarySaveInfo(sLevelInfo& info)
 {
     VRX_TRY
-    if (!vrx::cProfile::getSingletonPtr())
+    vrx::iFileManager* files = vrx::iFileManager::getSingletonPtr();
+    if (!vrx::cProfile::getSingletonPtr() || !files)
+        return false;
+    const String path = getBinarySaveName();
+    if (!files->fileExists(path))
         return false;
     // The registry numbers the units' types, as when a level is built.
     if (!cUnitsConfig::getSingletonPtr())
         new cUnitsConfig();
     std::string bytes;
     sLevelSaveHeader header;
-    if (!readCheckedLevelSave(getBinarySaveName(), -1, -1, -1, bytes, header))
+    if (!readCheckedLevelSave(path, -1, -1, -1, bytes, header))
         return false;
     info = header.info;
     info.clearPadding();
@@ -429,7 +433,13 @@ void cGame::loadSavedActions()
 {
     VRX_TRY
     if (!m_game_controller.load(*m_save_stream, m_saved_units))
-        vrx::logError(m_level_file_name + ": the saved actions are not read back");
+    {
+        // What only the built units could tell refused the actions: no unit stays held by one.
+        vrx::logError(m_level_file_name + ": the saved actions are not read back; their units are let go");
+        for (const cUnitPtr& unit : m_saved_units)
+            if (unit && unit->isLocked())
+                unit->m_lock = 0;
+    }
     m_save_stream.reset();
     m_saved_units.clear();
     m_saved_holders.clear();

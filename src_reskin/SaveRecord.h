@@ -54,6 +54,7 @@ public:
     // A unit number: an index of units, or NO_UNIT_ID when none is allowed. While only checking,
     // the units are not built yet and their places are empty.
     void setCheckOnly(vrx::Bool check_only) { m_check_only = check_only; }
+    vrx::Bool checkOnly() const { return m_check_only; }
     vrx::Bool readUnit(cUnitPtr& unit, const tUnitsPtrVector& units, vrx::Bool none_allowed, const char* field);
     // Bytes that mean nothing (padding), passed over.
     vrx::Bool skipBytes(size_t count, const char* field);
