@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 #include "GameConfig.h"
 #include "GameSounds.h"
+#include "UI/WindowModeWatcher.h"
 #include "ui/utils/uiComponentUI.h"
 #include "ui/utils/uiScavenger.h"
 #include "vrxCallStack.h"
@@ -15,7 +16,7 @@ namespace vrx
         VRX_TRY
         cEngine::getSingleton().installComponent(new cComponentUI());
         new cGameConfig();
-        // The window-mode watcher joins here.
+        cEngine::getSingleton().registerListener(new cWindowModeWatcher());
         new cGameSounds();
         // The fade screen and the first screen join here.
         VRX_CATCH("void cAppDelegate::createComponents()")
@@ -36,6 +37,7 @@ namespace vrx
         VRX_TRY
         // The game's screens and the profile service go here, before the sounds.
         delete cGameSounds::getSingletonPtr();
+        delete cWindowModeWatcher::getSingletonPtr();
         cScavenger::freeAll();
         if (cComponentUI* ui = cComponentUI::getSingletonPtr())
         {

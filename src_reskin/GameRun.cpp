@@ -4,6 +4,7 @@
 #include "AwardManager.h"
 #include "GameConfig.h"
 #include "GameSounds.h"
+#include "UI/LevelUI.h"
 #include "UI/ToolPanel.h"
 #include "Units/Unit.h"
 #include "Units/UnitType.h"
@@ -96,6 +97,11 @@ void cGame::start()
     }
     enable();
     alphaShow();
+    if (m_level_ui)
+    {
+        m_level_ui->enable();
+        m_level_ui->show();
+    }
     levelInterface().init();
     onActionFinished();
     if (m_comics != 0 && m_comics_seen == 0 && comics().showComics(m_comics))
