@@ -50,7 +50,7 @@ namespace vrx::test
                 <FlashEffectProto Size="0 0" flash_period="0.2" cycles="2"/>
                 <Money Visible="true" Enable="true" Position="70 26" String="0">
                     <Icon Visible="true" Enable="true" Position="-26 0"/></Money>
-                <Clock Visible="true" Enable="true" FramesCount="8" Position="860 40"/>
+                <Clock Visible="true" Enable="true" AnimColumns="8" FramesCount="8" Position="860 40"/>
                 <TimeText Visible="true" Enable="true" Position="884 30"/>
                 <CurRentText Visible="true" Enable="true" Position="70 52"/>
                 <DiagText Visible="true" Enable="true" Position="20 740"/>
@@ -84,6 +84,9 @@ namespace vrx::test
                 sLevelInterfaces screens{m_game->m_level_ui, &m_screens, &m_screens, &m_screens, &m_screens,
                                          &m_screens, &m_screens};
                 m_game->setInterfaces(screens);
+                // Shown as the level's start shows it.
+                ui().enable();
+                ui().show();
             }
 
             cLevelUI& ui() { return *m_game->m_level_ui; }
@@ -307,8 +310,10 @@ namespace vrx::test
             panel().update(0);
         EXPECT_FALSE(panel().menBtn()->isActive());
         EXPECT_EQ(1u, linesWith("\"BuyMenTable\" has no row").size());
+        const Int workers = m_game->m_men_count;
         cParamPanel::onMenClick_s(panel().menBtn());
-        EXPECT_EQ(3, m_game->m_men_count) << "nothing is bought without a price";
+        EXPECT_EQ(workers, m_game->m_men_count) << "nothing is bought without a price";
+        EXPECT_EQ(5000, m_game->getScore());
     }
 
     TEST_F(LevelInterfaceTest, ShowPanelSlidesTheChosenBlocksAndTheOpeningEndsWithTheLastSlide)
@@ -340,7 +345,9 @@ namespace vrx::test
             EXPECT_FLOAT_EQ(row.figures_x, panel().paramBack()->getPosition().x);
             EXPECT_FLOAT_EQ(30.0f, panel().paramBack()->getPosition().y) << "only x slides";
             if (row.workers)
+            {
                 EXPECT_FLOAT_EQ(10 + 270, panel().menBack()->getPosition().x);
+            }
         }
     }
 
@@ -378,16 +385,21 @@ namespace vrx::test
 
     TEST_F(LevelInterfaceTest, WithoutAMoveTimeTheBlocksArriveAtOnce)
     {
-        m_game.reset();
-        std::string game = kGame;
-        game.replace(game.find("move_time=\"1\""), 13, "");
-        load(kConfig, game);
-        EXPECT_EQ(0.0f, panel().moveTime());
+        std::string layout = kGame;
+        layout = layout.substr(layout.find("<LevelUI"));
+        layout = layout.substr(0, layout.find("</LevelUI>") + 10);
+        layout.replace(layout.find("move_time=\"1\""), 13, "");
+        cLevelUI other;
+        other.loadXML(element(layout));
+        other.enable();
+        other.show();
+        cParamPanel& panel = *other.paramsPanel();
+        EXPECT_EQ(0.0f, panel.moveTime());
         m_game->m_game_state = BRIEF_DONE;
-        panel().showPanel(false, false, true);
+        panel.showPanel(false, false, true);
         runFrames(2);
         EXPECT_EQ(READY, m_game->m_game_state);
-        EXPECT_FLOAT_EQ(10 + 330 + 160, panel().paramBack()->getPosition().x);
+        EXPECT_FLOAT_EQ(10 + 330 + 160, panel.paramBack()->getPosition().x);
     }
 
     TEST_F(LevelInterfaceTest, AModeSwitchDuringTheOpeningSlidesAgainButLeavesALevelShowingItsResults)
@@ -504,6 +516,7 @@ namespace vrx::test
     TEST_F(LevelInterfaceTest, TheMessageBoxRunsItsCallbackOnceAndGoesOnceForOkPressedTwiceInAFrame)
     {
         m_game.reset();
+        cScavenger::freeAll();
         writeGameFile("UI/SystemMessage.xml", R"(<SystemMessage><Msg String="No window here" Localized="false"/>
             <OkButton Visible="true" Enable="false"/></SystemMessage>)");
         static Int calls = 0;

@@ -25,9 +25,11 @@ namespace vrx
     {
         std::string sourceFile(const std::string& name) { return test::readFile(std::string(VRX_TEST_SOURCE_DIR) + "/" + name); }
 
-        // 1000 money and no builders; a level that waits for the player's first action.
+        // 1000 money and no builders; a level that waits for the player's first action and goes on
+        // until the player has far more money.
         const char* kLevel = R"(<Level><InitialResources><R Name="Money" Count="1000"/><R Name="Men" Count="0"/>
-            </InitialResources><Results GoldTime="60" SilverTime="120"/></Level>)";
+            </InitialResources><Goals><G type="0" number="100000"/></Goals>
+            <Results GoldTime="60" SilverTime="120"/></Level>)";
 
         class LevelInterfaceWindowTest : public test::LevelWindowFixture
         {

@@ -185,6 +185,8 @@ void cParamPanel::showPanel(vrx::Bool ppl, vrx::Bool power, vrx::Bool workers)
         m_men_back->hide();
     show();
     m_moving_count = 0;
+    // Both earlier slides are dropped: a builders slide left running would end the new opening early.
+    m_men_mover->clear();
     slide(m_param_mover, m_param_back, getPosition().x + target.x);
     if (workers)
         slide(m_men_mover, m_men_back, getPosition().x + m_positions[0].x);
