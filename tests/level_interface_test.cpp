@@ -306,6 +306,9 @@ namespace vrx::test
         m_game.reset();
         load(R"(<GameConfig max_money_value="5000" max_workers_value="10"/>)");
         m_game->m_resources.addItem(RESOURCE_MONEY, 5000);
+        panel().update(0);
+        EXPECT_TRUE(linesWith("\"BuyMenTable\"").empty()) << "not a word while the builders are not shown";
+        panel().showPanel(false, false, true);
         for (int i = 0; i < 3; ++i)
             panel().update(0);
         EXPECT_FALSE(panel().menBtn()->isActive());

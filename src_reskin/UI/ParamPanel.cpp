@@ -260,9 +260,12 @@ void cParamPanel::update(vrx::Int men_amount)
     vrx::Bool can_buy = false;
     if (config.RES_PRICES.empty())
     {
-        if (!m_price_logged)
+        // Said once, when the builders are on screen without a price.
+        if (!m_price_logged && m_men_back->isOwnVisible())
+        {
             vrx::logError(cGameConfig::FILE_NAME + ": \"BuyMenTable\" has no row; builders cannot be bought");
-        m_price_logged = true;
+            m_price_logged = true;
+        }
     }
     else
         can_buy = game->getScore() >= config.RES_PRICES.front().second && game->m_men_count < config.m_max_workers_value;
