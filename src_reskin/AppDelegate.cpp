@@ -4,6 +4,7 @@
 #include "GameConfig.h"
 #include "GameSounds.h"
 #include "Menus/FadeScreen.h"
+#include "UI/WindowModeWatcher.h"
 #include "UI/YesNoExit.h"
 #include "ui/utils/uiComponentUI.h"
 #include "ui/utils/uiScavenger.h"
@@ -21,7 +22,7 @@ namespace vrx
         VRX_TRY
         cEngine::getSingleton().installComponent(new cComponentUI());
         new cGameConfig();
-        // The window-mode watcher joins here.
+        cEngine::getSingleton().registerListener(new cWindowModeWatcher());
         new cGameSounds();
         (new cFadeScreen())->hide();
         m_current_screen = new cFirstScreen();
@@ -118,6 +119,7 @@ namespace vrx
         // A profile the player named "Editor_profile" is theirs like any other: it stays.
         delete cProfile::getSingletonPtr();
         delete cGameSounds::getSingletonPtr();
+        delete cWindowModeWatcher::getSingletonPtr();
         delete cFadeScreen::getSingletonPtr();
         cScavenger::freeAll();
         if (cComponentUI* ui = cComponentUI::getSingletonPtr())

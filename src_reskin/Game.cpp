@@ -10,9 +10,11 @@
 #include "SaveRecord.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/IconTextExt.h"
+#include "UI/LevelUI.h"
 #include "UI/ToolPanel.h"
 #include "UI/UIButton.h"
 #include "UI/UnitProgress.h"
+#include "UI/WindowModeWatcher.h"
 #include "Units/Unit.h"
 #include "Units/UnitType.h"
 #include "Units/UnitsConfig.h"
@@ -108,6 +110,9 @@ cGame::cGame(const sLevelInfo& lvl_info) : vrx::cAlphaBack(nullptr), m_pause_tex
         m_consumption_progress = new cUnitProgress(this);
         m_eco_supply_progress = new cUnitProgress(this);
         m_tool_panel = new cToolPanel(this);
+        m_menu_button = new cUIButton(this);
+        m_level_ui = new cLevelUI();
+        m_interfaces.ui = m_level_ui;
 
         if (!cUnitsConfig::getSingletonPtr())
             new cUnitsConfig();
@@ -136,6 +141,7 @@ cGame::cGame(const sLevelInfo& lvl_info) : vrx::cAlphaBack(nullptr), m_pause_tex
         // The views without a parent are the level's to free while it is not built.
         delete m_pause_pic;
         m_pause_pic = nullptr;
+        forgetLevelUI();
         vrx::rethrowWithSignature("cGame::cGame()");
     }
 }
@@ -150,6 +156,7 @@ cGame::~cGame()
     stopMusic();
     m_eco_music.reset();
     delete m_pause_pic;
+    forgetLevelUI();
     VRX_CATCH("cGame::~cGame()")
 }
 
@@ -207,6 +214,14 @@ void cGame::loadXML(vrx::iXml* xml_doc)
     loadPrototype(xml_doc, "UnitProgress", m_unit_progress);
     loadPrototype(xml_doc, "ConsumptionProgress", m_consumption_progress);
     loadPrototype(xml_doc, "EcoSupplyProgress", m_eco_supply_progress);
+    vrx::iXml* child = nullptr;
+    if (cWindowModeWatcher* watcher = cWindowModeWatcher::getSingletonPtr())
+        watcher->loadControl(m_menu_button, xml_doc, "MenuButton");
+    else if (xml_doc->getChild("MenuButton", child) && child)
+        m_menu_button->loadXML(child);
+    m_menu_button->setOnClick(&cGame::onShowGameMenu_mouse);
+    if (xml_doc->getChild("LevelUI", child) && child)
+        m_level_ui->loadXML(child);
     vrx::iXml* cheat = nullptr;
     if (xml_doc->getChild("CheatCellPos", cheat) && cheat)
     {
@@ -215,6 +230,17 @@ void cGame::loadXML(vrx::iXml* xml_doc)
         m_cheat_cell_pos->hide();
     }
     VRX_CATCH("void cGame::loadXML( iXml* xml_doc )")
+}
+
+void cGame::forgetLevelUI()
+{
+    // The watcher keeps no control of a level that is gone.
+    if (cWindowModeWatcher* watcher = cWindowModeWatcher::getSingletonPtr())
+        watcher->clear();
+    if (m_interfaces.ui == m_level_ui)
+        m_interfaces.ui = nullptr;
+    delete m_level_ui;
+    m_level_ui = nullptr;
 }
 
 void cGame::loadPrototype(vrx::iXml* xml_doc, const String& tag, vrx::cView* view)

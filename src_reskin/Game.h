@@ -36,6 +36,7 @@ namespace vrx
 }
 class cIconProgress;
 class cIconTextExt;
+class cLevelUI;
 class cSpriteAnimEffect;
 class cToolPanel;
 class cUnitProgress;
@@ -336,6 +337,9 @@ public:
     std::set<cUnitWeakPtr, std::owner_less<cUnitWeakPtr>> m_faded_units;
     // The panel of actions on the clicked unit.
     cToolPanel* m_tool_panel = nullptr;
+    // The level's interface, a top-level view of its own, and the button that opens the level's menu.
+    cLevelUI* m_level_ui = nullptr;
+    cUIButton* m_menu_button = nullptr;
     // Only when "Game.xml" has "CheatCellPos".
     vrx::cTextLine* m_cheat_cell_pos = nullptr;
 
@@ -451,6 +455,8 @@ private:
     void loadSavedActions();
     // A view read from its child of "Game.xml" when there is one, then hidden.
     void loadPrototype(vrx::iXml* xml_doc, const vrx::String& tag, vrx::cView* view);
+    // The interface goes with the level, and the watcher forgets every control it registered.
+    void forgetLevelUI();
 
     // The parsed files stay loaded while the level lives.
     vrx::XmlResourcePtr m_game_file;

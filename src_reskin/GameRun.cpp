@@ -7,6 +7,7 @@
 #include "GameSounds.h"
 #include "LevelSave.h"
 #include "Tutorial/TutorialManager.h"
+#include "UI/LevelUI.h"
 #include "UI/ToolPanel.h"
 #include "Units/Unit.h"
 #include "Units/UnitType.h"
@@ -106,6 +107,11 @@ void cGame::start()
     }
     enable();
     alphaShow();
+    if (m_level_ui)
+    {
+        m_level_ui->enable();
+        m_level_ui->show();
+    }
     levelInterface().init();
     onActionFinished();
     if (m_comics != 0 && m_comics_seen == 0 && comics().showComics(m_comics))

@@ -765,7 +765,7 @@ void cUnitView::startFlyRentEffect(const vrx::Vector2& src_pos)
     const cGameConfig& config = cGameConfig::getSingleton();
     m_fly_time = config.m_rent_fly_time;
     m_fly_start = src_pos;
-    const vrx::Vector2 d = config.m_fly_rent_dst_pos;
+    const vrx::Vector2 d = game ? game->getFlyRentDstPos() : config.m_fly_rent_dst_pos;
     if (m_fly_time > 0.0f)
     {
         m_fly_speed = vrx::Vector2((d.x - src_pos.x) / m_fly_time, 0.0f);
@@ -789,7 +789,8 @@ void cUnitView::processFlyingRent(const vrx::Float& dt)
     m_fly_elapsed += dt;
     const vrx::Float t = m_fly_elapsed;
     const vrx::Vector2 c = m_fly_rent->getPosition();
-    const vrx::Vector2 d = cGameConfig::getSingleton().m_fly_rent_dst_pos;
+    cGame* game = cGame::getSingletonPtr();
+    const vrx::Vector2 d = game ? game->getFlyRentDstPos() : cGameConfig::getSingleton().m_fly_rent_dst_pos;
     const vrx::Bool move_x = (m_fly_speed.x >= 0.0f && d.x > c.x) || (m_fly_speed.x <= 0.0f && d.x < c.x);
     const vrx::Bool move_y = (m_fly_accel < 0.0f && d.y < c.y) || (m_fly_accel > 0.0f && d.y > c.y);
     if (move_x || move_y)
