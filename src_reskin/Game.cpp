@@ -5,6 +5,7 @@
 #include "GameConfig.h"
 #include "GameConstants.h"
 #include "LevelFile.h"
+#include "Tips/TooltipManager.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/IconTextExt.h"
 #include "UI/ToolPanel.h"
@@ -141,6 +142,9 @@ cGame::~cGame()
     bindHandlers(false);
     stopMusic();
     m_eco_music.reset();
+    // The tips go first: the tool tips hanging on the level's buttons leave them on the way.
+    delete m_tooltip_manager;
+    m_tooltip_manager = nullptr;
     delete m_pause_pic;
     VRX_CATCH("cGame::~cGame()")
 }

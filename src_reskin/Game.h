@@ -37,6 +37,7 @@ class cIconProgress;
 class cIconTextExt;
 class cSpriteAnimEffect;
 class cToolPanel;
+class TooltipManager;
 class cUnitProgress;
 class cUIButton;
 
@@ -400,6 +401,8 @@ public:
     vrx::Int m_rent_added_count = 0;
     // Made and destroyed with the level; its actions go before the level's views.
     GameController m_game_controller;
+    // The level's tips: made by start, deleted with the level.
+    TooltipManager* m_tooltip_manager = nullptr;
 
 private:
     // The good or bad ecology music of the level's district.

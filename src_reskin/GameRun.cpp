@@ -4,6 +4,7 @@
 #include "AwardManager.h"
 #include "GameConfig.h"
 #include "GameSounds.h"
+#include "Tips/TooltipManager.h"
 #include "UI/ToolPanel.h"
 #include "Units/Unit.h"
 #include "Units/UnitType.h"
@@ -54,7 +55,12 @@ namespace
 }
 
 iLevelInterface& cGame::levelInterface() { return orIdle(m_interfaces.ui); }
-iLevelTooltips& cGame::tooltips() { return orIdle(m_interfaces.tooltips); }
+iLevelTooltips& cGame::tooltips()
+{
+    if (!m_interfaces.tooltips && m_tooltip_manager)
+        return *m_tooltip_manager;
+    return orIdle(m_interfaces.tooltips);
+}
 iLevelTutorial& cGame::tutorial() { return orIdle(m_interfaces.tutorial); }
 iLevelAwards& cGame::awards() { return orIdle(m_interfaces.awards); }
 iLevelComics& cGame::comics() { return orIdle(m_interfaces.comics); }
@@ -94,6 +100,8 @@ void cGame::start()
         if (m_level_num > profileInt("MaxFinishedLvl"))
             tutorial().clearTipsForLevel(m_level_num);
     }
+    if (!m_tooltip_manager && !TooltipManager::getSingletonPtr())
+        m_tooltip_manager = new TooltipManager();
     enable();
     alphaShow();
     levelInterface().init();
