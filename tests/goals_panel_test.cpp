@@ -1,9 +1,11 @@
-// The goals panel over a bare level: where its lines go, what they show, the goal's signal when it
-// is done, the description pop-up that pauses the level, a goal without a target, a panel file
-// without its parts, and a panel that leaves nothing behind.
+// The goals panel: a line's progress text and its signal when its goal is done (on a bare level),
+// the pictures and the bar's share, the goal tip; and with the renderer, where the lines go with
+// their icons, the description that pauses the level, a panel file without its parts, and a panel
+// that leaves nothing behind.
+#include "LevelWindowFixture.h"
 #include "UnitWorldFixture.h"
-#include "Tips/TooltipManager.h"
 #include "Tips/ToolTip.h"
+#include "Tips/TooltipManager.h"
 #include "UI/GoalBrief.h"
 #include "UI/GoalItem.h"
 #include "UI/GoalsPanel.h"
@@ -25,8 +27,8 @@ namespace vrx::test
     namespace
     {
         const char* kSounds = "<GameSounds><Sounds><Sound id='game_goal' path='goal.ogg'/></Sounds></GameSounds>";
-        const char* kConfig = "<GameConfig/>";
         const char* kTypes = "<Units><U Name='Money'/><U Name='Men'/></Units>";
+        const char* kItem = "<GoalItem Visible='true' Enable='true'><DoneIcon Visible='true'/><Text Visible='true'/></GoalItem>";
         const char* kPanel = R"(<GoalsPanel Visible="true" Enable="true" Position="900 100" first_goal_pos="-50 -60"
                 next_goal_offset="0 50">
               <GoalBrief Visible="true" Enable="true"><OkBtn Visible="true" Enable="true"/>
@@ -54,22 +56,16 @@ namespace vrx::test
             void SetUp() override
             {
                 UnitWorldFixture::SetUp();
-                makeWorld(kSounds, kConfig, kTypes);
+                makeWorld(kSounds, "<GameConfig/>", kTypes);
                 m_game->m_game_state = PLAYING;
             }
 
-            void TearDown() override
+            // A line of the goal, as the panel makes it, without the goal's picture.
+            cGoalItem* line(sGoal& g)
             {
-                m_panel.reset();
-                UnitWorldFixture::TearDown();
-            }
-
-            cGoalsPanel* load(const std::string& xml = kPanel)
-            {
-                m_panel.reset(new cGoalsPanel(m_root.get()));
-                m_panel->setParent(nullptr);
-                m_panel->loadXML(element(xml));
-                return m_panel.get();
+                cGoalItem* item = new cGoalItem(m_root.get(), g);
+                item->loadXML(element(kItem));
+                return item;
             }
 
             Int goalSounds() const
@@ -77,39 +73,51 @@ namespace vrx::test
                 return static_cast<Int>(std::count(m_sound_manager->played.begin(), m_sound_manager->played.end(),
                                                    String("goal.ogg")));
             }
+        };
+
+        class GoalsPanelWindowTest : public LevelWindowFixture
+        {
+        protected:
+            void SetUp() override
+            {
+                startLevel({}, "<GameConfig><UI UsePyro='false'/></GameConfig>", kTypes);
+                m_game->m_game_state = PLAYING;
+            }
+
+            void TearDown() override
+            {
+                m_panel.reset();
+                LevelWindowFixture::TearDown();
+            }
+
+            cGoalsPanel* load(const std::string& xml = kPanel)
+            {
+                m_panel.reset(new cGoalsPanel(nullptr));
+                m_panel->loadXML(element(xml));
+                return m_panel.get();
+            }
 
             std::unique_ptr<cGoalsPanel> m_panel;
         };
     }
 
-    TEST_F(GoalsPanelTest, LinesStepFromTheFirstPlaceAndShowIconAndProgress)
+    TEST_F(GoalsPanelTest, ALineShowsItsProgressInShortForm)
     {
-        m_game->m_goals.m_goals = {goal(GOAL_MONEY, 1000, 2000, "goal_money"), goal(GOAL_BUILD, 1, 3, ""),
-                                   goal(GOAL_BUILD, 12345, 100000)};
-        cGoalsPanel* panel = load();
-        ASSERT_EQ(3u, panel->goalItems().size());
-        const Vector2 places[] = {{850, 40}, {850, 90}, {850, 140}};
-        const char* pictures[] = {"UI/Images/goal_money.png", "UI/Images/bad_goal_icon.png",
-                                  "UI/Images/goal_build.png"};
-        const char* labels[] = {"1.0k/2k", "1/3", "12.3k/100k"};
-        for (size_t i = 0; i < 3; ++i)
+        struct sCase
         {
-            SCOPED_TRACE(i);
-            cGoalItem* line = panel->getGoalItem(i);
-            EXPECT_EQ(places[i], line->getPosition());
-            EXPECT_EQ(pictures[i], line->getPictureName());
-            EXPECT_EQ(labels[i], line->label()->getText());
-            EXPECT_TRUE(line->label()->isOwnVisible());
-            EXPECT_FALSE(line->doneIcon()->isOwnVisible());
+            Int current, number;
+            const char* label;
+        };
+        const sCase cases[] = {{1000, 2000, "1.0k/2k"}, {1, 3, "1/3"}, {12345, 100000, "12.3k/100k"}, {0, 1500, "0/1.5k"}};
+        for (const sCase& c : cases)
+        {
+            sGoal g = goal(GOAL_MONEY, c.current, c.number);
+            cGoalItem* item = line(g);
+            EXPECT_EQ(c.label, item->label()->getText().asUTF8());
+            EXPECT_TRUE(item->label()->isOwnVisible());
+            EXPECT_FALSE(item->doneIcon()->isOwnVisible());
+            delete item;
         }
-        EXPECT_EQ(nullptr, panel->getGoalItem(3));
-    }
-
-    TEST_F(GoalsPanelTest, ALevelWithoutGoalsHasAnEmptyPanel)
-    {
-        cGoalsPanel* panel = load();
-        EXPECT_TRUE(panel->goalItems().empty());
-        EXPECT_EQ(nullptr, panel->getGoalItem(0));
     }
 
     TEST_F(GoalsPanelTest, ADoneGoalSignalsOnceWhileTheLevelIsPlayed)
@@ -127,25 +135,92 @@ namespace vrx::test
             {2, PLAYING, false, 1}, {3, GOALS_DONE, true, 2}, {1, PLAYING, false, 2}, {3, READY, true, 2},
             {3, PLAYING, true, 2},
         };
-        m_game->m_goals.m_goals = {goal(GOAL_BUILD, 0, 3)};
-        cGoalsPanel* panel = load();
+        sGoal g = goal(GOAL_BUILD, 0, 3);
+        cGoalItem* item = line(g);
         Int n = 0;
         for (const sStep& s : steps)
         {
             SCOPED_TRACE(n++);
-            m_game->m_goals.m_goals[0].m_current = s.current;
+            g.m_current = s.current;
             m_game->m_game_state = s.state;
-            panel->update();
+            item->update();
             frame(0.2f);
-            EXPECT_EQ(s.done_icon, panel->getGoalItem(0)->doneIcon()->isOwnVisible());
-            EXPECT_EQ(!s.done_icon, panel->getGoalItem(0)->label()->isOwnVisible());
+            EXPECT_EQ(s.done_icon, item->doneIcon()->isOwnVisible());
+            EXPECT_EQ(!s.done_icon, item->label()->isOwnVisible());
             EXPECT_EQ(s.sounds, goalSounds());
         }
     }
 
-    TEST_F(GoalsPanelTest, AClickPausesTheLevelAndOpensTheGoalOkLetsItRunOn)
+    TEST_F(GoalsPanelTest, PicturesAndTheBarsShare)
     {
-        m_game->m_goals.m_goals = {goal(GOAL_MONEY, 1000, 2000, "goal_money")};
+        EXPECT_EQ("UI/Images/goal_money.png", goalIconPicture("goal_money"));
+        EXPECT_EQ("UI/Images/bad_goal_icon.png", goalIconPicture(""));
+        struct sCase
+        {
+            sGoal goal;
+            Float share;
+        };
+        // A goal without a target is full once done and empty before.
+        const sCase cases[] = {
+            {goal(GOAL_NO_FREE_PLOT, 0, 0), 1.0f},
+            {goal(GOAL_NO_FREE_PLOT, 4, 0), 0.0f},
+            {goal(GOAL_BUILD, 0, 0), 1.0f},
+            {goal(GOAL_BUILD, 1, 4), 0.25f},
+            {goal(GOAL_MONEY, 1000, 2000), 0.5f},
+        };
+        for (const sCase& c : cases)
+        {
+            SCOPED_TRACE(std::to_string(c.goal.m_type) + " " + std::to_string(c.goal.m_current));
+            EXPECT_FLOAT_EQ(c.share, goalShare(c.goal));
+        }
+    }
+
+    TEST_F(GoalsPanelTest, ALevelWithoutGoalsHasAnEmptyPanel)
+    {
+        std::unique_ptr<cGoalsPanel> panel(new cGoalsPanel(nullptr));
+        panel->loadXML(element(kPanel));
+        EXPECT_TRUE(panel->goalItems().empty());
+        EXPECT_EQ(nullptr, panel->getGoalItem(0));
+    }
+
+    TEST_F(GoalsPanelTest, HoveringALineShowsTheGoalTip)
+    {
+        writeGameFile("UI/Tooltip.xml", "<Tooltip><InfoTip><Panel Visible='false' Enable='true'/>"
+                                        "<Texts><G Tag='GoalMsg'/></Texts></InfoTip></Tooltip>");
+        TooltipManager manager;
+        sGoal g = goal(GOAL_BUILD, 0, 3);
+        cGoalItem* item = line(g);
+        cGoalsPanel::onGoalHover_s(item);
+        EXPECT_TRUE(manager.infoTip()->isOwnVisible());
+        EXPECT_EQ(item, manager.infoTip()->getParent());
+        EXPECT_EQ("Build them", manager.infoTip()->text("GoalMsg")->getText().asUTF8());
+        cGoalsPanel::onGoalUnhover_s(item);
+        EXPECT_FALSE(manager.infoTip()->isOwnVisible());
+        EXPECT_EQ(nullptr, manager.infoTip()->getParent());
+    }
+
+    TEST_F(GoalsPanelWindowTest, LinesStepFromTheFirstPlaceWithTheirIcons)
+    {
+        m_game->m_goals.m_goals = {goal(GOAL_MONEY, 1000, 2000, "goal_money"), goal(GOAL_BUILD, 1, 3, ""),
+                                   goal(GOAL_BUILD, 12345, 100000)};
+        cGoalsPanel* panel = load();
+        ASSERT_EQ(3u, panel->goalItems().size());
+        const Vector2 places[] = {{850, 40}, {850, 90}, {850, 140}};
+        const char* pictures[] = {"UI/Images/goal_money.png", "UI/Images/bad_goal_icon.png",
+                                  "UI/Images/goal_build.png"};
+        for (size_t i = 0; i < 3; ++i)
+        {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(places[i], panel->getGoalItem(i)->getPosition());
+            EXPECT_EQ(pictures[i], panel->getGoalItem(i)->getPictureName());
+            EXPECT_FALSE(panel->getGoalItem(i)->isPictureMissing());
+        }
+        EXPECT_EQ(nullptr, panel->getGoalItem(3));
+    }
+
+    TEST_F(GoalsPanelWindowTest, TheDescriptionPausesTheLevelAndOkLetsItRunOn)
+    {
+        m_game->m_goals.m_goals = {goal(GOAL_MONEY, 1000, 2000, "goal_money"), goal(GOAL_NO_FREE_PLOT, 4, 0)};
         cGoalsPanel* panel = load();
         m_game->setPause(false);
         ASSERT_TRUE(m_game->m_active);
@@ -153,9 +228,9 @@ namespace vrx::test
         cGoalBrief* brief = panel->brief();
         EXPECT_FALSE(m_game->m_active);
         EXPECT_TRUE(brief->isOwnVisible());
-        EXPECT_EQ("Builder", brief->title()->getText());
+        EXPECT_EQ("Builder", brief->title()->getText().asUTF8());
         EXPECT_EQ("UI/Images/goal_money.png", brief->icon()->getPictureName());
-        EXPECT_EQ("1000/2000", brief->progress()->text()->getText());
+        EXPECT_EQ("1000/2000", brief->progress()->text()->getText().asUTF8());
         EXPECT_FLOAT_EQ(0.5f, brief->progress()->getCurrent());
         EXPECT_FALSE(brief->progress()->cancelButton()->isOwnVisible());
         ASSERT_NE(nullptr, brief->okButton()->getOnClick());
@@ -169,50 +244,14 @@ namespace vrx::test
         panel->hideBrief();
         EXPECT_FALSE(brief->isOwnVisible());
         EXPECT_FALSE(m_game->m_active);
+
+        // A goal without a target that is not done: an empty bar.
+        panel->showGoalBrief(panel->getGoalItem(1));
+        EXPECT_FLOAT_EQ(0.0f, brief->progress()->getCurrent());
+        EXPECT_EQ("4/0", brief->progress()->text()->getText().asUTF8());
     }
 
-    TEST_F(GoalsPanelTest, AGoalWithoutATargetFillsItsBarOnlyWhenDone)
-    {
-        struct sCase
-        {
-            sGoal goal;
-            Float share;
-        };
-        const sCase cases[] = {
-            {goal(GOAL_NO_FREE_PLOT, 0, 0), 1.0f},
-            {goal(GOAL_NO_FREE_PLOT, 4, 0), 0.0f},
-            {goal(GOAL_BUILD, 0, 0), 1.0f},
-            {goal(GOAL_BUILD, 1, 4), 0.25f},
-        };
-        for (const sCase& c : cases)
-        {
-            SCOPED_TRACE(std::to_string(c.goal.m_type) + " " + std::to_string(c.goal.m_current));
-            EXPECT_FLOAT_EQ(c.share, goalShare(c.goal));
-        }
-        m_game->m_goals.m_goals = {goal(GOAL_NO_FREE_PLOT, 4, 0)};
-        cGoalsPanel* panel = load();
-        panel->showGoalBrief(panel->getGoalItem(0));
-        EXPECT_FLOAT_EQ(0.0f, panel->brief()->progress()->getCurrent());
-        EXPECT_EQ("4/0", panel->brief()->progress()->text()->getText());
-    }
-
-    TEST_F(GoalsPanelTest, HoveringALineShowsTheGoalTip)
-    {
-        writeGameFile("UI/Tooltip.xml", "<Tooltip><InfoTip><Panel Visible='false' Enable='true'/>"
-                                        "<Texts><G Tag='GoalMsg'/></Texts></InfoTip></Tooltip>");
-        TooltipManager manager;
-        m_game->m_goals.m_goals = {goal(GOAL_BUILD, 0, 3)};
-        cGoalsPanel* panel = load();
-        cGoalsPanel::onGoalHover_s(panel->getGoalItem(0));
-        EXPECT_TRUE(manager.infoTip()->isOwnVisible());
-        EXPECT_EQ(panel->getGoalItem(0), manager.infoTip()->getParent());
-        EXPECT_EQ("Build them", manager.infoTip()->text("GoalMsg")->getText());
-        cGoalsPanel::onGoalUnhover_s(panel->getGoalItem(0));
-        EXPECT_FALSE(manager.infoTip()->isOwnVisible());
-        EXPECT_EQ(nullptr, manager.infoTip()->getParent());
-    }
-
-    TEST_F(GoalsPanelTest, APanelFileWithoutItsPartsStillListsTheGoals)
+    TEST_F(GoalsPanelWindowTest, APanelFileWithoutItsPartsStillListsTheGoals)
     {
         m_game->m_goals.m_goals = {goal(GOAL_BUILD, 0, 3), goal(GOAL_BUILD, 0, 3)};
         cGoalsPanel* panel = load("<GoalsPanel Position='100 100' next_goal_offset='0 10'/>");
@@ -222,7 +261,7 @@ namespace vrx::test
         EXPECT_TRUE(panel->brief()->isOwnVisible());
     }
 
-    TEST_F(GoalsPanelTest, APanelLeavesNoViewsBehind)
+    TEST_F(GoalsPanelWindowTest, APanelLeavesNoViewsBehind)
     {
         m_game->m_goals.m_goals = {goal(GOAL_BUILD, 0, 3)};
         const size_t processed = cUI::getProcessSet().size();

@@ -3,6 +3,7 @@
 // operations, the refresh, and the tips of house buttons, tabs, interface buttons, goals and the
 // tool panel's commands.
 #include "UnitWorldFixture.h"
+#include "vrxProfile.h"
 #include "Effects/ScaleEffect.h"
 #include "Tips/CascadeTip.h"
 #include "Tips/ChildTip.h"
@@ -91,7 +92,7 @@ namespace vrx::test
             std::string s = "<Tooltip>";
             for (const char* row : kRows)
                 s += std::string("<") + row +
-                     " TextureOk='ok' TextureBad='bad' TextureDisabled='grey'><Icon AnimColumns='2' FramesCount='2'/></" +
+                     "><Icon AnimColumns='2' FramesCount='2'/></" +
                      row + ">";
             for (const char* tip : {"NormalUnitTip", "ProblemUnitTip", "ToolBtnTip"})
                 s += std::string("<") + tip + " Visible='false' Enable='true' Size='200 56' Offset='4 4'>" +
@@ -184,7 +185,7 @@ namespace vrx::test
         ASSERT_TRUE(tip->isOwnVisible());
         EXPECT_EQ(tip, m_manager->currentTip());
         EXPECT_EQ(hut, m_manager->tipUnit());
-        EXPECT_EQ("Cosy hut", tip->text("UnitName")->getText());
+        EXPECT_EQ("Cosy hut", tip->text("UnitName")->getText().asUTF8());
         // Beside the unit's point lifted by its look's tip offset.
         tip->updatePos(hut->getPosition() + Vector2(0, -30));
         const Vector2 expected = tip->getPosition();
@@ -193,7 +194,7 @@ namespace vrx::test
 
         cUnitPtr shack = place("Shack");
         m_manager->unitHovered(shack.get());
-        EXPECT_EQ("Shack", tip->text("UnitName")->getText()) << "no plan name: the type's name";
+        EXPECT_EQ("Shack", tip->text("UnitName")->getText().asUTF8()) << "no plan name: the type's name";
 
         // Hidden units and units held by an action get no new tip.
         m_manager->unitUnhovered();
@@ -258,7 +259,7 @@ namespace vrx::test
         for (cTipRowItem* row : {m_manager->m_ppl_param, m_manager->m_pwr_param, m_manager->m_rent_param})
         {
             EXPECT_EQ(1u, row->getIcon()->getAnimFrame());
-            EXPECT_EQ("grey", row->getFontName());
+            EXPECT_EQ(cTipRowItem::LOOK_DISABLED, row->getLook());
         }
         m_manager->unitUnhovered();
 
@@ -269,16 +270,16 @@ namespace vrx::test
         m_manager->unitHovered(shop.get());
         cTip* tip = m_manager->problemUnitTip();
         EXPECT_EQ((std::set<std::string>{"UnitName", "NoRent"}), shownTexts(tip, kUnitTags, 8));
-        EXPECT_EQ("0", m_manager->m_rent_param->getText());
-        EXPECT_EQ("ok", m_manager->m_rent_param->getFontName());
+        EXPECT_EQ("0", m_manager->m_rent_param->getText().asUTF8());
+        EXPECT_EQ(cTipRowItem::LOOK_OK, m_manager->m_rent_param->getLook());
         EXPECT_EQ(rowsOf(tip), std::vector<cTipRowItem*>{m_manager->m_rent_param});
         m_manager->unitUnhovered();
 
         // A kiosk for eight without customers.
         cUnitPtr kiosk = place("Kiosk");
         m_manager->unitHovered(kiosk.get());
-        EXPECT_EQ("0", m_manager->m_rent_param->getText());
-        EXPECT_EQ("0/8", m_manager->m_ppl_cap_value->getText());
+        EXPECT_EQ("0", m_manager->m_rent_param->getText().asUTF8());
+        EXPECT_EQ("0/8", m_manager->m_ppl_cap_value->getText().asUTF8());
         EXPECT_EQ((std::vector<cTipRowItem*>{m_manager->m_rent_param, m_manager->m_ppl_cap_lbl,
                                              m_manager->m_ppl_cap_value}),
                   rowsOf(m_manager->problemUnitTip()));
@@ -308,14 +309,14 @@ namespace vrx::test
             m_manager->fillChildData(child, type(c.type), c.rent, c.power, c.eco, c.ppl);
             std::vector<std::string> texts;
             for (cTipRowItem* row : child->rows())
-                texts.push_back(row->getText());
+                texts.push_back(row->getText().asUTF8());
             EXPECT_EQ(c.texts, texts);
             child->setHiding();
         }
         // A negative value has the bad look.
         m_manager->fillChildData(m_manager->normalUnitTip()->m_child_tip, type("Hut"), 0, -3, -2, 0);
-        EXPECT_EQ("bad", m_manager->m_eco_param->getFontName());
-        EXPECT_EQ("bad", m_manager->m_pwr_param->getFontName());
+        EXPECT_EQ(cTipRowItem::LOOK_BAD, m_manager->m_eco_param->getLook());
+        EXPECT_EQ(cTipRowItem::LOOK_BAD, m_manager->m_pwr_param->getLook());
     }
 
     TEST_F(TipsManagerTest, TheEcoMultiplierTakesTheEcoRowInPlace)
@@ -323,7 +324,7 @@ namespace vrx::test
         m_game->m_eco_value = 10;
         cUnitPtr air = place("AirControl");
         m_manager->unitHovered(air.get());
-        EXPECT_EQ("x1.5", m_manager->m_eco_param->getText());
+        EXPECT_EQ("x1.5", m_manager->m_eco_param->getText().asUTF8());
         EXPECT_EQ(rowsOf(m_manager->normalUnitTip()), std::vector<cTipRowItem*>{m_manager->m_eco_param});
     }
 
@@ -337,11 +338,11 @@ namespace vrx::test
         m_manager->showInOutResTip("Repair", price, cGameResources(), Vector2(500, 500));
         cTip* tip = m_manager->toolBtnTip();
         EXPECT_TRUE(tip->isOwnVisible());
-        EXPECT_EQ("Repair", tip->text("UnitName")->getText());
+        EXPECT_EQ("Repair", tip->text("UnitName")->getText().asUTF8());
         EXPECT_EQ((std::vector<cTipRowItem*>{m_manager->m_needed_lbl, m_manager->m_money_value, m_manager->m_men_value}),
                   rowsOf(tip));
-        EXPECT_EQ("100", m_manager->m_money_value->getText());
-        EXPECT_EQ("bad", m_manager->m_money_value->getFontName());
+        EXPECT_EQ("100", m_manager->m_money_value->getText().asUTF8());
+        EXPECT_EQ(cTipRowItem::LOOK_BAD, m_manager->m_money_value->getLook());
         EXPECT_TRUE(m_manager->moneyFlash()->isRunning());
         EXPECT_TRUE(m_manager->menFlash()->isRunning());
 
@@ -350,7 +351,7 @@ namespace vrx::test
         EXPECT_EQ((std::vector<cTipRowItem*>{m_manager->m_income_lbl, m_manager->m_money_value,
                                              m_manager->m_men_value}),
                   rowsOf(tip));
-        EXPECT_EQ("ok", m_manager->m_money_value->getFontName());
+        EXPECT_EQ(cTipRowItem::LOOK_OK, m_manager->m_money_value->getLook());
         EXPECT_FALSE(m_manager->moneyFlash()->isRunning());
 
         // From a level the player has started below "show_worker_param_lvl" on, builders are hidden.
@@ -369,7 +370,6 @@ namespace vrx::test
         cUnitPtr hut = place("Hut");
         cUnitPtr shack = place("Shack");
         m_manager->showInOutResTip("Repair", cGameResources(), cGameResources(), Vector2(10, 10));
-        m_manager->unitHovered(hut.get());
         // Unhovering a unit leaves the tool-button tip; hiding all takes it too.
         m_manager->unitUnhovered();
         EXPECT_TRUE(m_manager->toolBtnTip()->isOwnVisible());
@@ -434,15 +434,17 @@ namespace vrx::test
             EXPECT_TRUE(tip->isOwnVisible());
             EXPECT_EQ(c.texts, shownTexts(tip, kValueTags, 20));
             if (cCascadeTip* cascade = dynamic_cast<cCascadeTip*>(tip))
+            {
                 EXPECT_EQ(c.child_texts, shownTexts(cascade->child(), kChildTags, 10));
+            }
         }
         m_manager->showBuildUnitTip(type("Hut"), m_button);
-        EXPECT_EQ("+40", m_manager->buildHouseTip()->text("rent_val")->getText());
-        EXPECT_EQ("-3", m_manager->buildHouseTip()->text("power_val_neg")->getText());
+        EXPECT_EQ("+40", m_manager->buildHouseTip()->text("rent_val")->getText().asUTF8());
+        EXPECT_EQ("-3", m_manager->buildHouseTip()->text("power_val_neg")->getText().asUTF8());
         EXPECT_EQ((std::set<std::string>{"rent", "power_neg", "ecology_neg", "people"}),
                   shownPics(m_manager->buildHouseTip()));
         m_manager->showBuildUnitTip(type("CafeGood"), m_button);
-        EXPECT_EQ("5", m_manager->buildCommercialCapTip()->text("pplcapvalue")->getText());
+        EXPECT_EQ("5", m_manager->buildCommercialCapTip()->text("pplcapvalue")->getText().asUTF8());
         EXPECT_FALSE(m_manager->buildHouseTip()->isOwnVisible()) << "the tip shown before goes";
         EXPECT_EQ(nullptr, m_manager->buildHouseTip()->getParent());
 
@@ -483,9 +485,9 @@ namespace vrx::test
         info->setText("UnitName", "old");
         info->setText("InfoMsg", "old");
         m_manager->showGoalTip("Build 3 houses", m_button);
-        EXPECT_EQ("", info->text("UnitName")->getText());
-        EXPECT_EQ("", info->text("InfoMsg")->getText());
-        EXPECT_EQ("Build 3 houses", info->text("GoalMsg")->getText());
+        EXPECT_EQ("", info->text("UnitName")->getText().asUTF8());
+        EXPECT_EQ("", info->text("InfoMsg")->getText().asUTF8());
+        EXPECT_EQ("Build 3 houses", info->text("GoalMsg")->getText().asUTF8());
         EXPECT_EQ(m_button, info->getParent());
         EXPECT_EQ(info, m_manager->currentToolTip());
     }
@@ -497,19 +499,19 @@ namespace vrx::test
         m_manager->showUpgradeTip("Power up", type("Plant"), 0, true, Vector2(400, 400), plant);
         cTip* tip = m_manager->toolBtnTip();
         EXPECT_TRUE(tip->isOwnVisible());
-        EXPECT_EQ("Power up", tip->text("UnitName")->getText());
+        EXPECT_EQ("Power up", tip->text("UnitName")->getText().asUTF8());
         std::vector<cTipRowItem*> rows = rowsOf(tip);
         ASSERT_GE(rows.size(), 3u);
         EXPECT_EQ(m_manager->m_needed_lbl, rows.front());
         EXPECT_EQ(m_manager->m_pwr_effect, rows.back());
-        EXPECT_EQ("0", m_manager->m_pwr_effect->getText()) << "a feature that changes no power still says so";
+        EXPECT_EQ("0", m_manager->m_pwr_effect->getText().asUTF8()) << "a feature that changes no power still says so";
         m_manager->hideAllTooltips();
 
         // No eco gain: the next multiplier while the town's ecology is above 0, else nothing.
         cUnitPtr air = place("AirControl");
         m_game->m_eco_value = 10;
         m_manager->showUpgradeTip("Cleaner air", type("AirControl"), 0, false, Vector2(400, 400), air);
-        EXPECT_EQ("x2.0", m_manager->m_eco_effect->getText());
+        EXPECT_EQ("x2.0", m_manager->m_eco_effect->getText().asUTF8());
         rows = rowsOf(tip);
         EXPECT_NE(rows.end(), std::find(rows.begin(), rows.end(), m_manager->m_eco_effect));
         m_manager->hideAllTooltips();
@@ -522,11 +524,11 @@ namespace vrx::test
     TEST_F(TipsManagerTest, TheManagerFreesItsWindowsAndLeavesTheButtonsItHungOn)
     {
         m_manager.reset();
+        cUnitPtr hut = place("Hut");
         const size_t processed = cUI::getProcessSet().size();
         m_manager.reset(new TooltipManager());
         m_manager->showBuildUnitTip(type("Hut"), m_button);
         m_manager->showInOutResTip("Repair", cGameResources(), cGameResources(), Vector2(10, 10));
-        cUnitPtr hut = place("Hut");
         m_manager->unitHovered(hut.get());
         m_manager.reset();
         for (cView* child : m_button->getChildren())

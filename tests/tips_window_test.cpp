@@ -133,7 +133,7 @@ namespace vrx
         // Tip point 300 260, left of and above the flip point: the tip's centre 354 279.
         move(Vector2(300, 300));
         EXPECT_TRUE(tips->normalUnitTip()->isOwnVisible());
-        EXPECT_EQ("Red roof", tips->normalUnitTip()->text("UnitName")->getText());
+        EXPECT_EQ("Red roof", tips->normalUnitTip()->text("UnitName")->getText().asUTF8());
         EXPECT_TRUE(shows(kBlack, Vector2(354, 279))) << "still waiting";
         ASSERT_TRUE(m_app.frames(6, 0.05f));
         EXPECT_TRUE(shows(kRed, Vector2(354, 279)));

@@ -211,24 +211,35 @@ namespace vrx::test
         t->setShowing();
         EXPECT_TRUE(t->isOwnVisible());
         EXPECT_FALSE(box->isOwnVisible());
+        other->setHiding();
     }
 
     TEST_F(TipWindowsTest, RowsAndTheirLooks)
     {
+        // Fonts need the renderer: the looks are read from the row and its icon here.
+        cTipRowItem* named = keep(new cTipRowItem());
+        named->loadXML(element("<R TextureDisabled='grey'/>"));
+        EXPECT_EQ("grey", named->getTextureDisabled());
         cTipRowItem* r = keep(new cTipRowItem());
-        r->loadXML(element("<R TextureOk='UI/Fonts/Text' TextureBad='UI/Fonts/Title' TextureDisabled='UI/Fonts/Grey'>"
-                           "<Icon AnimColumns='2' FramesCount='2'/></R>"));
+        r->loadXML(element("<R><Icon AnimColumns='2' FramesCount='2'/></R>"));
         EXPECT_EQ(nullptr, r->getParent());
-        EXPECT_EQ("UI/Fonts/Grey", r->getTextureDisabled());
-        r->setPositive(false);
-        EXPECT_EQ("UI/Fonts/Title", r->getFontName());
-        EXPECT_EQ(0u, r->getIcon()->getAnimFrame());
-        r->setDisabled();
-        EXPECT_EQ("UI/Fonts/Grey", r->getFontName());
-        EXPECT_EQ(1u, r->getIcon()->getAnimFrame());
-        r->setPositive(true);
-        EXPECT_EQ("UI/Fonts/Text", r->getFontName());
-        EXPECT_EQ(0u, r->getIcon()->getAnimFrame());
+        const struct
+        {
+            const char* step;
+            cTipRowItem::eLook look;
+            UInt frame;
+        } steps[] = {{"bad", cTipRowItem::LOOK_BAD, 0}, {"disabled", cTipRowItem::LOOK_DISABLED, 1},
+                     {"ok", cTipRowItem::LOOK_OK, 0}};
+        for (const auto& s : steps)
+        {
+            SCOPED_TRACE(s.step);
+            if (s.look == cTipRowItem::LOOK_DISABLED)
+                r->setDisabled();
+            else
+                r->setPositive(s.look == cTipRowItem::LOOK_OK);
+            EXPECT_EQ(s.look, r->getLook());
+            EXPECT_EQ(s.frame, r->getIcon()->getAnimFrame());
+        }
     }
 
     TEST_F(TipWindowsTest, TagsReachTheFirstTextAndUntaggedTextsAreLeftAlone)
@@ -237,7 +248,7 @@ namespace vrx::test
                                   "<C Visible='true'/></Texts>";
         cTip* t = tip(tipXml("", texts));
         t->setText("x", "first");
-        EXPECT_EQ("first", t->text("x")->getText());
+        EXPECT_EQ("first", t->text("x")->getText().asUTF8());
         t->showAllTexts(false);
         Int hidden = 0, shown = 0;
         for (cView* child : t->getChildren())
@@ -251,7 +262,7 @@ namespace vrx::test
         cToolTip* tt = toolTip(toolTipXml("", texts));
         tt->setText("x", "first");
         ASSERT_EQ(2u, tt->texts().count("x"));
-        EXPECT_EQ("first", tt->text("x")->getText());
+        EXPECT_EQ("first", tt->text("x")->getText().asUTF8());
         tt->showAllTexts(false);
         hidden = shown = 0;
         for (cView* child : tt->getChildren())
@@ -354,7 +365,7 @@ namespace vrx::test
         }
         EXPECT_EQ(nullptr, r->getParent());
         r->setText("still here");
-        EXPECT_EQ("still here", r->getText());
+        EXPECT_EQ("still here", r->getText().asUTF8());
         m_views.clear();
         EXPECT_EQ(processed, cUI::getProcessSet().size());
     }

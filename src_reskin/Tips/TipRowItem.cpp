@@ -18,6 +18,7 @@ void cTipRowItem::setPositive(vrx::Bool flag)
     VRX_TRY
     changeFont(flag);
     setFrame(0);
+    m_look = flag ? LOOK_OK : LOOK_BAD;
     VRX_CATCH("void cTipRowItem::setPositive(Bool flag)")
 }
 
@@ -27,5 +28,6 @@ void cTipRowItem::setDisabled()
     if (!m_texture_disabled.empty())
         setFont(m_texture_disabled);
     setFrame(1);
+    m_look = LOOK_DISABLED;
     VRX_CATCH("void cTipRowItem::setDisabled()")
 }

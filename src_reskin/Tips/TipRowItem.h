@@ -7,6 +7,14 @@
 class cTipRowItem : public cIconTextExt
 {
 public:
+    // The look last asked for.
+    enum eLook
+    {
+        LOOK_OK,
+        LOOK_BAD,
+        LOOK_DISABLED
+    };
+
     // Every row is a root view until a side box adopts it.
     cTipRowItem();
     ~cTipRowItem() override = default;
@@ -19,7 +27,9 @@ public:
     void setDisabled();
 
     const vrx::String& getTextureDisabled() const { return m_texture_disabled; }
+    eLook getLook() const { return m_look; }
 
 private:
     vrx::String m_texture_disabled;
+    eLook m_look = LOOK_OK;
 };
