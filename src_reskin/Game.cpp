@@ -1,4 +1,5 @@
 #include "Game.h"
+#include "AppDelegate.h"
 #include "Effects/FlyingIconText.h"
 #include "Effects/FlyingIconTextExt.h"
 #include "Effects/SpriteAnimEffect.h"
@@ -140,6 +141,8 @@ cGame::~cGame()
     VRX_TRY
     // The input must not call a level that is gone, nor its music play on.
     bindHandlers(false);
+    if (vrx::cAppDelegate* delegate = vrx::cAppDelegate::getSingletonPtr())
+        delegate->forgetScreen(this);
     stopMusic();
     m_eco_music.reset();
     // The tips go first: the tool tips hanging on the level's buttons leave them on the way.
@@ -271,7 +274,7 @@ vrx::Bool cGame::processLoad()
     VRX_CATCH("bool cGame::processLoad()")
 }
 
-void cGame::onLoadFinish() {}
+void cGame::onLoadFinish() { start(); }
 
 void cGame::loadStaticMap(vrx::iXml* xml_doc)
 {
@@ -483,6 +486,7 @@ void cGame::getUnitPerimeter(cUnitPtr unit, tUnitsPtrList& cells)
 void cGame::drawGraph(const String& cell_type)
 {
     VRX_TRY
+    discardGraph(cell_type);
     for (cUnitPtr& cell : m_cells)
     {
         if (!cell->isTypeOf(cell_type))
