@@ -8,6 +8,7 @@
 #include "LevelFile.h"
 #include "LevelSave.h"
 #include "SaveRecord.h"
+#include "Tips/TooltipManager.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/IconTextExt.h"
 #include "UI/LevelUI.h"
@@ -155,6 +156,9 @@ cGame::~cGame()
         delegate->forgetScreen(this);
     stopMusic();
     m_eco_music.reset();
+    // The tips go first: the tool tips hanging on the level's buttons leave them on the way.
+    delete m_tooltip_manager;
+    m_tooltip_manager = nullptr;
     delete m_pause_pic;
     forgetLevelUI();
     VRX_CATCH("cGame::~cGame()")

@@ -39,6 +39,7 @@ class cIconTextExt;
 class cLevelUI;
 class cSpriteAnimEffect;
 class cToolPanel;
+class TooltipManager;
 class cUnitProgress;
 class cUIButton;
 
@@ -436,6 +437,8 @@ public:
     vrx::Int m_rent_added_count = 0;
     // Made and destroyed with the level; its actions go before the level's views.
     GameController m_game_controller;
+    // The level's tips: made by start, deleted with the level.
+    TooltipManager* m_tooltip_manager = nullptr;
 
 private:
     vrx::Bool housePanelHeldByTutorial() const;

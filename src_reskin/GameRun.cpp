@@ -6,6 +6,7 @@
 #include "GameConfig.h"
 #include "GameSounds.h"
 #include "LevelSave.h"
+#include "Tips/TooltipManager.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/LevelUI.h"
 #include "UI/ToolPanel.h"
@@ -65,7 +66,12 @@ vrx::Bool cGame::housePanelHeldByTutorial() const
 }
 
 iLevelInterface& cGame::levelInterface() { return orIdle(m_interfaces.ui); }
-iLevelTooltips& cGame::tooltips() { return orIdle(m_interfaces.tooltips); }
+iLevelTooltips& cGame::tooltips()
+{
+    if (!m_interfaces.tooltips && m_tooltip_manager)
+        return *m_tooltip_manager;
+    return orIdle(m_interfaces.tooltips);
+}
 iLevelTutorial& cGame::tutorial() { return orIdle(m_interfaces.tutorial); }
 iLevelAwards& cGame::awards() { return orIdle(m_interfaces.awards); }
 iLevelComics& cGame::comics() { return orIdle(m_interfaces.comics); }
@@ -105,6 +111,8 @@ void cGame::start()
         if (m_level_num > profileInt("MaxFinishedLvl"))
             tutorial().clearTipsForLevel(m_level_num);
     }
+    if (!m_tooltip_manager && !TooltipManager::getSingletonPtr())
+        m_tooltip_manager = new TooltipManager();
     enable();
     alphaShow();
     if (m_level_ui)

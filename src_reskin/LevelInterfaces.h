@@ -3,8 +3,13 @@
 // until the screen behind it exists; a test sets its own to see what the level reported.
 #pragma once
 
+#include "Units/UnitsPrerequisites.h"
 #include "vrxTypes.h"
 
+namespace vrx
+{
+    class cView;
+}
 class cGameResources;
 
 // The level's interface: parameter panel, house panel, goals panel and diagnostics line.
@@ -41,6 +46,13 @@ class iLevelTooltips
 public:
     virtual ~iLevelTooltips() = default;
     virtual void hideAllTooltips() {}
+    // The tool panel's button lost the pointer.
+    virtual void toolBtnUnhovered() {}
+    // The pointer rests on a unit's view, or left it.
+    virtual void unitHovered(vrx::cView* /*unit_view*/) {}
+    virtual void unitUnhovered() {}
+    // A unit left the level: its tip goes with it.
+    virtual void onUnitDestroy(cUnitPtr /*unit*/) {}
 };
 
 // The tutorial's tips.

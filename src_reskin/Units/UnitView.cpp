@@ -451,6 +451,8 @@ void cUnitView::hovered()
     // Pointing at a building whose rent waits collects it.
     if (m_status_icon == STATUS_RENT)
         u->giveRent();
+    if (cGame* game = cGame::getSingletonPtr())
+        game->tooltips().unitHovered(this);
     VRX_CATCH("void cUnitView::hovered()")
 }
 
@@ -470,6 +472,8 @@ void cUnitView::unhovered()
         if (cUnitPtr neighbour = weak.lock())
             if (neighbour->getState() == US_IDLE)
                 neighbour->stopFadeEffect();
+    if (cGame* game = cGame::getSingletonPtr())
+        game->tooltips().unitUnhovered();
     VRX_CATCH("void cUnitView::unhovered()")
 }
 
