@@ -490,9 +490,18 @@ void cGame::onShowGameMenu_mouse(vrx::cView* /*btn*/)
 // until it comes the level only holds the bindings.
 bool cGame::onMouse_s(vrx::cView* /*view*/, const OIS::MouseEvent& /*evt*/) { return false; }
 
-bool cGame::s_onMouseClick(vrx::cView* /*view*/, const OIS::MouseEvent& /*evt*/, OIS::MouseButtonID /*id*/)
+// A left press off the tool panel closes it.
+bool cGame::s_onMouseClick(vrx::cView* view, const OIS::MouseEvent& evt, OIS::MouseButtonID id)
 {
+    VRX_TRY
+    cGame* game = static_cast<cGame*>(view);
+    if (id != OIS::MB_Left || !game->m_tool_panel)
+        return false;
+    const vrx::Vector2 point(static_cast<vrx::Float>(evt.state.X.abs), static_cast<vrx::Float>(evt.state.Y.abs));
+    if (!game->m_tool_panel->pointInRect(point))
+        game->m_tool_panel->stop();
     return false;
+    VRX_CATCH("bool cGame::s_onMouseClick(cView* view, const OIS::MouseEvent& evt, OIS::MouseButtonID id)")
 }
 
 bool cGame::s_onRightMouseClick(vrx::cView* /*view*/, const OIS::MouseEvent& /*evt*/, OIS::MouseButtonID /*id*/)

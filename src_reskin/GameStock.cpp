@@ -2,6 +2,7 @@
 // unit buttons, the rent display, the interface), buying workers, the unit list when a unit leaves,
 // and the flying texts and coins that show what an action cost or brought.
 #include "Game.h"
+#include "UI/ToolPanel.h"
 #include "AwardManager.h"
 #include "Effects/FlyingIconText.h"
 #include "Effects/FlyingIconTextExt.h"
@@ -25,6 +26,8 @@ void cGame::onResourcesChanged(cGameResources* resources)
         unit->onResourcesChanged(resources);
     updateRent();
     levelInterface().onResourcesChanged(resources);
+    if (m_tool_panel && m_tool_panel->isOwnVisible())
+        m_tool_panel->refreshActions();
     awards().ruleXmoreY(AWARD_MONEY, money);
     VRX_CATCH("void cGame::onResourcesChanged(cGameResources* resources)")
 }
