@@ -262,38 +262,46 @@ namespace vrx::test
         EXPECT_FALSE(m_panel->pointInRect(house));
     }
 
-    TEST_F(HousePanelTest, AReleaseClosesThePanelUnlessTheButtonIsInactiveOrThePointerLeft)
+    TEST_F(HousePanelTest, AReleaseStartsADragAndClosesThePanelUnlessTheButtonIsInactiveOrThePointerLeft)
     {
+        auto pointAt = [this](const Vector2& at) {
+            OIS::MouseState s;
+            s.width = 1024;
+            s.height = 768;
+            s.X.abs = static_cast<int>(at.x);
+            s.Y.abs = static_cast<int>(at.y);
+            m_input->mouseMoved(OIS::MouseEvent(nullptr, s));
+        };
+        ASSERT_TRUE(startLevel());
+        // A locked type ignores the release.
+        cHouseView* tower = houses(0)[2];
+        m_panel->open(false);
+        m_panel->setCurrentTab(0);
+        pointAt(Vector2(200, 500));
+        tower->unclicked();
+        EXPECT_FALSE(m_panel->isClosed());
+        EXPECT_FALSE(m_game->isDragging());
+
         cHouseView* villa = houses(0)[1];
         const struct
         {
             Int money;
             Vector2 pointer;
-            Bool closes;
+            Bool drags;
         } cases[] = {{100, Vector2(150, 500), false}, {1000, Vector2(300, 300), false}, {1000, Vector2(150, 500), true}};
         for (const auto& c : cases)
         {
             stock(c.money, 10);
+            m_panel->update();
             m_panel->open(false);
             m_panel->setCurrentTab(0);
-            m_input->mouseMoved(OIS::MouseEvent(nullptr, [&] {
-                OIS::MouseState s;
-                s.width = 1024;
-                s.height = 768;
-                s.X.abs = static_cast<int>(c.pointer.x);
-                s.Y.abs = static_cast<int>(c.pointer.y);
-                return s;
-            }()));
+            pointAt(c.pointer);
             villa->unclicked();
-            EXPECT_EQ(c.closes, m_panel->isClosed()) << c.money;
-            EXPECT_EQ(!c.closes, villa->newIcon()->isOwnVisible()) << "the badge goes once the type is taken";
+            EXPECT_EQ(c.drags, m_panel->isClosed()) << c.money;
+            EXPECT_EQ(c.drags, m_game->isDragging()) << c.money;
+            EXPECT_EQ(!c.drags, villa->newIcon()->isOwnVisible()) << "the badge goes once the type is taken";
         }
-        // A locked type ignores the release.
-        cHouseView* tower = houses(0)[2];
-        m_panel->open(false);
-        m_panel->setCurrentTab(0);
-        tower->unclicked();
-        EXPECT_FALSE(m_panel->isClosed());
+        m_game->stopDragHouse(true);
     }
 
     TEST_F(HousePanelTest, LayoutFaultsAreLoggedAndSkipped)

@@ -33,9 +33,6 @@ namespace
         return static_cast<vrx::Float>(static_cast<vrx::Int>(size.y));
     }
 
-    // The level starts dragging a new building of the type.
-    void startDrag(cGame& /*game*/, const cUnitTypePtr& /*type*/) {}
-
     void loadChild(vrx::iXml* xml_doc, const vrx::String& name, vrx::cView* view)
     {
         vrx::iXml* child = nullptr;
@@ -298,7 +295,7 @@ void cHouseView::unclicked()
         tutorial->stopCurrentTip();
     cGame* game = cGame::getSingletonPtr();
     if (game)
-        startDrag(*game, m_unit_type);
+        game->startDragHouse(m_unit_type);
     if (m_panel)
         m_panel->close();
 

@@ -44,9 +44,6 @@ namespace
         return game ? game->m_level_num : 0;
     }
 
-    // The level's build menu goes out of the way of the row.
-    void closeHousePanel() {}
-
     // The area the interface is laid out in: the panel's positions are in its coordinates.
     vrx::Vector2 interfaceArea()
     {
@@ -231,7 +228,8 @@ void cToolPanel::start(cUnitView* unit_view)
     {
         const cUIButton* last = button(m_row.back());
         if (last->getPosition().y >= cGameConfig::getSingleton().m_max_toolpanel_y)
-            closeHousePanel();
+            if (cGame* level = cGame::getSingletonPtr())
+                level->openHousePanel(false);
     }
 
     const cUnitPtr unit = m_unit.lock();
