@@ -4,6 +4,7 @@
 #include "Game.h"
 #include "UI/LevelUI.h"
 #include "ui/views/uiPicture.h"
+#include "UI/ToolPanel.h"
 #include "AwardManager.h"
 #include "Effects/FlyingIconText.h"
 #include "Effects/FlyingIconTextExt.h"
@@ -27,6 +28,8 @@ void cGame::onResourcesChanged(cGameResources* resources)
         unit->onResourcesChanged(resources);
     updateRent();
     levelInterface().onResourcesChanged(resources);
+    if (m_tool_panel && m_tool_panel->isOwnVisible())
+        m_tool_panel->refreshActions();
     awards().ruleXmoreY(AWARD_MONEY, money);
     VRX_CATCH("void cGame::onResourcesChanged(cGameResources* resources)")
 }

@@ -36,6 +36,8 @@ public:
     vrx::Bool isDone(vrx::Int tip) const { return m_done.count(tip) != 0; }
     // Closes the tip on screen and marks it done.
     void stopCurrentTip();
+    // Marks the tip done, whether or not it was ever shown.
+    void setDone(vrx::Int tip) { m_done.insert(tip); }
 
 private:
     vrx::Int m_current = -1;
