@@ -1,11 +1,17 @@
 #include "AppDelegate.h"
+#include "FirstScreen.h"
+#include "Game.h"
 #include "GameConfig.h"
 #include "GameSounds.h"
+#include "Menus/FadeScreen.h"
+#include "UI/YesNoExit.h"
 #include "ui/utils/uiComponentUI.h"
 #include "ui/utils/uiScavenger.h"
+#include "vrxApplication.h"
 #include "vrxCallStack.h"
 #include "vrxEngine.h"
 #include "vrxLog.h"
+#include "vrxProfile.h"
 #include "vrxSoundManager.h"
 
 namespace vrx
@@ -17,25 +23,102 @@ namespace vrx
         new cGameConfig();
         // The window-mode watcher joins here.
         new cGameSounds();
-        // The fade screen and the first screen join here.
+        (new cFadeScreen())->hide();
+        m_current_screen = new cFirstScreen();
         VRX_CATCH("void cAppDelegate::createComponents()")
+    }
+
+    void cAppDelegate::pauseCurrentScreen(Bool pause)
+    {
+        // The tutorial's tip window joins here: a tip that did not pause the level pauses it with
+        // the window.
+        if (!m_current_screen)
+            return;
+        cGame* game = cGame::getSingletonPtr();
+        if (game && m_current_screen == game)
+            game->setPause(pause);
+        // The comics player pauses here once it exists.
+        else if (pause)
+            m_current_screen->disable();
+        else
+            m_current_screen->enable();
     }
 
     Bool cAppDelegate::onClose()
     {
         VRX_TRY
-        if (m_exit_dialog_open)
+        if (m_exit_dialog_shown)
             return false;
-        // Until the exit confirmation exists, closing the window quits the game.
-        return true;
+        pauseCurrentScreen(true);
+        cYesNoExit* dialog = new cYesNoExit();
+        dialog->m_on_yes = &cAppDelegate::onExitConfirm;
+        dialog->m_on_no = &onExitDecline;
+        dialog->hide();
+        dialog->showTransparently();
+        dialog->enable();
+        if (cFadeScreen* fade = cFadeScreen::getSingletonPtr())
+            fade->show(dialog);
+        m_exit_dialog_shown = true;
+        return false;
         VRX_CATCH("bool cAppDelegate::onClose()")
+    }
+
+    void cAppDelegate::onExitConfirm(cView* _yesno)
+    {
+        VRX_TRY
+        if (_yesno)
+        {
+            _yesno->hide();
+            _yesno->disable();
+            cScavenger::discard(_yesno);
+        }
+        if (cAppDelegate* delegate = getSingletonPtr())
+            delegate->m_exit_dialog_shown = false;
+        if (cGame* game = cGame::getSingletonPtr())
+        {
+            // The level being played is written to its save here once the save exists.
+            if (game->m_game_state == PLAYING)
+                logMessage("The level was being played; it is not saved yet");
+            delete game;
+        }
+        if (cApplication* application = cApplication::getSingletonPtr())
+            application->stop();
+        VRX_CATCH("void cAppDelegate::onExitConfirm(cView* _yesno)")
+    }
+
+    void onExitDecline(cView* _yesno)
+    {
+        VRX_TRY
+        if (_yesno)
+            _yesno->discardTransparently();
+        cAppDelegate* delegate = cAppDelegate::getSingletonPtr();
+        if (!delegate)
+            return;
+        delegate->m_exit_dialog_shown = false;
+        if (cFadeScreen* fade = cFadeScreen::getSingletonPtr())
+            fade->hide();
+        delegate->pauseCurrentScreen(false);
+        VRX_CATCH("void onExitDecline(cView* _yesno)")
+    }
+
+    void cAppDelegate::forgetScreen(cView* screen)
+    {
+        if (m_current_screen == screen)
+            m_current_screen = nullptr;
     }
 
     void cAppDelegate::onShutdown()
     {
         VRX_TRY
-        // The game's screens and the profile service go here, before the sounds.
+        // The menus are discarded here once they exist. A level still running (the game stopped by
+        // a signal) goes before the sounds and the interface it uses.
+        delete cFirstScreen::getSingletonPtr();
+        delete cGame::getSingletonPtr();
+        m_current_screen = nullptr;
+        // A profile the player named "Editor_profile" is theirs like any other: it stays.
+        delete cProfile::getSingletonPtr();
         delete cGameSounds::getSingletonPtr();
+        delete cFadeScreen::getSingletonPtr();
         cScavenger::freeAll();
         if (cComponentUI* ui = cComponentUI::getSingletonPtr())
         {
@@ -56,6 +139,7 @@ namespace vrx
     void cAppDelegate::onFocusChanged(Bool active)
     {
         VRX_TRY
+        // Losing the focus in play opens the in-level menu once it exists; till then the sounds pause.
         if (iSoundManager* sound = iSoundManager::getSingletonPtr())
         {
             if (active)

@@ -1,15 +1,24 @@
 // The game's side of the engine: its folders and packs, its components and first screen, and what
-// happens when the player closes the window or the game loses focus.
+// happens when the player closes the window or the game loses focus. Closing asks first: the screen
+// that is current pauses under the exit question; Yes saves a level being played and quits, No
+// resumes that screen.
 #pragma once
 
 #include "vrxAppDelegate.h"
+#include "vrxSingleton.h"
 
 namespace vrx
 {
-    class cAppDelegate : public iAppDelegate
+    class cView;
+
+    class cAppDelegate : public iAppDelegate, public cSingleton<cAppDelegate>
     {
     public:
+        cAppDelegate() = default;
+        ~cAppDelegate() override = default;
+
         void createComponents() override;
+        // Shows the exit question (once) and always answers false: the window stays until Yes.
         Bool onClose() override;
         void onShutdown() override;
         void onFocusChanged(Bool active) override;
@@ -21,9 +30,23 @@ namespace vrx
         Int getIconId() override { return 101; }
         Bool useEngineDebug() override { return false; }
 
-        Bool isExitDialogOpen() const { return m_exit_dialog_open; }
+        // The exit question's answers.
+        static void onExitConfirm(cView* _yesno);
+
+        Bool isExitDialogShown() const { return m_exit_dialog_shown; }
+        // The screen that pauses while the exit question is up; never deleted by the delegate.
+        cView* getCurrentScreen() const { return m_current_screen; }
+        void setCurrentScreen(cView* screen) { m_current_screen = screen; }
+        // A screen that goes away while it is current is forgotten.
+        void forgetScreen(cView* screen);
 
     private:
-        Bool m_exit_dialog_open = false;
+        friend void onExitDecline(cView* _yesno);
+        void pauseCurrentScreen(Bool pause);
+
+        Bool m_exit_dialog_shown = false;
+        cView* m_current_screen = nullptr;
     };
+
+    void onExitDecline(cView* _yesno);
 }

@@ -1,4 +1,5 @@
 #include "Game.h"
+#include "AppDelegate.h"
 #include "Effects/FlyingIconText.h"
 #include "Effects/FlyingIconTextExt.h"
 #include "Effects/SpriteAnimEffect.h"
@@ -139,6 +140,8 @@ cGame::~cGame()
     VRX_TRY
     // The input must not call a level that is gone, nor its music play on.
     bindHandlers(false);
+    if (vrx::cAppDelegate* delegate = vrx::cAppDelegate::getSingletonPtr())
+        delegate->forgetScreen(this);
     stopMusic();
     m_eco_music.reset();
     delete m_pause_pic;
@@ -267,7 +270,7 @@ vrx::Bool cGame::processLoad()
     VRX_CATCH("bool cGame::processLoad()")
 }
 
-void cGame::onLoadFinish() {}
+void cGame::onLoadFinish() { start(); }
 
 void cGame::loadStaticMap(vrx::iXml* xml_doc)
 {
@@ -479,6 +482,7 @@ void cGame::getUnitPerimeter(cUnitPtr unit, tUnitsPtrList& cells)
 void cGame::drawGraph(const String& cell_type)
 {
     VRX_TRY
+    discardGraph(cell_type);
     for (cUnitPtr& cell : m_cells)
     {
         if (!cell->isTypeOf(cell_type))

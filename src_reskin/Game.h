@@ -148,6 +148,25 @@ public:
     // When the player has no free workers, asks the tutorial for its workers tip.
     void checkWorkersTutorial();
     vrx::Bool isDragging() const { return m_is_dragging; }
+
+    // Building by drag and drop. The house panel starts a drag of a type the player can pay for; the
+    // ghost follows the pointer over the plots (free ones show state 7, the footprint state 6 when it
+    // fits, state 8 where it does not or where waste lies); a left release on a fitting place builds,
+    // an unfit one keeps the drag unless it is over the house panel; the right button cancels.
+    void startDragHouse(cUnitTypePtr unit_type);
+    void processDragHouse(vrx::Bool force_update);
+    // false drops the building, true cancels the drag; nothing while no drag runs.
+    void stopDragHouse(vrx::Bool force);
+    // Every cell of the footprint with its reference cell at cell is a free plot marked as fitting.
+    vrx::Bool canBuildUnitHere(const vrx::Vector2& cell, cUnitTypePtr ut);
+    void discardGraph(const vrx::String& cell_type);
+    // Units that could hide the ghost on screen fade out; those no longer near come back.
+    void fadeDragUnitNeighbours(cUnitPtr drag_unit);
+    void updateUnitsHoverState();
+    // Opens or closes the house panel of the level interface.
+    void openHousePanel(vrx::Bool open);
+    void onMouse(vrx::cView* view, const OIS::MouseEvent& evt);
+    static bool unclick_s(vrx::cView* view, const OIS::MouseEvent& evt, OIS::MouseButtonID id);
     // The player's money.
     vrx::Int getScore() const;
     vrx::Int ecoValue() const { return m_eco_value; }
@@ -402,6 +421,7 @@ public:
     GameController m_game_controller;
 
 private:
+    vrx::Bool housePanelHeldByTutorial() const;
     // The good or bad ecology music of the level's district.
     void playEcoMusic(vrx::Bool good);
     void bindHandlers(vrx::Bool bind);

@@ -34,6 +34,9 @@ void cGame::onActionFinished()
     updatePplValue();
     updateRent();
     m_goals.update(GOAL_UNIT_COUNT, cUnitPtr(), 0);
+    // The plots and the preview under a dragged building follow the new figures.
+    if (m_is_dragging)
+        processDragHouse(true);
     updateUI();
     updateDiagInfo();
     VRX_CATCH("void cGame::onActionFinished()")

@@ -1,9 +1,11 @@
 // The level's run: from the start of a loaded level through its opening, play and pauses to its
 // results and teardown, the frame process, and the screens around the level it reports to.
 #include "Game.h"
+#include "AppDelegate.h"
 #include "AwardManager.h"
 #include "GameConfig.h"
 #include "GameSounds.h"
+#include "Tutorial/TutorialManager.h"
 #include "UI/ToolPanel.h"
 #include "Units/Unit.h"
 #include "Units/UnitType.h"
@@ -51,6 +53,13 @@ namespace
     {
         return vrx::cProfile::hasIntProperty(name) ? vrx::cProfile::getIntProperty(name) : 0;
     }
+}
+
+// The first level keeps the house panel shut until its first two tips are done.
+vrx::Bool cGame::housePanelHeldByTutorial() const
+{
+    const cTutorialManager* tutorial = cTutorialManager::getSingletonPtr();
+    return m_level_info.m_level == 1 && tutorial && (!tutorial->isDone(0) || !tutorial->isDone(1));
 }
 
 iLevelInterface& cGame::levelInterface() { return orIdle(m_interfaces.ui); }
@@ -106,7 +115,10 @@ void cGame::start()
         m_comics_seen = 1;
         startMusic();
         setPause(true);
+        if (vrx::cAppDelegate* delegate = vrx::cAppDelegate::getSingletonPtr())
+            delegate->setCurrentScreen(this);
     }
+    openHousePanel(false);
     VRX_CATCH("void cGame::start()")
 }
 
@@ -125,6 +137,8 @@ void cGame::bindHandlers(vrx::Bool bind)
             input->bindMousePress(this, &cGame::s_onMouseClick);
         if (!input->isMouseReleaseBound(this, &cGame::s_onRightMouseClick))
             input->bindMouseRelease(this, &cGame::s_onRightMouseClick);
+        if (m_is_dragging && !input->isMouseReleaseBound(this, &cGame::unclick_s))
+            input->bindMouseRelease(this, &cGame::unclick_s);
     }
     else
     {
@@ -132,6 +146,7 @@ void cGame::bindHandlers(vrx::Bool bind)
         input->unbindMouseMove(this, &cGame::onMouse_s);
         input->unbindMousePress(this, &cGame::s_onMouseClick);
         input->unbindMouseRelease(this, &cGame::s_onRightMouseClick);
+        input->unbindMouseRelease(this, &cGame::unclick_s);
     }
 }
 
@@ -155,6 +170,8 @@ void cGame::setPause(vrx::Bool flag)
             m_pause_pic->hide();
         if (m_game_state == READY)
             m_pause_text.show();
+        else if (!m_is_dragging && m_game_state != BRIEF && !housePanelHeldByTutorial())
+            openHousePanel(true);
     }
     m_game_controller.setPause(flag);
     for (const cUnitPtr& unit : m_units)
@@ -200,6 +217,8 @@ void cGame::onComicsFinished()
         showAchievements();
         return;
     }
+    if (vrx::cAppDelegate* delegate = vrx::cAppDelegate::getSingletonPtr())
+        delegate->setCurrentScreen(this);
     startMusic();
     onBriefingStop();
     VRX_CATCH("void cGame::onComicsFinished()")
@@ -337,6 +356,7 @@ void cGame::process()
     }
     if (m_game_state == PLAYING && m_goals.isAllGoalsDone())
     {
+        stopDragHouse(true);
         levelInterface().updateGameGoals();
         saveLevelToProfile();
         giveLevelAwards();
@@ -350,6 +370,8 @@ void cGame::process()
         }
         return;
     }
+    if (m_is_dragging)
+        processDragHouse(false);
     if (m_game_state <= READY)
         return;
     processDynGarbage(dt);
@@ -412,6 +434,18 @@ void cGame::finishLevel()
     clearTutorAllowedViews();
     clearTutorAllowedUnits();
     m_tutor_unit.reset();
+    if (m_is_dragging)
+    {
+        if (vrx::cInputManagerUI* input = vrx::cInputManagerUI::getSingletonPtr())
+            input->unbindMouseRelease(this, &cGame::unclick_s);
+        if (const cUnitPtr ghost = m_drag_unit)
+        {
+            m_drag_unit.reset();
+            ghost->hide();
+            ghost->destroy();
+        }
+        m_is_dragging = false;
+    }
     tutorial().cancelActiveTip();
     destroyUnits();
     destroyCells();
@@ -484,18 +518,4 @@ void cGame::onShowGameMenu_mouse(vrx::cView* /*btn*/)
         game->menu().show();
     }
     VRX_CATCH("void cGame::onShowGameMenu_mouse(cView* btn)")
-}
-
-// Hover, clicks outside the tool panel and the end of a drag belong to building by drag and drop;
-// until it comes the level only holds the bindings.
-bool cGame::onMouse_s(vrx::cView* /*view*/, const OIS::MouseEvent& /*evt*/) { return false; }
-
-bool cGame::s_onMouseClick(vrx::cView* /*view*/, const OIS::MouseEvent& /*evt*/, OIS::MouseButtonID /*id*/)
-{
-    return false;
-}
-
-bool cGame::s_onRightMouseClick(vrx::cView* /*view*/, const OIS::MouseEvent& /*evt*/, OIS::MouseButtonID /*id*/)
-{
-    return false;
 }

@@ -29,6 +29,10 @@ public:
     // calls cGame::onStartUIEffectFinished at the end; false when it has no slide to show, and the
     // level then goes on at once.
     virtual vrx::Bool slideInParams(vrx::Int /*blocks*/) { return false; }
+    // The house panel: opened (with its effect) or closed, and whether a point in interface
+    // coordinates lies on it (a building dropped there goes back).
+    virtual void openHousePanel(vrx::Bool /*open*/) {}
+    virtual vrx::Bool isPointOnHousePanel(const vrx::Vector2& /*point*/) { return false; }
 };
 
 // The tooltips over units and buttons.

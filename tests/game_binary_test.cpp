@@ -108,8 +108,11 @@ namespace vrx
         EXPECT_EQ(before, after.substr(0, before.size())) << "the second start leaves the first one's log alone";
         EXPECT_EQ(std::string::npos, after.find("engine version", before.size())) << "and starts no engine of its own";
 
-        // The window manager's close request ends the game through its shutdown.
+        // The window manager's close request asks first (the question's answers are tested with the
+        // delegate); a stop signal then ends the game through its shutdown.
         sendCloseRequest(std::stoul(window));
+        EXPECT_EQ(-1, waitForExit(first, std::chrono::seconds(2))) << "the game asks before it ends";
+        kill(first, SIGTERM);
         int code = waitForExit(first, std::chrono::seconds(20));
         if (code == -1)
         {

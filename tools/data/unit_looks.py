@@ -194,8 +194,18 @@ def building(name, level, damaged=False):
     return w, int(H), '\n'.join(parts)
 
 
-def cell_svg(name):
+# The plot's looks while a building is dragged: free (state 7), inside a footprint that fits
+# (state 6), blocked (state 8): the lot's colour with a coloured rim and dashes.
+LOT_DRAG_LOOKS = {'Free': ('#e8d2a6', '#f4f1e4'), 'Fit': ('#9fd27f', '#3f8f3a'), 'Blocked': ('#e89a86', '#e2473f')}
+
+
+def cell_svg(name, kind=None):
     w, h = TILE_W + 2, TILE_H + 2
+    if kind:
+        fill, rim = LOT_DRAG_LOOKS[kind]
+        body = [poly(diamond(w / 2, h / 2, 1), fill, rim, 1.5),
+                poly(diamond(w / 2, h / 2, 1, 10), 'none', rim, 1, ' stroke-dasharray="3 3"')]
+        return w, h, '\n'.join(body)
     fill = CELLS[name]
     body = [poly(diamond(w / 2, h / 2, 1), fill, shade(fill, 0.7), 1)]
     if name == 'RoadCell':
@@ -352,6 +362,13 @@ def main():
             write(os.path.join(ART, name + '.svg'), svg(w, h, b))
             states.append(state('Idle', [pic(name, (w, h))]))
             rows = [[('idle', 'Idle'), ('build', 'Idle'), ('destroy', 'Idle'), ('player', 'Idle'), ('enemy', 'Idle')]]
+            if name == 'LotCell':
+                for kind in ('Free', 'Fit', 'Blocked'):
+                    lw, lh, lb = cell_svg(name, kind)
+                    write(os.path.join(ART, name + kind + '.svg'), svg(lw, lh, lb))
+                    states.append(state(kind, [pic(name + kind, (lw, lh))]))
+                rows = [[('idle', 'Idle'), ('build', 'Idle'), ('destroy', 'Idle'), ('player', 'Fit'), ('enemy', 'Free'),
+                         ('damaged', 'Blocked')]]
         elif cat in ('vehicle', 'peds'):
             frames = 12 if cat == 'vehicle' else 4
             row = []

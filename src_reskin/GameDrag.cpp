@@ -1,0 +1,398 @@
+// Building by drag and drop: the ghost of a new building follows the pointer over the plots, which
+// show where it fits; a left release on a fitting place builds it, the right button cancels. Also the
+// plot grid's redraw, the fading of units that could hide the ghost, and the level's mouse handlers.
+#include "Game.h"
+#include "GameConfig.h"
+#include "GameConstants.h"
+#include "Tutorial/TutorialManager.h"
+#include "UI/ToolPanel.h"
+#include "Units/Unit.h"
+#include "Units/UnitType.h"
+#include "Units/UnitUpgrade.h"
+#include "Units/ViewState.h"
+#include "ui/input/uiInputManager.h"
+#include "ui/views/uiTextLine.h"
+#include "vrxCallStack.h"
+#include "vrxLog.h"
+
+#include <algorithm>
+#include <memory>
+#include <set>
+
+namespace
+{
+    using vrx::Bool;
+    using vrx::Float;
+    using vrx::Int;
+    using vrx::String;
+    using vrx::Vector2;
+
+    const String kLotCell = "LotCell";
+    // Any lock other than 0 keeps actions and panel commands off a unit: the ghosts carry this one.
+    const Int kGhostLock = 12;
+    // A footprint larger than this on an axis is taken as this: the loops over it stay short.
+    const Int kLargestFootprint = 16;
+
+    Int footprintSide(Float size) { return std::min(kLargestFootprint, static_cast<Int>(size)); }
+
+    Bool isWaste(const cUnitPtr& unit)
+    {
+        return unit && (unit->isCategoryOf(CATEGORY_WASTE) || unit->isCategoryOf(CATEGORY_DYNWASTE));
+    }
+
+    Vector2 pointerPosition()
+    {
+        const vrx::cInputManagerUI* input = vrx::cInputManagerUI::getSingletonPtr();
+        return input ? input->getMousePosition() : Vector2::ZERO;
+    }
+
+    // The tips that guide the drop: while one is on screen the right button does not cancel.
+    Bool dropTipOnScreen()
+    {
+        const cTutorialManager* tutorial = cTutorialManager::getSingletonPtr();
+        const Int tip = tutorial ? tutorial->currentTip() : -1;
+        return tip == 3 || tip == 5 || tip == 9 || tip == 25;
+    }
+}
+
+void cGame::startDragHouse(cUnitTypePtr unit_type)
+{
+    VRX_TRY
+    if (!unit_type || m_is_dragging)
+        return;
+    if (vrx::cInputManagerUI* input = vrx::cInputManagerUI::getSingletonPtr())
+        if (!input->isMouseReleaseBound(this, &cGame::unclick_s))
+            input->bindMouseRelease(this, &cGame::unclick_s);
+    for (const cUnitPtr& cell : m_cells)
+        if (cell->isTypeOf(kLotCell) && !cell->getHolder())
+            cell->setState(US_ENEMY, true);
+    m_drag_start_pos = pointerPosition();
+    m_drag_unit = cUnit::createUnit("drag_unit", unit_type->m_type_id, 0, m_drag_start_pos);
+    m_drag_unit->setPlayer(true);
+    m_drag_unit->setState(US_IDLE, true);
+    m_drag_unit->m_lock = kGhostLock;
+    m_drag_unit->setDeep(m_drag_unit_deep);
+    m_drag_unit->setOffset(m_drag_unit->getOffset() + cGameConfig::getSingleton().m_units_drag_offset);
+    m_drag_unit->show();
+    m_drag_is_eco = m_drag_unit->isCategoryOf(CATEGORY_ECO_UNIT) || isWaste(m_drag_unit);
+    m_drag_is_house = m_drag_unit->isCategoryOf(CATEGORY_HOUSE);
+    m_drag_is_commercial = m_drag_unit->isCategoryOf(CATEGORY_COMMERCIAL);
+    m_drag_unit_type = unit_type;
+    m_is_dragging = true;
+    // No button takes clicks while the building is carried (the in-level menu's button will, once the
+    // level has one).
+    clearTutorAllowedViews();
+    addTutorAllowedView(m_tutor_block_view);
+    m_drag_cell = Vector2(-1.0f, -1.0f);
+    VRX_CATCH("void cGame::startDragHouse(cUnitTypePtr unit_type)")
+}
+
+void cGame::processDragHouse(vrx::Bool force_update)
+{
+    VRX_TRY
+    if (!m_is_dragging || !m_drag_unit || !m_drag_unit_type)
+        return;
+    const Vector2 cell = posOnMapToCell(pointerPosition() - cGameConfig::getSingleton().m_units_drag_offset);
+    if (cell == m_drag_cell && !force_update)
+        return;
+
+    for (const cUnitPtr& plot : m_cells)
+    {
+        if (!plot->isTypeOf(kLotCell))
+            continue;
+        const cUnitPtr holder = plot->getHolder();
+        if (!holder)
+            plot->setState(US_ENEMY, true);
+        else if (isWaste(holder))
+            plot->setState(US_DAMAGED, true);
+    }
+    m_drag_cell = cell;
+
+    m_drag_unit->setPosition(cellCenterPoint(cell));
+    m_drag_unit->setDeep(m_drag_unit_deep);
+    m_drag_unit->setControlColor(m_normal_drag_color);
+    const Vector2 size = m_drag_unit_type->Size;
+    const Vector2 top_left = getTopLeftCell(cell, size);
+    const Int w = footprintSide(size.x);
+    const Int h = footprintSide(size.y);
+    Bool fits = true;
+    for (Int i = 0; i < w; ++i)
+        for (Int j = 0; j < h; ++j)
+        {
+            const cUnitPtr plot = getCellFromHash(top_left + Vector2(static_cast<Float>(i), static_cast<Float>(j)));
+            if (plot && plot->isTypeOf(kLotCell) && plot->getState() == US_ENEMY)
+                plot->setState(US_PLAYER, true);
+            else
+            {
+                // The rest of this column is not looked at; the next column still is.
+                fits = false;
+                break;
+            }
+        }
+    if (!fits)
+    {
+        m_drag_unit->setControlColor(m_forbid_drag_color);
+        for (Int i = 0; i < w; ++i)
+            for (Int j = 0; j < h; ++j)
+            {
+                const cUnitPtr plot = getCellFromHash(top_left + Vector2(static_cast<Float>(i), static_cast<Float>(j)));
+                if (plot && plot->isTypeOf(kLotCell) && !plot->getHolder())
+                    plot->setState(US_DAMAGED, true);
+            }
+    }
+
+    if (m_drag_is_eco || m_drag_is_commercial)
+    {
+        const Float value = m_drag_is_eco ? m_drag_unit_type->ecoSideEffectValue(-1)
+                                          : m_drag_unit_type->pplSideEffectValue(-1);
+        const Float margin = cGameConfig::getSingleton().m_eco_effect_distance;
+        const vrx::FloatRect reach(top_left.x - margin, top_left.y - margin, top_left.x + size.x - 1.0f + margin,
+                                   top_left.y + size.y - 1.0f + margin);
+        for (const cUnitPtr& unit : m_units)
+        {
+            if (unit->isLocked() || !unit->isCategoryOf(CATEGORY_HOUSE))
+                continue;
+            const vrx::FloatRect footprint(unit->getTopLeftCell().x, unit->getTopLeftCell().y,
+                                           unit->getBottomRightCell().x, unit->getBottomRightCell().y);
+            if (rectsIntersect(footprint, reach))
+            {
+                if (m_drag_is_eco)
+                    unit->showEcoEffectRent(value);
+                else
+                    unit->showPplSideEffect(value);
+            }
+            else
+            {
+                unit->hideEcoEffectRent();
+                unit->hidePplSideEffect();
+            }
+        }
+    }
+
+    m_drag_unit->setTopLeftCell(top_left);
+    m_drag_unit->setBottomRightCell(top_left + size - Vector2(1.0f, 1.0f));
+    if (m_drag_is_house)
+    {
+        if (fits)
+        {
+            const Float eco = calcSideEcoEffect(m_drag_unit);
+            const Float ppl = calcSidePplEffect(m_drag_unit);
+            if (eco != 0.0f)
+                m_drag_unit->showEcoEffectRent(eco);
+            if (ppl > 0.0f)
+                m_drag_unit->showPplSideEffect(ppl);
+            if (eco == 0.0f && ppl <= 0.0f)
+            {
+                m_drag_unit->hideEcoEffectRent();
+                m_drag_unit->hidePplSideEffect();
+            }
+        }
+        else
+        {
+            m_drag_unit->hideEcoEffectRent();
+            m_drag_unit->hidePplSideEffect();
+            m_drag_unit->setControlColor(m_forbid_drag_color);
+        }
+    }
+    m_drag_unit->setAlphaChilds(m_drag_unit_alpha);
+    fadeDragUnitNeighbours(m_drag_unit);
+    updateDiagInfo();
+    VRX_CATCH("void cGame::processDragHouse(Bool force_update)")
+}
+
+vrx::Bool cGame::canBuildUnitHere(const vrx::Vector2& cell, cUnitTypePtr ut)
+{
+    VRX_TRY
+    if (!ut)
+        return false;
+    const Vector2 top_left = getTopLeftCell(cell, ut->Size);
+    const Int w = footprintSide(ut->Size.x);
+    const Int h = footprintSide(ut->Size.y);
+    for (Int i = 0; i < w; ++i)
+        for (Int j = 0; j < h; ++j)
+        {
+            const cUnitPtr plot = getCellFromHash(top_left + Vector2(static_cast<Float>(i), static_cast<Float>(j)));
+            if (!plot || !plot->isTypeOf(kLotCell) || plot->getState() != US_PLAYER || plot->getHolder())
+                return false;
+        }
+    return true;
+    VRX_CATCH("Bool cGame::canBuildUnitHere(const Vector2& cell, cUnitTypePtr ut)")
+}
+
+void cGame::stopDragHouse(vrx::Bool force)
+{
+    VRX_TRY
+    if (!m_is_dragging)
+        return;
+    // The tutorial's steps of a drop and a cancel join here with the tutorial.
+    if (!force)
+    {
+        if (canBuildUnitHere(m_drag_cell, m_drag_unit_type))
+        {
+            if (!m_drag_unit_type->m_upgrades.empty() && !m_resources.isEnough(m_drag_unit_type->m_upgrades[0]->ResUp))
+                // The house panel offers only what the stock pays for; should the stock have shrunk
+                // meanwhile, the building goes back rather than standing unpaid.
+                vrx::logError(m_level_file_name + ": " + m_drag_unit_type->m_name +
+                              " was dropped but the stock cannot pay for it; nothing is built");
+            else
+            {
+                const Vector2 pos = cellCenterPoint(m_drag_cell);
+                const cUnitPtr unit =
+                    buildUnit(m_drag_unit_type->m_name, getTopLeftCell(m_drag_cell, m_drag_unit_type->Size), pos);
+                if (unit)
+                {
+                    unit->setCellPos(m_drag_cell);
+                    m_game_controller.buildUnit(unit, cUnitPtr());
+                    makeTopoSort();
+                }
+            }
+        }
+        else if (!levelInterface().isPointOnHousePanel(pointerPosition()))
+            return;
+    }
+
+    if (vrx::cInputManagerUI* input = vrx::cInputManagerUI::getSingletonPtr())
+        input->unbindMouseRelease(this, &cGame::unclick_s);
+    for (const cUnitPtr& unit : m_units)
+        if (unit->getState() != US_DESTROY)
+            unit->stopFadeEffect();
+    m_faded_units.clear();
+    for (const cUnitPtr& unit : m_units)
+    {
+        unit->hideEcoEffectRent();
+        unit->hidePplSideEffect();
+    }
+    openHousePanel(true);
+    drawGraph(kLotCell);
+    if (const cUnitPtr ghost = m_drag_unit)
+    {
+        m_drag_unit.reset();
+        ghost->hide();
+        ghost->destroy();
+    }
+    m_is_dragging = false;
+    clearTutorAllowedViews();
+    levelInterface().update();
+    if (const cUnitPtr tutor = m_build_tutor_unit)
+    {
+        m_build_tutor_unit.reset();
+        tutor->destroy();
+    }
+    VRX_CATCH("void cGame::stopDragHouse(Bool force)")
+}
+
+void cGame::discardGraph(const vrx::String& cell_type)
+{
+    VRX_TRY
+    for (const cUnitPtr& cell : m_cells)
+        if (cell->isTypeOf(cell_type))
+        {
+            cell->setState(US_HIDDEN, true);
+            cell->updateDiagInfo(false);
+        }
+    VRX_CATCH("void cGame::discardGraph(const String& cell_type)")
+}
+
+void cGame::fadeDragUnitNeighbours(cUnitPtr drag_unit)
+{
+    VRX_TRY
+    if (!drag_unit)
+        return;
+    const Vector2 ghost_size = drag_unit->unitType()->Size;
+    const Vector2 ghost_end = drag_unit->getBottomRightCell();
+    std::set<cUnitWeakPtr, std::owner_less<cUnitWeakPtr>> near;
+    for (const cUnitPtr& unit : m_units)
+    {
+        const cUnitTypePtr type = unit->unitType();
+        const Int gap_x = static_cast<Int>(unit->getTopLeftCell().x - ghost_end.x) - 1;
+        const Int gap_y = static_cast<Int>(unit->getTopLeftCell().y - ghost_end.y) - 1;
+        const Int reach_x = static_cast<Int>(ghost_size.x) + static_cast<Int>(type->Size.x);
+        const Int reach_y = static_cast<Int>(ghost_size.y) + static_cast<Int>(type->Size.y);
+        if (-reach_x < gap_x && gap_x < type->HeightX && -reach_y < gap_y && gap_y < type->HeightY)
+            near.insert(unit);
+    }
+    for (const cUnitWeakPtr& weak : near)
+    {
+        const cUnitPtr unit = weak.lock();
+        if (unit && m_faded_units.count(weak) == 0 && unit->getState() == US_IDLE)
+            unit->startFadeEffect();
+    }
+    for (const cUnitWeakPtr& weak : m_faded_units)
+    {
+        const cUnitPtr unit = weak.lock();
+        if (unit && near.count(weak) == 0 && unit->getState() == US_IDLE)
+            unit->stopFadeEffect();
+    }
+    m_faded_units.swap(near);
+    VRX_CATCH("void cGame::fadeDragUnitNeighbours(cUnitPtr drag_unit)")
+}
+
+void cGame::updateUnitsHoverState()
+{
+    VRX_TRY
+    const Vector2 mouse = pointerPosition();
+    for (const cUnitPtr& unit : m_units)
+    {
+        if (unit->currentState() && unit->currentState()->pointInRect(mouse))
+            unit->hovered();
+        else
+            unit->unhovered();
+    }
+    VRX_CATCH("void cGame::updateUnitsHoverState()")
+}
+
+void cGame::openHousePanel(vrx::Bool open)
+{
+    VRX_TRY
+    levelInterface().openHousePanel(open);
+    VRX_CATCH("void cGame::openHousePanel(Bool open)")
+}
+
+void cGame::onMouse(vrx::cView* /*view*/, const OIS::MouseEvent& /*evt*/)
+{
+    VRX_TRY
+    cheatHideCellPos();
+    VRX_CATCH("void cGame::onMouse(cView* view, const MouseEvent& evt)")
+}
+
+bool cGame::onMouse_s(vrx::cView* view, const OIS::MouseEvent& evt)
+{
+    VRX_TRY
+    if (cGame* game = cGame::getSingletonPtr())
+        game->onMouse(view, evt);
+    return true;
+    VRX_CATCH("bool cGame::onMouse_s(cView* view, const MouseEvent& evt)")
+}
+
+bool cGame::s_onMouseClick(vrx::cView* /*view*/, const OIS::MouseEvent& evt, OIS::MouseButtonID id)
+{
+    VRX_TRY
+    cGame* game = cGame::getSingletonPtr();
+    if (id != OIS::MB_Left || !game || !game->m_tool_panel)
+        return false;
+    const Vector2 at(static_cast<Float>(evt.state.X.abs), static_cast<Float>(evt.state.Y.abs));
+    if (!game->m_tool_panel->pointInRect(at))
+        game->m_tool_panel->stop();
+    return false;
+    VRX_CATCH("bool cGame::s_onMouseClick(cView* view, const MouseEvent& evt, MouseButtonID id)")
+}
+
+bool cGame::s_onRightMouseClick(vrx::cView* /*view*/, const OIS::MouseEvent& /*evt*/, OIS::MouseButtonID id)
+{
+    VRX_TRY
+    cGame* game = cGame::getSingletonPtr();
+    if (id == OIS::MB_Right && game && !dropTipOnScreen())
+        game->stopDragHouse(true);
+    return false;
+    VRX_CATCH("bool cGame::s_onRightMouseClick(cView* view, const MouseEvent& evt, MouseButtonID id)")
+}
+
+bool cGame::unclick_s(vrx::cView* /*view*/, const OIS::MouseEvent& /*evt*/, OIS::MouseButtonID id)
+{
+    VRX_TRY
+    if (id == OIS::MB_Left)
+        if (cGame* game = cGame::getSingletonPtr())
+            game->stopDragHouse(false);
+    return true;
+    VRX_CATCH("bool cGame::unclick_s(cView* view, const MouseEvent& evt, MouseButtonID id)")
+}

@@ -1,0 +1,154 @@
+#include "YesNoExit.h"
+#include "ui/input/uiInputManager.h"
+#include "ui/views/uiMultilineText.h"
+#include "ui/views/uiPicture.h"
+#include "ui/views/uiTextAnimButton.h"
+#include "vrxCallStack.h"
+#include "vrxLog.h"
+#include "vrxResourceManager.h"
+#include "vrxXml.h"
+#include "vrxXmlResource.h"
+
+const vrx::String cYesNoExit::LAYOUT_FILE = "UI/YesNoExit.xml";
+
+namespace
+{
+    cYesNoExit* boxOf(vrx::cView* button) { return button ? dynamic_cast<cYesNoExit*>(button->getParent()) : nullptr; }
+}
+
+cYesNoExit::cYesNoExit() : vrx::cBack(nullptr), m_on_yes(&cYesNoExit::defaultOnSelect), m_on_no(&cYesNoExit::defaultOnSelect)
+{
+    VRX_TRY
+    m_yes_button = new vrx::cTextAnimButton(this);
+    m_no_button = new vrx::cTextAnimButton(this);
+    m_text = new vrx::cMultilineText(this);
+    m_bee0 = new vrx::cPicture(this);
+    m_bee1 = new vrx::cPicture(this);
+    m_bee2 = new vrx::cPicture(this);
+    vrx::iResourceManager* resources = vrx::iResourceManager::getSingletonPtr();
+    if (resources && resources->resourceExists(LAYOUT_FILE, "GameData"))
+    {
+        vrx::XmlResourcePtr file = resources->getXml(LAYOUT_FILE);
+        if (file && file->isParsed())
+            loadXML(file->getXml());
+        else
+            vrx::logError("\"" + LAYOUT_FILE + "\": the exit question's layout does not parse; it has no look");
+    }
+    else
+        vrx::logError("\"" + LAYOUT_FILE + "\": the exit question's layout is missing; it has no look");
+    m_yes_button->setOnClick(&cYesNoExit::onYesButton);
+    m_no_button->setOnClick(&cYesNoExit::onNoButton);
+    m_yes_button->setOnHover(&cYesNoExit::onYesButtonHower);
+    m_no_button->setOnHover(&cYesNoExit::onNoButtonHower);
+    m_yes_button->setOnUnhover(&cYesNoExit::onUnButtonHower);
+    m_no_button->setOnUnhover(&cYesNoExit::onUnButtonHower);
+    if (vrx::cInputManagerUI* input = vrx::cInputManagerUI::getSingletonPtr())
+        input->bindKeyPress(this, &cYesNoExit::onEscapeKey);
+    showPose(0);
+    VRX_CATCH("cYesNoExit::cYesNoExit()")
+}
+
+cYesNoExit::~cYesNoExit()
+{
+    unbindEscape();
+}
+
+void cYesNoExit::loadXML(vrx::iXml* xml_doc)
+{
+    VRX_TRY
+    vrx::cBack::loadXML(xml_doc);
+    const struct
+    {
+        const char* key;
+        vrx::cView* view;
+    } children[] = {{"YesButton", m_yes_button}, {"NoButton", m_no_button}, {"Text", m_text},
+                    {"Bee0", m_bee0},           {"Bee1", m_bee1},         {"Bee2", m_bee2}};
+    for (const auto& child : children)
+    {
+        vrx::iXml* element = nullptr;
+        if (xml_doc->getChild(child.key, element) && element)
+            child.view->loadXML(element);
+    }
+    VRX_CATCH("void cYesNoExit::loadXML(iXml* xml_doc)")
+}
+
+void cYesNoExit::showPose(vrx::Int n)
+{
+    vrx::cPicture* poses[] = {m_bee0, m_bee1, m_bee2};
+    for (vrx::Int i = 0; i < 3; ++i)
+    {
+        if (i == n)
+            poses[i]->show();
+        else
+            poses[i]->hide();
+    }
+}
+
+void cYesNoExit::unbindEscape()
+{
+    if (vrx::cInputManagerUI* input = vrx::cInputManagerUI::getSingletonPtr())
+        input->unbindKeyPress(this, &cYesNoExit::onEscapeKey);
+}
+
+void cYesNoExit::defaultOnSelect(vrx::cView* _self)
+{
+    VRX_TRY
+    if (_self)
+        _self->hide();
+    VRX_CATCH("void cYesNoExit::defaultOnSelect(cView* _self)")
+}
+
+void cYesNoExit::onYesButton(vrx::cView* _sender)
+{
+    VRX_TRY
+    if (cYesNoExit* box = boxOf(_sender))
+    {
+        box->unbindEscape();
+        box->m_on_yes(box);
+    }
+    VRX_CATCH("void cYesNoExit::onYesButton(cView* _sender)")
+}
+
+void cYesNoExit::onNoButton(vrx::cView* _sender)
+{
+    VRX_TRY
+    if (cYesNoExit* box = boxOf(_sender))
+    {
+        box->unbindEscape();
+        box->m_on_no(box);
+    }
+    VRX_CATCH("void cYesNoExit::onNoButton(cView* _sender)")
+}
+
+vrx::Bool cYesNoExit::onEscapeKey(vrx::cView* v, const OIS::KeyEvent& evt)
+{
+    VRX_TRY
+    cYesNoExit* box = dynamic_cast<cYesNoExit*>(v);
+    if (!box || evt.key != OIS::KC_ESCAPE)
+        return false;
+    box->unbindEscape();
+    box->m_on_no(box);
+    return true;
+    VRX_CATCH("bool cYesNoExit::onEscapeKey(cView* v, const OIS::KeyEvent& evt)")
+}
+
+void cYesNoExit::onYesButtonHower(vrx::cView* _sender)
+{
+    if (cYesNoExit* box = boxOf(_sender))
+        box->showPose(2);
+}
+
+void cYesNoExit::onNoButtonHower(vrx::cView* _sender)
+{
+    if (cYesNoExit* box = boxOf(_sender))
+        box->showPose(1);
+}
+
+void cYesNoExit::onUnButtonHower(vrx::cView* _sender)
+{
+    cYesNoExit* box = boxOf(_sender);
+    const vrx::cButtonPrototype* button = dynamic_cast<vrx::cButtonPrototype*>(_sender);
+    // A pressed button reports leaving its hover: the pose it showed stays.
+    if (box && !(button && button->getState() == vrx::cButtonPrototype::BS_PRESSED))
+        box->showPose(0);
+}

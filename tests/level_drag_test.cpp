@@ -1,0 +1,266 @@
+// Building by drag and drop on the windowless level: the pointer comes in through the interface's
+// input manager, the plots show free, fitting and blocked places, a fitting left release builds and
+// starts the clock, an unfit one keeps the drag unless it is over the house panel, the right button
+// cancels, and eco buildings preview their effect on the houses in reach.
+#include "LevelFixture.h"
+#include "GameConstants.h"
+#include "UI/IconTextExt.h"
+#include "Units/UnitType.h"
+#include "Units/ViewState.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vrx::test
+{
+    namespace
+    {
+        const char* kConfig = R"(<GameConfig eco_effect_distance="1" max_money_value="100000" max_workers_value="100"
+            show_eco_param_lvl="100" show_worker_param_lvl="100" show_ppl_param_lvl="100" show_power_param_lvl="100"
+            auto_rent_time="0"><EcoUpgradeK><L value="1"/></EcoUpgradeK></GameConfig>)";
+
+        const char* kTypes = R"(<Units><U Name="Money"/><U Name="Men"/>
+            <U Name="LotCell" Category="cell" Size="1 1"/>
+            <U Name="Hut" Category="house" Rent="true" Size="1 1"><Upgrades><L RentValue="100" UpgradeTime="5"/></Upgrades></U>
+            <U Name="Villa" Category="house" Size="2 2"><Upgrades><L UpgradeTime="5">
+                <ResUp><R Name="Money" Count="100"/></ResUp></L></Upgrades></U>
+            <U Name="Block" Category="house" Size="3 3"><Upgrades><L UpgradeTime="5">
+                <ResUp><R Name="Money" Count="100"/></ResUp></L></Upgrades></U>
+            <U Name="Park" Category="eco_unit" Size="1 1"><Upgrades><L UpgradeTime="5" EcoSideEffect="0.5">
+                <ResUp><R Name="Money" Count="50"/></ResUp></L></Upgrades></U>
+            <U Name="Palace" Category="house" Size="1 1"><Upgrades><L UpgradeTime="5">
+                <ResUp><R Name="Money" Count="99999"/></ResUp></L></Upgrades></U>
+            <U Name="Junk" Category="waste" Size="1 1"><Upgrades><L UpgradeTime="5"/></Upgrades></U>
+            </Units>)";
+
+        // Cells 10 px apart from the window's corner: cell (x, y) holds the points 5 px around (10x, 10y).
+        const char* kGame = R"(<Game cell_offset_right="10 0" cell_offset_down="0 10" normal_drag_color="0 1 0 1"
+            forbid_drag_color="1 0 0 1" drag_unit_alpha="0.5" drag_unit_deep="30">
+            <EcoSideEffectIcon Visible="true" Enable="true" Localized="false"/></Game>)";
+
+        // One white square a state, for every type the drag shows.
+        const char* kLook = R"(<Look><UpStatesMatrix><A idle="Idle" build="Idle"/></UpStatesMatrix><ViewStates>
+            <S Name="Idle" Size="10 10"/></ViewStates></Look>)";
+
+        // Plots (0, 0) to (9, 9); waste on (8, 8), a hut on (2, 7), another far away on (0, 0).
+        std::string level()
+        {
+            std::ostringstream text;
+            text << "<Level><Goals><G type='12' unit_type='Block' number='5'/></Goals><Cells>";
+            for (int x = 0; x < 10; ++x)
+                for (int y = 0; y < 10; ++y)
+                    text << "<C Type='LotCell' Pos='" << x << " " << y << "'" << (x == 8 && y == 8 ? " Waste='true'" : "")
+                         << "/>";
+            text << "</Cells><Units><U Type='Junk' Id='junk' Cell='8 8'/><U Type='Hut' Id='hut' Cell='2 7' IsPlayer='true'/>"
+                    "<U Type='Hut' Id='far' Cell='0 0' IsPlayer='true'/></Units></Level>";
+            return text.str();
+        }
+
+        // The house panel is a rectangle on screen; its openings are noted.
+        struct PanelScreens : RecordingScreens
+        {
+            FloatRect panel{900.0f, 0.0f, 1000.0f, 100.0f};
+            void openHousePanel(Bool open) override { note("house panel", open); }
+            Bool isPointOnHousePanel(const Vector2& p) override
+            {
+                return p.x >= panel.left && p.x < panel.right && p.y >= panel.top && p.y < panel.bottom;
+            }
+        };
+
+        class LevelDragTest : public LevelFixture
+        {
+        protected:
+            void SetUp() override
+            {
+                LevelFixture::SetUp();
+                for (const char* type : {"Hut", "Villa", "Block", "Park", "Palace", "Junk"})
+                    writeGameFile(std::string("Units/") + type + ".xml", kLook);
+                loadLevel(kConfig, kTypes, level(), 7, kGame);
+                m_game->setInterfaces({&m_panel, &m_panel, &m_panel, &m_panel, &m_panel, &m_panel, &m_panel});
+                m_game->m_resources.addItem(RESOURCE_MONEY, 1000);
+                ASSERT_TRUE(startLevel());
+                ASSERT_EQ(READY, m_game->m_game_state);
+                moveTo(Vector2(500, 500));
+            }
+
+            cUnitTypePtr type(const String& name) { return m_units->unitType(m_units->unitIntType(name)); }
+            cUnitPtr plot(Int x, Int y) { return m_game->getCellFromHash(Vector2(x, y)); }
+            Int plotState(Int x, Int y) { return plot(x, y)->getState(); }
+
+            void moveTo(const Vector2& p)
+            {
+                input()->mouseMoved(mouseAt(m_mouse, static_cast<int>(p.x), static_cast<int>(p.y)));
+                frame(1.0f / 60.0f);
+            }
+            void overCell(Int x, Int y) { moveTo(Vector2(10.0f * x + 2.0f, 10.0f * y + 2.0f)); }
+            void release(OIS::MouseButtonID button)
+            {
+                input()->mouseReleased(mouseAt(m_mouse, m_mouse.X.abs, m_mouse.Y.abs), button);
+                frame(1.0f / 60.0f);
+            }
+            Color ghostTint() { return m_game->m_drag_unit->currentState()->getColor(); }
+            size_t unitsOf(const String& name)
+            {
+                size_t n = 0;
+                for (const cUnitPtr& unit : m_game->m_units)
+                    n += unit->isTypeOf(name) ? 1 : 0;
+                return n;
+            }
+
+            PanelScreens m_panel;
+            OIS::MouseState m_mouse;
+        };
+    }
+
+    TEST_F(LevelDragTest, FootprintsOverFreeWasteEdgeAndBuiltPlots)
+    {
+        const struct
+        {
+            const char* type;
+            Vector2 at;
+            Bool fits;
+            // Plots and the state each shows; every other free plot shows 7.
+            std::map<std::pair<Int, Int>, Int> plots;
+        } rows[] = {
+            {"Villa", {5, 5}, true, {{{5, 5}, US_PLAYER}, {{6, 5}, US_PLAYER}, {{5, 6}, US_PLAYER}, {{6, 6}, US_PLAYER}}},
+            {"Block",
+             {5, 5},
+             true,
+             {{{4, 4}, US_PLAYER}, {{5, 4}, US_PLAYER}, {{6, 4}, US_PLAYER}, {{4, 5}, US_PLAYER}, {{5, 5}, US_PLAYER},
+              {{6, 5}, US_PLAYER}, {{4, 6}, US_PLAYER}, {{5, 6}, US_PLAYER}, {{6, 6}, US_PLAYER}}},
+            {"Villa", {7, 7}, false, {{{7, 7}, US_DAMAGED}, {{8, 7}, US_DAMAGED}, {{7, 8}, US_DAMAGED}, {{8, 8}, US_DAMAGED}}},
+            {"Villa", {9, 9}, false, {{{9, 9}, US_DAMAGED}, {{8, 8}, US_DAMAGED}}},
+            {"Block",
+             {2, 8},
+             false,
+             {{{1, 7}, US_DAMAGED}, {{1, 8}, US_DAMAGED}, {{1, 9}, US_DAMAGED}, {{2, 7}, US_HIDDEN}, {{2, 8}, US_DAMAGED},
+              {{2, 9}, US_DAMAGED}, {{3, 7}, US_DAMAGED}, {{3, 8}, US_DAMAGED}, {{3, 9}, US_DAMAGED}}},
+            {"Park", {0, 0}, false, {{{0, 0}, US_HIDDEN}}},
+        };
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE(std::string(row.type) + " at " + cellText(row.at));
+            m_game->startDragHouse(type(row.type));
+            EXPECT_EQ(US_ENEMY, plotState(5, 5)) << "a drag marks every free plot";
+            EXPECT_EQ(US_IDLE, plotState(8, 8)) << "waste plots change at the first update";
+            overCell(static_cast<Int>(row.at.x), static_cast<Int>(row.at.y));
+            EXPECT_EQ(row.fits, m_game->canBuildUnitHere(row.at, type(row.type)));
+            for (Int x = 0; x < 10; ++x)
+                for (Int y = 0; y < 10; ++y)
+                {
+                    auto listed = row.plots.find({x, y});
+                    const Int expected = listed != row.plots.end() ? listed->second
+                                         : plot(x, y)->getHolder()  ? plotState(x, y)
+                                                                    : US_ENEMY;
+                    EXPECT_EQ(expected, plotState(x, y)) << cellText(Vector2(x, y));
+                }
+            EXPECT_EQ(row.fits ? Color(0, 1, 0, 0.5f) : Color(1, 0, 0, 0.5f), ghostTint()) << "tinted, at the drag alpha";
+            release(OIS::MB_Right);
+            EXPECT_FALSE(m_game->isDragging());
+            EXPECT_EQ(US_IDLE, plotState(5, 5));
+            EXPECT_EQ(US_IDLE, plotState(8, 8));
+            EXPECT_EQ(US_HIDDEN, plotState(2, 7));
+        }
+        EXPECT_EQ(3u, m_game->m_units.size()) << "a cancel builds nothing";
+        EXPECT_EQ(READY, m_game->m_game_state);
+    }
+
+    TEST_F(LevelDragTest, AFittingDropBuildsAndStartsTheClock)
+    {
+        m_game->startDragHouse(type("Block"));
+        EXPECT_NE(nullptr, m_game->m_drag_unit->currentState());
+        overCell(5, 5);
+        // Within one cell the plots are left alone; a finished action redraws them.
+        plot(9, 0)->setState(US_HIDDEN, true);
+        moveTo(Vector2(48, 53));
+        EXPECT_EQ(US_HIDDEN, plotState(9, 0));
+        m_game->onActionFinished();
+        EXPECT_EQ(US_ENEMY, plotState(9, 0));
+        m_panel.calls.clear();
+        release(OIS::MB_Left);
+
+        EXPECT_FALSE(m_game->isDragging());
+        EXPECT_EQ(nullptr, m_game->m_drag_unit);
+        EXPECT_FALSE(input()->isMouseReleaseBound(m_game.get(), &cGame::unclick_s));
+        ASSERT_EQ(1u, unitsOf("Block"));
+        const cUnitPtr block = m_game->m_units.back();
+        EXPECT_EQ(Vector2(5, 5), block->getCellPos());
+        EXPECT_EQ(US_BUILD, block->getState());
+        for (Int x = 4; x <= 6; ++x)
+            for (Int y = 4; y <= 6; ++y)
+            {
+                EXPECT_EQ(block, plot(x, y)->getHolder());
+                EXPECT_EQ(US_HIDDEN, plotState(x, y));
+            }
+        EXPECT_EQ(US_IDLE, plotState(3, 3));
+        EXPECT_EQ(900, m_game->getScore());
+        EXPECT_EQ(PLAYING, m_game->m_game_state) << "the first build starts the clock";
+        EXPECT_EQ(1, m_panel.count("house panel 1"));
+        runFrames(60);
+        EXPECT_GT(m_game->m_level_time, 0.9f);
+    }
+
+    TEST_F(LevelDragTest, AnUnfitDropKeepsTheDragExceptOverTheHousePanel)
+    {
+        m_game->startDragHouse(type("Villa"));
+        overCell(7, 7);
+        release(OIS::MB_Left);
+        EXPECT_TRUE(m_game->isDragging()) << "a drop on waste keeps the building in hand";
+        EXPECT_EQ(US_DAMAGED, plotState(7, 7));
+
+        // Paused, the drop handler is away; back in play it returns.
+        m_game->setPause(true);
+        EXPECT_FALSE(input()->isMouseReleaseBound(m_game.get(), &cGame::unclick_s));
+        m_game->setPause(false);
+        EXPECT_TRUE(input()->isMouseReleaseBound(m_game.get(), &cGame::unclick_s));
+
+        moveTo(Vector2(950, 50));
+        release(OIS::MB_Left);
+        EXPECT_FALSE(m_game->isDragging());
+        EXPECT_EQ(0u, unitsOf("Villa"));
+        EXPECT_EQ(1000, m_game->getScore());
+    }
+
+    TEST_F(LevelDragTest, ADropTheStockCannotPayBuildsNothing)
+    {
+        m_game->startDragHouse(type("Palace"));
+        overCell(5, 5);
+        release(OIS::MB_Left);
+        EXPECT_FALSE(m_game->isDragging());
+        EXPECT_EQ(0u, unitsOf("Palace"));
+        EXPECT_EQ(US_IDLE, plotState(5, 5));
+        EXPECT_EQ(1000, m_game->getScore());
+    }
+
+    TEST_F(LevelDragTest, AnEcoBuildingPreviewsItsEffectOnHousesInReach)
+    {
+        const cUnitPtr near = unit("hut");
+        const cUnitPtr far = unit("far");
+        m_game->startDragHouse(type("Park"));
+        overCell(3, 8);
+        EXPECT_NE(nullptr, near->ecoRentText()) << "the hut's footprint touches the reach";
+        EXPECT_EQ(nullptr, far->ecoRentText());
+        overCell(6, 3);
+        EXPECT_EQ(nullptr, near->ecoRentText()) << "out of reach, the text goes";
+        overCell(2, 6);
+        EXPECT_NE(nullptr, near->ecoRentText());
+        release(OIS::MB_Right);
+        EXPECT_EQ(nullptr, near->ecoRentText()) << "the end of a drag hides every preview";
+    }
+
+    TEST_F(LevelDragTest, AllGoalsDoneCancelsADrag)
+    {
+        m_game->runLevel();
+        m_game->startDragHouse(type("Villa"));
+        overCell(5, 5);
+        // A level with nothing left to do is won.
+        m_game->m_goals.m_goals.clear();
+        frame(1.0f / 60.0f);
+        EXPECT_FALSE(m_game->isDragging());
+        EXPECT_EQ(0u, unitsOf("Villa"));
+    }
+}
