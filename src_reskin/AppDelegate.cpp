@@ -77,9 +77,10 @@ namespace vrx
             delegate->m_exit_dialog_shown = false;
         if (cGame* game = cGame::getSingletonPtr())
         {
-            // The level being played is written to its save here once the save exists.
+            // Only a level being played is kept for the next visit; a failed save is logged by the
+            // save itself and the old one stays.
             if (game->m_game_state == PLAYING)
-                logMessage("The level was being played; it is not saved yet");
+                game->save();
             delete game;
         }
         if (cApplication* application = cApplication::getSingletonPtr())
