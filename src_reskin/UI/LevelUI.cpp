@@ -237,6 +237,12 @@ void cLevelUI::updateTimer()
     VRX_CATCH("void cLevelUI::updateTimer()")
 }
 
+vrx::cView* cLevelUI::menuButton()
+{
+    cGame* game = cGame::getSingletonPtr();
+    return game ? game->m_menu_button : nullptr;
+}
+
 void cLevelUI::onTipBtnHover_s(vrx::cView* /*_btn*/)
 {
     // The button's text tip, tagged with its label, shows here once the tips join the level.

@@ -42,6 +42,8 @@ public:
     vrx::Bool slideInParams(vrx::Int blocks) override;
     // The clock's text and dial from the level's time.
     void updateTimer();
+    // The level's own menu button ("MenuButton" of "Game.xml").
+    vrx::cView* menuButton() override;
 
     static void onTipBtnHover_s(vrx::cView* _btn);
     static void onHideTips_s(vrx::cView* _btn);
