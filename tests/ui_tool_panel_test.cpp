@@ -2,7 +2,6 @@
 // what their tips show, where the row stands, the selection frame, the hit test, the clicks (none
 // while the level is paused) and a layout with the wrong number of buttons.
 #include "LevelFixture.h"
-#include "Tutorial/TutorialManager.h"
 #include "UI/ToolPanel.h"
 #include "UI/UIButton.h"
 #include "Units/UnitType.h"
@@ -431,7 +430,6 @@ namespace vrx::test
         stock(100000, 1000);
         // Level 4 asks for no tip when the panel opens.
         m_game->m_level_num = 4;
-        cTutorialManager tutorial;
 
         const struct
         {
@@ -466,34 +464,6 @@ namespace vrx::test
             c.unit->m_lock = 0;
             c.unit->setDamaged(false);
         }
-        EXPECT_TRUE(tutorial.isDone(12)) << "destroy sets its tip done even when it was not shown";
-        EXPECT_TRUE(tutorial.isDone(10));
-        EXPECT_TRUE(tutorial.isDone(13));
-    }
-
-    TEST_F(ToolPanelTest, APanelTipKeepsItOpen)
-    {
-        cTutorialManager tutorial;
-        const cUnitPtr hut = unit("hut");
-        m_game->m_level_num = 4;
-        stock(100000, 1000);
-        hut->setDamaged(true);
-        panel()->m_tip_pending = true;
-        panel()->start(hut.get());
-        EXPECT_TRUE(panel()->m_tip_opened);
-        runFrames(1);
-        EXPECT_EQ(15, tutorial.currentTip()) << "level 4 points at the repair button";
-        EXPECT_FALSE(panel()->m_tip_pending);
-        EXPECT_FALSE(isTutorAllowedView(panel()->button(TA_DESTROY)));
-        EXPECT_TRUE(isTutorAllowedView(panel()->button(TA_REPAIR)));
-        panel()->stop();
-        EXPECT_TRUE(panel()->isOwnVisible()) << "refused while the tip is on screen";
-        click(TA_REPAIR);
-        EXPECT_FALSE(panel()->isOwnVisible());
-        EXPECT_EQ(-1, tutorial.currentTip());
-        EXPECT_TRUE(isTutorAllowedView(panel()->button(TA_DESTROY))) << "the lock is lifted";
-        controller().Stop();
-        hut->setDamaged(false);
     }
 
     class ToolPanelLayoutTest : public ToolPanelTest

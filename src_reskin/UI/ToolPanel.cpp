@@ -71,6 +71,14 @@ namespace
 cToolPanel::cToolPanel(vrx::cView* parent) : vrx::cControl(parent), m_buttons(ACTIONS_COUNT, nullptr)
 {
     VRX_TRY
+    // The frame exists even when the layout does not: the panel then opens with a bare frame.
+    for (vrx::Int i = 0; i < FRAME_CORNERS; ++i)
+    {
+        m_frames[i] = new vrx::cPicture(this);
+        m_small_frames[i] = new vrx::cPicture(this);
+        m_frames[i]->hide();
+        m_small_frames[i]->hide();
+    }
     vrx::iResourceManager* resources = vrx::iResourceManager::getSingletonPtr();
     if (resources && resources->resourceExists(LAYOUT_FILE, "GameData"))
     {
@@ -97,9 +105,7 @@ void cToolPanel::loadXML(vrx::iXml* xml_doc)
     for (vrx::Int small = 0; small < 2; ++small)
         for (vrx::Int i = 0; i < FRAME_CORNERS; ++i)
         {
-            vrx::cPicture*& picture = small ? m_small_frames[i] : m_frames[i];
-            if (!picture)
-                picture = new vrx::cPicture(this);
+            vrx::cPicture* picture = small ? m_small_frames[i] : m_frames[i];
             vrx::iXml* child = nullptr;
             const vrx::String name = vrx::String(FRAME_NAMES[i]) + (small ? "Small" : "");
             if (xml_doc->getChild(name, child) && child)
