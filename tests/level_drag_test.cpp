@@ -21,7 +21,8 @@ namespace vrx::test
     {
         const char* kConfig = R"(<GameConfig eco_effect_distance="1" max_money_value="100000" max_workers_value="100"
             show_eco_param_lvl="100" show_worker_param_lvl="100" show_ppl_param_lvl="100" show_power_param_lvl="100"
-            auto_rent_time="0"><EcoUpgradeK><L value="1"/></EcoUpgradeK></GameConfig>)";
+            auto_rent_time="0"><UI fade_buffer_time="0.05" fade_time="0.1" fade_alpha="0.5"/>
+            <EcoUpgradeK><L value="1"/></EcoUpgradeK></GameConfig>)";
 
         const char* kTypes = R"(<Units><U Name="Money"/><U Name="Men"/>
             <U Name="LotCell" Category="cell" Size="1 1"/>
@@ -35,6 +36,7 @@ namespace vrx::test
             <U Name="Palace" Category="house" Size="1 1"><Upgrades><L UpgradeTime="5">
                 <ResUp><R Name="Money" Count="99999"/></ResUp></L></Upgrades></U>
             <U Name="Junk" Category="waste" Size="1 1"><Upgrades><L UpgradeTime="5"/></Upgrades></U>
+            <U Name="Tower" Category="house" Size="1 1" Height="2 2"><Upgrades><L UpgradeTime="5"/></Upgrades></U>
             </Units>)";
 
         // Cells 10 px apart from the window's corner: cell (x, y) holds the points 5 px around (10x, 10y).
@@ -46,7 +48,8 @@ namespace vrx::test
         const char* kLook = R"(<Look><UpStatesMatrix><A idle="Idle" build="Idle"/></UpStatesMatrix><ViewStates>
             <S Name="Idle" Size="10 10"/></ViewStates></Look>)";
 
-        // Plots (0, 0) to (9, 9); waste on (8, 8), a hut on (2, 7), another far away on (0, 0).
+        // Plots (0, 0) to (9, 9); waste on (8, 8), a hut on (2, 7), another far away on (0, 0), a tower
+        // two cells tall on (9, 4).
         std::string level()
         {
             std::ostringstream text;
@@ -56,7 +59,8 @@ namespace vrx::test
                     text << "<C Type='LotCell' Pos='" << x << " " << y << "'" << (x == 8 && y == 8 ? " Waste='true'" : "")
                          << "/>";
             text << "</Cells><Units><U Type='Junk' Id='junk' Cell='8 8'/><U Type='Hut' Id='hut' Cell='2 7' IsPlayer='true'/>"
-                    "<U Type='Hut' Id='far' Cell='0 0' IsPlayer='true'/></Units></Level>";
+                    "<U Type='Hut' Id='far' Cell='0 0' IsPlayer='true'/><U Type='Tower' Id='tower' Cell='9 4' IsPlayer='true'/>"
+                    "</Units></Level>";
             return text.str();
         }
 
@@ -77,7 +81,7 @@ namespace vrx::test
             void SetUp() override
             {
                 LevelFixture::SetUp();
-                for (const char* type : {"Hut", "Villa", "Block", "Park", "Palace", "Junk"})
+                for (const char* type : {"Hut", "Villa", "Block", "Park", "Palace", "Junk", "Tower"})
                     writeGameFile(std::string("Units/") + type + ".xml", kLook);
                 loadLevel(kConfig, kTypes, level(), 7, kGame);
                 m_game->setInterfaces({&m_panel, &m_panel, &m_panel, &m_panel, &m_panel, &m_panel, &m_panel});
@@ -165,7 +169,7 @@ namespace vrx::test
             EXPECT_EQ(US_IDLE, plotState(8, 8));
             EXPECT_EQ(US_HIDDEN, plotState(2, 7));
         }
-        EXPECT_EQ(3u, m_game->m_units.size()) << "a cancel builds nothing";
+        EXPECT_EQ(4u, m_game->m_units.size()) << "a cancel builds nothing";
         EXPECT_EQ(READY, m_game->m_game_state);
     }
 
@@ -262,5 +266,25 @@ namespace vrx::test
         frame(1.0f / 60.0f);
         EXPECT_FALSE(m_game->isDragging());
         EXPECT_EQ(0u, unitsOf("Villa"));
+    }
+
+    TEST_F(LevelDragTest, BuildingsThatCouldHideTheGhostFade)
+    {
+        const cUnitPtr tower = unit("tower");
+        auto alpha = [&] { return tower->currentState()->getAlpha(); };
+        m_game->startDragHouse(type("Villa"));
+        // Ghost (7, 3) to (8, 4): the tower stands right of it, within its height.
+        overCell(7, 3);
+        runFrames(10);
+        EXPECT_FLOAT_EQ(0.5f, alpha());
+        EXPECT_EQ(1u, m_game->m_faded_units.size());
+        // Ghost (2, 2) to (3, 3): too far for the tower to hide it.
+        overCell(2, 2);
+        EXPECT_FLOAT_EQ(1.0f, alpha());
+        EXPECT_TRUE(m_game->m_faded_units.empty());
+        overCell(7, 3);
+        runFrames(10);
+        release(OIS::MB_Right);
+        EXPECT_FLOAT_EQ(1.0f, alpha()) << "the end of a drag brings every unit back";
     }
 }
