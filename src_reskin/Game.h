@@ -238,6 +238,19 @@ public:
     void onBriefingStop();
     vrx::Bool openParamsPanel();
     void onStartUIEffectFinished();
+    // The level's tutorial at READY: the panels' tips it switches on, its opening tip, and whether
+    // play starts at once.
+    void tutorialOpening();
+    // The tip at the unit of that id, when it exists and the tip shows; then only that unit (and
+    // the menu button) takes clicks.
+    cUnitPtr showTipAtUnit(vrx::Int tip, const vrx::String& unit_id);
+    // Only the menu button, the view and the unit (none: the hidden tutor unit) take clicks until
+    // the tip is done.
+    void lockTutorClicks(vrx::cView* view, const cUnitPtr& unit);
+    // Once a frame in play: the first level's goals tip and house count, the cafe tip of level 13.
+    void processTutorial();
+    // The tip on screen goes at the level's end without resuming the level.
+    void cancelTutorialTip();
     // Once a frame: goals, garbage, clock, actions, damage, awards.
     void process() override;
     void checkFinalComics();

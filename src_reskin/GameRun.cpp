@@ -9,6 +9,7 @@
 #include "UI/ToolPanel.h"
 #include "Units/Unit.h"
 #include "Units/UnitType.h"
+#include "Units/ViewState.h"
 #include "ui/input/uiInputManager.h"
 #include "ui/views/uiPicture.h"
 #include "ui/views/uiTextLine.h"
@@ -31,24 +32,6 @@ namespace
         return given ? *given : idle;
     }
 
-    // The levels whose opening starts play at once (their tutorial tips come with the tutorial).
-    vrx::Bool startsAtReady(vrx::Int level)
-    {
-        switch (level)
-        {
-        case 1:
-        case 2:
-        case 4:
-        case 5:
-        case 6:
-        case 13:
-        case 23:
-            return true;
-        default:
-            return false;
-        }
-    }
-
     vrx::Int profileInt(const vrx::String& name)
     {
         return vrx::cProfile::hasIntProperty(name) ? vrx::cProfile::getIntProperty(name) : 0;
@@ -64,7 +47,13 @@ vrx::Bool cGame::housePanelHeldByTutorial() const
 
 iLevelInterface& cGame::levelInterface() { return orIdle(m_interfaces.ui); }
 iLevelTooltips& cGame::tooltips() { return orIdle(m_interfaces.tooltips); }
-iLevelTutorial& cGame::tutorial() { return orIdle(m_interfaces.tutorial); }
+iLevelTutorial& cGame::tutorial()
+{
+    if (!m_interfaces.tutorial)
+        if (cTutorialManager* manager = cTutorialManager::getSingletonPtr())
+            return *manager;
+    return orIdle(m_interfaces.tutorial);
+}
 iLevelAwards& cGame::awards() { return orIdle(m_interfaces.awards); }
 iLevelComics& cGame::comics() { return orIdle(m_interfaces.comics); }
 iLevelResults& cGame::results() { return orIdle(m_interfaces.results); }
@@ -280,9 +269,155 @@ void cGame::onStartUIEffectFinished()
     m_level_info.m_continue = false;
     clearTutorAllowedViews();
     clearTutorAllowedUnits();
-    if (startsAtReady(m_level_info.m_level))
-        runLevel();
+    tutorialOpening();
     VRX_CATCH("void cGame::onStartUIEffectFinished()")
+}
+
+void cGame::tutorialOpening()
+{
+    VRX_TRY
+    iLevelTutorial& tips = tutorial();
+    switch (m_level_info.m_level)
+    {
+    case 1:
+        levelInterface().tutorialTipsOn(TUTOR_HOUSE_PANEL);
+        runLevel();
+        break;
+    case 2:
+        levelInterface().showParamTutor(2);
+        if (!tips.isDone(7))
+        {
+            levelInterface().tutorialTipsOn(TUTOR_HOUSE_PANEL);
+            runLevel();
+        }
+        break;
+    case 3:
+        if (cUnitPtr unit = showTipAtUnit(11, "OldHouseSmall_tutor"))
+        {
+            runLevel();
+            unit->showNeighboursSideEffects(unit);
+            tooltips().hideAllTooltips();
+        }
+        break;
+    case 4:
+        if (!tips.isDone(15))
+        {
+            runLevel();
+            levelInterface().tutorialTipsOn(TUTOR_TOOL_PANEL);
+        }
+        showTipAtUnit(14, "SmallHouse_tutor");
+        break;
+    case 5:
+        levelInterface().showParamTutor(5);
+        if (!tips.isDone(17))
+        {
+            runLevel();
+            levelInterface().tutorialTipsOn(TUTOR_PARAM_PANEL);
+        }
+        break;
+    case 6:
+        runLevel();
+        levelInterface().showParamTutor(6);
+        break;
+    case 13:
+        levelInterface().showParamTutor(13);
+        if (!tips.isDone(23))
+        {
+            levelInterface().tutorialTipsOn(TUTOR_HOUSE_PANEL);
+            runLevel();
+        }
+        break;
+    case 23:
+        if (!tips.isDone(30))
+        {
+            runLevel();
+            levelInterface().tutorialTipsOn(TUTOR_TOOL_PANEL);
+        }
+        if (showTipAtUnit(29, "Park_tutor"))
+        {
+            runLevel();
+            tooltips().hideAllTooltips();
+        }
+        break;
+    default:
+        break;
+    }
+    VRX_CATCH("void cGame::tutorialOpening()")
+}
+
+cUnitPtr cGame::showTipAtUnit(vrx::Int tip, const vrx::String& unit_id)
+{
+    VRX_TRY
+    cUnitPtr unit = getUnitById(unit_id);
+    // The arrow points at the picture the unit shows.
+    if (!unit || !tutorial().checkAndShow(tip, TIP_TYPE_ACTION, false, unit->currentState()))
+        return cUnitPtr();
+    lockTutorClicks(nullptr, unit);
+    return unit;
+    VRX_CATCH("cUnitPtr cGame::showTipAtUnit(Int tip, const String& unit_id)")
+}
+
+void cGame::lockTutorClicks(vrx::cView* view, const cUnitPtr& unit)
+{
+    VRX_TRY
+    clearTutorAllowedViews();
+    clearTutorAllowedUnits();
+    if (vrx::cView* menu = levelInterface().menuButton())
+        addTutorAllowedView(menu);
+    if (view)
+        addTutorAllowedView(view);
+    addTutorAllowedUnit(unit ? unit : m_tutor_unit);
+    VRX_CATCH("void cGame::lockTutorClicks(cView* view, const cUnitPtr& unit)")
+}
+
+void cGame::processTutorial()
+{
+    VRX_TRY
+    iLevelTutorial& tips = tutorial();
+    if (m_level_num == 1 && profileInt("MaxLaunchedLvl") < 2)
+    {
+        if (!tips.isDone(0) && tips.currentTip() != 0)
+        {
+            vrx::cControl* goal = levelInterface().goalItem(0);
+            if (tips.checkAndShow(0, TIP_TYPE_ACTION, false, goal))
+            {
+                levelInterface().tutorialTipsOn(TUTOR_HOUSE_PANEL);
+                lockTutorClicks(goal, cUnitPtr());
+                return;
+            }
+        }
+        tUnitsPtrList houses;
+        getUnitsByCategory("house", houses);
+        if (houses.size() < 5)
+        {
+            if (tips.isDone(4))
+            {
+                tips.enableTip(4, 0.0f);
+                tips.resetTimer(4);
+            }
+        }
+        else
+        {
+            tips.stopCurrentTip();
+            if (!tips.isDone(4))
+                tips.setDone(4);
+        }
+    }
+    if (m_level_num == 13)
+        showTipAtUnit(21, "CafeGood_tutor");
+    VRX_CATCH("void cGame::processTutorial()")
+}
+
+void cGame::cancelTutorialTip()
+{
+    VRX_TRY
+    iLevelTutorial& tips = tutorial();
+    if (tips.currentTip() == -1)
+        return;
+    // The level's end keeps the level paused itself.
+    tips.setPausedByTip(false);
+    tips.cancelActiveTip();
+    VRX_CATCH("void cGame::cancelTutorialTip()")
 }
 
 void cGame::runLevel()
@@ -387,6 +522,7 @@ void cGame::process()
     if (m_cheat_cell_pos && m_cheat_cell_pos->isVisible())
         if (vrx::cInputManagerUI* input = vrx::cInputManagerUI::getSingletonPtr())
             m_cheat_cell_pos->setPosition(input->getMousePosition());
+    processTutorial();
     VRX_CATCH("void cGame::process()")
 }
 
@@ -417,7 +553,7 @@ void cGame::showAchievements()
     clearTutorAllowedViews();
     clearTutorAllowedUnits();
     m_tutor_unit.reset();
-    tutorial().cancelActiveTip();
+    cancelTutorialTip();
     setPause(true);
     m_game_controller.Stop();
     disable();
@@ -446,7 +582,7 @@ void cGame::finishLevel()
         }
         m_is_dragging = false;
     }
-    tutorial().cancelActiveTip();
+    cancelTutorialTip();
     destroyUnits();
     destroyCells();
     VRX_CATCH("void cGame::finishLevel()")
@@ -503,6 +639,7 @@ bool cGame::onShowGameMenu_key(vrx::cView* /*btn*/, const OIS::KeyEvent& evt)
     cGame* game = cGame::getSingletonPtr();
     if (evt.key != OIS::KC_ESCAPE || !game)
         return false;
+    game->tutorial().showActiveTip(false);
     game->setPause(true);
     game->menu().show();
     return false;
@@ -514,6 +651,7 @@ void cGame::onShowGameMenu_mouse(vrx::cView* /*btn*/)
     VRX_TRY
     if (cGame* game = cGame::getSingletonPtr())
     {
+        game->tutorial().showActiveTip(false);
         game->setPause(true);
         game->menu().show();
     }

@@ -6,6 +6,11 @@
 #include "vrxTypes.h"
 
 class cGameResources;
+namespace vrx
+{
+    class cControl;
+    class cView;
+}
 
 // The level's interface: parameter panel, house panel, goals panel and diagnostics line.
 class iLevelInterface
@@ -29,10 +34,28 @@ public:
     // calls cGame::onStartUIEffectFinished at the end; false when it has no slide to show, and the
     // level then goes on at once.
     virtual vrx::Bool slideInParams(vrx::Int /*blocks*/) { return false; }
+    // A panel's tutorial tips go on for the level: the house panel's, the tool panel's or the
+    // parameter panel's.
+    virtual void tutorialTipsOn(vrx::Int /*panel*/) {}
+    // The parameter panel's opening tip of the level (the ecology at level 2, the workers at 5, the
+    // people at 6, the power at 13).
+    virtual void showParamTutor(vrx::Int /*level*/) {}
+    // The in-level menu button: it takes clicks also while a tutorial tip narrows them.
+    virtual vrx::cView* menuButton() { return nullptr; }
+    // A goal line of the goals panel, from 0; none when there is no such line.
+    virtual vrx::cControl* goalItem(vrx::Int /*index*/) { return nullptr; }
     // The house panel: opened (with its effect) or closed, and whether a point in interface
     // coordinates lies on it (a building dropped there goes back).
     virtual void openHousePanel(vrx::Bool /*open*/) {}
     virtual vrx::Bool isPointOnHousePanel(const vrx::Vector2& /*point*/) { return false; }
+};
+
+// The panels whose tutorial tips a level's opening switches on.
+enum eTutorialPanel
+{
+    TUTOR_HOUSE_PANEL = 0,
+    TUTOR_TOOL_PANEL = 1,
+    TUTOR_PARAM_PANEL = 2
 };
 
 // The tooltips over units and buttons.
@@ -43,7 +66,7 @@ public:
     virtual void hideAllTooltips() {}
 };
 
-// The tutorial's tips.
+// The tutorial's tips, by number.
 class iLevelTutorial
 {
 public:
@@ -52,6 +75,23 @@ public:
     // Tips of a level never finished are shown again.
     virtual void clearTipsForLevel(vrx::Int /*level*/) {}
     virtual void cancelActiveTip() {}
+    // Asks for a tip of a type (0 to 2) with its arrow at control (none for no arrow), pausing the
+    // level while it is up; true when this call showed it.
+    virtual vrx::Bool checkAndShow(vrx::Int /*tip*/, vrx::Int /*type*/, vrx::Bool /*pause*/, vrx::cControl* /*control*/)
+    {
+        return false;
+    }
+    virtual vrx::Bool isDone(vrx::Int /*tip*/) const { return false; }
+    // The tip on screen, -1 when none.
+    virtual vrx::Int currentTip() const { return -1; }
+    virtual void setDone(vrx::Int /*tip*/) {}
+    virtual void stopCurrentTip() {}
+    // The tip is open and asked for again, shown once the countdown has run.
+    virtual void enableTip(vrx::Int /*tip*/, vrx::Float /*countdown*/) {}
+    virtual void resetTimer(vrx::Int /*tip*/) {}
+    virtual void setPausedByTip(const vrx::Bool& /*paused*/) {}
+    // Hides the tip on screen under the in-level menu, and brings it back.
+    virtual void showActiveTip(vrx::Bool /*show*/) {}
 };
 
 // The awards the player earns; each is given once per profile.

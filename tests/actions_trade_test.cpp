@@ -8,7 +8,7 @@
 #include "Controllers/RentActionItem.h"
 #include "Controllers/SellUnitAction.h"
 #include "GameGoals.h"
-#include "Tutorial/TutorialManager.h"
+#include "TutorialFiles.h"
 #include "Units/ViewState.h"
 #include "ui/views/uiProgressFloat.h"
 
@@ -257,8 +257,8 @@ namespace vrx::test
 
     TEST_F(ActionsTradeTest, DuringTheBuildTipThereIsNoCancelButtonAlsoAfterALoad)
     {
-        cTutorialManager tutorial;
-        ASSERT_TRUE(tutorial.checkAndShow(3, TIP_TYPE_OK, false, nullptr));
+        TestTutorial tutorial([&](const std::string& name, const std::string& text) { writeGameFile(name, text); });
+        ASSERT_TRUE(tutorial->checkAndShow(3, TIP_TYPE_OK, false, nullptr));
         cUnitPtr home = drop("Home");
         controller().buildUnit(home, cUnitPtr());
         auto build = registered<BuildActionItem>();

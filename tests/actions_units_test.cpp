@@ -11,7 +11,7 @@
 #include "Controllers/UpgradeActionItem.h"
 #include "Effects/FlyingIconTextExt.h"
 #include "SaveRecord.h"
-#include "Tutorial/TutorialManager.h"
+#include "TutorialFiles.h"
 #include "UI/UIButton.h"
 #include "UI/SpecialProgress.h"
 #include "Units/UnitType.h"
@@ -683,14 +683,14 @@ namespace vrx::test
     // faulty, which is logged.
     TEST_F(UnitActionsTest, TheTutorialsDemolition)
     {
-        cTutorialManager tutorial;
+        TestTutorial tutorial([&](const std::string& name, const std::string& text) { writeGameFile(name, text); });
         m_game->m_level_num = 3;
-        EXPECT_TRUE(tutorial.checkAndShow(12, TIP_TYPE_ACTION, false, nullptr));
+        EXPECT_TRUE(tutorial->checkAndShow(12, TIP_TYPE_ACTION, false, nullptr));
         controller().destroyUnit(build("OldHouseSmall"));
         ActionItemPtr demolition = only();
         ASSERT_TRUE(demolition);
         EXPECT_FALSE(demolition->progress()->cancelButton()->isOwnVisible());
-        tutorial.stopCurrentTip();
+        tutorial->stopCurrentTip();
         runOut(0.5f);
         EXPECT_EQ(1u, linesWith("no unit \"SmallHouse_tutor\"").size());
         controller().destroyUnit(build("OldHouseSmall"));

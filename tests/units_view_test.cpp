@@ -16,7 +16,7 @@
 #include "UI/IconTextExt.h"
 #include "UI/SpecialProgress.h"
 #include "UI/ToolPanel.h"
-#include "Tutorial/TutorialManager.h"
+#include "TutorialFiles.h"
 #include "ui/views/uiTextLine.h"
 #include "UI/UIButton.h"
 #include "UI/UnitProgress.h"
@@ -781,17 +781,18 @@ namespace vrx::test
         addTutorAllowedUnit(allowed);
         other->clicked();
         EXPECT_EQ(cUnitPtr(), panel->currentUnit());
-        cTutorialManager tutorial;
-        ASSERT_TRUE(tutorial.checkAndShow(11, TIP_TYPE_ACTION, false, nullptr));
+        TestTutorial tutorial([&](const std::string& name, const std::string& text) { writeGameFile(name, text); });
+        m_game->m_level_num = 3;
+        ASSERT_TRUE(tutorial->checkAndShow(11, TIP_TYPE_ACTION, false, nullptr));
         allowed->clicked();
         EXPECT_EQ(allowed, panel->currentUnit());
-        EXPECT_TRUE(tutorial.isDone(11));
+        EXPECT_TRUE(tutorial->isDone(11));
         EXPECT_TRUE(isTutorAllowedUnit(other)) << "the tip's restriction went with it";
         // A panel tip on screen keeps the panel open.
-        ASSERT_TRUE(tutorial.checkAndShow(12, TIP_TYPE_ACTION, false, nullptr));
+        ASSERT_TRUE(tutorial->checkAndShow(12, TIP_TYPE_ACTION, false, nullptr));
         panel->stop();
         EXPECT_EQ(allowed, panel->currentUnit());
-        tutorial.stopCurrentTip();
+        tutorial->stopCurrentTip();
         panel->stop();
     }
 

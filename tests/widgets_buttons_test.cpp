@@ -4,7 +4,7 @@
 #include "WidgetsFixture.h"
 #include "Game.h"
 #include "GameConfig.h"
-#include "Tutorial/TutorialManager.h"
+#include "TutorialFiles.h"
 #include "UI/UIAnimButton.h"
 #include "UI/UIButton.h"
 #include "Units/UnitsConfig.h"
@@ -71,14 +71,14 @@ namespace vrx
             {
                 m_config.reset(new cGameConfig(element("<GameConfig/>")));
                 m_units.reset(new cUnitsConfig(element(R"(<Units><U Name="Money"/><U Name="Men"/></Units>)")));
-                m_tutorial.reset(new cTutorialManager());
                 m_game.reset(bareLevel());
+                m_tutorial.reset(new test::TestTutorial([&](const std::string& name, const std::string& text) { writeGameFile(name, text); }));
                 m_game->m_resources.addItem("Men", workers);
             }
 
             std::unique_ptr<cGameConfig> m_config;
             std::unique_ptr<cUnitsConfig> m_units;
-            std::unique_ptr<cTutorialManager> m_tutorial;
+            std::unique_ptr<test::TestTutorial> m_tutorial;
             std::unique_ptr<cGame> m_game;
         };
     }
@@ -169,10 +169,10 @@ namespace vrx
 
         startLevel(2);
         click(100, 100);
-        EXPECT_EQ(-1, m_tutorial->currentTip()) << "workers left: no hint";
+        EXPECT_EQ(-1, (*m_tutorial)->currentTip()) << "workers left: no hint";
         m_game->m_resources.addItem("Men", 0);
         press(100, 100);
-        EXPECT_EQ(TIP_NO_WORKERS, m_tutorial->currentTip());
+        EXPECT_EQ(TIP_NO_WORKERS, (*m_tutorial)->currentTip());
         EXPECT_NE(cButtonPrototype::BS_PRESSED, b->getState());
 
         moveTo(101, 100);
@@ -191,7 +191,7 @@ namespace vrx
         EXPECT_EQ(2u, b->getAnimFrame());
         startLevel(0);
         click(100, 100);
-        EXPECT_EQ(TIP_NO_WORKERS, m_tutorial->currentTip());
+        EXPECT_EQ(TIP_NO_WORKERS, (*m_tutorial)->currentTip());
         EXPECT_TRUE(std::find(g_calls[b].begin(), g_calls[b].end(), "click") == g_calls[b].end());
     }
 

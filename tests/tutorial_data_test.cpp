@@ -1,0 +1,127 @@
+// The shipped tutorial as the data build packs it: 31 tips, each bound to the level the game asks
+// for it in, with a text (a tip with an OK button and no text could hold a pause for good), the
+// opening tips chained in their order, the build tips' ghosts on free lots, and the tip windows'
+// files read whole with their pictures.
+#include "EffectsFixture.h"
+#include "TutorialFiles.h"
+#include "vrxParsers.h"
+#include "vrxXmlResource.h"
+
+#include <OgreResourceGroupManager.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace vrx::test
+{
+    namespace
+    {
+        class ShippedTutorial : public EffectsFixture
+        {
+        protected:
+            void SetUp() override
+            {
+                EffectsFixture::SetUp();
+                Ogre::ResourceGroupManager::getSingleton().addResourceLocation(std::string(VRX_TEST_DATA_DIR) + "/Data.pack",
+                                                                               "Zip", "GameData", true);
+                m_tutorial.reset(new TestTutorialOnShippedFiles(*this));
+            }
+
+            void TearDown() override
+            {
+                m_tutorial.reset();
+                EffectsFixture::TearDown();
+            }
+
+            // The profile and the manager, on the files of the pack.
+            struct TestTutorialOnShippedFiles
+            {
+                explicit TestTutorialOnShippedFiles(ShippedTutorial& test)
+                {
+                    test.writeGameFile("common/constants.xml", "<constants><game profiles='Profiles'/></constants>");
+                    m_constants.load("common/constants.xml");
+                    m_profile.reset(new cProfile(UTFString("Tester")));
+                    // With every tip done the manager reads the tips and makes no window, whose
+                    // pictures need a window to load into.
+                    for (Int tip = 0; tip < TIPS_COUNT; ++tip)
+                        cProfile::setIntProperty("tut_" + std::to_string(tip), 1);
+                    m_manager.reset(new cTutorialManager());
+                }
+                TemporaryUserFolder m_user;
+                cConstants m_constants;
+                std::unique_ptr<cProfile> m_profile;
+                std::unique_ptr<cTutorialManager> m_manager;
+            };
+
+            // A lot of the level's file with nothing standing on it.
+            Bool isFreeLot(Int level, const Vector2& cell)
+            {
+                XmlResourcePtr file = iResourceManager::getSingleton().getXml("Levels/n" + std::to_string(level) + ".xml");
+                iXml* cells = nullptr;
+                iXml* units = nullptr;
+                if (!file->getXml()->getChild("Cells", cells) || !file->getXml()->getChild("Units", units))
+                    return false;
+                Bool lot = false;
+                tXmlList list;
+                cells->getChildren("Cell", list);
+                for (iXml* c : list)
+                {
+                    Vector2 pos(-1, -1);
+                    parseValue(pos, c->getAttribute("Pos"));
+                    if (pos == cell)
+                        lot = c->getAttribute("Type") == "LotCell" && c->getAttribute("Waste") != "true";
+                }
+                list.clear();
+                units->getChildren("Unit", list);
+                for (iXml* u : list)
+                {
+                    Vector2 pos(-1, -1);
+                    parseValue(pos, u->getAttribute("Cell"));
+                    if (pos == cell)
+                        return false;
+                }
+                return lot;
+            }
+
+            cTutorialManager& tutorial() { return *m_tutorial->m_manager; }
+            std::unique_ptr<TestTutorialOnShippedFiles> m_tutorial;
+        };
+    }
+
+    TEST_F(ShippedTutorial, EveryTipHasItsLevelAndAText)
+    {
+        EXPECT_TRUE(linesWith("Tutorial").empty());
+        for (Int tip = 0; tip < TIPS_COUNT; ++tip)
+        {
+            SCOPED_TRACE("tip " + std::to_string(tip));
+            const cTutorialManager::sTipData& data = tutorial().tipData(tip);
+            EXPECT_EQ(tip, data.m_index);
+            EXPECT_EQ(tipLevel(tip), data.m_level);
+            EXPECT_FALSE(data.m_text.empty());
+        }
+        // The tips shown with an OK button.
+        for (Int tip : {6, 16, 18, 19, 20, 26})
+            EXPECT_FALSE(tutorial().tipData(tip).m_text.empty()) << tip;
+    }
+
+    TEST_F(ShippedTutorial, TheOpeningTipsComeInTheirOrderAndTheGhostsStandOnFreeLots)
+    {
+        for (Int tip : {1, 2, 3})
+            EXPECT_EQ(std::vector<Int>{tip - 1}, tutorial().tipData(tip).m_previous) << tip;
+        EXPECT_TRUE(isFreeLot(1, tutorial().tipData(3).m_arrow));
+        EXPECT_TRUE(isFreeLot(2, tutorial().tipData(9).m_arrow));
+    }
+
+    TEST_F(ShippedTutorial, TheWindowFilesAndTheirPicturesAreThere)
+    {
+        for (const char* name : {"Tutorial/BriefTip.xml", "Tutorial/CommonHelpTip.xml", "Tutorial/ArrowHelpTip.xml",
+                                 "Tutorial/ActionTip.xml"})
+        {
+            XmlResourcePtr file = iResourceManager::getSingleton().getXml(name);
+            EXPECT_TRUE(file && file->isParsed()) << name;
+        }
+        for (const char* name : {"Tutorial/card.png", "Tutorial/arrow.png", "Tutorial/ok.png", "Tutorial/check.png"})
+            EXPECT_TRUE(iResourceManager::getSingleton().resourceExists(name, "GameData")) << name;
+    }
+}

@@ -1,0 +1,102 @@
+// The tutorial in the running game's window, on the shipped data and a new player's profile: the
+// first level's opening tip is up and narrows the clicks; the workers tip pauses the level, shows
+// its card and its OK, and the OK clicked through the window resumes play, each tip written into
+// the profile file once done.
+#include "DialogFixture.h"
+#include "Game.h"
+#include "GameConfig.h"
+#include "GameSounds.h"
+#include "Tutorial/BriefTip.h"
+#include "Tutorial/TutorialManager.h"
+#include "UI/ToolPanel.h"
+#include "Units/UnitsConfig.h"
+#include "ui/views/uiTextAnimButton.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace vrx::test
+{
+    namespace
+    {
+        class TutorialWindowTest : public DialogFixture
+        {
+        protected:
+            void TearDown() override
+            {
+                m_tutorial.reset();
+                if (m_game)
+                {
+                    m_game->finishLevel();
+                    m_game.reset();
+                }
+                cScavenger::freeAll();
+                m_units.reset();
+                m_config.reset();
+                m_sounds.reset();
+                DialogFixture::TearDown();
+            }
+
+            std::unique_ptr<cGameConfig> m_config;
+            std::unique_ptr<cUnitsConfig> m_units;
+            std::unique_ptr<cGameSounds> m_sounds;
+            std::unique_ptr<cTutorialManager> m_tutorial;
+            std::unique_ptr<cGame> m_game;
+        };
+
+        Bool near(const Ogre::ColourValue& a, const Ogre::ColourValue& b)
+        {
+            return std::abs(a.r - b.r) < 0.04f && std::abs(a.g - b.g) < 0.04f && std::abs(a.b - b.b) < 0.04f;
+        }
+    }
+
+    TEST_F(TutorialWindowTest, ANewPlayersFirstLevelShowsItsTipsAndOkResumesPlay)
+    {
+        new cProfile(UTFString("Newcomer"));
+        m_config.reset(new cGameConfig());
+        m_units.reset(new cUnitsConfig());
+        m_sounds.reset(new cGameSounds());
+        m_tutorial.reset(new cTutorialManager());
+        ASSERT_TRUE(m_tutorial->isTutorialOn());
+        sLevelInfo info;
+        info.m_level = 1;
+        m_game.reset(new cGame(info));
+        for (int step = 0; step < 10000 && !m_game->processLoad(); ++step)
+        {
+        }
+        m_game->onLoadFinish();
+        m_game->start();
+        framesUntil([&] { return m_game->m_game_state == PLAYING && m_tutorial->currentTip() == 0; });
+
+        // Tip 0 holds the clicks: a click on the street opens nothing.
+        click(Vector2(300, 700), [] { return true; });
+        EXPECT_EQ(cUnitPtr(), m_game->m_tool_panel->currentUnit());
+        EXPECT_EQ(0, m_tutorial->currentTip());
+
+        // The goals panel's pop-up ends tip 0.
+        m_tutorial->stopCurrentTip();
+        EXPECT_NE(std::string::npos,
+                  readFile(cProfile::getProfilesDir() + cProfile::getSingleton().getProfileID() + ".xml").find("tut_0"));
+
+        // No workers left: the workers tip pauses the level over its card.
+        m_game->m_resources.addItem("Men", 0);
+        m_game->checkWorkersTutorial();
+        ASSERT_EQ(TIP_NO_WORKERS, m_tutorial->currentTip());
+        EXPECT_FALSE(m_game->m_active);
+        cBriefTip* window = m_tutorial->window();
+        framesUntil([&] { return window->getAlphaFade() == cAlphaBack::AF_NONE; });
+        const Vector2 card = window->m_brief_pos + Vector2(-170, 60);
+        EXPECT_TRUE(near(Ogre::ColourValue(0xf3 / 255.0f, 0xd9 / 255.0f, 0xa4 / 255.0f), [&] {
+            EXPECT_TRUE(m_app.frames(2, 0.0f));
+            return m_app.windowImage("TutorialWindowTest.png")
+                .getColourAt(static_cast<size_t>(card.x), static_cast<size_t>(card.y), 0);
+        }()));
+
+        click(window->m_ok_button->getPosition(), [&] { return m_tutorial->currentTip() == -1; });
+        EXPECT_TRUE(m_tutorial->isDone(TIP_NO_WORKERS));
+        EXPECT_TRUE(m_game->m_active);
+        EXPECT_EQ(1, cProfile::getIntProperty("tut_18"));
+    }
+}
