@@ -6,6 +6,8 @@
 #include "GameConfig.h"
 #include "GameConstants.h"
 #include "LevelFile.h"
+#include "LevelSave.h"
+#include "SaveRecord.h"
 #include "Tips/TooltipManager.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/IconTextExt.h"
@@ -121,6 +123,9 @@ cGame::cGame(const sLevelInfo& lvl_info) : vrx::cAlphaBack(nullptr), m_pause_tex
         m_level_file = vrx::iResourceManager::getSingleton().getXml(m_level_file_name);
         m_level_xml = m_level_file->getXml();
         loadLevelRoot();
+        // A level to continue takes its header from the save, once the whole save has passed.
+        if (m_level_info.m_continue)
+            load();
 
         if (vrx::cProfile::getSingletonPtr())
             m_comics_seen = vrx::cProfile::getIntProperty("comics" + std::to_string(m_comics));
@@ -244,29 +249,58 @@ vrx::Bool cGame::processLoad()
         loadBack(m_level_xml);
         break;
     case 1:
-        if (m_level_xml->getChild("InitialResources", child) && child)
+        // A continued level reads each block of its save in place of the level file's.
+        if (m_save_stream)
+            m_resources.load(*m_save_stream);
+        else if (m_level_xml->getChild("InitialResources", child) && child)
             m_resources.loadXML(child);
         break;
     case 2:
         m_goals.loadXML(m_level_xml, m_level_file_name);
+        if (m_save_stream)
+            m_goals.load(*m_save_stream);
         break;
     case 3:
         loadStaticMap(m_level_xml);
         m_units.clear();
         m_units_node = nullptr;
-        m_level_xml->getChild("Units", m_units_node);
+        m_unit_index = 0;
+        if (m_save_stream)
+        {
+            m_saved_unit_count = 0;
+            cRecordReader reader(*m_save_stream, "units");
+            reader.read(m_saved_unit_count, "count");
+            m_saved_units.clear();
+            m_saved_holders.clear();
+        }
+        else
+            m_level_xml->getChild("Units", m_units_node);
         break;
     case 4:
-        if (!loadUnits())
+        if (m_save_stream)
+        {
+            if (!loadUnitsBin())
+                return false;
+            linkSavedHolders();
+        }
+        else if (!loadUnits())
             return false;
         break;
     case 5:
         loadResults();
         makeTopoSort();
         break;
+    case 6:
+        // The brief's pages. A new level removes any save of the profile; a continued one keeps
+        // its save until it is played again, so that quitting during its opening loses nothing.
+        if (m_save_stream)
+            loadSavedActions();
+        else
+            deleteBinarySave();
+        m_load_step = 7;
+        return true;
     default:
-        // The brief's pages; then the level is loaded, and stays so.
-        m_load_step = 6;
+        // The level is loaded, and stays so.
         return true;
     }
     ++m_load_step;

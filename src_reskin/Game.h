@@ -18,6 +18,7 @@
 #include "vrxSound.h"
 #include "vrxXmlResource.h"
 
+#include <OgreDataStream.h>
 #include <OIS/OISKeyboard.h>
 #include <OIS/OISMouse.h>
 
@@ -115,6 +116,15 @@ public:
     void loadStaticMap(vrx::iXml* xml_doc);
     // One unit of the level file a call; true when none is left.
     vrx::Bool loadUnits();
+
+    // The level save (LevelSave.h). save writes the level being played to the profile's save; false
+    // (logged) when it could not, and then the old save is kept. load, from the constructor of a
+    // level to continue, reads the whole save and checks it before it takes the header; a save
+    // that fails starts the level fresh. loadUnitsBin builds one saved unit a call; true once all
+    // are built.
+    vrx::Bool save();
+    void load();
+    vrx::Bool loadUnitsBin();
 
     // Places a unit of the type at unit_pos, puts the cells of its footprint from top_left_cell
     // inside it and appends it to the unit list; empty for a type the registry does not know.
@@ -418,6 +428,9 @@ public:
     vrx::Int m_comics_seen = 0;
     // The level was continued from a save: its rent actions come back from the save.
     vrx::Bool m_continued = false;
+    // While a continued level loads: the checked save, past what is read so far, the saved unit
+    // count, the units built from it in file order and the holder index of each.
+    Ogre::DataStreamPtr m_save_stream;
     vrx::Int m_saved_unit_count = 0;
     tUnitsPtrVector m_saved_units;
     std::vector<vrx::Int> m_saved_holders;
@@ -449,6 +462,9 @@ private:
     void loadLevelRoot();
     // Builds the unit of element number (from 1) of "Units".
     void loadUnit(vrx::iXml* element, vrx::UInt number);
+    // A continued level's last reads: each saved unit into its holder, then the running actions.
+    void linkSavedHolders();
+    void loadSavedActions();
     // A view read from its child of "Game.xml" when there is one, then hidden.
     void loadPrototype(vrx::iXml* xml_doc, const vrx::String& tag, vrx::cView* view);
 

@@ -5,6 +5,7 @@
 #include "AwardManager.h"
 #include "GameConfig.h"
 #include "GameSounds.h"
+#include "LevelSave.h"
 #include "Tips/TooltipManager.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/ToolPanel.h"
@@ -435,6 +436,9 @@ void cGame::runLevel()
         return;
     m_game_state = PLAYING;
     m_pause_text.hide();
+    // A continued level is played again: its save has served.
+    if (m_continued)
+        deleteBinarySave();
     if (!m_level_info.m_continue && !m_continued)
         startRentActions();
     startTraffic();
