@@ -6,6 +6,7 @@
 #include "GameConfig.h"
 #include "GameSounds.h"
 #include "Menus/FadeScreen.h"
+#include "UI/WindowModeWatcher.h"
 #include "UI/YesNoExit.h"
 #include "ui/utils/uiComponentUI.h"
 #include "ui/utils/uiScavenger.h"
@@ -23,7 +24,7 @@ namespace vrx
         VRX_TRY
         cEngine::getSingleton().installComponent(new cComponentUI());
         new cGameConfig();
-        // The window-mode watcher joins here.
+        cEngine::getSingleton().registerListener(new cWindowModeWatcher());
         new cGameSounds();
         (new cFadeScreen())->hide();
         m_current_screen = new cFirstScreen();
@@ -84,9 +85,10 @@ namespace vrx
             delegate->m_exit_dialog_shown = false;
         if (cGame* game = cGame::getSingletonPtr())
         {
-            // The level being played is written to its save here once the save exists.
+            // Only a level being played is kept for the next visit; a failed save is logged by the
+            // save itself and the old one stays.
             if (game->m_game_state == PLAYING)
-                logMessage("The level was being played; it is not saved yet");
+                game->save();
             delete game;
         }
         if (cApplication* application = cApplication::getSingletonPtr())
@@ -127,6 +129,7 @@ namespace vrx
         // A profile the player named "Editor_profile" is theirs like any other: it stays.
         delete cProfile::getSingletonPtr();
         delete cGameSounds::getSingletonPtr();
+        delete cWindowModeWatcher::getSingletonPtr();
         delete cFadeScreen::getSingletonPtr();
         cScavenger::freeAll();
         if (cComponentUI* ui = cComponentUI::getSingletonPtr())

@@ -2,6 +2,7 @@
 #include "AppDelegate.h"
 #include "Game.h"
 #include "GameConfig.h"
+#include "LevelSave.h"
 #include "Menus/FadeScreen.h"
 #include "Tutorial/TutorialManager.h"
 #include "ui/dialogs/uiNewProfile.h"
@@ -68,7 +69,11 @@ void cFirstScreen::createLevel()
     info.m_last_level = kLastLevel;
     if (const cGameConfig* config = cGameConfig::getSingletonPtr())
         info.m_max_reputation = config->m_gold_rep * kDistrictLevels;
-    // A level saved in play that passes its check is continued here once the save exists.
+    // A level saved in play continues when its save passes the check (one that fails is put aside
+    // by the check, and level 1 starts).
+    sLevelInfo saved;
+    if (getBinarySaveInfo(saved))
+        info = saved;
     vrx::cProfile::setIntProperty("CurrentLevel", info.m_level);
     // The tutorial belongs to the player.
     delete cTutorialManager::getSingletonPtr();

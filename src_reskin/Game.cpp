@@ -6,11 +6,16 @@
 #include "GameConfig.h"
 #include "GameConstants.h"
 #include "LevelFile.h"
+#include "LevelSave.h"
+#include "SaveRecord.h"
+#include "Tips/TooltipManager.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/IconTextExt.h"
+#include "UI/LevelUI.h"
 #include "UI/ToolPanel.h"
 #include "UI/UIButton.h"
 #include "UI/UnitProgress.h"
+#include "UI/WindowModeWatcher.h"
 #include "Units/Unit.h"
 #include "Units/UnitType.h"
 #include "Units/UnitsConfig.h"
@@ -106,6 +111,9 @@ cGame::cGame(const sLevelInfo& lvl_info) : vrx::cAlphaBack(nullptr), m_pause_tex
         m_consumption_progress = new cUnitProgress(this);
         m_eco_supply_progress = new cUnitProgress(this);
         m_tool_panel = new cToolPanel(this);
+        m_menu_button = new cUIButton(this);
+        m_level_ui = new cLevelUI();
+        m_interfaces.ui = m_level_ui;
 
         if (!cUnitsConfig::getSingletonPtr())
             new cUnitsConfig();
@@ -120,6 +128,9 @@ cGame::cGame(const sLevelInfo& lvl_info) : vrx::cAlphaBack(nullptr), m_pause_tex
         m_level_file = vrx::iResourceManager::getSingleton().getXml(m_level_file_name);
         m_level_xml = m_level_file->getXml();
         loadLevelRoot();
+        // A level to continue takes its header from the save, once the whole save has passed.
+        if (m_level_info.m_continue)
+            load();
 
         if (vrx::cProfile::getSingletonPtr())
             m_comics_seen = vrx::cProfile::getIntProperty("comics" + std::to_string(m_comics));
@@ -131,6 +142,7 @@ cGame::cGame(const sLevelInfo& lvl_info) : vrx::cAlphaBack(nullptr), m_pause_tex
         // The views without a parent are the level's to free while it is not built.
         delete m_pause_pic;
         m_pause_pic = nullptr;
+        forgetLevelUI();
         vrx::rethrowWithSignature("cGame::cGame()");
     }
 }
@@ -144,7 +156,11 @@ cGame::~cGame()
         delegate->forgetScreen(this);
     stopMusic();
     m_eco_music.reset();
+    // The tips go first: the tool tips hanging on the level's buttons leave them on the way.
+    delete m_tooltip_manager;
+    m_tooltip_manager = nullptr;
     delete m_pause_pic;
+    forgetLevelUI();
     VRX_CATCH("cGame::~cGame()")
 }
 
@@ -202,6 +218,14 @@ void cGame::loadXML(vrx::iXml* xml_doc)
     loadPrototype(xml_doc, "UnitProgress", m_unit_progress);
     loadPrototype(xml_doc, "ConsumptionProgress", m_consumption_progress);
     loadPrototype(xml_doc, "EcoSupplyProgress", m_eco_supply_progress);
+    vrx::iXml* child = nullptr;
+    if (cWindowModeWatcher* watcher = cWindowModeWatcher::getSingletonPtr())
+        watcher->loadControl(m_menu_button, xml_doc, "MenuButton");
+    else if (xml_doc->getChild("MenuButton", child) && child)
+        m_menu_button->loadXML(child);
+    m_menu_button->setOnClick(&cGame::onShowGameMenu_mouse);
+    if (xml_doc->getChild("LevelUI", child) && child)
+        m_level_ui->loadXML(child);
     vrx::iXml* cheat = nullptr;
     if (xml_doc->getChild("CheatCellPos", cheat) && cheat)
     {
@@ -210,6 +234,17 @@ void cGame::loadXML(vrx::iXml* xml_doc)
         m_cheat_cell_pos->hide();
     }
     VRX_CATCH("void cGame::loadXML( iXml* xml_doc )")
+}
+
+void cGame::forgetLevelUI()
+{
+    // The watcher keeps no control of a level that is gone.
+    if (cWindowModeWatcher* watcher = cWindowModeWatcher::getSingletonPtr())
+        watcher->clear();
+    if (m_interfaces.ui == m_level_ui)
+        m_interfaces.ui = nullptr;
+    delete m_level_ui;
+    m_level_ui = nullptr;
 }
 
 void cGame::loadPrototype(vrx::iXml* xml_doc, const String& tag, vrx::cView* view)
@@ -240,29 +275,58 @@ vrx::Bool cGame::processLoad()
         loadBack(m_level_xml);
         break;
     case 1:
-        if (m_level_xml->getChild("InitialResources", child) && child)
+        // A continued level reads each block of its save in place of the level file's.
+        if (m_save_stream)
+            m_resources.load(*m_save_stream);
+        else if (m_level_xml->getChild("InitialResources", child) && child)
             m_resources.loadXML(child);
         break;
     case 2:
         m_goals.loadXML(m_level_xml, m_level_file_name);
+        if (m_save_stream)
+            m_goals.load(*m_save_stream);
         break;
     case 3:
         loadStaticMap(m_level_xml);
         m_units.clear();
         m_units_node = nullptr;
-        m_level_xml->getChild("Units", m_units_node);
+        m_unit_index = 0;
+        if (m_save_stream)
+        {
+            m_saved_unit_count = 0;
+            cRecordReader reader(*m_save_stream, "units");
+            reader.read(m_saved_unit_count, "count");
+            m_saved_units.clear();
+            m_saved_holders.clear();
+        }
+        else
+            m_level_xml->getChild("Units", m_units_node);
         break;
     case 4:
-        if (!loadUnits())
+        if (m_save_stream)
+        {
+            if (!loadUnitsBin())
+                return false;
+            linkSavedHolders();
+        }
+        else if (!loadUnits())
             return false;
         break;
     case 5:
         loadResults();
         makeTopoSort();
         break;
+    case 6:
+        // The brief's pages. A new level removes any save of the profile; a continued one keeps
+        // its save until it is played again, so that quitting during its opening loses nothing.
+        if (m_save_stream)
+            loadSavedActions();
+        else
+            deleteBinarySave();
+        m_load_step = 7;
+        return true;
     default:
-        // The brief's pages; then the level is loaded, and stays so.
-        m_load_step = 6;
+        // The level is loaded, and stays so.
         return true;
     }
     ++m_load_step;

@@ -18,6 +18,7 @@
 #include "vrxSound.h"
 #include "vrxXmlResource.h"
 
+#include <OgreDataStream.h>
 #include <OIS/OISKeyboard.h>
 #include <OIS/OISMouse.h>
 
@@ -36,8 +37,10 @@ namespace vrx
 class cFlashEffect;
 class cIconProgress;
 class cIconTextExt;
+class cLevelUI;
 class cSpriteAnimEffect;
 class cToolPanel;
+class TooltipManager;
 class cUnitProgress;
 class cUIButton;
 
@@ -115,6 +118,15 @@ public:
     void loadStaticMap(vrx::iXml* xml_doc);
     // One unit of the level file a call; true when none is left.
     vrx::Bool loadUnits();
+
+    // The level save (LevelSave.h). save writes the level being played to the profile's save; false
+    // (logged) when it could not, and then the old save is kept. load, from the constructor of a
+    // level to continue, reads the whole save and checks it before it takes the header; a save
+    // that fails starts the level fresh. loadUnitsBin builds one saved unit a call; true once all
+    // are built.
+    vrx::Bool save();
+    void load();
+    vrx::Bool loadUnitsBin();
 
     // Places a unit of the type at unit_pos, puts the cells of its footprint from top_left_cell
     // inside it and appends it to the unit list; empty for a type the registry does not know.
@@ -345,6 +357,9 @@ public:
     std::set<cUnitWeakPtr, std::owner_less<cUnitWeakPtr>> m_faded_units;
     // The panel of actions on the clicked unit.
     cToolPanel* m_tool_panel = nullptr;
+    // The level's interface, a top-level view of its own, and the button that opens the level's menu.
+    cLevelUI* m_level_ui = nullptr;
+    cUIButton* m_menu_button = nullptr;
     // Only when "Game.xml" has "CheatCellPos".
     vrx::cTextLine* m_cheat_cell_pos = nullptr;
 
@@ -425,6 +440,9 @@ public:
     vrx::Int m_comics_seen = 0;
     // The level was continued from a save: its rent actions come back from the save.
     vrx::Bool m_continued = false;
+    // While a continued level loads: the checked save, past what is read so far, the saved unit
+    // count, the units built from it in file order and the holder index of each.
+    Ogre::DataStreamPtr m_save_stream;
     vrx::Int m_saved_unit_count = 0;
     tUnitsPtrVector m_saved_units;
     std::vector<vrx::Int> m_saved_holders;
@@ -440,6 +458,8 @@ public:
     vrx::Int m_rent_added_count = 0;
     // Made and destroyed with the level; its actions go before the level's views.
     GameController m_game_controller;
+    // The level's tips: made by start, deleted with the level.
+    TooltipManager* m_tooltip_manager = nullptr;
 
 private:
     vrx::Bool housePanelHeldByTutorial() const;
@@ -454,8 +474,13 @@ private:
     void loadLevelRoot();
     // Builds the unit of element number (from 1) of "Units".
     void loadUnit(vrx::iXml* element, vrx::UInt number);
+    // A continued level's last reads: each saved unit into its holder, then the running actions.
+    void linkSavedHolders();
+    void loadSavedActions();
     // A view read from its child of "Game.xml" when there is one, then hidden.
     void loadPrototype(vrx::iXml* xml_doc, const vrx::String& tag, vrx::cView* view);
+    // The interface goes with the level, and the watcher forgets every control it registered.
+    void forgetLevelUI();
 
     // The parsed files stay loaded while the level lives.
     vrx::XmlResourcePtr m_game_file;

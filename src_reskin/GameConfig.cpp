@@ -10,6 +10,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -182,7 +183,15 @@ void cGameConfig::loadXML(vrx::iXml* root)
     readKey(root, "eco_effect_distance", m_eco_effect_distance);
     readKey(root, "max_unit_size", m_max_unit_size);
     readKey(root, "max_money_value", m_max_money_value);
-    readKey(root, "max_income_value", m_max_income_value);
+    {
+        // Only a value that reads counts as given.
+        const vrx::Int unset = std::numeric_limits<vrx::Int>::min();
+        vrx::Int income = unset;
+        readKey(root, "max_income_value", income);
+        m_has_max_income_value = income != unset;
+        if (m_has_max_income_value)
+            m_max_income_value = income;
+    }
     readKey(root, "max_workers_value", m_max_workers_value);
     readKey(root, "max_param_value", m_max_param_value);
     readKey(root, "rate_init", m_rate_init);

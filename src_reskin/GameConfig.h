@@ -137,6 +137,8 @@ public:
     vrx::UInt m_max_unit_size = 0;
     vrx::Int m_max_money_value = 0;
     vrx::Int m_max_income_value = 0;            // none
+    // Whether the file gives "max_income_value": without it the rent shown has no cap.
+    vrx::Bool m_has_max_income_value = false;
     vrx::Int m_max_workers_value = 0;           // none
     vrx::Int m_max_param_value = 0;             // none
 

@@ -1,6 +1,7 @@
 // The level's economy: power, ecology, side effects, population and rent, every figure worked out
 // again from the units after each change, in an order fixed by what each step reads.
 #include "Game.h"
+#include "UI/ToolPanel.h"
 #include "AwardManager.h"
 #include "GameConfig.h"
 #include "GameConstants.h"
@@ -46,6 +47,8 @@ void cGame::updateUI()
 {
     VRX_TRY
     levelInterface().update();
+    if (m_tool_panel)
+        m_tool_panel->updateSelection();
     vrx::Vector2 mouse = vrx::Vector2::ZERO;
     if (vrx::cInputManagerUI* input = vrx::cInputManagerUI::getSingletonPtr())
         mouse = input->getMousePosition();

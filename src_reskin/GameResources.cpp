@@ -153,12 +153,15 @@ vrx::Bool cGameResources::load(Ogre::DataStream& loader)
     if (!reader.read(flag, "notify flag") || !reader.readInRange(count, 0, 0x7fffffff, "item count"))
         return false;
     m_notify = flag;
+    // Every id is a name of the registry; without one (tools reading records alone) any id goes.
+    const cUnitsConfig* names = cUnitsConfig::getSingletonPtr();
+    const vrx::Int most_id = names ? names->namesCount() - 1 : 0x7fffffff;
     // The count is only trusted as far as the stream holds pairs.
     for (vrx::Int k = 0; k < count; ++k)
     {
         vrx::Int id = 0;
         vrx::Int value = 0;
-        if (!reader.read(id, "item id") || !reader.read(value, "item count"))
+        if (!reader.readInRange(id, 0, most_id, "item id") || !reader.read(value, "item count"))
             return false;
         m_items.emplace(id, value);
     }

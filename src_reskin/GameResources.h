@@ -53,7 +53,7 @@ public:
     // The record: u8 notify flag, int32 count, then int32 id and int32 count per item, by id.
     void save(Ogre::DataStream& saver) const;
     // Reads a record; ids already held keep their counts. False when the stream ends inside the
-    // record: the items read until then are kept.
+    // record or an id is no name of the unit registry: the items read until then are kept.
     vrx::Bool load(Ogre::DataStream& loader);
 
     const tItems& items() const { return m_items; }

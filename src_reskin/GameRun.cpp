@@ -5,7 +5,10 @@
 #include "AwardManager.h"
 #include "GameConfig.h"
 #include "GameSounds.h"
+#include "LevelSave.h"
+#include "Tips/TooltipManager.h"
 #include "Tutorial/TutorialManager.h"
+#include "UI/LevelUI.h"
 #include "UI/ToolPanel.h"
 #include "Units/Unit.h"
 #include "Units/UnitType.h"
@@ -46,7 +49,12 @@ vrx::Bool cGame::housePanelHeldByTutorial() const
 }
 
 iLevelInterface& cGame::levelInterface() { return orIdle(m_interfaces.ui); }
-iLevelTooltips& cGame::tooltips() { return orIdle(m_interfaces.tooltips); }
+iLevelTooltips& cGame::tooltips()
+{
+    if (!m_interfaces.tooltips && m_tooltip_manager)
+        return *m_tooltip_manager;
+    return orIdle(m_interfaces.tooltips);
+}
 iLevelTutorial& cGame::tutorial()
 {
     if (!m_interfaces.tutorial)
@@ -92,8 +100,15 @@ void cGame::start()
         if (m_level_num > profileInt("MaxFinishedLvl"))
             tutorial().clearTipsForLevel(m_level_num);
     }
+    if (!m_tooltip_manager && !TooltipManager::getSingletonPtr())
+        m_tooltip_manager = new TooltipManager();
     enable();
     alphaShow();
+    if (m_level_ui)
+    {
+        m_level_ui->enable();
+        m_level_ui->show();
+    }
     levelInterface().init();
     onActionFinished();
     if (m_comics != 0 && m_comics_seen == 0 && comics().showComics(m_comics))
@@ -427,6 +442,9 @@ void cGame::runLevel()
         return;
     m_game_state = PLAYING;
     m_pause_text.hide();
+    // A continued level is played again: its save has served.
+    if (m_continued)
+        deleteBinarySave();
     if (!m_level_info.m_continue && !m_continued)
         startRentActions();
     startTraffic();

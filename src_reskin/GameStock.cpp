@@ -2,6 +2,9 @@
 // unit buttons, the rent display, the interface), buying workers, the unit list when a unit leaves,
 // and the flying texts and coins that show what an action cost or brought.
 #include "Game.h"
+#include "UI/LevelUI.h"
+#include "ui/views/uiPicture.h"
+#include "UI/ToolPanel.h"
 #include "AwardManager.h"
 #include "Effects/FlyingIconText.h"
 #include "Effects/FlyingIconTextExt.h"
@@ -25,6 +28,8 @@ void cGame::onResourcesChanged(cGameResources* resources)
         unit->onResourcesChanged(resources);
     updateRent();
     levelInterface().onResourcesChanged(resources);
+    if (m_tool_panel && m_tool_panel->isOwnVisible())
+        m_tool_panel->refreshActions();
     awards().ruleXmoreY(AWARD_MONEY, money);
     VRX_CATCH("void cGame::onResourcesChanged(cGameResources* resources)")
 }
@@ -148,4 +153,10 @@ void cGame::startRentAddedEffect()
     VRX_CATCH("void cGame::startRentAddedEffect()")
 }
 
-const vrx::Vector2& cGame::getFlyRentDstPos() const { return cGameConfig::getSingleton().m_fly_rent_dst_pos; }
+// The money counter's icon; the configured point while the interface has no money counter.
+const vrx::Vector2& cGame::getFlyRentDstPos() const
+{
+    if (m_level_ui && m_level_ui->hasMoneyCounter() && m_level_ui->money()->getIcon())
+        return m_level_ui->money()->getIcon()->getPosition();
+    return cGameConfig::getSingleton().m_fly_rent_dst_pos;
+}

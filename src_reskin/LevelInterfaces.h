@@ -3,14 +3,16 @@
 // until the screen behind it exists; a test sets its own to see what the level reported.
 #pragma once
 
+#include "Units/UnitsPrerequisites.h"
 #include "vrxTypes.h"
 
-class cGameResources;
 namespace vrx
 {
     class cControl;
     class cView;
 }
+class cGameResources;
+class cUIButton;
 
 // The level's interface: parameter panel, house panel, goals panel and diagnostics line.
 class iLevelInterface
@@ -64,6 +66,30 @@ class iLevelTooltips
 public:
     virtual ~iLevelTooltips() = default;
     virtual void hideAllTooltips() {}
+    // The tool panel's button lost the pointer.
+    virtual void toolBtnUnhovered() {}
+    // The pointer rests on a unit's view, or left it.
+    virtual void unitHovered(vrx::cView* /*unit_view*/) {}
+    virtual void unitUnhovered() {}
+    // A unit left the level: its tip goes with it.
+    virtual void onUnitDestroy(cUnitPtr /*unit*/) {}
+    // The tip of a button's action: its name, what it takes from the player (paid) and what it
+    // gives (gained), at pos.
+    virtual void showInOutResTip(const vrx::UTFString& /*name*/, const cGameResources& /*paid*/,
+                                 const vrx::Vector2& /*pos*/, const cGameResources& /*gained*/)
+    {
+    }
+    // The tip of a feature button: the next feature level of the unit's type.
+    virtual void showUpgradeTip(const vrx::UTFString& /*caption*/, cUnitTypePtr /*type*/, vrx::Int /*level*/,
+                                vrx::Bool /*is_power*/, const vrx::Vector2& /*pos*/, cUnitPtr /*unit*/)
+    {
+    }
+    // The build tip of a building type over its button in the build menu.
+    virtual void showBuildUnitTip(cUIButton* /*btn*/, cUnitTypePtr /*type*/) {}
+    // A text tip named by tag over a button of the interface.
+    virtual void showGuiInfoTip(const vrx::UTFString& /*tag*/, cUIButton* /*btn*/) {}
+    // The tip of a category tab of the build menu.
+    virtual void showBuildCategoryTip(cUIButton* /*btn*/, vrx::Int /*category*/) {}
 };
 
 // The tutorial's tips, by number.

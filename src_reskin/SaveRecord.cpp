@@ -3,6 +3,7 @@
 
 #include <OgreDataStream.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -66,14 +67,29 @@ cRecordReader::cRecordReader(Ogre::DataStream& loader, const vrx::String& record
 
 vrx::Bool cRecordReader::fail(const char* field, const vrx::String& problem)
 {
-    vrx::logError("Save " + m_loader.getName() + ": " + m_record + " " + field + ": " + problem);
+    vrx::logError("Save " + m_loader.getName() + ": " + m_record + " " + field + ": " + problem + " (at byte " +
+                  std::to_string(m_field_offset) + ")");
     return false;
 }
 
 vrx::Bool cRecordReader::readBytes(unsigned char* bytes, size_t count, const char* field)
 {
+    m_field_offset = m_loader.tell();
     if (m_loader.read(bytes, count) != count)
         return fail(field, "the save ends inside it");
+    return true;
+}
+
+vrx::Bool cRecordReader::skipBytes(size_t count, const char* field)
+{
+    unsigned char bytes[16];
+    for (size_t done = 0; done < count;)
+    {
+        const size_t now = std::min(count - done, sizeof(bytes));
+        if (!readBytes(bytes, now, field))
+            return false;
+        done += now;
+    }
     return true;
 }
 
@@ -166,3 +182,17 @@ vrx::Bool cRecordReader::readString(vrx::String& text, vrx::UInt max_length, con
     text.swap(read);
     return true;
 }
+
+cSaveWriter::cSaveWriter(const vrx::String& name) : Ogre::DataStream(name, Ogre::DataStream::WRITE) {}
+
+size_t cSaveWriter::read(void*, size_t) { return 0; }
+
+size_t cSaveWriter::write(const void* buf, size_t count)
+{
+    m_bytes.append(static_cast<const char*>(buf), count);
+    return count;
+}
+
+// The save is written front to back only.
+void cSaveWriter::skip(long) {}
+void cSaveWriter::seek(size_t) {}

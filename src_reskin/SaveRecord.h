@@ -10,10 +10,9 @@
 #include <map>
 #include <vector>
 
-namespace Ogre
-{
-    class DataStream;
-}
+#include <OgreDataStream.h>
+
+#include <string>
 
 typedef std::map<cUnitPtr, vrx::Int> tUnitsIDs;
 
@@ -55,11 +54,14 @@ public:
     // A unit number: an index of units, or NO_UNIT_ID when none is allowed. While only checking,
     // the units are not built yet and their places are empty.
     void setCheckOnly(vrx::Bool check_only) { m_check_only = check_only; }
+    vrx::Bool checkOnly() const { return m_check_only; }
     vrx::Bool readUnit(cUnitPtr& unit, const tUnitsPtrVector& units, vrx::Bool none_allowed, const char* field);
+    // Bytes that mean nothing (padding), passed over.
+    vrx::Bool skipBytes(size_t count, const char* field);
     // A string of at most max_length bytes.
     vrx::Bool readString(vrx::String& text, vrx::UInt max_length, const char* field);
 
-    // Logs the field and the problem and returns false.
+    // Logs the field, the problem and the offset of the field in the save, and returns false.
     vrx::Bool fail(const char* field, const vrx::String& problem);
 
 private:
@@ -68,4 +70,26 @@ private:
     Ogre::DataStream& m_loader;
     vrx::String m_record;
     vrx::Bool m_check_only = false;
+    // Where the value being read starts.
+    size_t m_field_offset = 0;
+};
+
+// A stream the save is written into before it goes to disk whole.
+class cSaveWriter : public Ogre::DataStream
+{
+public:
+    explicit cSaveWriter(const vrx::String& name);
+
+    const std::string& bytes() const { return m_bytes; }
+
+    size_t read(void* buf, size_t count) override;
+    size_t write(const void* buf, size_t count) override;
+    void skip(long count) override;
+    void seek(size_t pos) override;
+    size_t tell() const override { return m_bytes.size(); }
+    bool eof() const override { return true; }
+    void close() override {}
+
+private:
+    std::string m_bytes;
 };

@@ -1,10 +1,12 @@
 // The game's delegate under a running engine with the game's data: its first screen asks a new
 // player's name and opens level 1 a step a frame; closing the window pauses the level under the exit
 // question over the dimming layer, a second close adds no second question, No and Escape resume the
-// level, Yes ends the level and the main loop; shutdown takes the game's objects down.
+// level, Yes ends the level and the main loop (saving a level being played, which the next start
+// continues; a level not yet played leaves no save); shutdown takes the game's objects down.
 #include "AppDelegate.h"
 #include "FirstScreen.h"
 #include "Game.h"
+#include "LevelSave.h"
 #include "Menus/FadeScreen.h"
 #include "TestApplication.h"
 #include "UI/YesNoExit.h"
@@ -19,6 +21,8 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <string>
 
 namespace vrx::test
 {
@@ -129,5 +133,63 @@ namespace vrx::test
         m_app.shutdown();
         EXPECT_EQ(nullptr, cFadeScreen::getSingletonPtr());
         EXPECT_EQ(nullptr, cProfile::getSingletonPtr());
+    }
+
+    TEST(GameDelegate, YesKeepsALevelInPlayForTheNextStart)
+    {
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        cAppDelegate game;
+        auto run = [&game](TestApplication& app) {
+            app.delegate().onCreateComponents = [&game] { game.createComponents(); };
+            app.delegate().onShutdownCall = [&game] { game.onShutdown(); };
+        };
+        auto playing = [] { return cGame::getSingletonPtr() && cGame::getSingleton().m_game_state == PLAYING; };
+        std::unique_ptr<TestApplication> app(new TestApplication());
+        run(*app);
+        app->start();
+        new cProfile(UTFString("Tester"));
+        for (int i = 0; i < 600 && !playing(); ++i)
+            ASSERT_TRUE(app->frames(1));
+        ASSERT_TRUE(playing());
+        ASSERT_TRUE(app->frames(30));
+        const Float played = cGame::getSingleton().m_level_time;
+        EXPECT_GT(played, 0.0f);
+        EXPECT_FALSE(hasBinarySave());
+        game.onClose();
+        cYesNoExit* question = nullptr;
+        for (cView* view : cUI::getProcessSet())
+            if (cYesNoExit* box = dynamic_cast<cYesNoExit*>(view))
+                question = box;
+        ASSERT_NE(nullptr, question);
+        cYesNoExit::onYesButton(question->yesButton());
+        EXPECT_TRUE(hasBinarySave()) << "a level in play is saved";
+        // The player's files go over to the next start.
+        const std::string kept = app->userFolder().path() + ".kept";
+        ASSERT_EQ(0, std::system(("rm -rf '" + kept + "' && cp -r '" + app->sharedDir() + "Profiles' '" + kept + "'").c_str()));
+        app.reset();
+
+        app.reset(new TestApplication());
+        run(*app);
+        ASSERT_EQ(0, std::system(("mkdir -p '" + app->sharedDir() + "' && cp -r '" + kept + "' '" + app->sharedDir() +
+                                  "Profiles' && rm -rf '" + kept + "'").c_str()));
+        app->start();
+        for (int i = 0; i < 600 && !playing(); ++i)
+            ASSERT_TRUE(app->frames(1));
+        ASSERT_TRUE(playing());
+        EXPECT_TRUE(cGame::getSingleton().m_continued) << "the next start continues the saved level";
+        EXPECT_GE(cGame::getSingleton().m_level_time, played);
+        EXPECT_FALSE(hasBinarySave()) << "a continued level in play has no save left to lose";
+        app.reset();
+    }
+
+    TEST_F(GameDelegateTest, YesBeforeTheLevelIsPlayedSavesNothing)
+    {
+        new cProfile(UTFString("Tester"));
+        ASSERT_TRUE(framesUntil([] { return cGame::getSingletonPtr() != nullptr; }, 5));
+        ASSERT_LT(cGame::getSingleton().m_game_state, PLAYING);
+        m_game.onClose();
+        cYesNoExit::onYesButton(exitQuestion()->yesButton());
+        EXPECT_EQ(nullptr, cGame::getSingletonPtr());
+        EXPECT_FALSE(hasBinarySave());
     }
 }

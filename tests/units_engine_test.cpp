@@ -67,8 +67,10 @@ namespace vrx
         ASSERT_TRUE(bar->button()->getPicture());
         EXPECT_EQ("UI/Special/Button.png", bar->button()->getPicture()->getName());
         ASSERT_TRUE(bar->icon()->getPicture());
-        bar->setProgressValue(1.0f, 1.0f / 3.0f);
-        EXPECT_EQ(6u, bar->getAnimFrame()) << "two thirds of ten frames";
+        // The first upgrade fills one step of the farm's ladder, of ten frames.
+        const Float step = 1.0f / static_cast<Float>(farm->unitType()->m_upgrades.size() - 1);
+        bar->setProgressValue(1.0f, 0.0f);
+        EXPECT_EQ(static_cast<UInt>(step * 10.0f + 0.001f), bar->getAnimFrame());
         EXPECT_EQ(std::string::npos, m_app.readLog().find("Can't load picture 'UI/Special"));
     }
 }

@@ -63,6 +63,11 @@ namespace vrx::test
                 <L><ResUp><R Name="Money" Count="300"/></ResUp></L></Upgrades></U>
             <U Name="RoadCell" Category="cell" Size="1 1"/>
             <U Name="Block" Category="house" Size="1 1" Height="1 1"><Upgrades><L/></Upgrades></U>
+            <U Name="Ladder2" Category="special" Size="1 1"><Upgrades><L/><L><ResUp><R Name="Money" Count="100"/></ResUp></L></Upgrades></U>
+            <U Name="Ladder3" Category="special" Size="1 1"><Upgrades><L/><L><ResUp><R Name="Money" Count="100"/></ResUp></L><L><ResUp><R Name="Money" Count="200"/></ResUp></L></Upgrades></U>
+            <U Name="Ladder4" Category="special" Size="1 1"><Upgrades><L/><L><ResUp><R Name="Money" Count="100"/></ResUp></L><L><ResUp><R Name="Money" Count="200"/></ResUp></L><L><ResUp><R Name="Money" Count="300"/></ResUp></L></Upgrades></U>
+            <U Name="Ladder5" Category="special" Size="1 1"><Upgrades><L/><L><ResUp><R Name="Money" Count="100"/></ResUp></L><L><ResUp><R Name="Money" Count="200"/></ResUp></L><L><ResUp><R Name="Money" Count="300"/></ResUp></L><L><ResUp><R Name="Money" Count="400"/></ResUp></L></Upgrades></U>
+            <U Name="Ladder6" Category="special" Size="1 1"><Upgrades><L/><L><ResUp><R Name="Money" Count="100"/></ResUp></L><L><ResUp><R Name="Money" Count="200"/></ResUp></L><L><ResUp><R Name="Money" Count="300"/></ResUp></L><L><ResUp><R Name="Money" Count="400"/></ResUp></L><L><ResUp><R Name="Money" Count="500"/></ResUp></L></Upgrades></U>
             </Units>)";
 
         // Rows are taken in the engine's child order: by tag name first, so row 0 is the "A" row.
@@ -711,6 +716,42 @@ namespace vrx::test
         EXPECT_EQ(nullptr, mill->specProgress());
         EXPECT_TRUE(cScavenger::isInGarbage(bar));
         frame(0.01f);
+    }
+
+    TEST_F(UnitsViewTest, TheUpgradeBarTakesOneStepPerUpgradeLevelAndGoesAtTheLastWhateverTheLadder)
+    {
+        for (Int levels = 2; levels <= 6; ++levels)
+        {
+            const String type = "Ladder" + std::to_string(levels);
+            const Float step = 1.0f / static_cast<Float>(levels - 1);
+            for (Int level = 0; level < levels; ++level)
+                EXPECT_EQ(level < levels - 1, make(type, level)->specProgress() != nullptr) << type << " " << level;
+
+            // Upgrade after upgrade: the bar stands at the start of the next step, the button prices
+            // the next level, and the bar goes when the unit reaches its last level.
+            cUnitPtr unit = make(type);
+            cSpecialProgress* bar = unit->specProgress();
+            ASSERT_TRUE(bar) << type;
+            EXPECT_FLOAT_EQ(step, bar->part()) << type;
+            for (Int level = 0; level + 1 < levels; ++level)
+            {
+                ASSERT_TRUE(bar->nextUpgrade()) << type << " " << level;
+                EXPECT_EQ(100 * (level + 1), bar->nextUpgrade()->ResUp.getItemValue(RESOURCE_MONEY));
+                bar->setProgressValue(1.0f, level * step);
+                EXPECT_NEAR((level + 1) * step, bar->getAnimPosition(), 1e-5) << type << " " << level;
+                bar->restart(level * step);
+                unit->setUpgradeLevel(level + 1, US_IDLE, false);
+                if (level + 2 < levels)
+                {
+                    ASSERT_EQ(bar, unit->specProgress()) << type << " keeps its bar at " << level + 1;
+                    EXPECT_NEAR((level + 1) * step, bar->getAnimPosition(), 1e-5);
+                    EXPECT_TRUE(bar->button()->isOwnVisible());
+                }
+                else
+                    EXPECT_EQ(nullptr, unit->specProgress()) << type << " is at its last level";
+            }
+            frame(0.01f);
+        }
     }
 
     TEST_F(UnitsViewTest, TheUpgradeButtonIsActiveWhileTheStockPaysTheNextLevel)

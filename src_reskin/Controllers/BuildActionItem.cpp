@@ -108,7 +108,8 @@ void BuildActionItem::start()
     progressOn(m_unit, BUILD_ICON);
     setProgressValue(0.0f);
     offerCancel();
-    // Tooltips go with the level interface; none is shown over a building being dropped.
+    // No tip stays over a building being dropped.
+    game->tooltips().hideAllTooltips();
     planSmoke();
     ActionItem::start();
     VRX_CATCH("void BuildActionItem::start()")

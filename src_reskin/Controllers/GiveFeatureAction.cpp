@@ -233,7 +233,9 @@ vrx::Bool GiveFeatureAction::read(cRecordReader& reader, const tUnitsPtrVector& 
         !reader.read(m_is_power_feature, "power feature flag") || !reader.read(m_eco_before, "eco before") ||
         !reader.read(m_power_before, "power before"))
         return false;
-    if (featureLevel() + 1 >= featureCount())
+    // While a save is only checked its units are not built: what the unit allows is checked when
+    // the actions are read onto the built units.
+    if (m_unit && featureLevel() + 1 >= featureCount())
         return reader.fail("unit", "the unit has no next feature of the kind");
     return true;
     VRX_CATCH("Bool GiveFeatureAction::read(cRecordReader& reader, const tUnitsPtrVector& units, Int depth)")

@@ -32,7 +32,8 @@ void RepairActionItem::start()
         return;
     }
     const vrx::String refused = "Unit \"" + m_unit->getId() + "\" is not repaired: ";
-    if (!m_unit->unitType()->Damage)
+    // Only checked (no unit built yet), the unit's type is looked at when the units are there.
+    if (m_unit && !m_unit->unitType()->Damage)
     {
         vrx::logError(refused + "its type takes no damage");
         return;
@@ -145,7 +146,8 @@ vrx::Bool RepairActionItem::read(cRecordReader& reader, const tUnitsPtrVector& u
     VRX_TRY
     if (!ActionItem::read(reader, units, depth) || !readTimedUnit(reader, units, m_unit, m_time, m_elapsed))
         return false;
-    if (!m_unit->unitType()->Damage)
+    // Only checked (no unit built yet), the unit's type is looked at when the units are there.
+    if (m_unit && !m_unit->unitType()->Damage)
         return reader.fail("unit", "the unit's type takes no damage");
     return readTiles(reader) && readResources(reader, m_men, "workers") && readResources(reader, m_price, "price");
     VRX_CATCH("Bool RepairActionItem::read(cRecordReader& reader, const tUnitsPtrVector& units, Int depth)")

@@ -194,6 +194,10 @@ vrx::Bool RepairEffect::readTiles(cRecordReader& reader)
     vrx::Bool visual_done = false;
     if (!reader.read(row, "tile ring") || !reader.read(cell, "tile index") || !reader.read(visual_done, "new look flag"))
         return false;
+    // Only checked, before the level's units and cells are built: the ring is measured when the
+    // actions are read onto the built units.
+    if (!m_unit && reader.checkOnly())
+        return row >= 0 && cell >= 0 ? true : reader.fail("tile ring", "a tile before the first");
     if (!layoutRing())
         return reader.fail("unit", "the unit has no cells around it");
     const vrx::Int rows = m_unit->unitType()->rows;

@@ -218,6 +218,10 @@ vrx::Bool UpgradeActionItem::read(cRecordReader& reader, const tUnitsPtrVector& 
         !readResources(reader, m_men, "workers") || !reader.read(m_last_level, "last level flag") ||
         !reader.readAtLeast(m_level_part, 0.0f, false, "level part"))
         return false;
+    // Only checked (no unit built yet), the unit's bar and ladder are looked at when the units are
+    // there.
+    if (!m_unit && reader.checkOnly())
+        return true;
     if (!m_unit || !m_unit->specProgress())
         return reader.fail("unit", "the unit has no upgrade bar");
     if (m_unit->upgradeLevel() + 1 >= static_cast<vrx::Int>(m_unit->unitType()->m_upgrades.size()))

@@ -1,5 +1,10 @@
 #include "SpecialProgress.h"
 #include "UIButton.h"
+#include "LayoutFile.h"
+#include "Game.h"
+#include "Units/Unit.h"
+#include "Units/UnitType.h"
+#include "Units/UnitUpgrade.h"
 #include "Units/UnitView.h"
 #include "ui/views/uiPicture.h"
 #include "vrxCallStack.h"
@@ -14,8 +19,14 @@ cSpecialProgress::fUpgradeUnit cSpecialProgress::s_upgrade_unit = nullptr;
 
 namespace
 {
-    // A step that ends this close to the full bar is the last one.
-    const vrx::Float LAST_STEP_END = 0.9f;
+    // The number of upgrade levels of the bar's unit type; 0 when it cannot be told.
+    vrx::Int ladderSize(cUnitView* view)
+    {
+        cUnitPtr unit = view ? view->unit() : cUnitPtr();
+        if (!unit || !unit->unitType())
+            return 0;
+        return static_cast<vrx::Int>(unit->unitType()->m_upgrades.size());
+    }
 }
 
 cSpecialProgress::cSpecialProgress(cUnitView* parent) : vrx::cControl(parent), m_unit_view(parent)
@@ -23,16 +34,16 @@ cSpecialProgress::cSpecialProgress(cUnitView* parent) : vrx::cControl(parent), m
     VRX_TRY
     m_btn = new cUIButton(this);
     m_icon = new vrx::cPicture(this);
-    vrx::iResourceManager* resources = vrx::iResourceManager::getSingletonPtr();
-    if (resources && resources->resourceExists(LAYOUT_FILE, "GameData"))
-    {
-        vrx::XmlResourcePtr file = resources->getXml(LAYOUT_FILE);
-        if (file && file->isParsed())
-            loadXML(file->getXml());
-        else
-            vrx::logError("\"" + LAYOUT_FILE + "\": the upgrade bar's layout does not parse; the bar has no look");
-    }
+    vrx::XmlResourcePtr file;
+    if (vrx::iXml* root = openLayoutFile(LAYOUT_FILE, file))
+        loadXML(root);
+    // One upgrade fills the share of the bar that leads from the first level to the last.
+    const vrx::Int levels = ladderSize(parent);
+    if (levels > 1)
+        m_part = 1.0f / static_cast<vrx::Float>(levels - 1);
     m_btn->setOnClick(&cSpecialProgress::onClick_s);
+    m_btn->setOnHover(&cSpecialProgress::onHover_s);
+    m_btn->setOnUnhover(&cSpecialProgress::onUnhover_s);
     m_btn->show();
     m_icon->hide();
     VRX_CATCH("cSpecialProgress::cSpecialProgress(cUnitView* parent)")
@@ -69,7 +80,8 @@ void cSpecialProgress::setProgressValue(const vrx::Float& value, const vrx::Floa
 void cSpecialProgress::restart(const vrx::Float& part)
 {
     VRX_TRY
-    if (part + m_part >= LAST_STEP_END)
+    // The step that fills the bar (within half a step, against rounding) reached the last level.
+    if (part + m_part >= 1.0f - m_part * 0.5f)
     {
         // The view forgets the bar and hands it to the scavenger: nothing of it is touched after.
         m_unit_view->deleteSpecProgress();
@@ -95,6 +107,7 @@ void cSpecialProgress::onClick()
     cUnitPtr unit = m_unit_view->unit();
     if (!unit)
         return;
+    onUnhover_s(m_btn);
     hideBtn();
     if (s_upgrade_unit)
         s_upgrade_unit(unit);
@@ -107,4 +120,38 @@ void cSpecialProgress::onClick_s(vrx::cView* btn)
     if (cSpecialProgress* bar = dynamic_cast<cSpecialProgress*>(btn ? btn->getParent() : nullptr))
         bar->onClick();
     VRX_CATCH("void cSpecialProgress::onClick_s(cView* btn)")
+}
+
+const cUnitUpgradePtr cSpecialProgress::nextUpgrade() const
+{
+    VRX_TRY
+    cUnitPtr unit = m_unit_view ? m_unit_view->unit() : cUnitPtr();
+    if (!unit || !unit->unitType())
+        return cUnitUpgradePtr();
+    const std::vector<cUnitUpgradePtr>& upgrades = unit->unitType()->m_upgrades;
+    const vrx::Int next = unit->upgradeLevel() + 1;
+    // A unit at its last level has no next upgrade to price.
+    if (next < 0 || next >= static_cast<vrx::Int>(upgrades.size()))
+        return cUnitUpgradePtr();
+    return upgrades[next];
+    VRX_CATCH("const cUnitUpgradePtr cSpecialProgress::nextUpgrade() const")
+}
+
+void cSpecialProgress::onHover_s(vrx::cView* v)
+{
+    VRX_TRY
+    cSpecialProgress* bar = dynamic_cast<cSpecialProgress*>(v ? v->getParent() : nullptr);
+    if (!bar || !bar->nextUpgrade())
+        return;
+    // The price tip of the next upgrade ("ResUp" paid, nothing gained) shows here once the tips join
+    // the level.
+    VRX_CATCH("void cSpecialProgress::onHover_s(cView* v)")
+}
+
+void cSpecialProgress::onUnhover_s(vrx::cView* /*btn*/)
+{
+    VRX_TRY
+    if (cGame* game = cGame::getSingletonPtr())
+        game->tooltips().hideAllTooltips();
+    VRX_CATCH("void cSpecialProgress::onUnhover_s(cView* btn)")
 }

@@ -67,7 +67,11 @@ void cUnit::destroy()
     if (cUnitPtr holder = m_holder.lock())
         holder->removeInsideUnit(self);
     if (cGame* game = cGame::getSingletonPtr())
+    {
+        // A level that has not started yet has no tips to take down.
+        game->tooltips().onUnitDestroy(self);
         game->onUnitDestroyed(self);
+    }
     VRX_CATCH("void cUnit::destroy()")
 }
 

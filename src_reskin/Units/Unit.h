@@ -179,8 +179,9 @@ public:
     static void saveUnit(Ogre::DataStream& saver, cUnitPtr unit, const tUnitsIDs& unitsIDs);
     static vrx::Int loadUnit(Ogre::DataStream& loader, cUnitPtr& unit);
     static constexpr vrx::Int UNIT_REFUSED = -2;
-    // Reads and checks one record of a save of unit_count units without building anything.
-    static vrx::Bool checkUnit(Ogre::DataStream& loader, vrx::Int unit_count);
+    // Reads and checks one record of a save of unit_count units without building anything; holder,
+    // when given, takes the record's holder index.
+    static vrx::Bool checkUnit(Ogre::DataStream& loader, vrx::Int unit_count, vrx::Int* holder = nullptr);
 
     // The eUnitProblem bits.
     vrx::Int getProblem() const;

@@ -131,7 +131,7 @@ void cUnit::saveUnit(Ogre::DataStream& saver, cUnitPtr unit, const tUnitsIDs& un
     VRX_CATCH("void cUnit::saveUnit(DataStream& saver, cUnitPtr unit, const tUnitsIDs& unitsIDs)")
 }
 
-vrx::Bool cUnit::checkUnit(Ogre::DataStream& loader, vrx::Int unit_count)
+vrx::Bool cUnit::checkUnit(Ogre::DataStream& loader, vrx::Int unit_count, vrx::Int* holder)
 {
     VRX_TRY
     cRecordReader reader(loader, "unit");
@@ -140,6 +140,8 @@ vrx::Bool cUnit::checkUnit(Ogre::DataStream& loader, vrx::Int unit_count)
         return false;
     if (r.holder >= unit_count)
         return reader.fail("holder index", std::to_string(r.holder) + " of " + std::to_string(unit_count) + " units");
+    if (holder)
+        *holder = r.holder;
     return true;
     VRX_CATCH("Bool cUnit::checkUnit(DataStream& loader, Int unit_count)")
 }

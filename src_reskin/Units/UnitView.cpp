@@ -451,6 +451,8 @@ void cUnitView::hovered()
     // Pointing at a building whose rent waits collects it.
     if (m_status_icon == STATUS_RENT)
         u->giveRent();
+    if (cGame* game = cGame::getSingletonPtr())
+        game->tooltips().unitHovered(this);
     VRX_CATCH("void cUnitView::hovered()")
 }
 
@@ -470,6 +472,8 @@ void cUnitView::unhovered()
         if (cUnitPtr neighbour = weak.lock())
             if (neighbour->getState() == US_IDLE)
                 neighbour->stopFadeEffect();
+    if (cGame* game = cGame::getSingletonPtr())
+        game->tooltips().unitUnhovered();
     VRX_CATCH("void cUnitView::unhovered()")
 }
 
@@ -765,7 +769,7 @@ void cUnitView::startFlyRentEffect(const vrx::Vector2& src_pos)
     const cGameConfig& config = cGameConfig::getSingleton();
     m_fly_time = config.m_rent_fly_time;
     m_fly_start = src_pos;
-    const vrx::Vector2 d = config.m_fly_rent_dst_pos;
+    const vrx::Vector2 d = game ? game->getFlyRentDstPos() : config.m_fly_rent_dst_pos;
     if (m_fly_time > 0.0f)
     {
         m_fly_speed = vrx::Vector2((d.x - src_pos.x) / m_fly_time, 0.0f);
@@ -789,7 +793,8 @@ void cUnitView::processFlyingRent(const vrx::Float& dt)
     m_fly_elapsed += dt;
     const vrx::Float t = m_fly_elapsed;
     const vrx::Vector2 c = m_fly_rent->getPosition();
-    const vrx::Vector2 d = cGameConfig::getSingleton().m_fly_rent_dst_pos;
+    cGame* game = cGame::getSingletonPtr();
+    const vrx::Vector2 d = game ? game->getFlyRentDstPos() : cGameConfig::getSingleton().m_fly_rent_dst_pos;
     const vrx::Bool move_x = (m_fly_speed.x >= 0.0f && d.x > c.x) || (m_fly_speed.x <= 0.0f && d.x < c.x);
     const vrx::Bool move_y = (m_fly_accel < 0.0f && d.y < c.y) || (m_fly_accel > 0.0f && d.y > c.y);
     if (move_x || move_y)

@@ -1,6 +1,9 @@
 // A bare level in the running engine's window: the game's data, and beside it files a test writes
 // into the per-user folder before the start (the level "Levels/n1.xml", a "Game.xml" with cells one
 // pixel apart, looks); the game configuration and unit types from the data or from given texts.
+// A test may ask for another size of the private display, a player profile and another level
+// number, and drives the window with xdotool (pointer moves, clicks, drags and keys reach the game
+// through the whole input path) and screenshots.
 #pragma once
 
 #include "Game.h"
@@ -15,6 +18,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <unistd.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,16 +30,23 @@ namespace vrx::test
     class LevelWindowFixture : public ::testing::Test
     {
     protected:
+        explicit LevelWindowFixture(int display_width = 1280, int display_height = 1024)
+            : m_app(display_width, display_height)
+        {
+        }
+
         // files: name in the per-user folder → text. An empty config or types text takes the game's.
+        // before_level runs once the engine is up, before the level is built (a profile, the watcher).
         void startLevel(const std::map<std::string, std::string>& files = {}, const String& config = "",
-                        const String& types = "")
+                        const String& types = "", Int level = 1, const std::function<void()>& before_level = {})
         {
             m_app.delegate().onCreateComponents = [this] {
                 m_component.reset(new cComponentUI());
                 cEngine::getSingleton().installComponent(m_component.get());
             };
             std::map<std::string, std::string> all = {
-                {"Game.xml", "<Game cell_offset_right='1 0' cell_offset_down='0 1'/>"}, {"Levels/n1.xml", "<Level/>"}};
+                {"Game.xml", "<Game cell_offset_right='1 0' cell_offset_down='0 1'/>"},
+                {"Levels/n" + std::to_string(level) + ".xml", "<Level/>"}};
             for (const auto& file : files)
                 all[file.first] = file.second;
             const std::string folder = m_app.sharedDir();
@@ -47,9 +59,40 @@ namespace vrx::test
             m_app.start();
             m_config.reset(config.empty() ? new cGameConfig() : new cGameConfig(element(config)));
             m_units.reset(types.empty() ? new cUnitsConfig() : new cUnitsConfig(element(types)));
+            if (before_level)
+                before_level();
             sLevelInfo info;
-            info.m_level = 1;
+            info.m_level = level;
             m_game.reset(new cGame(info));
+        }
+
+        // Moves the pointer there in a frame of its own (a button hovers first), then clicks and
+        // renders frames until done holds (bounded).
+        void click(const Vector2& at, const std::function<bool()>& done)
+        {
+            const std::string place = std::to_string(static_cast<int>(at.x)) + " " + std::to_string(static_cast<int>(at.y));
+            ASSERT_TRUE(m_app.xdotool("mousemove --window W " + place));
+            ASSERT_TRUE(m_app.frames(5));
+            ASSERT_TRUE(m_app.xdotool("click --window W 1"));
+            framesUntil(done);
+        }
+
+        // Presses a key combination ("alt+Return") on the window and renders frames until done holds.
+        void key(const std::string& keys, const std::function<bool()>& done)
+        {
+            ASSERT_TRUE(m_app.xdotool("key --window W " + keys));
+            framesUntil(done);
+        }
+
+        // Frames until done holds, at most 300, and then a few more for late events.
+        void framesUntil(const std::function<bool()>& done, Float dt = 1.0f / 60.0f)
+        {
+            for (int i = 0; i < 300 && !done(); ++i)
+            {
+                ASSERT_TRUE(m_app.frames(1, dt));
+                usleep(2000);
+            }
+            ASSERT_TRUE(m_app.frames(3, dt));
         }
 
         void TearDown() override

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
 #include <sstream>
 #include <unistd.h>
 
@@ -35,7 +36,7 @@ namespace vrx::test
             unsetenv("XDG_DATA_HOME");
     }
 
-    TestApplication::TestApplication()
+    TestApplication::TestApplication(int width, int height) : m_display(width, height)
     {
         char cwd[4096];
         if (getcwd(cwd, sizeof(cwd)))
@@ -90,6 +91,15 @@ namespace vrx::test
         Ogre::DataStreamPtr stream(new Ogre::FileStreamDataStream(&in, false));
         image.load(stream, "png");
         return image;
+    }
+
+    bool TestApplication::xdotool(std::string arguments) const
+    {
+        size_t window = 0;
+        cEngine::getSingleton().getRenderWindow()->getCustomAttribute("WINDOW", &window);
+        for (size_t at = arguments.find('W'); at != std::string::npos; at = arguments.find('W', at + 1))
+            arguments.replace(at, 1, std::to_string(window));
+        return std::system(("xdotool " + arguments + " 2>/dev/null").c_str()) == 0;
     }
 
     OIS::MouseEvent mouseAt(OIS::MouseState& state, int x, int y)

@@ -79,7 +79,8 @@ namespace vrx::test
     class TestApplication
     {
     public:
-        TestApplication();
+        // The private X display is width × height pixels.
+        explicit TestApplication(int width = 1280, int height = 1024);
         ~TestApplication();
 
         void start(const Ogre::NameValuePairList* params = nullptr);
@@ -96,6 +97,8 @@ namespace vrx::test
         // What the window shows, read back through a picture file of that name in the build folder.
         // The window shows the frame drawn before the last.
         Ogre::Image windowImage(const std::string& file) const;
+        // Runs xdotool with the arguments, every "W" standing for the game's window; true when it ran.
+        bool xdotool(std::string arguments) const;
 
     private:
         XvfbDisplay m_display;

@@ -45,11 +45,17 @@ namespace vrx
             return ((renderType & RF_ANISOTROPIC) ? 1 : 0) + ((renderType & RF_MIRROR) ? 2 : 0);
         }
 
-        Ogre::uint32 channel(Float value, unsigned shift)
+        inline Ogre::uint32 channel(Float value, unsigned shift)
         {
             // Written so that a NaN gives 0; the product truncates as the render system's own conversion does.
             const Float clamped = value > 0.0f ? std::min(value, 1.0f) : 0.0f;
             return static_cast<Ogre::uint32>(clamped * 255) << shift;
+        }
+
+        // Packing runs once or more a quad while the buffer is filled: kept inline in that loop.
+        __attribute__((always_inline)) inline Ogre::uint32 pack(const sSpriteVertex& v, unsigned redShift, unsigned blueShift)
+        {
+            return channel(v.a, 24) | channel(v.r, redShift) | channel(v.g, 8) | channel(v.b, blueShift);
         }
 
         template <typename tIndex>
@@ -256,7 +262,7 @@ namespace vrx
 
     Ogre::uint32 cSpriteManager::packColour(const sSpriteVertex& v) const
     {
-        return channel(v.a, 24) | channel(v.r, m_red_shift) | channel(v.g, 8) | channel(v.b, m_blue_shift);
+        return pack(v, m_red_shift, m_blue_shift);
     }
 
     bool cSpriteManager::reuseSprites(std::uint64_t version)
@@ -294,6 +300,7 @@ namespace vrx
         Ogre::uint32 debugPacked = packColour({0, 0, 0, 0, m_current_debug_colour.r, m_current_debug_colour.g,
                                                m_current_debug_colour.b, m_current_debug_colour.a});
 
+        const unsigned redShift = m_red_shift, blueShift = m_blue_shift;
         sSpriteBatch batch;
         Int quad = 0;
         const size_t count = m_sprites.size();
@@ -339,11 +346,11 @@ namespace vrx
             else
             {
                 // Most quads have one colour on all corners: pack it once.
-                colours[0] = packColour(v[0]);
+                colours[0] = pack(v[0], redShift, blueShift);
                 for (int k = 1; k < 4; ++k)
                     colours[k] = (v[k].r == v[0].r && v[k].g == v[0].g && v[k].b == v[0].b && v[k].a == v[0].a)
                                      ? colours[0]
-                                     : packColour(v[k]);
+                                     : pack(v[k], redShift, blueShift);
             }
             // OpenGL samples pixel centres, so positions go in as they are: no half-pixel shift.
             for (int k = 0; k < 4; ++k)

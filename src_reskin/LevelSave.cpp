@@ -1,0 +1,447 @@
+// The level save's file, its header, its check, and the level object's writer and readers of it.
+#include "LevelSave.h"
+#include "Controllers/GameController.h"
+#include "Game.h"
+#include "GameGoals.h"
+#include "GameResources.h"
+#include "SaveRecord.h"
+#include "Units/Unit.h"
+#include "Units/UnitsConfig.h"
+#include "vrxCallStack.h"
+#include "vrxFileManager.h"
+#include "vrxLog.h"
+#include "vrxPlatform.h"
+#include "vrxProfile.h"
+#include "vrxResourceManager.h"
+#include "vrxXml.h"
+#include "vrxXmlResource.h"
+
+#include <OgreDataStream.h>
+
+#include <cassert>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+using vrx::Bool;
+using vrx::Float;
+using vrx::Int;
+using vrx::String;
+
+namespace
+{
+    // The shortest unit record: every field, an empty id and a bundle without items. The unit
+    // count is held against the bytes that are left by it, before anything is kept per unit.
+    const size_t kSmallestUnitRecord = 71;
+    const Int kMostInt = 0x7fffffff;
+
+    void writeLevelInfo(Ogre::DataStream& saver, const sLevelInfo& info)
+    {
+        writeValue<Bool>(saver, info.m_continue);
+        // Zeros: nothing left over in memory reaches the file.
+        const unsigned char padding[3] = {0, 0, 0};
+        saver.write(padding, sizeof(padding));
+        writeValue<Int>(saver, info.m_district);
+        writeValue<Int>(saver, info.m_level);
+        writeValue<Int>(saver, info.m_reputation);
+        writeValue<Int>(saver, info.m_max_reputation);
+        writeValue<Float>(saver, info.m_traffic_delay.x);
+        writeValue<Float>(saver, info.m_traffic_delay.y);
+        writeValue<Int>(saver, info.m_last_level);
+    }
+
+    Bool readLevelInfo(cRecordReader& reader, sLevelInfo& info)
+    {
+        info = sLevelInfo();
+        // The padding is not read into anything.
+        return reader.read(info.m_continue, "continue flag") && reader.skipBytes(3, "padding") &&
+               reader.readInRange(info.m_district, 0, kMostInt, "district") &&
+               reader.readInRange(info.m_level, 1, kMostInt, "level") && reader.read(info.m_reputation, "reputation") &&
+               reader.read(info.m_max_reputation, "district's most reputation") &&
+               reader.readAtLeast(info.m_traffic_delay.x, 0.0f, false, "shortest traffic delay") &&
+               reader.readAtLeast(info.m_traffic_delay.y, 0.0f, false, "longest traffic delay") &&
+               reader.readInRange(info.m_last_level, 0, kMostInt, "last level");
+    }
+
+    Bool readHeader(cRecordReader& reader, sLevelSaveHeader& header)
+    {
+        return reader.readInRange(header.level_num, 1, kMostInt, "level number") &&
+               reader.readInRange(header.district_num, 0, kMostInt, "district number") &&
+               readLevelInfo(reader, header.info) &&
+               reader.readAtLeast(header.level_time, 0.0f, false, "level time") &&
+               reader.read(header.rent_timer, "rent countdown") && reader.read(header.damage_timer, "damage countdown") &&
+               reader.read(header.garbage_timer, "garbage countdown") && reader.read(header.men_count, "workers") &&
+               reader.read(header.destroy_done, "demolition flag") &&
+               reader.read(header.power_shortage, "power shortage flag");
+    }
+
+    // The goals of the level file of the level, or -1 (logged) when it cannot be read.
+    Int goalCountOfLevel(Int level, cRecordReader& reader)
+    {
+        vrx::iResourceManager* resources = vrx::iResourceManager::getSingletonPtr();
+        if (!resources)
+            return reader.fail("level number", "no resources to read the level file from"), -1;
+        const String file = "Levels/n" + std::to_string(level) + ".xml";
+        try
+        {
+            vrx::XmlResourcePtr xml = resources->getXml(file);
+            if (xml && xml->getXml())
+                return levelGoalCount(xml->getXml());
+        }
+        catch (...)
+        {
+        }
+        return reader.fail("level number", "level " + std::to_string(level) + " has no readable level file " + file),
+               -1;
+    }
+
+    // No unit holds itself, round about or directly: every holder chain ends.
+    Bool holdersEnd(const std::vector<Int>& holders, cRecordReader& reader)
+    {
+        enum eMark
+        {
+            UNSEEN,
+            ON_PATH,
+            ENDS
+        };
+        std::vector<eMark> marks(holders.size(), UNSEEN);
+        for (size_t start = 0; start < holders.size(); ++start)
+        {
+            std::vector<size_t> path;
+            Int at = static_cast<Int>(start);
+            while (at != -1 && marks[static_cast<size_t>(at)] == UNSEEN)
+            {
+                marks[static_cast<size_t>(at)] = ON_PATH;
+                path.push_back(static_cast<size_t>(at));
+                at = holders[static_cast<size_t>(at)];
+            }
+            if (at != -1 && marks[static_cast<size_t>(at)] == ON_PATH)
+                return reader.fail("holder index", "unit " + std::to_string(at) + " is inside itself");
+            for (size_t k : path)
+                marks[k] = ENDS;
+        }
+        return true;
+    }
+
+    // Keeps a refused save aside, where no level reads it and the player may still find it.
+    void putAside(const String& path)
+    {
+        const String aside = path + ".bad";
+        if (std::rename(path.c_str(), aside.c_str()) == 0)
+            vrx::logError("Save " + path + " is refused and kept as " + aside);
+        else
+            vrx::logError("Save " + path + " is refused and cannot be renamed " + aside);
+    }
+
+    // Replaces the file with the bytes: a temporary beside it, synced, renamed over it. A failure
+    // leaves the old file and is logged.
+    Bool writeSaveFile(const String& path, const std::string& bytes)
+    {
+        try
+        {
+            if (vrx::iFileManager* files = vrx::iFileManager::getSingletonPtr())
+            {
+                const size_t slash = path.rfind('/');
+                if (slash != String::npos)
+                    files->createDirectories(path.substr(0, slash + 1));
+            }
+        }
+        catch (...)
+        {
+            // The write below says what is wrong with the folder.
+        }
+        const String failure = vrx::replaceFile(path, bytes);
+        if (failure.empty())
+            return true;
+        vrx::logError("The level is not saved: " + failure);
+        return false;
+    }
+}
+
+Int levelGoalCount(vrx::iXml* level_root)
+{
+    vrx::iXml* goals = nullptr;
+    if (!level_root || !level_root->getChild("Goals", goals) || !goals)
+        return 0;
+    return static_cast<Int>(goals->getChildrenCount());
+}
+
+String getBinarySaveName()
+{
+    vrx::cProfile* profile = vrx::cProfile::getSingletonPtr();
+    assert(profile && "the save is named by the current profile");
+    // The folder as it is on disk: its name is not lower-cased, or a case-sensitive file system
+    // would put the save where no profile is.
+    return vrx::cProfile::getProfilesDir() + profile->getProfileID() + ".save";
+}
+
+Bool hasBinarySave()
+{
+    VRX_TRY
+    sLevelInfo info;
+    return getBinarySaveInfo(info);
+    VRX_CATCH("Bool hasBinarySave()")
+}
+
+Bool getBinarySaveInfo(sLevelInfo& info)
+{
+    VRX_TRY
+    vrx::iFileManager* files = vrx::iFileManager::getSingletonPtr();
+    if (!vrx::cProfile::getSingletonPtr() || !files)
+        return false;
+    const String path = getBinarySaveName();
+    if (!files->fileExists(path))
+        return false;
+    // The registry numbers the units' types, as when a level is built.
+    if (!cUnitsConfig::getSingletonPtr())
+        new cUnitsConfig();
+    std::string bytes;
+    sLevelSaveHeader header;
+    if (!readCheckedLevelSave(path, -1, -1, -1, bytes, header))
+        return false;
+    info = header.info;
+    info.clearPadding();
+    info.m_continue = true;
+    return true;
+    VRX_CATCH("Bool getBinarySaveInfo(sLevelInfo& info)")
+}
+
+void deleteBinarySave()
+{
+    VRX_TRY
+    vrx::iFileManager* files = vrx::iFileManager::getSingletonPtr();
+    if (!vrx::cProfile::getSingletonPtr() || !files)
+        return;
+    const String path = getBinarySaveName();
+    if (files->fileExists(path))
+        files->removeFile(path);
+    VRX_CATCH("void deleteBinarySave()")
+}
+
+Bool checkLevelSave(const std::string& bytes, const String& name, Int level_num, Int district_num, Int goal_count,
+                    sLevelSaveHeader& header)
+{
+    VRX_TRY
+    Ogre::MemoryDataStream stream(name, const_cast<char*>(bytes.data()), bytes.size(), false, true);
+    cRecordReader reader(stream, "header");
+    if (bytes.size() > LEVEL_SAVE_MOST_BYTES)
+        return reader.fail("size", std::to_string(bytes.size()) + " bytes is more than a save holds");
+    sLevelSaveHeader read;
+    if (!readHeader(reader, read))
+        return false;
+    if (read.info.m_level != read.level_num || read.info.m_district != read.district_num)
+        return reader.fail("level", "the level record names level " + std::to_string(read.info.m_level) +
+                                        " of district " + std::to_string(read.info.m_district) + ", not the save's");
+    if ((level_num >= 0 && read.level_num != level_num) || (district_num >= 0 && read.district_num != district_num))
+        return reader.fail("level number", "the save is of level " + std::to_string(read.level_num) + " of district " +
+                                               std::to_string(read.district_num) + ", not of level " +
+                                               std::to_string(level_num) + " of district " +
+                                               std::to_string(district_num));
+    if (goal_count < 0)
+        goal_count = goalCountOfLevel(read.level_num, reader);
+    if (goal_count < 0)
+        return false;
+
+    cGameResources stock;
+    if (!stock.load(stream))
+        return false;
+    // The level's stock is the one bundle that reports its changes.
+    reader.setRecord("resources");
+    if (!stock.notifies())
+        return reader.fail("notify flag", "the player's stock does not report its changes");
+
+    cGameGoals goals;
+    goals.m_goals.resize(static_cast<size_t>(goal_count));
+    if (!goals.load(stream))
+        return false;
+
+    reader.setRecord("units");
+    const size_t left = bytes.size() - stream.tell();
+    Int unit_count = 0;
+    if (!reader.readInRange(unit_count, 0, static_cast<Int>(std::min<size_t>(left / kSmallestUnitRecord, kMostInt)),
+                            "count"))
+        return false;
+    std::vector<Int> holders(static_cast<size_t>(unit_count), -1);
+    for (Int k = 0; k < unit_count; ++k)
+        if (!cUnit::checkUnit(stream, unit_count, &holders[static_cast<size_t>(k)]))
+            return false;
+    if (!holdersEnd(holders, reader))
+        return false;
+
+    if (!GameController::check(stream, unit_count))
+        return false;
+    reader.setRecord("end");
+    if (stream.tell() != bytes.size())
+        return reader.fail("length", std::to_string(bytes.size() - stream.tell()) + " bytes after the last action");
+    header = read;
+    return true;
+    VRX_CATCH("Bool checkLevelSave(const std::string& bytes, const String& name, Int level_num, Int district_num, "
+              "Int goal_count, sLevelSaveHeader& header)")
+}
+
+Bool readCheckedLevelSave(const String& path, Int level_num, Int district_num, Int goal_count, std::string& bytes,
+                          sLevelSaveHeader& header)
+{
+    VRX_TRY
+    vrx::iFileManager* files = vrx::iFileManager::getSingletonPtr();
+    if (!files || !files->fileExists(path))
+        return false;
+    Ogre::DataStreamPtr file;
+    try
+    {
+        file = files->openFile(path);
+    }
+    catch (...)
+    {
+        vrx::logError("Save " + path + " cannot be opened; it is left as it is");
+        return false;
+    }
+    const size_t size = file ? file->size() : 0;
+    std::string read;
+    if (size > LEVEL_SAVE_MOST_BYTES)
+    {
+        vrx::logError("Save " + path + ": header size: " + std::to_string(size) +
+                      " bytes is more than a save holds (at byte 0)");
+        file->close();
+        putAside(path);
+        return false;
+    }
+    read.resize(size);
+    const size_t got = size > 0 ? file->read(&read[0], size) : 0;
+    file->close();
+    file.reset();
+    read.resize(got);
+    if (!checkLevelSave(read, path, level_num, district_num, goal_count, header))
+    {
+        putAside(path);
+        return false;
+    }
+    bytes.swap(read);
+    return true;
+    VRX_CATCH("Bool readCheckedLevelSave(const String& path, Int level_num, Int district_num, Int goal_count, "
+              "std::string& bytes, sLevelSaveHeader& header)")
+}
+
+Bool cGame::save()
+{
+    VRX_TRY
+    if (!vrx::cProfile::getSingletonPtr())
+    {
+        vrx::logError(m_level_file_name + ": no player profile; the level is not saved");
+        return false;
+    }
+    const String path = getBinarySaveName();
+    cSaveWriter saver(path);
+    writeValue<Int>(saver, m_level_num);
+    writeValue<Int>(saver, m_district_num);
+    writeLevelInfo(saver, m_level_info);
+    writeValue<Float>(saver, m_level_time);
+    writeValue<Float>(saver, m_rent_timer);
+    writeValue<Float>(saver, m_damage_timer);
+    writeValue<Float>(saver, m_garbage_timer);
+    writeValue<Int>(saver, m_men_count);
+    writeValue<Bool>(saver, m_destroy_done);
+    writeValue<Bool>(saver, m_power_shortage);
+    m_resources.save(saver);
+    m_goals.save(saver);
+    // Units are written as their places in the unit list.
+    tUnitsIDs unitsIDs;
+    for (const cUnitPtr& unit : m_units)
+        unitsIDs.emplace(unit, static_cast<Int>(unitsIDs.size()));
+    writeValue<Int>(saver, static_cast<Int>(m_units.size()));
+    for (const cUnitPtr& unit : m_units)
+        cUnit::saveUnit(saver, unit, unitsIDs);
+    m_game_controller.save(saver, unitsIDs);
+    return writeSaveFile(path, saver.bytes());
+    VRX_CATCH("Bool cGame::save()")
+}
+
+void cGame::load()
+{
+    VRX_TRY
+    m_save_stream.reset();
+    m_continued = false;
+    m_level_info.m_continue = false;
+    if (!vrx::cProfile::getSingletonPtr())
+    {
+        vrx::logError(m_level_file_name + ": no player profile to continue the level of; it starts fresh");
+        return;
+    }
+    const String path = getBinarySaveName();
+    std::string bytes;
+    sLevelSaveHeader header;
+    if (!readCheckedLevelSave(path, m_level_num, m_district_num, levelGoalCount(m_level_xml), bytes, header))
+    {
+        vrx::logError(m_level_file_name + ": no save " + path + " continues level " + std::to_string(m_level_num) +
+                      "; it starts fresh");
+        return;
+    }
+    m_level_num = header.level_num;
+    m_district_num = header.district_num;
+    m_level_info = header.info;
+    m_level_info.clearPadding();
+    m_level_info.m_continue = true;
+    m_level_time = header.level_time;
+    m_rent_timer = header.rent_timer;
+    m_damage_timer = header.damage_timer;
+    m_garbage_timer = header.garbage_timer;
+    m_men_count = header.men_count;
+    m_destroy_done = header.destroy_done;
+    m_power_shortage = header.power_shortage;
+    // The blocks after the header are read by the loading steps, from a copy of the checked bytes.
+    Ogre::MemoryDataStream* stream = new Ogre::MemoryDataStream(path, bytes.size());
+    m_save_stream.reset(stream);
+    std::memcpy(stream->getPtr(), bytes.data(), bytes.size());
+    stream->seek(LEVEL_SAVE_HEADER_SIZE);
+    m_continued = true;
+    VRX_CATCH("void cGame::load()")
+}
+
+Bool cGame::loadUnitsBin()
+{
+    VRX_TRY
+    if (m_unit_index >= m_saved_unit_count)
+        return true;
+    cUnitPtr unit;
+    Int holder = cUnit::loadUnit(*m_save_stream, unit);
+    // The whole save passed its check: a record refused here would be a fault of the reader. The
+    // unit is left out and nothing holds it.
+    if (holder == cUnit::UNIT_REFUSED || holder < -1 || holder >= m_saved_unit_count)
+        holder = -1;
+    m_saved_units.push_back(unit);
+    m_saved_holders.push_back(holder);
+    ++m_unit_index;
+    return m_unit_index >= m_saved_unit_count;
+    VRX_CATCH("Bool cGame::loadUnitsBin()")
+}
+
+void cGame::linkSavedHolders()
+{
+    VRX_TRY
+    for (size_t i = 0; i < m_saved_holders.size(); ++i)
+    {
+        const Int h = m_saved_holders[i];
+        if (h < 0 || static_cast<size_t>(h) >= m_saved_units.size() || static_cast<size_t>(h) == i)
+            continue;
+        if (m_saved_units[static_cast<size_t>(h)] && m_saved_units[i])
+            m_saved_units[static_cast<size_t>(h)]->addInsideUnits(m_saved_units[i]);
+    }
+    VRX_CATCH("void cGame::linkSavedHolders()")
+}
+
+void cGame::loadSavedActions()
+{
+    VRX_TRY
+    if (!m_game_controller.load(*m_save_stream, m_saved_units))
+    {
+        // What only the built units could tell refused the actions: no unit stays held by one.
+        vrx::logError(m_level_file_name + ": the saved actions are not read back; their units are let go");
+        for (const cUnitPtr& unit : m_saved_units)
+            if (unit && unit->isLocked())
+                unit->m_lock = 0;
+    }
+    m_save_stream.reset();
+    m_saved_units.clear();
+    m_saved_holders.clear();
+    VRX_CATCH("void cGame::loadSavedActions()")
+}

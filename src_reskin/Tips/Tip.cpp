@@ -1,0 +1,195 @@
+#include "Tip.h"
+#include "ChildTip.h"
+#include "Effects/ViewTreeAlpha.h"
+#include "GameConfig.h"
+#include "ui/views/uiMultilineText.h"
+#include "vrxCallStack.h"
+#include "vrxParsers.h"
+#include "vrxTime.h"
+#include "vrxXml.h"
+
+namespace
+{
+    vrx::Float frameTime()
+    {
+        vrx::iTime* time = vrx::iTime::getSingletonPtr();
+        return time ? time->getFrameTime() : 0.0f;
+    }
+
+    // The children of list, each made by make, loaded, and indexed by its "Tag" when that is set and
+    // new; a view that cannot be indexed stays as its element leaves it.
+    template <class View, class Index>
+    void loadTagged(vrx::cView* owner, vrx::iXml* list, Index& index, vrx::Bool show)
+    {
+        const vrx::UInt count = list->getChildrenCount();
+        for (vrx::UInt i = 0; i < count; ++i)
+        {
+            vrx::iXml* element = nullptr;
+            if (!list->getChildAt(i, element, nullptr) || !element)
+                continue;
+            View* view = new View(owner);
+            view->loadXML(element);
+            if (show)
+            {
+                view->show();
+                view->enable();
+            }
+            const vrx::UTFString tag(element->getAttribute("Tag"));
+            if (!tag.empty())
+                index.insert(std::make_pair(tag, view));
+        }
+    }
+}
+
+void placeBesidePoint(vrx::cControl* box, const vrx::Vector2& point, const vrx::Vector2& offset)
+{
+    VRX_TRY
+    const cGameConfig* config = cGameConfig::getSingletonPtr();
+    const vrx::Vector2 flip = config ? config->m_tips_flip_screen_pos : vrx::Vector2::ZERO;
+    const vrx::Vector2& size = box->getSize();
+    vrx::Vector2 centre;
+    const vrx::Bool left = point.x > flip.x;
+    centre.x = left ? point.x - size.x / 2 - offset.x : point.x + size.x / 2 + offset.x;
+    box->setInverceX(left);
+    const vrx::Bool up = point.y > flip.y;
+    centre.y = up ? point.y - size.y / 2 - offset.y : point.y + size.y / 2 + offset.y;
+    box->setInverceY(up);
+    box->setPosition(centre);
+    VRX_CATCH("void placeBesidePoint(cControl *box, const Vector2 &point, const Vector2 &offset)")
+}
+
+vrx::Float fadeInStep(vrx::Float alpha, vrx::Float dt, vrx::Float show_time)
+{
+    if (dt <= 0)
+        return alpha;
+    if (show_time <= 0)
+        return 1.0f;
+    return alpha + dt / show_time;
+}
+
+cTip::cTip(vrx::cView* _parent) : vrx::cPicture(_parent), m_child_tip(nullptr)
+{
+    m_child_tip = new cChildTip(this);
+}
+
+cTip::~cTip()
+{
+    VRX_TRY
+    hide();
+    disable();
+    m_texts.clear();
+    m_pics.clear();
+    VRX_CATCH("cTip::~cTip()")
+}
+
+void cTip::loadXML(vrx::iXml* xml_doc)
+{
+    VRX_TRY
+    vrx::cPicture::loadXML(xml_doc);
+    vrx::parseValue(m_offset, xml_doc->getAttribute("Offset"));
+    vrx::parseValue(m_show_delay, xml_doc->getAttribute("ShowDelay"));
+    vrx::parseValue(m_show_time, xml_doc->getAttribute("ShowTime"));
+    vrx::iXml* list = nullptr;
+    if (xml_doc->getChild("Texts", list))
+        loadTagged<vrx::cMultilineText>(this, list, m_texts, false);
+    if (xml_doc->getChild("Pics", list))
+        loadTagged<vrx::cPicture>(this, list, m_pics, false);
+    vrx::iXml* child = nullptr;
+    if (xml_doc->getChild("ChildTip", child))
+        m_child_tip->loadXML(child);
+    setViewTreeAlpha(this, 0.0f);
+    hide();
+    VRX_CATCH("void cTip::loadXML(iXml *xml_doc)")
+}
+
+void cTip::updatePos(const vrx::Vector2& _pos) { placeBesidePoint(this, _pos, m_offset); }
+
+void cTip::setShowing()
+{
+    VRX_TRY
+    m_fade_dir = 1.0f;
+    const vrx::Bool was_hidden = !isOwnVisible();
+    show();
+    if (was_hidden)
+    {
+        m_delay_left = m_show_delay;
+        setViewTreeAlpha(this, 0.0f);
+    }
+    m_child_tip->setShowing();
+    VRX_CATCH("void cTip::setShowing()")
+}
+
+void cTip::setHiding()
+{
+    VRX_TRY
+    m_child_tip->setHiding();
+    setViewTreeAlpha(this, 0.0f);
+    hide();
+    m_fade_dir = -1.0f;
+    setParent(nullptr);
+    VRX_CATCH("void cTip::setHiding()")
+}
+
+void cTip::process()
+{
+    VRX_TRY
+    vrx::cPicture::process();
+    const vrx::Float dt = frameTime();
+    if (m_delay_left > 0)
+    {
+        m_delay_left -= dt;
+        return;
+    }
+    if (m_fade_dir > 0)
+    {
+        const vrx::Float a = fadeInStep(getAlpha(), dt, m_show_time);
+        setViewTreeAlpha(this, a);
+        if (a >= 1)
+            m_fade_dir = 0.0f;
+    }
+    VRX_CATCH("void cTip::process()")
+}
+
+void cTip::setText(const vrx::UTFString& tag, const vrx::UTFString& str)
+{
+    VRX_TRY
+    if (vrx::cMultilineText* t = text(tag))
+        t->setText(str, true);
+    VRX_CATCH("void cTip::setText(const UTFString &tag, const UTFString &str)")
+}
+
+void cTip::showText(const vrx::UTFString& tag, vrx::Bool show)
+{
+    VRX_TRY
+    if (vrx::cMultilineText* t = text(tag))
+        t->setVisible(show);
+    VRX_CATCH("void cTip::showText(const UTFString &tag, Bool show)")
+}
+
+void cTip::showAllTexts(vrx::Bool show)
+{
+    VRX_TRY
+    for (auto& entry : m_texts)
+        entry.second->setVisible(show);
+    VRX_CATCH("void cTip::showAllTexts(Bool show)")
+}
+
+void cTip::showAllPics(vrx::Bool show)
+{
+    VRX_TRY
+    for (auto& entry : m_pics)
+        entry.second->setVisible(show);
+    VRX_CATCH("void cTip::showAllPics(Bool show)")
+}
+
+vrx::cMultilineText* cTip::text(const vrx::UTFString& tag) const
+{
+    auto it = m_texts.find(tag);
+    return it == m_texts.end() ? nullptr : it->second;
+}
+
+vrx::cPicture* cTip::pic(const vrx::UTFString& tag) const
+{
+    auto it = m_pics.find(tag);
+    return it == m_pics.end() ? nullptr : it->second;
+}

@@ -1,0 +1,25 @@
+#include "LayoutFile.h"
+#include "vrxCallStack.h"
+#include "vrxLog.h"
+#include "vrxResourceManager.h"
+#include "vrxXml.h"
+
+vrx::iXml* openLayoutFile(const vrx::String& name, vrx::XmlResourcePtr& holder)
+{
+    VRX_TRY
+    vrx::iResourceManager* resources = vrx::iResourceManager::getSingletonPtr();
+    // Asking the resource manager for a file it does not have would throw.
+    if (!resources || !resources->resourceExists(name, "GameData"))
+    {
+        vrx::logError("\"" + name + "\": the layout file is missing; the defaults are kept");
+        return nullptr;
+    }
+    holder = resources->getXml(name);
+    if (!holder || !holder->isParsed() || !holder->getXml())
+    {
+        vrx::logError("\"" + name + "\": the layout file does not parse; the defaults are kept");
+        return nullptr;
+    }
+    return holder->getXml();
+    VRX_CATCH("iXml* openLayoutFile(const String& name, XmlResourcePtr& holder)")
+}

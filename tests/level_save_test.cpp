@@ -1,0 +1,499 @@
+// The level save on the windowless level: a level played, saved and continued comes back with the
+// same figures and writes the same bytes again; damaged saves are refused whole, logged with the
+// file, the reason and the offset, put aside as "<ID>.save.bad", and the level starts fresh; a
+// writer killed at any moment leaves a save that passes; and the save is deleted when a new level
+// has loaded or a continued one is played again.
+#include "LevelFixture.h"
+#include "Controllers/ActionItem.h"
+#include "LevelSave.h"
+#include "SaveRecord.h"
+#include "Units/UnitType.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace vrx::test
+{
+    namespace
+    {
+        const char* kConfig = R"(<GameConfig destroy_time_factor="0.5" destroy_men_factor="0.5" destroy_resin_k="0.1"
+                destroy_resout_k="0.3" destroy_resout_cracked="0.15" repair_mats_factor="0.3" repair_men_factor="0.5"
+                repair_time_factor="1" max_money_value="999999" max_workers_value="999" sell_slow_time="30"
+                houses_rent_kk="1" auto_rent_time="0" show_eco_param_lvl="100" show_worker_param_lvl="100"
+                show_ppl_param_lvl="100" show_power_param_lvl="100">
+            <UI feature_show_time="0.5" UsePyro="false" hide_features_time_k="0.5" destroy_move_down_k="0"
+                repair_tiles_time="2" repair_row_deep="0.1" right_side_deep="0.5" repair_tiles_offset="-10 -14"
+                build_pyro_deep="0.5" start_smoke_time_k="0.5"/>
+            <EcoUpgradeK><L value="4"/><L value="2"/><L value="1"/></EcoUpgradeK>
+        </GameConfig>)";
+
+        // Type numbers: Money 0, Men 1, Home 2, LotCell 3, Block 4, Farm 5, Heap 6.
+        const char* kTypes = R"(<Units><U Name="Money"/><U Name="Men"/>
+            <U Name="Home" Category="house" Rent="true" Trade="true" Population="true" Size="1 1"><Upgrades>
+                <L UpgradeTime="4" ProduceTime="5" RentValue="35" PplValue="4"/><L UpgradeTime="4" ProduceTime="5"/>
+                </Upgrades><EcoUps><F/></EcoUps><PowerUps><F/><F/></PowerUps></U>
+            <U Name="LotCell" Category="cell" Size="1 1"/>
+            <U Name="Block" Category="house" Power="true" Ecology="true" Population="true" Damage="2" rows="2"
+               Size="2 3">
+                <Upgrades><L UpgradeTime="10" PowerConsumption="3" PplValue="8" EcoParam="-2">
+                    <ResUp><R Name="Money" Count="400"/><R Name="Men" Count="6"/></ResUp></L></Upgrades>
+                <PowerUps><F PowerSupply="2"/><F PowerSupply="2"/></PowerUps>
+                <EcoUps><F EcoParam="1"/><F EcoParam="2"/></EcoUps></U>
+            <U Name="Farm" Category="special" Size="1 1"><Upgrades>
+                <L UpgradeTime="4"><ResUp><R Name="Money" Count="100"/><R Name="Men" Count="2"/></ResUp></L>
+                <L UpgradeTime="4"><ResUp><R Name="Money" Count="100"/><R Name="Men" Count="2"/></ResUp></L>
+            </Upgrades></U>
+            <U Name="Heap" Category="waste" Size="2 2"><Upgrades><L UpgradeTime="4" EcoParam="-4">
+                <ResUp><R Name="Money" Count="100"/><R Name="Men" Count="4"/></ResUp></L></Upgrades></U>
+            </Units>)";
+
+        const Int kLevel = 3;
+        const Int kDistrict = 1;
+        const Int kGoals = 2;
+        const size_t kLevelUnits = 6;
+
+        // Plots from (0, 0) to (9, 5); homes, two blocks (one damaged), a farm and a heap.
+        std::string levelText()
+        {
+            std::string text = R"(<Level Power="4"><InitialResources><R Name="Money" Count="5000"/>
+                <R Name="Men" Count="50"/></InitialResources>
+                <Goals><G type="1" unit_type="Farm" number="3"/><G type="0" number="90000"/></Goals>
+                <Results GoldTime="120" SilverTime="300"/><Cells>)";
+            for (int x = 0; x < 10; ++x)
+                for (int y = 0; y < 6; ++y)
+                    text += "<C Type='LotCell' Pos='" + std::to_string(x) + " " + std::to_string(y) + "'/>";
+            text += R"(</Cells><Units>
+                <U Type="Home" Id="home" Cell="0 0" IsPlayer="true"/>
+                <U Type="Home" Id="for sale" Cell="1 0" IsPlayer="true"/>
+                <U Type="Block" Id="block" Cell="2 1" IsPlayer="true"/>
+                <U Type="Block" Id="broken" Cell="4 1" IsPlayer="true" Damaged="true"/>
+                <U Type="Farm" Id="farm" Cell="6 0" IsPlayer="true"/>
+                <U Type="Heap" Id="heap" Cell="7 0"/>
+                </Units></Level>)";
+            return text;
+        }
+
+        std::string fileBytes(const std::string& path)
+        {
+            std::ifstream file(path, std::ios::binary);
+            return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        }
+
+        void writeFile(const std::string& path, const std::string& bytes)
+        {
+            std::ofstream file(path, std::ios::binary | std::ios::trunc);
+            file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        }
+
+        Bool exists(const std::string& path)
+        {
+            struct stat info;
+            return stat(path.c_str(), &info) == 0;
+        }
+
+        Int intAt(const std::string& bytes, size_t offset)
+        {
+            std::uint32_t value = 0;
+            for (int k = 0; k < 4; ++k)
+                value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[offset + k])) << (8 * k);
+            return static_cast<Int>(value);
+        }
+
+        std::string patched(std::string bytes, size_t offset, Int value)
+        {
+            for (int k = 0; k < 4; ++k)
+                bytes[offset + k] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * k)) & 0xff);
+            return bytes;
+        }
+
+        std::string patched(const std::string& bytes, size_t offset, Float value)
+        {
+            Int bits = 0;
+            std::memcpy(&bits, &value, 4);
+            return patched(bytes, offset, bits);
+        }
+
+        std::string withByte(std::string bytes, size_t offset, char value)
+        {
+            bytes[offset] = value;
+            return bytes;
+        }
+
+        // Where the blocks of a save start.
+        struct sLayout
+        {
+            size_t goals = 0;
+            size_t unit_count = 0;
+            // The first unit record, and its fields after the id's bytes.
+            size_t first_unit = 0;
+            size_t first_unit_tail = 0;
+            size_t actions = 0;
+        };
+
+        // The bytes with every unit's status icon cleared: the reader drops the icon, and the unit
+        // shows it again from its own state when it is next updated.
+        std::string withoutStatusIcons(std::string bytes, size_t unit_count_at)
+        {
+            size_t unit = unit_count_at + 4;
+            for (Int k = 0; k < intAt(bytes, unit_count_at); ++k)
+            {
+                const size_t id = static_cast<size_t>(intAt(bytes, unit + 12));
+                bytes = patched(bytes, unit + 16 + id + 42, Int(0));
+                unit += 71 + id + 8 * static_cast<size_t>(intAt(bytes, unit + 66 + id + 1));
+            }
+            return bytes;
+        }
+
+        sLayout layoutOf(const std::string& bytes)
+        {
+            sLayout at;
+            at.goals = LEVEL_SAVE_HEADER_SIZE + 5 + 8 * static_cast<size_t>(intAt(bytes, LEVEL_SAVE_HEADER_SIZE + 1));
+            at.unit_count = at.goals + 9 * kGoals;
+            at.first_unit = at.unit_count + 4;
+            size_t unit = at.first_unit;
+            for (Int k = 0; k < intAt(bytes, at.unit_count); ++k)
+            {
+                const size_t id = static_cast<size_t>(intAt(bytes, unit + 12));
+                if (k == 0)
+                    at.first_unit_tail = unit + 16 + id;
+                unit += 71 + id + 8 * static_cast<size_t>(intAt(bytes, unit + 66 + id + 1));
+            }
+            at.actions = unit;
+            return at;
+        }
+
+        class LevelSaveTest : public LevelFixture
+        {
+        protected:
+            void SetUp() override
+            {
+                LevelFixture::SetUp();
+                m_info.m_district = kDistrict;
+            }
+
+            // The level, new or continued from the profile's save, loaded step by step.
+            void load(Bool continued)
+            {
+                m_info.m_continue = continued;
+                loadLevel(kConfig, kTypes, levelText(), kLevel);
+            }
+
+            // A new level played: a farm built, then a second farm, a sale, an upgrade, a feature, a
+            // repair and a demolition running beside the rent.
+            void play()
+            {
+                load(false);
+                ASSERT_TRUE(startLevel());
+                m_game->runLevel();
+                ASSERT_EQ(PLAYING, m_game->m_game_state);
+                cUnitPtr lot = m_game->getCellFromHash(Vector2(0, 4));
+                cUnitPtr farm = m_game->buildUnit("Farm", Vector2(0, 4), m_game->cellCenterPoint(Vector2(0, 4)));
+                farm->setCellPos(Vector2(0, 4));
+                controller().buildUnit(farm, lot);
+                runFrames(300, 1.0f / 60.0f);
+                cUnitPtr second = m_game->buildUnit("Farm", Vector2(1, 4), m_game->cellCenterPoint(Vector2(1, 4)));
+                second->setCellPos(Vector2(1, 4));
+                controller().buildUnit(second, m_game->getCellFromHash(Vector2(1, 4)));
+                controller().sellUnit(unit("for sale"), false);
+                controller().upgradeUnit(unit("farm"));
+                controller().giveUnitFeature(unit("block"), true);
+                controller().repairUnit(unit("broken"));
+                controller().destroyUnit(unit("heap"));
+                runFrames(30, 1.0f / 60.0f);
+            }
+
+            std::string path() const { return getBinarySaveName(); }
+            std::string saved() const { return fileBytes(path()); }
+
+            // The action kinds of the controller, in id order.
+            std::vector<Int> actionKinds()
+            {
+                std::vector<Int> kinds;
+                for (const auto& entry : controller().startedActions())
+                    kinds.push_back(entry.second->type());
+                return kinds;
+            }
+
+            // What a unit of the level is, as one line.
+            static std::string describe(const cUnitPtr& unit)
+            {
+                return unit->getId() + " " + unit->unitType()->m_name + " (" +
+                       std::to_string(unit->getCellPos().x) + "," + std::to_string(unit->getCellPos().y) + ") L" +
+                       std::to_string(unit->upgradeLevel()) + " P" + std::to_string(unit->powerUpLevel()) +
+                       " E" + std::to_string(unit->ecoUpLevel()) + " S" + std::to_string(unit->getState()) +
+                       (unit->isPlayer() ? " player" : "") + (unit->isDamaged() ? " damaged" : "") + " lock" +
+                       std::to_string(unit->m_lock) + " money" + std::to_string(unit->m_resources.getItemValue("Money"));
+            }
+
+            std::vector<std::string> describeUnits()
+            {
+                std::vector<std::string> units;
+                for (const cUnitPtr& unit : m_game->m_units)
+                    units.push_back(describe(unit));
+                return units;
+            }
+        };
+    }
+
+    TEST_F(LevelSaveTest, TheSaveLiesBesideTheProfilesInTheirFolderAsItIsNamed)
+    {
+        const std::string name = getBinarySaveName();
+        EXPECT_EQ(cProfile::getProfilesDir() + m_profile->getProfileID() + ".save", name);
+        const std::string tail = "/Profiles/" + m_profile->getProfileID() + ".save";
+        EXPECT_EQ(tail, name.substr(name.size() - std::min(name.size(), tail.size())))
+            << "the folder keeps its capital";
+        EXPECT_FALSE(hasBinarySave());
+        deleteBinarySave();
+        EXPECT_FALSE(exists(name));
+    }
+
+    TEST_F(LevelSaveTest, ALevelSavedInPlayIsContinuedWithItsFiguresAndWritesTheSameBytes)
+    {
+        play();
+        const std::vector<Int> kinds = actionKinds();
+        ASSERT_EQ(8u, kinds.size()) << "the rent of both homes and the six orders";
+        const std::vector<std::string> units = describeUnits();
+        const Float time = m_game->m_level_time;
+        const Int money = m_game->m_resources.getItemValue("Money");
+        const Int men = m_game->m_resources.getItemValue("Men");
+        const Int built = m_game->m_goals.m_goals[0].m_current;
+        ASSERT_EQ(1, built) << "the farm is built";
+        const Int supply = m_game->m_power_supply;
+        const Int eco = m_game->m_eco_value;
+        const Int people = m_game->m_ppl_value;
+        const Int rent = m_game->m_common_rent;
+        m_game->m_destroy_done = true;
+        m_game->m_men_count = 77;
+        m_game->m_damage_timer = 12.5f;
+        m_game->m_garbage_timer = -0.5f;
+        m_game->m_rent_timer = 3.25f;
+        ASSERT_TRUE(m_game->save());
+        const std::string first = saved();
+        ASSERT_FALSE(first.empty());
+        EXPECT_EQ(kLevel, intAt(first, 0));
+        EXPECT_EQ(kDistrict, intAt(first, 4));
+        EXPECT_EQ(std::string(3, '\0'), first.substr(9, 3)) << "padding is zeros";
+        EXPECT_TRUE(hasBinarySave());
+        sLevelInfo info;
+        ASSERT_TRUE(getBinarySaveInfo(info));
+        EXPECT_TRUE(info.m_continue);
+        EXPECT_EQ(kLevel, info.m_level);
+        EXPECT_EQ(kDistrict, info.m_district);
+
+        load(true);
+        ASSERT_TRUE(m_game->m_continued);
+        EXPECT_TRUE(m_game->m_level_info.m_continue) << "the continue flag reads back set";
+        EXPECT_EQ(units, describeUnits());
+        EXPECT_EQ(kinds, actionKinds());
+        EXPECT_FLOAT_EQ(time, m_game->m_level_time);
+        EXPECT_FLOAT_EQ(12.5f, m_game->m_damage_timer);
+        EXPECT_FLOAT_EQ(-0.5f, m_game->m_garbage_timer);
+        EXPECT_FLOAT_EQ(3.25f, m_game->m_rent_timer);
+        EXPECT_EQ(77, m_game->m_men_count);
+        EXPECT_TRUE(m_game->m_destroy_done);
+        EXPECT_EQ(money, m_game->m_resources.getItemValue("Money"));
+        EXPECT_EQ(men, m_game->m_resources.getItemValue("Men"));
+        EXPECT_TRUE(m_game->m_resources.notifies());
+        EXPECT_EQ(built, m_game->m_goals.m_goals[0].m_current);
+        EXPECT_TRUE(exists(path())) << "kept until the level is played again";
+
+        // Written again as it was read: the same bytes but the continue flag and the status icons.
+        ASSERT_TRUE(m_game->save());
+        const size_t unit_count_at = layoutOf(first).unit_count;
+        EXPECT_EQ(withoutStatusIcons(withByte(first, 8, 1), unit_count_at),
+                  withoutStatusIcons(saved(), unit_count_at));
+
+        // Started, it has the figures it had, and its save has served once it plays.
+        m_game->start();
+        EXPECT_EQ(supply, m_game->m_power_supply);
+        EXPECT_EQ(eco, m_game->m_eco_value);
+        EXPECT_EQ(people, m_game->m_ppl_value);
+        EXPECT_EQ(rent, m_game->m_common_rent);
+        ASSERT_TRUE(runUntil([&] { return m_game->m_game_state >= READY; }, 100));
+        EXPECT_EQ(PLAYING, m_game->m_game_state) << "a continued level plays at once";
+        EXPECT_FALSE(exists(path()));
+        EXPECT_FALSE(m_game->m_level_info.m_continue);
+        runFrames(60);
+        EXPECT_GT(m_game->m_level_time, time);
+    }
+
+    TEST_F(LevelSaveTest, DamagedSavesAreRefusedLoggedPutAsideAndTheLevelStartsFresh)
+    {
+        play();
+        ASSERT_TRUE(m_game->save());
+        const std::string good = saved();
+        const sLayout at = layoutOf(good);
+        ASSERT_EQ(m_game->m_units.size(), static_cast<size_t>(intAt(good, at.unit_count)));
+        ASSERT_EQ(RentActionItemType, intAt(good, at.actions + 4)) << "the layout walks the units";
+        const Float nan = std::numeric_limits<Float>::quiet_NaN();
+        const size_t units = static_cast<size_t>(intAt(good, at.unit_count));
+        struct sCase
+        {
+            const char* name;
+            std::string bytes;
+            const char* logged;
+        };
+        const sCase cases[] = {
+            {"empty", std::string(), "the save ends inside it"},
+            {"cut in the header", good.substr(0, 30), "the save ends inside it"},
+            {"cut in the stock", good.substr(0, LEVEL_SAVE_HEADER_SIZE + 3), "the save ends inside it"},
+            {"cut in the goals", good.substr(0, at.goals + 4), "the save ends inside it"},
+            {"cut in the unit count", good.substr(0, at.unit_count + 2), "the save ends inside it"},
+            {"cut in a unit", good.substr(0, at.first_unit + 20), "count"},
+            {"cut in the actions", good.substr(0, at.actions + 2), "the save ends inside it"},
+            {"last byte cut", good.substr(0, good.size() - 1), "the save ends inside it"},
+            {"a byte after the end", good + std::string(1, '\0'), "after the last action"},
+            {"another level's save", patched(patched(good, 0, kLevel + 1), 16, kLevel + 1), "not of level"},
+            {"another district's save", patched(patched(good, 4, kDistrict + 1), 12, kDistrict + 1),
+             "not of level"},
+            {"level record against the header", patched(good, 16, kLevel + 1), "level record"},
+            {"level 0", patched(patched(good, 0, 0), 16, 0), "level number"},
+            {"continue flag 7", withByte(good, 8, 7), "continue flag"},
+            {"NaN level time", patched(good, 40, nan), "level time"},
+            {"infinite rent countdown", patched(good, 44, std::numeric_limits<Float>::infinity()), "rent countdown"},
+            {"negative level time", patched(good, 40, -1.0f), "level time"},
+            {"demolition flag 2", withByte(good, 60, 2), "demolition flag"},
+            {"shortage flag 255", withByte(good, 61, static_cast<char>(255)), "power shortage flag"},
+            {"a stock that does not report", withByte(good, LEVEL_SAVE_HEADER_SIZE, 0), "notify flag"},
+            {"a resource of no name", patched(good, LEVEL_SAVE_HEADER_SIZE + 5, 999), "item id"},
+            {"stock count past the file", patched(good, LEVEL_SAVE_HEADER_SIZE + 1, 0x7fffffff), ""},
+            {"goal recount flag 2", withByte(good, at.goals + 8, 2), "recount"},
+            {"unit count 2^31-1", patched(good, at.unit_count, 0x7fffffff), "count"},
+            {"unit count -1", patched(good, at.unit_count, -1), "count"},
+            {"one unit less", patched(good, at.unit_count, static_cast<Int>(units) - 1), ""},
+            {"unit of no type", patched(good, at.first_unit, 999), "type id"},
+            {"unit id length -1", patched(good, at.first_unit + 12, -1), "id"},
+            {"unit id length past the file", patched(good, at.first_unit + 12, 0x7ffffff0), "id"},
+            {"unit upgrade level 9", patched(good, at.first_unit_tail, 9), "upgrade level"},
+            {"unit player flag 3", withByte(good, at.first_unit_tail + 12, 3), "player flag"},
+            {"holder past the units", patched(good, at.first_unit_tail + 32, static_cast<Int>(units)), "holder index"},
+            {"unit inside itself", patched(good, at.first_unit_tail + 32, 0), "inside itself"},
+            {"NaN cell", patched(good, at.first_unit + 4, nan), "cell x"},
+            {"action count 2^31-1", patched(good, at.actions, 0x7fffffff), ""},
+            {"action of no kind", patched(good, at.actions + 4, 77), "no action has kind 77"},
+            {"action on no unit", patched(good, at.actions + 14, static_cast<Int>(units) + 5), "unit"},
+        };
+        for (const sCase& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            sLevelSaveHeader header;
+            EXPECT_FALSE(checkLevelSave(c.bytes, "check.save", kLevel, kDistrict, kGoals, header));
+            writeFile(path(), c.bytes);
+            m_lines.clear();
+            load(true);
+            EXPECT_FALSE(m_game->m_continued);
+            EXPECT_FALSE(m_game->m_level_info.m_continue);
+            EXPECT_EQ(kLevelUnits, m_game->m_units.size()) << "the level file's units, nothing of the save";
+            EXPECT_EQ(5000, m_game->m_resources.getItemValue("Money"));
+            EXPECT_EQ(0, m_game->m_goals.m_goals[0].m_current);
+            EXPECT_TRUE(controller().startedActions().empty());
+            EXPECT_FALSE(linesWith("Save " + path()).empty());
+            EXPECT_FALSE(linesWith("(at byte ").empty());
+            EXPECT_FALSE(linesWith(c.logged).empty());
+            EXPECT_FALSE(exists(path()));
+            EXPECT_EQ(c.bytes, fileBytes(path() + ".bad"));
+            EXPECT_FALSE(hasBinarySave());
+        }
+
+        // Cut anywhere, the save is refused.
+        sLevelSaveHeader header;
+        for (size_t cut = 0; cut < good.size(); ++cut)
+            EXPECT_FALSE(checkLevelSave(good.substr(0, cut), "check.save", kLevel, kDistrict, kGoals, header)) << cut;
+        EXPECT_TRUE(checkLevelSave(good, "check.save", kLevel, kDistrict, kGoals, header));
+        EXPECT_FALSE(checkLevelSave(good, "check.save", kLevel, kDistrict, kGoals + 1, header))
+            << "a record per goal of the level file";
+    }
+
+    TEST_F(LevelSaveTest, AFailedWriteKeepsTheOldSave)
+    {
+        play();
+        ASSERT_TRUE(m_game->save());
+        const std::string old = saved();
+        m_game->m_level_time += 10.0f;
+        // A folder where the temporary file would go: the write cannot begin.
+        ASSERT_EQ(0, mkdir((path() + ".tmp").c_str(), 0700));
+        m_lines.clear();
+        EXPECT_FALSE(m_game->save());
+        EXPECT_FALSE(linesWith("The level is not saved").empty());
+        EXPECT_EQ(old, saved());
+        rmdir((path() + ".tmp").c_str());
+        EXPECT_TRUE(m_game->save());
+        EXPECT_NE(old, saved());
+    }
+
+    // A writer killed at seeded moments leaves the old save or the new one, whole.
+    TEST_F(LevelSaveTest, AWriterKilledAtAnyMomentLeavesASaveThatPasses)
+    {
+        play();
+        m_game->setPause(true);
+        ASSERT_TRUE(m_game->save());
+        const std::string a = saved();
+        m_game->m_level_time += 1.0f;
+        ASSERT_TRUE(m_game->save());
+        const std::string b = saved();
+        ASSERT_NE(a, b);
+        std::mt19937 moments(24);
+        for (int round = 0; round < 20; ++round)
+        {
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0)
+            {
+                for (int k = 0;; ++k)
+                {
+                    m_game->m_level_time += (k % 2 == 0) ? -1.0f : 1.0f;
+                    m_game->save();
+                }
+            }
+            usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, 20000)(moments)));
+            kill(child, SIGKILL);
+            int status = 0;
+            waitpid(child, &status, 0);
+            const std::string now = saved();
+            EXPECT_TRUE(now == a || now == b) << "round " << round;
+            sLevelSaveHeader header;
+            EXPECT_TRUE(checkLevelSave(now, path(), kLevel, kDistrict, kGoals, header)) << "round " << round;
+        }
+    }
+
+    TEST_F(LevelSaveTest, ANewLevelDeletesTheSaveAndAContinuedOneOnceItIsPlayed)
+    {
+        play();
+        ASSERT_TRUE(m_game->save());
+        const std::string good = saved();
+
+        // A new level of the profile: once loaded, no save remains.
+        load(false);
+        EXPECT_FALSE(exists(path()));
+        EXPECT_FALSE(exists(path() + ".bad"));
+
+        // A continued level quit during its opening keeps its save, and can be continued again.
+        writeFile(path(), good);
+        load(true);
+        ASSERT_TRUE(m_game->m_continued);
+        m_game->start();
+        EXPECT_TRUE(exists(path()));
+        load(true);
+        ASSERT_TRUE(m_game->m_continued);
+        EXPECT_TRUE(exists(path()));
+        ASSERT_TRUE(startLevel());
+        EXPECT_EQ(PLAYING, m_game->m_game_state);
+        EXPECT_FALSE(exists(path()));
+
+        // Asked to continue without a save, a level starts fresh.
+        m_lines.clear();
+        load(true);
+        EXPECT_FALSE(m_game->m_continued);
+        EXPECT_EQ(kLevelUnits, m_game->m_units.size());
+        EXPECT_FALSE(linesWith("starts fresh").empty());
+    }
+}
