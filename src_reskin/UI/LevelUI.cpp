@@ -5,7 +5,10 @@
 #include "GameConstants.h"
 #include "GameResources.h"
 #include "GameSounds.h"
+#include "GoalsPanel.h"
+#include "GoalItem.h"
 #include "IconText.h"
+#include "LayoutFile.h"
 #include "ParamPanel.h"
 #include "UIButton.h"
 #include "UnitProgress.h"
@@ -101,8 +104,15 @@ void cLevelUI::loadXML(vrx::iXml* xml_doc)
 void cLevelUI::init()
 {
     VRX_TRY
-    // The build buttons ("UI/HousePanel.xml") and the goals list ("UI/GoalsPanel.xml") load here
-    // once their panels join the level, each registered with the watcher by its root element.
+    // The build buttons ("UI/HousePanel.xml") load here once their panel joins the level.
+    if (!m_goals_panel)
+    {
+        // One line per goal of the level that is starting.
+        m_goals_panel = new cGoalsPanel(this);
+        vrx::XmlResourcePtr file;
+        if (vrx::iXml* root = openLayoutFile(cGoalsPanel::FILE_NAME, file))
+            m_goals_panel->loadXML(root);
+    }
     update();
     m_clock->setAnimFrame(0);
     updateTimer();
@@ -169,8 +179,16 @@ void cLevelUI::updateCurrentRent(vrx::Int rent)
 void cLevelUI::updateGameGoals()
 {
     VRX_TRY
-    // The goals list refreshes here once it joins the level.
+    if (m_goals_panel)
+        m_goals_panel->update();
     VRX_CATCH("void cLevelUI::updateGameGoals()")
+}
+
+vrx::cControl* cLevelUI::goalItem(vrx::Int index)
+{
+    if (!m_goals_panel || index < 0)
+        return nullptr;
+    return m_goals_panel->getGoalItem(static_cast<size_t>(index));
 }
 
 void cLevelUI::updateDiagInfo(vrx::Bool show_diag, const vrx::UTFString& msg)

@@ -14,6 +14,7 @@ namespace vrx
     class cTextLine;
 }
 class cFlashEffect;
+class cGoalsPanel;
 class cIconText;
 class cParamPanel;
 class cUIButton;
@@ -44,11 +45,14 @@ public:
     void updateTimer();
     // The level's own menu button ("MenuButton" of "Game.xml").
     vrx::cView* menuButton() override;
+    // A line of the goals panel, from 0; none past the last.
+    vrx::cControl* goalItem(vrx::Int index) override;
 
     static void onTipBtnHover_s(vrx::cView* _btn);
     static void onHideTips_s(vrx::cView* _btn);
 
     cParamPanel* paramsPanel() const { return m_params_panel; }
+    cGoalsPanel* goalsPanel() const { return m_goals_panel; }
     cIconText* money() const { return m_money; }
     vrx::cTextLine* timeText() const { return m_time_text; }
     vrx::cTextLine* curRentText() const { return m_cur_rent_text; }
@@ -66,7 +70,7 @@ public:
 private:
     // The build buttons and the goals list: a view each, made when their panels join the level.
     vrx::cView* m_house_panel = nullptr;
-    vrx::cView* m_goals_panel = nullptr;
+    cGoalsPanel* m_goals_panel = nullptr;
     cParamPanel* m_params_panel = nullptr;
     cIconText* m_money = nullptr;
     cFlashEffect* m_flash_proto = nullptr;
