@@ -7,6 +7,7 @@
 #include "GameSounds.h"
 #include "GoalsPanel.h"
 #include "GoalItem.h"
+#include "HousePanel.h"
 #include "IconText.h"
 #include "LayoutFile.h"
 #include "ParamPanel.h"
@@ -104,7 +105,19 @@ void cLevelUI::loadXML(vrx::iXml* xml_doc)
 void cLevelUI::init()
 {
     VRX_TRY
-    // The build buttons ("UI/HousePanel.xml") load here once their panel joins the level.
+    // The build buttons load once, registered with the watcher by their root element; a missing
+    // layout leaves an empty menu.
+    if (!m_house_panel)
+    {
+        m_house_panel = new cHousePanel(this);
+        vrx::XmlResourcePtr file;
+        if (vrx::iXml* root = openLayoutFile(cHousePanel::LAYOUT_FILE, file))
+        {
+            m_house_panel->loadXML(root);
+            if (cWindowModeWatcher* watcher = cWindowModeWatcher::getSingletonPtr())
+                watcher->loadXML(m_house_panel, root);
+        }
+    }
     if (!m_goals_panel)
     {
         // One line per goal of the level that is starting.
@@ -128,6 +141,8 @@ void cLevelUI::update()
     if (!game)
         return;
     m_params_panel->update(game->m_resources.getItemValue(RESOURCE_MEN));
+    if (m_house_panel)
+        m_house_panel->update();
     VRX_CATCH("void cLevelUI::update()")
 }
 
@@ -145,6 +160,9 @@ void cLevelUI::onResourcesChanged(cGameResources* res)
     m_money->setText(vrx::UTFString(std::to_string(shown)));
     m_money->m_value = shown;
     m_params_panel->update(men);
+    // The build buttons read the level's own stock.
+    if (m_house_panel)
+        m_house_panel->update();
     VRX_CATCH("void cLevelUI::onResourcesChanged(cGameResources* res)")
 }
 
@@ -259,6 +277,25 @@ vrx::cView* cLevelUI::menuButton()
 {
     cGame* game = cGame::getSingletonPtr();
     return game ? game->m_menu_button : nullptr;
+}
+
+void cLevelUI::openHousePanel(vrx::Bool open)
+{
+    VRX_TRY
+    if (!m_house_panel)
+        return;
+    if (open)
+        m_house_panel->open(true);
+    else if (!m_house_panel->isClosed())
+        m_house_panel->close();
+    VRX_CATCH("void cLevelUI::openHousePanel(Bool open)")
+}
+
+vrx::Bool cLevelUI::isPointOnHousePanel(const vrx::Vector2& point)
+{
+    VRX_TRY
+    return m_house_panel && m_house_panel->pointInRect(point);
+    VRX_CATCH("Bool cLevelUI::isPointOnHousePanel(const Vector2& point)")
 }
 
 void cLevelUI::onTipBtnHover_s(vrx::cView* /*_btn*/)
