@@ -1,8 +1,9 @@
 // The level's interface on the windowless level fixture: the money with its warning flash, the rent
 // text, the clock and its dial, the parameter panel's figures, flashes, men button and opening
-// slides, the pause; then the window-mode watcher's records, the price list and the message box.
+// slides, the pause, the build menu; then the window-mode watcher's records, the price list and the message box.
 #include "LevelFixture.h"
 #include "Effects/FlashEffect.h"
+#include "UI/HousePanel.h"
 #include "UI/IconText.h"
 #include "UI/IconTextExt.h"
 #include "UI/LevelUI.h"
@@ -114,6 +115,41 @@ namespace vrx::test
         EXPECT_EQ(ui().money()->getIcon()->getPosition(), m_game->getFlyRentDstPos())
             << "the flying rent heads for the money counter's icon";
         EXPECT_EQ(READY, m_game->m_game_state);
+        ASSERT_NE(nullptr, ui().goalsPanel()) << "the goals list is made when the level starts";
+        EXPECT_EQ(nullptr, ui().goalItem(0)) << "without its layout file the list has no lines";
+    }
+
+    TEST_F(LevelInterfaceTest, TheLevelLoadsItsBuildMenuWhichOpensHitTestsAndClosesOnAModeSwitch)
+    {
+        // One tab button; no buildings.
+        writeGameFile("UI/HousePanel.xml", R"(<HousePanel Enable="true" Visible="true" tabs_move_time="0.25">
+            <MainBtn Enable="true" Visible="true" Size="40 40" Position="20 500"/>
+            <CategoryBtns><T Enable="true" Size="30 20" Position="80 450"/></CategoryBtns>
+            <NewCategoryIcons><B/></NewCategoryIcons><Tabs><T/></Tabs></HousePanel>)");
+        EXPECT_EQ(nullptr, ui().housePanel());
+        ASSERT_TRUE(startLevel());
+        cHousePanel* houses = ui().housePanel();
+        ASSERT_TRUE(houses);
+        EXPECT_EQ(&ui(), houses->getParent());
+        const Vector2 tab(80, 450), far_away(600, 100);
+        ui().openHousePanel(false);
+        runFrames(30);
+        EXPECT_FALSE(houses->isOut());
+        EXPECT_FALSE(ui().isPointOnHousePanel(tab)) << "a closed menu is its main button alone";
+
+        ui().openHousePanel(true);
+        EXPECT_FALSE(houses->isClosed());
+        runFrames(30);
+        EXPECT_TRUE(ui().isPointOnHousePanel(tab));
+        EXPECT_TRUE(ui().isPointOnHousePanel(Vector2(20, 500)));
+        EXPECT_FALSE(ui().isPointOnHousePanel(far_away));
+
+        cWindowModeWatcher watcher;
+        watcher.onFullScreenChanged(false);
+        EXPECT_TRUE(houses->isClosed()) << "a mode switch closes the open menu";
+        runFrames(30);
+        EXPECT_FALSE(houses->isOut());
+        EXPECT_FALSE(ui().isPointOnHousePanel(tab));
     }
 
     TEST_F(LevelInterfaceTest, TheRentIsShownRoundedToFivesWithAPlusAndCappedOnlyWhenTheCapIsGiven)

@@ -4,7 +4,6 @@
 #include "TipRowItem.h"
 #include "vrxCallStack.h"
 #include "vrxParsers.h"
-#include "vrxTime.h"
 #include "vrxXml.h"
 
 #include <algorithm>
@@ -116,19 +115,6 @@ void cChildTip::process()
 {
     VRX_TRY
     vrx::cBorder::process();
-    vrx::iTime* time = vrx::iTime::getSingletonPtr();
-    const vrx::Float dt = time ? time->getFrameTime() : 0.0f;
-    if (m_delay_left > 0)
-    {
-        m_delay_left -= dt;
-        return;
-    }
-    if (m_fade_dir > 0)
-    {
-        const vrx::Float a = fadeInStep(getAlpha(), dt, m_show_time);
-        setViewTreeAlpha(this, a);
-        if (a >= 1)
-            m_fade_dir = 0.0f;
-    }
+    advanceDelayedFade(this, m_delay_left, m_fade_dir, m_show_time);
     VRX_CATCH("void cChildTip::process()")
 }

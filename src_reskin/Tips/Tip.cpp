@@ -67,6 +67,23 @@ vrx::Float fadeInStep(vrx::Float alpha, vrx::Float dt, vrx::Float show_time)
     return alpha + dt / show_time;
 }
 
+void advanceDelayedFade(vrx::cControl* box, vrx::Float& delay_left, vrx::Float& fade_dir, vrx::Float show_time)
+{
+    const vrx::Float dt = frameTime();
+    if (delay_left > 0)
+    {
+        delay_left -= dt;
+        return;
+    }
+    if (fade_dir > 0)
+    {
+        const vrx::Float a = fadeInStep(box->getAlpha(), dt, show_time);
+        setViewTreeAlpha(box, a);
+        if (a >= 1)
+            fade_dir = 0.0f;
+    }
+}
+
 cTip::cTip(vrx::cView* _parent) : vrx::cPicture(_parent), m_child_tip(nullptr)
 {
     m_child_tip = new cChildTip(this);
@@ -134,19 +151,7 @@ void cTip::process()
 {
     VRX_TRY
     vrx::cPicture::process();
-    const vrx::Float dt = frameTime();
-    if (m_delay_left > 0)
-    {
-        m_delay_left -= dt;
-        return;
-    }
-    if (m_fade_dir > 0)
-    {
-        const vrx::Float a = fadeInStep(getAlpha(), dt, m_show_time);
-        setViewTreeAlpha(this, a);
-        if (a >= 1)
-            m_fade_dir = 0.0f;
-    }
+    advanceDelayedFade(this, m_delay_left, m_fade_dir, m_show_time);
     VRX_CATCH("void cTip::process()")
 }
 

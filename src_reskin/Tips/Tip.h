@@ -59,3 +59,7 @@ void placeBesidePoint(vrx::cControl* box, const vrx::Vector2& point, const vrx::
 // One step of a fade-in: the alpha after dt at a speed of one per show_time seconds. A fade of no
 // length is whole at the first frame with time; a frame without time changes nothing.
 vrx::Float fadeInStep(vrx::Float alpha, vrx::Float dt, vrx::Float show_time);
+
+// One frame of a box that waits, then fades in: the wait runs down first; then the box and its
+// children gain alpha until whole, when fade_dir drops to 0.
+void advanceDelayedFade(vrx::cControl* box, vrx::Float& delay_left, vrx::Float& fade_dir, vrx::Float show_time);

@@ -257,11 +257,9 @@ void cHousePanel::open(vrx::Bool with_effect)
         tab->setPosition(m_main_btn->getPosition());
         moveTo(m_tab_actions[i], tab, getPosition() + m_tab_positions[i], &cHousePanel::onElementMoveFinished_s, tab);
     }
-    if (with_effect)
-    {
-        assert(m_current_tab < m_tabs.size() && "m_current_tab < m_tabs.size()");
+    // A layout without tabs opens on no buttons.
+    if (with_effect && m_current_tab < m_tabs.size())
         onTab(m_tabs[m_current_tab], true);
-    }
     m_bottom_pic->show();
     tabsDeepHack();
     VRX_CATCH("void cHousePanel::open(Bool with_effect)")
@@ -391,7 +389,9 @@ vrx::Bool cHousePanel::pointInRect(const vrx::Vector2& pnt)
     for (cUIButton* tab : m_tabs)
         if (tab->pointInRect(pnt))
             return true;
-    assert(m_current_tab < m_tabs.size() && "m_current_tab < m_tabs.size()");
+    // A layout without tabs has no buttons to hit.
+    if (m_current_tab >= m_tab_houses.size())
+        return false;
     for (cHouseView* house : m_tab_houses[m_current_tab])
         if (house->pointInRect(pnt))
             return true;

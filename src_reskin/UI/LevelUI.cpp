@@ -5,7 +5,11 @@
 #include "GameConstants.h"
 #include "GameResources.h"
 #include "GameSounds.h"
+#include "GoalsPanel.h"
+#include "GoalItem.h"
+#include "HousePanel.h"
 #include "IconText.h"
+#include "LayoutFile.h"
 #include "ParamPanel.h"
 #include "UIButton.h"
 #include "UnitProgress.h"
@@ -101,8 +105,27 @@ void cLevelUI::loadXML(vrx::iXml* xml_doc)
 void cLevelUI::init()
 {
     VRX_TRY
-    // The build buttons ("UI/HousePanel.xml") and the goals list ("UI/GoalsPanel.xml") load here
-    // once their panels join the level, each registered with the watcher by its root element.
+    // The build buttons load once, registered with the watcher by their root element; a missing
+    // layout leaves an empty menu.
+    if (!m_house_panel)
+    {
+        m_house_panel = new cHousePanel(this);
+        vrx::XmlResourcePtr file;
+        if (vrx::iXml* root = openLayoutFile(cHousePanel::LAYOUT_FILE, file))
+        {
+            m_house_panel->loadXML(root);
+            if (cWindowModeWatcher* watcher = cWindowModeWatcher::getSingletonPtr())
+                watcher->loadXML(m_house_panel, root);
+        }
+    }
+    if (!m_goals_panel)
+    {
+        // One line per goal of the level that is starting.
+        m_goals_panel = new cGoalsPanel(this);
+        vrx::XmlResourcePtr file;
+        if (vrx::iXml* root = openLayoutFile(cGoalsPanel::FILE_NAME, file))
+            m_goals_panel->loadXML(root);
+    }
     update();
     m_clock->setAnimFrame(0);
     updateTimer();
@@ -118,6 +141,8 @@ void cLevelUI::update()
     if (!game)
         return;
     m_params_panel->update(game->m_resources.getItemValue(RESOURCE_MEN));
+    if (m_house_panel)
+        m_house_panel->update();
     VRX_CATCH("void cLevelUI::update()")
 }
 
@@ -135,6 +160,9 @@ void cLevelUI::onResourcesChanged(cGameResources* res)
     m_money->setText(vrx::UTFString(std::to_string(shown)));
     m_money->m_value = shown;
     m_params_panel->update(men);
+    // The build buttons read the level's own stock.
+    if (m_house_panel)
+        m_house_panel->update();
     VRX_CATCH("void cLevelUI::onResourcesChanged(cGameResources* res)")
 }
 
@@ -169,8 +197,16 @@ void cLevelUI::updateCurrentRent(vrx::Int rent)
 void cLevelUI::updateGameGoals()
 {
     VRX_TRY
-    // The goals list refreshes here once it joins the level.
+    if (m_goals_panel)
+        m_goals_panel->update();
     VRX_CATCH("void cLevelUI::updateGameGoals()")
+}
+
+vrx::cControl* cLevelUI::goalItem(vrx::Int index)
+{
+    if (!m_goals_panel || index < 0)
+        return nullptr;
+    return m_goals_panel->getGoalItem(static_cast<size_t>(index));
 }
 
 void cLevelUI::updateDiagInfo(vrx::Bool show_diag, const vrx::UTFString& msg)
@@ -241,6 +277,25 @@ vrx::cView* cLevelUI::menuButton()
 {
     cGame* game = cGame::getSingletonPtr();
     return game ? game->m_menu_button : nullptr;
+}
+
+void cLevelUI::openHousePanel(vrx::Bool open)
+{
+    VRX_TRY
+    if (!m_house_panel)
+        return;
+    if (open)
+        m_house_panel->open(true);
+    else if (!m_house_panel->isClosed())
+        m_house_panel->close();
+    VRX_CATCH("void cLevelUI::openHousePanel(Bool open)")
+}
+
+vrx::Bool cLevelUI::isPointOnHousePanel(const vrx::Vector2& point)
+{
+    VRX_TRY
+    return m_house_panel && m_house_panel->pointInRect(point);
+    VRX_CATCH("Bool cLevelUI::isPointOnHousePanel(const Vector2& point)")
 }
 
 void cLevelUI::onTipBtnHover_s(vrx::cView* /*_btn*/)

@@ -14,6 +14,8 @@ namespace vrx
     class cTextLine;
 }
 class cFlashEffect;
+class cGoalsPanel;
+class cHousePanel;
 class cIconText;
 class cParamPanel;
 class cUIButton;
@@ -44,11 +46,20 @@ public:
     void updateTimer();
     // The level's own menu button ("MenuButton" of "Game.xml").
     vrx::cView* menuButton() override;
+    // A line of the goals panel, from 0; none past the last.
+    vrx::cControl* goalItem(vrx::Int index) override;
+    // The build menu: opened with its effect, or closed when it is open; a point on its main button,
+    // tabs or current buttons is on it.
+    void openHousePanel(vrx::Bool open) override;
+    vrx::Bool isPointOnHousePanel(const vrx::Vector2& point) override;
 
     static void onTipBtnHover_s(vrx::cView* _btn);
     static void onHideTips_s(vrx::cView* _btn);
 
     cParamPanel* paramsPanel() const { return m_params_panel; }
+    cGoalsPanel* goalsPanel() const { return m_goals_panel; }
+    // Made by init from "UI/HousePanel.xml"; none before.
+    cHousePanel* housePanel() const { return m_house_panel; }
     cIconText* money() const { return m_money; }
     vrx::cTextLine* timeText() const { return m_time_text; }
     vrx::cTextLine* curRentText() const { return m_cur_rent_text; }
@@ -64,9 +75,9 @@ public:
     vrx::Bool hasMoneyCounter() const { return m_has_money; }
 
 private:
-    // The build buttons and the goals list: a view each, made when their panels join the level.
-    vrx::cView* m_house_panel = nullptr;
-    vrx::cView* m_goals_panel = nullptr;
+    // The build buttons and the goals list, made by init.
+    cHousePanel* m_house_panel = nullptr;
+    cGoalsPanel* m_goals_panel = nullptr;
     cParamPanel* m_params_panel = nullptr;
     cIconText* m_money = nullptr;
     cFlashEffect* m_flash_proto = nullptr;

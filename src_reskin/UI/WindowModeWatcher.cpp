@@ -1,5 +1,7 @@
 #include "WindowModeWatcher.h"
 #include "Game.h"
+#include "HousePanel.h"
+#include "LevelUI.h"
 #include "ui/utils/uiScavenger.h"
 #include "ui/utils/uiSpriteManager.h"
 #include "ui/views/uiControl.h"
@@ -176,6 +178,9 @@ void cWindowModeWatcher::onFullScreenChanged(vrx::Bool /*isFullScreen*/)
     if (!game || game->m_game_state == RESULTS || game->m_game_state == FINISHED)
         return;
     // A house panel that is out closes here, before the opening slide starts again.
+    cHousePanel* houses = game->m_level_ui ? game->m_level_ui->housePanel() : nullptr;
+    if (houses && houses->isOut())
+        houses->close();
     if (game->m_game_state == BRIEF_DONE)
         game->openParamsPanel();
     VRX_CATCH("void cWindowModeWatcher::onFullScreenChanged(bool isFullScreen)")
