@@ -152,6 +152,10 @@ cGame::~cGame()
     VRX_TRY
     // The input must not call a level that is gone, nor its music play on.
     bindHandlers(false);
+    // A help tip on screen points into this level and is the delegate's screen: it goes away
+    // still open, before the level stops being a screen.
+    m_game_state = FINISHED;
+    cancelTutorialTip();
     if (vrx::cAppDelegate* delegate = vrx::cAppDelegate::getSingletonPtr())
         delegate->forgetScreen(this);
     stopMusic();

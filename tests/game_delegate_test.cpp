@@ -9,6 +9,8 @@
 #include "LevelSave.h"
 #include "Menus/FadeScreen.h"
 #include "TestApplication.h"
+#include "Tutorial/BriefTip.h"
+#include "Tutorial/TutorialManager.h"
 #include "UI/YesNoExit.h"
 #include "ui/dialogs/uiNewProfile.h"
 #include "ui/input/uiInputManager.h"
@@ -85,7 +87,14 @@ namespace vrx::test
         EXPECT_EQ(1, cGame::getSingleton().m_level_num);
         EXPECT_FALSE(cGame::getSingleton().m_cells.empty());
         EXPECT_TRUE(framesUntil([] { return cFirstScreen::getSingletonPtr() == nullptr; }, 5)) << "the first screen goes";
-        EXPECT_EQ(cGame::getSingletonPtr(), m_game.getCurrentScreen());
+        // A new player meets the first help tip at once; its window is what the exit question
+        // pauses while it is up, the level otherwise.
+        ASSERT_NE(nullptr, cTutorialManager::getSingletonPtr()) << "the first screen gives the player a tutorial";
+        const cTutorialManager& tutorial = cTutorialManager::getSingleton();
+        if (tutorial.currentTip() == -1)
+            EXPECT_EQ(cGame::getSingletonPtr(), m_game.getCurrentScreen());
+        else
+            EXPECT_EQ(static_cast<vrx::cView*>(tutorial.window()), m_game.getCurrentScreen());
     }
 
     TEST_F(GameDelegateTest, ClosingAsksAndOnlyYesEndsTheGame)

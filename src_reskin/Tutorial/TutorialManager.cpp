@@ -93,7 +93,13 @@ cTutorialManager::cTutorialManager() : vrx::cView(nullptr)
     VRX_CATCH("cTutorialManager::cTutorialManager()")
 }
 
-cTutorialManager::~cTutorialManager() = default;
+cTutorialManager::~cTutorialManager()
+{
+    // The tip window goes with the manager: the delegate must not keep it as its screen.
+    if (vrx::cAppDelegate* delegate = vrx::cAppDelegate::getSingletonPtr())
+        if (m_brief_tip)
+            delegate->forgetScreen(m_brief_tip);
+}
 
 void cTutorialManager::loadXML(vrx::iXml* root)
 {
@@ -260,7 +266,10 @@ void cTutorialManager::cancelActiveTip()
     endTipPause();
     m_current_tip->stop();
     m_current_tip = nullptr;
-    makeCurrentScreen(level());
+    // A level that is being torn down is no screen to give back: the delegate would keep a
+    // pointer to it after it is gone.
+    cGame* game = level();
+    makeCurrentScreen(game && game->m_game_state != FINISHED ? game : nullptr);
     VRX_CATCH("void cTutorialManager::cancelActiveTip()")
 }
 
