@@ -305,6 +305,14 @@ def pic(name, size, extra=''):
         name, size[0], size[1], extra)
 
 
+def abtn(name, size, extra=''):
+    # The part of a look that takes the pointer: the picture as a one-frame button whose hit mask
+    # is the picture's own alpha, so the lot and the sky around a building stay the level's.
+    return ('<Pic type="abtn" Picture="Units/Art/%s.png" TextureMask="Units/Art/%s.png" Size="%d %d" '
+            'AnimColumns="1" FramesCount="1" FrameNormal="0" FrameHover="0" FramePressed="0" FrameDisabled="0" '
+            'Visible="true" Enable="true"%s/>' % (name, name, size[0], size[1], extra))
+
+
 def state(name, body, extra=''):
     return '    <State Name="%s" Visible="true" Enable="true"%s>\n%s\n    </State>' % (
         name, extra, '\n'.join('      ' + b for b in body))
@@ -387,7 +395,7 @@ def main():
         elif cat in ('waste', 'dynwaste') or cat == 'decor':
             w, h, b = (waste_svg if cat != 'decor' else decor_svg)(name)
             write(os.path.join(ART, name + '.svg'), svg(w, h, b))
-            states.append(state('Idle', [pic(name, (w, h))]))
+            states.append(state('Idle', [(abtn if cat != 'decor' else pic)(name, (w, h))]))
             states.append(state('Destroy', ['<Pic type="progress" Picture="Units/Art/%s.png" Size="%d %d" Side="3" '
                                             'ProgressMaxValue="1" ProgressCurrentValue="1" Visible="true" '
                                             'Enable="true" shake="true"/>' % (name, w, h)]))
@@ -406,7 +414,7 @@ def main():
                 top_y = -h / 2
                 lift = -(h / 2 - TILE_H * n / 2 - 4)
                 art = '%s%d' % (name, level)
-                base = pic(art, (w, h), ' pos_offset="0 %.0f"' % lift)
+                base = abtn(art, (w, h), ' pos_offset="0 %.0f"' % lift)
                 feats = []
                 for k in range(powers):
                     feats.append('<Pic type="pic" Picture="Units/Art/PowerUp.png" Size="20 14" Visible="true" '
@@ -427,7 +435,7 @@ def main():
                     '<Pic type="progress" Picture="Units/Art/%s.png" Size="%d %d" Side="3" ProgressMaxValue="1" '
                     'ProgressCurrentValue="1" Visible="true" Enable="true" shake="true" pos_offset="0 %.0f"/>'
                     % (art, w, h, lift)]))
-                states.append(state('Damaged%d' % level, [pic('%sDamaged%d' % (name, level), (w2, h2),
+                states.append(state('Damaged%d' % level, [abtn('%sDamaged%d' % (name, level), (w2, h2),
                                                               ' pos_offset="0 %.0f"' % lift)]))
                 states.append(state('Enemy%d' % level, [base, pic('ForSale', (22, 26),
                                                                   ' pos_offset="%d -6" deep_offset="0.002"' % (TILE_W * n // 4))]))
