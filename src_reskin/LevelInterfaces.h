@@ -44,6 +44,10 @@ public:
     virtual void showParamTutor(vrx::Int /*level*/) {}
     // The in-level menu button: it takes clicks also while a tutorial tip narrows them.
     virtual vrx::cView* menuButton() { return nullptr; }
+    // The goals panel: hidden while the level opens, shown once it is ready to be played.
+    virtual void showGoalsPanel(vrx::Bool /*show*/) {}
+    // The goal description closes under the in-level menu; the level stays paused for the menu.
+    virtual void hideGoalBrief() {}
     // A goal line of the goals panel, from 0; none when there is no such line.
     virtual vrx::cControl* goalItem(vrx::Int /*index*/) { return nullptr; }
     // The house panel: opened (with its effect) or closed, and whether a point in interface

@@ -202,6 +202,26 @@ void cLevelUI::updateGameGoals()
     VRX_CATCH("void cLevelUI::updateGameGoals()")
 }
 
+void cLevelUI::showGoalsPanel(vrx::Bool show)
+{
+    VRX_TRY
+    if (!m_goals_panel)
+        return;
+    if (show)
+        m_goals_panel->show();
+    else
+        m_goals_panel->hide();
+    VRX_CATCH("void cLevelUI::showGoalsPanel(Bool show)")
+}
+
+void cLevelUI::hideGoalBrief()
+{
+    VRX_TRY
+    if (m_goals_panel)
+        m_goals_panel->hideBrief();
+    VRX_CATCH("void cLevelUI::hideGoalBrief()")
+}
+
 vrx::cControl* cLevelUI::goalItem(vrx::Int index)
 {
     if (!m_goals_panel || index < 0)
@@ -298,9 +318,22 @@ vrx::Bool cLevelUI::isPointOnHousePanel(const vrx::Vector2& point)
     VRX_CATCH("Bool cLevelUI::isPointOnHousePanel(const Vector2& point)")
 }
 
-void cLevelUI::onTipBtnHover_s(vrx::cView* /*_btn*/)
+void cLevelUI::onTipBtnHover_s(vrx::cView* _btn)
 {
-    // The button's text tip, tagged with its label, shows here once the tips join the level.
+    VRX_TRY
+    showLabelTip(_btn);
+    VRX_CATCH("void cLevelUI::onTipBtnHover_s(cView* _btn)")
+}
+
+void cLevelUI::showLabelTip(vrx::cView* _btn)
+{
+    VRX_TRY
+    cUIButton* btn = dynamic_cast<cUIButton*>(_btn);
+    cGame* game = cGame::getSingletonPtr();
+    if (!btn || !game || !btn->getLabel())
+        return;
+    game->tooltips().showGuiInfoTip(btn->getLabel()->getText(), btn);
+    VRX_CATCH("void cLevelUI::showLabelTip(cView* _btn)")
 }
 
 void cLevelUI::onHideTips_s(vrx::cView* /*_btn*/)
