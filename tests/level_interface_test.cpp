@@ -506,13 +506,18 @@ namespace vrx::test
         }
     }
 
-    // The goals stay out of sight while the level opens and come into view once it is ready; the
-    // menu button closes an open goal description and leaves the level paused under the menu.
+    // The goals load from their file and keep to the window's edge as it says; they stay out of sight
+    // while the level opens and come into view once it is ready. The menu button closes an open goal
+    // description and leaves the level paused under the menu.
     TEST_F(LevelInterfaceTest, TheGoalsShowAtReadyAndTheMenuClosesTheirDescription)
     {
+        writeGameFile("UI/GoalsPanel.xml", "<GoalsPanel Visible='true' Position='900 100' fs_h_align='2'/>");
+        cWindowModeWatcher watcher;
         m_game->start();
         cGoalsPanel* goals = ui().goalsPanel();
         ASSERT_TRUE(goals);
+        EXPECT_EQ(Vector2(900, 100), goals->getPosition());
+        EXPECT_EQ(1u, watcher.controls().count(goals));
         EXPECT_FALSE(goals->isOwnVisible()) << "hidden while the level opens";
         ASSERT_TRUE(runUntil([&] { return m_game->m_game_state == BRIEF_DONE; }, 100));
         runFrames(5);

@@ -124,7 +124,11 @@ void cLevelUI::init()
         m_goals_panel = new cGoalsPanel(this);
         vrx::XmlResourcePtr file;
         if (vrx::iXml* root = openLayoutFile(cGoalsPanel::FILE_NAME, file))
+        {
             m_goals_panel->loadXML(root);
+            if (cWindowModeWatcher* watcher = cWindowModeWatcher::getSingletonPtr())
+                watcher->loadXML(m_goals_panel, root);
+        }
     }
     update();
     m_clock->setAnimFrame(0);
