@@ -123,6 +123,8 @@ void cGame::start()
             delegate->setCurrentScreen(this);
     }
     openHousePanel(false);
+    // The goals come into view once the level is ready to be played.
+    levelInterface().showGoalsPanel(false);
     VRX_CATCH("void cGame::start()")
 }
 
@@ -273,6 +275,7 @@ void cGame::onStartUIEffectFinished()
     VRX_TRY
     m_game_state = READY;
     m_pause_text.show();
+    levelInterface().showGoalsPanel(true);
     m_goals.updateOneParamGoal(m_men_count, GOAL_WORKERS);
     for (eGoalType type : {GOAL_NO_FREE_PLOT, GOAL_UNIT_COUNT, GOAL_POWER_LEVEL_COUNT, GOAL_ECO_LEVEL_COUNT})
         m_goals.update(type, cUnitPtr(), 0);
@@ -669,6 +672,8 @@ void cGame::onShowGameMenu_mouse(vrx::cView* /*btn*/)
     VRX_TRY
     if (cGame* game = cGame::getSingletonPtr())
     {
+        // An open goal description gives way to the menu; the level stays paused under it.
+        game->levelInterface().hideGoalBrief();
         game->tutorial().showActiveTip(false);
         game->setPause(true);
         game->menu().show();

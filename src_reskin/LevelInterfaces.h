@@ -44,6 +44,10 @@ public:
     virtual void showParamTutor(vrx::Int /*level*/) {}
     // The in-level menu button: it takes clicks also while a tutorial tip narrows them.
     virtual vrx::cView* menuButton() { return nullptr; }
+    // The goals panel: hidden while the level opens, shown once it is ready to be played.
+    virtual void showGoalsPanel(vrx::Bool /*show*/) {}
+    // The goal description closes under the in-level menu; the level stays paused for the menu.
+    virtual void hideGoalBrief() {}
     // A goal line of the goals panel, from 0; none when there is no such line.
     virtual vrx::cControl* goalItem(vrx::Int /*index*/) { return nullptr; }
     // The house panel: opened (with its effect) or closed, and whether a point in interface
@@ -73,23 +77,23 @@ public:
     virtual void unitUnhovered() {}
     // A unit left the level: its tip goes with it.
     virtual void onUnitDestroy(cUnitPtr /*unit*/) {}
-    // The tip of a button's action: its name, what it takes from the player (paid) and what it
-    // gives (gained), at pos.
-    virtual void showInOutResTip(const vrx::UTFString& /*name*/, const cGameResources& /*paid*/,
-                                 const vrx::Vector2& /*pos*/, const cGameResources& /*gained*/)
+    // The build tip of a building type over its button in the build menu.
+    virtual void showBuildUnitTip(cUnitTypePtr /*type*/, cUIButton* /*btn*/) {}
+    // The tip of a category tab of the build menu: 0 houses, 1 commercial, 2 eco, 3 industrial.
+    virtual void showBuildCategoryTip(vrx::Int /*category*/, cUIButton* /*btn*/) {}
+    // A text tip named by tag over a button of the interface.
+    virtual void showGuiInfoTip(const vrx::UTFString& /*tag*/, cUIButton* /*btn*/) {}
+    // The tip of a button's action at pos: its name, what it takes from the player (res_in) and what
+    // it gives (res_out); an empty bundle is left out.
+    virtual void showInOutResTip(const vrx::UTFString& /*name*/, const cGameResources& /*res_in*/,
+                                 const cGameResources& /*res_out*/, const vrx::Vector2& /*pos*/)
     {
     }
-    // The tip of a feature button: the next feature level of the unit's type.
-    virtual void showUpgradeTip(const vrx::UTFString& /*caption*/, cUnitTypePtr /*type*/, vrx::Int /*level*/,
+    // The tip of a feature button: the price and gains of the type's feature feature_index.
+    virtual void showUpgradeTip(const vrx::UTFString& /*name*/, cUnitTypePtr /*type*/, vrx::Int /*feature_index*/,
                                 vrx::Bool /*is_power*/, const vrx::Vector2& /*pos*/, cUnitPtr /*unit*/)
     {
     }
-    // The build tip of a building type over its button in the build menu.
-    virtual void showBuildUnitTip(cUIButton* /*btn*/, cUnitTypePtr /*type*/) {}
-    // A text tip named by tag over a button of the interface.
-    virtual void showGuiInfoTip(const vrx::UTFString& /*tag*/, cUIButton* /*btn*/) {}
-    // The tip of a category tab of the build menu.
-    virtual void showBuildCategoryTip(cUIButton* /*btn*/, vrx::Int /*category*/) {}
 };
 
 // The tutorial's tips, by number.

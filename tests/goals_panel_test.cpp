@@ -2,6 +2,7 @@
 // the pictures and the bar's share, the goal tip; and with the renderer, where the lines go with
 // their icons, the description that pauses the level, a panel file without its parts, and a panel
 // that leaves nothing behind.
+#include "AppDelegate.h"
 #include "LevelWindowFixture.h"
 #include "UnitWorldFixture.h"
 #include "Tips/ToolTip.h"
@@ -9,6 +10,7 @@
 #include "UI/GoalBrief.h"
 #include "UI/GoalItem.h"
 #include "UI/GoalsPanel.h"
+#include "UI/LevelUI.h"
 #include "UI/UIButton.h"
 #include "UI/UnitProgress.h"
 #include "ui/utils/uiUI.h"
@@ -249,6 +251,52 @@ namespace vrx::test
         panel->showGoalBrief(panel->getGoalItem(1));
         EXPECT_FLOAT_EQ(0.0f, brief->progress()->getCurrent());
         EXPECT_EQ("4/0", brief->progress()->text()->getText().asUTF8());
+    }
+
+    // While open, the description is the application's current screen: OK and the menu's close give
+    // it back to the level, and a description that goes is forgotten. Opening it ends the tutorial's
+    // tip 0, which points at the goals, and no other tip.
+    TEST_F(GoalsPanelWindowTest, TheOpenDescriptionIsTheCurrentScreenAndEndsTipZero)
+    {
+        struct TipOnScreen : iLevelTutorial
+        {
+            Int tip = -1;
+            Int stopped = 0;
+            Int currentTip() const override { return tip; }
+            void stopCurrentTip() override
+            {
+                ++stopped;
+                tip = -1;
+            }
+        } tutorial;
+        m_game->setInterfaces({m_game->m_level_ui, nullptr, &tutorial, nullptr, nullptr, nullptr, nullptr});
+        cAppDelegate delegate;
+        delegate.setCurrentScreen(m_game.get());
+        m_game->m_goals.m_goals = {goal(GOAL_BUILD, 0, 3)};
+        cGoalsPanel* panel = load();
+        cGoalBrief* brief = panel->brief();
+        const struct
+        {
+            Int tip, stopped;
+        } cases[] = {{-1, 0}, {0, 1}, {3, 0}};
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.tip);
+            tutorial.tip = c.tip;
+            tutorial.stopped = 0;
+            cGoalsPanel::onGoalClick_s(panel->getGoalItem(0));
+            EXPECT_EQ(c.stopped, tutorial.stopped);
+            EXPECT_EQ(brief, delegate.getCurrentScreen());
+            brief->okButton()->getOnClick()(brief->okButton());
+            EXPECT_EQ(m_game.get(), delegate.getCurrentScreen());
+        }
+        cGoalsPanel::onGoalClick_s(panel->getGoalItem(0));
+        panel->hideBrief();
+        EXPECT_EQ(m_game.get(), delegate.getCurrentScreen()) << "the menu's close";
+        cGoalsPanel::onGoalClick_s(panel->getGoalItem(0));
+        m_panel.reset();
+        EXPECT_EQ(nullptr, delegate.getCurrentScreen()) << "a description that goes";
+        m_game->setInterfaces({m_game->m_level_ui, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr});
     }
 
     TEST_F(GoalsPanelWindowTest, APanelFileWithoutItsPartsStillListsTheGoals)

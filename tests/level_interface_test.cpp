@@ -3,6 +3,8 @@
 // slides, the pause, the build menu; then the window-mode watcher's records, the price list and the message box.
 #include "LevelFixture.h"
 #include "Effects/FlashEffect.h"
+#include "UI/GoalBrief.h"
+#include "UI/GoalsPanel.h"
 #include "UI/HousePanel.h"
 #include "UI/IconText.h"
 #include "UI/IconTextExt.h"
@@ -472,6 +474,65 @@ namespace vrx::test
         EXPECT_EQ(PLAYING, m_game->m_game_state);
         EXPECT_EQ(UTFString("8/8"), panel().menText()->getText());
         EXPECT_EQ(UTFString("900"), ui().money()->getText());
+    }
+
+    // Each tip button asks for the interface tip named by its own label, the men button for "buymen"
+    // whatever its label; leaving any of them hides the tips.
+    TEST_F(LevelInterfaceTest, TipButtonsAskForTheTipNamedByTheirLabelAndHideItOnLeaving)
+    {
+        ASSERT_TRUE(startLevel());
+        const struct
+        {
+            cUIButton* btn;
+            const char* label;
+            const char* tip;
+        } cases[] = {
+            {ui().rentTipBtn(), "rent", "rent"},     {ui().moneyTipBtn(), "money", "money"},
+            {panel().ecoTipBtn(), "eco", "eco"},     {panel().pplTipBtn(), "ppl", "ppl"},
+            {panel().powerTipBtn(), "power", "power"}, {panel().menTipBtn(), "men", "men"},
+            {panel().menBtn(), "Hire", "buymen"},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.label);
+            c.btn->getLabel()->setText(UTFString(c.label));
+            m_screens.calls.clear();
+            ASSERT_TRUE(c.btn->getOnHover());
+            c.btn->getOnHover()(c.btn);
+            ASSERT_TRUE(c.btn->getOnUnhover());
+            c.btn->getOnUnhover()(c.btn);
+            EXPECT_EQ((std::vector<std::string>{std::string("tooltips gui ") + c.tip, "tooltips hide"}),
+                      m_screens.calls);
+        }
+    }
+
+    // The goals load from their file and keep to the window's edge as it says; they stay out of sight
+    // while the level opens and come into view once it is ready. The menu button closes an open goal
+    // description and leaves the level paused under the menu.
+    TEST_F(LevelInterfaceTest, TheGoalsShowAtReadyAndTheMenuClosesTheirDescription)
+    {
+        writeGameFile("UI/GoalsPanel.xml", "<GoalsPanel Visible='true' Position='900 100' fs_h_align='2'/>");
+        cWindowModeWatcher watcher;
+        m_game->start();
+        cGoalsPanel* goals = ui().goalsPanel();
+        ASSERT_TRUE(goals);
+        EXPECT_EQ(Vector2(900, 100), goals->getPosition());
+        EXPECT_EQ(1u, watcher.controls().count(goals));
+        EXPECT_FALSE(goals->isOwnVisible()) << "hidden while the level opens";
+        ASSERT_TRUE(runUntil([&] { return m_game->m_game_state == BRIEF_DONE; }, 100));
+        runFrames(5);
+        ASSERT_EQ(BRIEF_DONE, m_game->m_game_state) << "the figures still slide in";
+        EXPECT_FALSE(goals->isOwnVisible());
+        ASSERT_TRUE(runUntil([&] { return m_game->m_game_state >= READY; }, 200));
+        EXPECT_TRUE(goals->isOwnVisible());
+
+        // A click on a goal line pauses the level and opens the description.
+        m_game->setPause(true);
+        goals->brief()->show();
+        cGame::onShowGameMenu_mouse(nullptr);
+        EXPECT_FALSE(goals->brief()->isOwnVisible());
+        EXPECT_FALSE(m_game->m_active);
+        EXPECT_EQ(1, m_screens.count("menu"));
     }
 
     TEST_F(LevelInterfaceTest, TheWatcherKeepsOneRecordPerControlAndForgetsControlsThatGo)

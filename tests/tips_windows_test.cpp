@@ -8,6 +8,8 @@
 #include "Tips/Tip.h"
 #include "Tips/TipRowItem.h"
 #include "Tips/ToolTip.h"
+#include "UI/IconTextExt.h"
+#include "UI/PriceList.h"
 #include "ui/utils/uiUI.h"
 #include "ui/views/uiMultilineText.h"
 
@@ -308,6 +310,21 @@ namespace vrx::test
             EXPECT_EQ(nullptr, t->getParent());
             EXPECT_FALSE(t->isOwnVisible());
         }
+    }
+
+    // The price lists read their own keys and prototype, and the prototype fades with the tool tip.
+    TEST_F(TipWindowsTest, AToolTipsPriceListsKeepTheirKeysAndFadeWithIt)
+    {
+        cToolTip* t = toolTip("<T><InRes ShowWithPlus='true'><ItemProto Visible='true' Position='3 4'/></InRes>"
+                              "<OutRes Compact='false'/><Panel Enable='true' Size='200 56'/></T>");
+        EXPECT_TRUE(t->inRes()->m_show_with_plus);
+        EXPECT_TRUE(t->inRes()->m_compact);
+        EXPECT_FALSE(t->outRes()->m_compact);
+        EXPECT_EQ(Vector2(3, 4), t->inRes()->protoPos());
+        EXPECT_FALSE(t->inRes()->itemProto()->isOwnVisible());
+        t->setAlpha(0.25f);
+        EXPECT_FLOAT_EQ(0.25f, t->inRes()->itemProto()->getAlpha());
+        EXPECT_FLOAT_EQ(0.25f, t->outRes()->itemProto()->getAlpha());
     }
 
     TEST_F(TipWindowsTest, ACascadeTipOpensItsSecondWindowAfterBothDelays)

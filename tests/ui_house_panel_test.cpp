@@ -2,6 +2,9 @@
 // types, the footprint grid), affordability, the rise of a tab's buttons on the controlled clock,
 // the hit test, a release on a button, and the faults of a layout that are logged and skipped.
 #include "LevelFixture.h"
+#include "Tips/CascadeTip.h"
+#include "Tips/ToolTip.h"
+#include "Tips/TooltipManager.h"
 #include "UI/HousePanel.h"
 #include "UI/HouseView.h"
 #include "UI/IconTextExt.h"
@@ -240,6 +243,39 @@ namespace vrx::test
         runFrames(60, 0.05f);
         cScavenger::freeAll();
         SUCCEED() << "nothing moved a freed button";
+    }
+
+    // With the level's own tooltips, a building's button shows its build tip, a tab its category tip
+    // and the main button its interface tip, each attached to the button; the unhover hides it.
+    TEST_F(HousePanelTest, HoversShowTheTooltipsOwnTipsAtTheirButtons)
+    {
+        TooltipManager manager;
+        m_game->setInterfaces({&m_screens, &manager, &m_screens, &m_screens, &m_screens, &m_screens, &m_screens});
+        const Int heard = m_screens.count("tooltips hide");
+        typedef void (*fHover)(cView*);
+        const struct
+        {
+            cUIButton* btn;
+            fHover hover, unhover;
+            cToolTip* tip;
+        } cases[] = {
+            {houses(0)[0], &cHouseView::onHovered_s, &cHouseView::onHideTips_s, manager.buildHouseTip()},
+            {m_panel->getTabBtn(1), &cHousePanel::onTabHover_s, &cHousePanel::onHideTips_s, manager.buildCategoryTip()},
+            {m_panel->mainButton(), &cHousePanel::onMainBtnHover_s, &cHousePanel::onHideTips_s, manager.guiTip()},
+        };
+        for (const auto& c : cases)
+        {
+            ASSERT_TRUE(c.btn);
+            c.hover(c.btn);
+            EXPECT_EQ(c.tip, manager.currentToolTip());
+            EXPECT_TRUE(c.tip->isOwnVisible());
+            EXPECT_EQ(c.btn, c.tip->getParent());
+            c.unhover(c.btn);
+            EXPECT_FALSE(c.tip->isOwnVisible());
+            EXPECT_EQ(nullptr, c.tip->getParent());
+        }
+        EXPECT_EQ(heard, m_screens.count("tooltips hide")) << "the stand-in heard nothing";
+        m_game->setInterfaces({&m_screens, &m_screens, &m_screens, &m_screens, &m_screens, &m_screens, &m_screens});
     }
 
     TEST_F(HousePanelTest, TheHitTestOfAClosedPanelIsTheMainButtonAlone)

@@ -2,14 +2,20 @@
 // what their tips show, where the row stands, the selection frame, the hit test, the clicks (none
 // while the level is paused) and a layout with the wrong number of buttons.
 #include "LevelFixture.h"
+#include "Tips/ChildTip.h"
+#include "Tips/Tip.h"
+#include "Tips/TooltipManager.h"
 #include "UI/ToolPanel.h"
 #include "UI/UIButton.h"
 #include "Units/UnitType.h"
+#include "ui/views/uiMultilineText.h"
 #include "ui/views/uiPicture.h"
 #include "vrxXmlManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,8 +81,8 @@ namespace vrx::test
             Int feature_level = -1;
             Bool feature_power = false;
 
-            void showInOutResTip(const UTFString& name, const cGameResources& in, const Vector2&,
-                                 const cGameResources& out) override
+            void showInOutResTip(const UTFString& name, const cGameResources& in, const cGameResources& out,
+                                 const Vector2&) override
             {
                 shown.push_back("inout " + name.asUTF8());
                 paid = in;
@@ -99,6 +105,10 @@ namespace vrx::test
             void SetUp() override
             {
                 LevelFixture::SetUp();
+                // The level's own tooltips name the command in their tool-button tip.
+                writeGameFile("UI/Tooltip.xml", "<Tooltip><ToolBtnTip Visible='false' Enable='true'>"
+                                                "<Texts><N Tag='UnitName'/></Texts><ChildTip Enable='true'/>"
+                                                "</ToolBtnTip></Tooltip>");
                 load(layout(ACTIONS_COUNT));
             }
 
@@ -317,6 +327,41 @@ namespace vrx::test
         panel()->start(theirs.get());
         ASSERT_TRUE(panel()->button(TA_BUY_ENEMY_UNIT)->getOnUnhover());
         hut->setDamaged(false);
+    }
+
+    // With the level's own tooltips behind the panel, a command's hover shows the tool-button tip
+    // under the button's caption with a row of what the command gives, and the unhover hides it.
+    TEST_F(ToolPanelTest, TheLevelsTooltipsShowTheCommandTipUntilTheUnhover)
+    {
+        TooltipManager* manager = tooltipManager();
+        ASSERT_TRUE(manager);
+        m_game->setInterfaces({&m_tips, nullptr, &m_tips, &m_tips, &m_tips, &m_tips, &m_tips});
+        m_tips.shown.clear();
+        stock(100000, 1000);
+        m_game->m_level_num = 3;
+        panel()->start(unit("hut").get());
+        const struct
+        {
+            Int slot;
+            cTipRowItem* row;
+        } cases[] = {{TA_DESTROY, manager->m_income_lbl}, {TA_POWER_UP, manager->m_pwr_effect}};
+        cTip* tip = manager->toolBtnTip();
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.slot);
+            cUIButton* btn = panel()->button(c.slot);
+            ASSERT_TRUE(btn->isOwnVisible());
+            hover(c.slot);
+            EXPECT_EQ(tip, manager->currentTip());
+            EXPECT_TRUE(tip->isOwnVisible());
+            ASSERT_TRUE(tip->text("UnitName"));
+            EXPECT_EQ(btn->getLabel()->getText(), tip->text("UnitName")->getText());
+            const std::list<cTipRowItem*>& rows = tip->m_child_tip->rows();
+            EXPECT_NE(rows.end(), std::find(rows.begin(), rows.end(), c.row));
+            btn->getOnUnhover()(btn);
+            EXPECT_FALSE(tip->isOwnVisible());
+        }
+        EXPECT_TRUE(m_tips.shown.empty()) << "the stand-in heard nothing";
     }
 
     TEST_F(ToolPanelTest, TheRowIsCentredUnderTheFootprintsLastRow)

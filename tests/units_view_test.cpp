@@ -14,6 +14,7 @@
 #include "Units/ViewState.h"
 #include "Effects/SpriteAnimEffect.h"
 #include "UI/IconTextExt.h"
+#include "UI/LevelUI.h"
 #include "UI/SpecialProgress.h"
 #include "UI/ToolPanel.h"
 #include "TutorialFiles.h"
@@ -716,6 +717,41 @@ namespace vrx::test
         EXPECT_EQ(nullptr, mill->specProgress());
         EXPECT_TRUE(cScavenger::isInGarbage(bar));
         frame(0.01f);
+    }
+
+    // The upgrade button's hover asks for the price tip of the next level under the button's name, at
+    // the button, with nothing gained; leaving it ends the tool-button tip.
+    TEST_F(UnitsViewTest, TheUpgradeButtonsTipPricesTheNextLevel)
+    {
+        struct PriceTips : iLevelTooltips
+        {
+            std::vector<std::string> calls;
+            cGameResources paid, gained;
+            Vector2 at;
+            void showInOutResTip(const UTFString& name, const cGameResources& in, const cGameResources& out,
+                                 const Vector2& pos) override
+            {
+                calls.push_back("price " + name.asUTF8());
+                paid = in;
+                gained = out;
+                at = pos;
+            }
+            void toolBtnUnhovered() override { calls.push_back("unhovered"); }
+        } tips;
+        m_game->setInterfaces({m_game->m_level_ui, &tips, nullptr, nullptr, nullptr, nullptr, nullptr});
+        cUnitPtr mill = make("Mill", 1);
+        cSpecialProgress* bar = mill->specProgress();
+        ASSERT_TRUE(bar);
+        cUIButton* btn = bar->button();
+        btn->getLabel()->setText(UTFString("Next level"));
+        ASSERT_TRUE(btn->getOnHover());
+        btn->getOnHover()(btn);
+        btn->getOnUnhover()(btn);
+        EXPECT_EQ((std::vector<std::string>{"price Next level", "unhovered"}), tips.calls);
+        EXPECT_EQ(200, tips.paid.getItemValue(RESOURCE_MONEY));
+        EXPECT_TRUE(tips.gained.items().empty());
+        EXPECT_EQ(btn->getPosition(), tips.at);
+        m_game->setInterfaces({m_game->m_level_ui, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr});
     }
 
     TEST_F(UnitsViewTest, TheUpgradeBarTakesOneStepPerUpgradeLevelAndGoesAtTheLastWhateverTheLadder)

@@ -1,6 +1,7 @@
 #include "ToolTip.h"
 #include "Effects/ViewTreeAlpha.h"
 #include "Tip.h"
+#include "UI/PriceList.h"
 #include "ui/views/uiMultilineText.h"
 #include "vrxCallStack.h"
 #include "vrxParsers.h"
@@ -38,8 +39,8 @@ namespace
 
 cToolTip::cToolTip(vrx::cView* _parent) : vrx::cPicture(_parent), m_in_res(nullptr), m_out_res(nullptr)
 {
-    m_in_res = new vrx::cControl(this);
-    m_out_res = new vrx::cControl(this);
+    m_in_res = new cPriceList(this);
+    m_out_res = new cPriceList(this);
 }
 
 cToolTip::~cToolTip()

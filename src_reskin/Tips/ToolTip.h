@@ -11,6 +11,7 @@ namespace vrx
 {
     class cMultilineText;
 }
+class cPriceList;
 
 class cToolTip : public vrx::cPicture
 {
@@ -45,8 +46,8 @@ public:
     const std::multimap<vrx::UTFString, vrx::cMultilineText*>& texts() const { return m_texts; }
     vrx::Float getDelayLeft() const { return m_delay_left; }
     // The price lists, "InRes" and "OutRes".
-    vrx::cControl* inRes() const { return m_in_res; }
-    vrx::cControl* outRes() const { return m_out_res; }
+    cPriceList* inRes() const { return m_in_res; }
+    cPriceList* outRes() const { return m_out_res; }
 
     vrx::Vector2 m_offset = vrx::Vector2::ZERO;
 
@@ -55,7 +56,6 @@ protected:
     vrx::Float m_delay_left = 0.0f;
     std::multimap<vrx::UTFString, vrx::cMultilineText*> m_texts;
     std::multimap<vrx::UTFString, vrx::cPicture*> m_pics;
-    // The price lists are plain controls until the level interface's price list takes their place.
-    vrx::cControl* m_in_res;
-    vrx::cControl* m_out_res;
+    cPriceList* m_in_res;
+    cPriceList* m_out_res;
 };

@@ -58,23 +58,23 @@ public:
     void process() override;
 
     // Buttons, tabs and goals.
-    void showBuildUnitTip(cUnitTypePtr ut, cUIButton* btn);
+    void showBuildUnitTip(cUnitTypePtr ut, cUIButton* btn) override;
     void showBuildHouseTip(cUnitTypePtr ut, cUIButton* btn);
     void showBuildCommercTip(cUnitTypePtr ut, cUIButton* btn);
     void showBuildCommercTipWithCapacity(cUnitTypePtr ut, cUIButton* btn);
     void showBuildEcoHouseTip(cUnitTypePtr ut, cUIButton* btn);
     void showBuildIndustryTip(cUnitTypePtr ut, cUIButton* btn);
     // category: 0 houses, 1 commercial, 2 eco, 3 industrial.
-    void showBuildCategoryTip(vrx::Int category, cUIButton* btn);
-    void showGuiInfoTip(const vrx::UTFString& tag, cUIButton* btn);
+    void showBuildCategoryTip(vrx::Int category, cUIButton* btn) override;
+    void showGuiInfoTip(const vrx::UTFString& tag, cUIButton* btn) override;
     void showGoalTip(const vrx::UTFString& msg, cUIButton* btn);
     // The tool panel: a price and an income (an empty bundle is left out).
     void showInOutResTip(const vrx::UTFString& name, const cGameResources& res_in, const cGameResources& res_out,
-                         const vrx::Vector2& pos);
+                         const vrx::Vector2& pos) override;
     // The tool panel's power or eco feature button: the price of feature feature_index and what it
     // brings.
     void showUpgradeTip(const vrx::UTFString& name, cUnitTypePtr ut, vrx::Int feature_index, vrx::Bool is_power,
-                        const vrx::Vector2& pos, cUnitPtr unit);
+                        const vrx::Vector2& pos, cUnitPtr unit) override;
 
     // The windows and rows, for the screens that show them and for tests.
     cTip* normalUnitTip() const { return m_normal_unit_tip; }

@@ -1,4 +1,6 @@
 #include "GoalBrief.h"
+#include "AppDelegate.h"
+#include "Game.h"
 #include "GameGoals.h"
 #include "GoalsPanel.h"
 #include "UIButton.h"
@@ -33,6 +35,13 @@ cGoalBrief::cGoalBrief(vrx::cView*)
     m_progress = new cIconProgress(this);
 }
 
+cGoalBrief::~cGoalBrief()
+{
+    // The delegate must not pause a description that is gone.
+    if (vrx::cAppDelegate* delegate = vrx::cAppDelegate::getSingletonPtr())
+        delegate->forgetScreen(this);
+}
+
 void cGoalBrief::loadXML(vrx::iXml* xml_doc)
 {
     VRX_TRY
@@ -65,8 +74,10 @@ void cGoalBrief::open(const sGoal& goal)
     m_progress->updateText(
         vrx::UTFString(std::to_string(goal.m_current) + "/" + std::to_string(goal.m_number)));
     m_ok_btn->setOnClick(&cGoalBrief::onOk);
-    // The application's current screen becomes the pop-up once the delegate keeps one.
     show();
+    // The exit question pauses the description instead of the level under it.
+    if (vrx::cAppDelegate* delegate = vrx::cAppDelegate::getSingletonPtr())
+        delegate->setCurrentScreen(this);
     VRX_CATCH("void cGoalBrief::open(const sGoal &goal)")
 }
 
@@ -75,6 +86,10 @@ void cGoalBrief::close()
     VRX_TRY
     hide();
     m_ok_btn->setOnClick(nullptr);
+    // The level takes the screen back, unless something opened over the description has it.
+    vrx::cAppDelegate* delegate = vrx::cAppDelegate::getSingletonPtr();
+    if (delegate && delegate->getCurrentScreen() == this)
+        delegate->setCurrentScreen(cGame::getSingletonPtr());
     VRX_CATCH("void cGoalBrief::close()")
 }
 

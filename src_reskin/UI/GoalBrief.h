@@ -19,10 +19,12 @@ class cGoalBrief : public vrx::cControl
 public:
     // Made without a parent, so it is drawn and shown on its own; the argument is not used.
     explicit cGoalBrief(vrx::cView* owner);
-    ~cGoalBrief() override = default;
+    ~cGoalBrief() override;
 
     void loadXML(vrx::iXml* xml_doc) override;
+    // Shown over the paused level as the application's current screen.
     void open(const sGoal& goal);
+    // Hidden; the level is the current screen again.
     void close();
     static void onOk(vrx::cView* btn);
 

@@ -73,9 +73,14 @@ void cGoalsPanel::showGoalBrief(cGoalItem* item)
     if (!item)
         return;
     cGame* game = cGame::getSingletonPtr();
-    // The tutorial's tip 0, pointing at the first line, is stopped by the tutorial when it comes.
     if (game)
+    {
+        // The first tip of the game points at the goals and ends when the player opens one.
+        iLevelTutorial& tutorial = game->tutorial();
+        if (tutorial.currentTip() == 0)
+            tutorial.stopCurrentTip();
         game->setPause(true);
+    }
     m_brief->open(item->goal());
     VRX_CATCH("void cGoalsPanel::showGoalBrief(cGoalItem *item)")
 }

@@ -440,7 +440,7 @@ void cHousePanel::onTabHover_s(vrx::cView* _btn)
     VRX_TRY
     assert(_btn && "_btn");
     if (iLevelTooltips* tooltips = tips())
-        tooltips->showBuildCategoryTip(static_cast<cUIButton*>(_btn), _btn->m_tag);
+        tooltips->showBuildCategoryTip(_btn->m_tag, static_cast<cUIButton*>(_btn));
     VRX_CATCH("void cHousePanel::onTabHover_s(cView* _btn)")
 }
 

@@ -124,7 +124,11 @@ void cLevelUI::init()
         m_goals_panel = new cGoalsPanel(this);
         vrx::XmlResourcePtr file;
         if (vrx::iXml* root = openLayoutFile(cGoalsPanel::FILE_NAME, file))
+        {
             m_goals_panel->loadXML(root);
+            if (cWindowModeWatcher* watcher = cWindowModeWatcher::getSingletonPtr())
+                watcher->loadXML(m_goals_panel, root);
+        }
     }
     update();
     m_clock->setAnimFrame(0);
@@ -200,6 +204,26 @@ void cLevelUI::updateGameGoals()
     if (m_goals_panel)
         m_goals_panel->update();
     VRX_CATCH("void cLevelUI::updateGameGoals()")
+}
+
+void cLevelUI::showGoalsPanel(vrx::Bool show)
+{
+    VRX_TRY
+    if (!m_goals_panel)
+        return;
+    if (show)
+        m_goals_panel->show();
+    else
+        m_goals_panel->hide();
+    VRX_CATCH("void cLevelUI::showGoalsPanel(Bool show)")
+}
+
+void cLevelUI::hideGoalBrief()
+{
+    VRX_TRY
+    if (m_goals_panel)
+        m_goals_panel->hideBrief();
+    VRX_CATCH("void cLevelUI::hideGoalBrief()")
 }
 
 vrx::cControl* cLevelUI::goalItem(vrx::Int index)
@@ -298,9 +322,22 @@ vrx::Bool cLevelUI::isPointOnHousePanel(const vrx::Vector2& point)
     VRX_CATCH("Bool cLevelUI::isPointOnHousePanel(const Vector2& point)")
 }
 
-void cLevelUI::onTipBtnHover_s(vrx::cView* /*_btn*/)
+void cLevelUI::onTipBtnHover_s(vrx::cView* _btn)
 {
-    // The button's text tip, tagged with its label, shows here once the tips join the level.
+    VRX_TRY
+    showLabelTip(_btn);
+    VRX_CATCH("void cLevelUI::onTipBtnHover_s(cView* _btn)")
+}
+
+void cLevelUI::showLabelTip(vrx::cView* _btn)
+{
+    VRX_TRY
+    cUIButton* btn = dynamic_cast<cUIButton*>(_btn);
+    cGame* game = cGame::getSingletonPtr();
+    if (!btn || !game || !btn->getLabel())
+        return;
+    game->tooltips().showGuiInfoTip(btn->getLabel()->getText(), btn);
+    VRX_CATCH("void cLevelUI::showLabelTip(cView* _btn)")
 }
 
 void cLevelUI::onHideTips_s(vrx::cView* /*_btn*/)

@@ -53,8 +53,15 @@ public:
     void openHousePanel(vrx::Bool open) override;
     vrx::Bool isPointOnHousePanel(const vrx::Vector2& point) override;
 
+    // The goals panel: hidden while the level opens, shown once it is ready to be played.
+    void showGoalsPanel(vrx::Bool show) override;
+    // The goal description closes under the in-level menu; the level stays paused.
+    void hideGoalBrief() override;
+
     static void onTipBtnHover_s(vrx::cView* _btn);
     static void onHideTips_s(vrx::cView* _btn);
+    // The interface tip named by the text of the hovered button's own label.
+    static void showLabelTip(vrx::cView* _btn);
 
     cParamPanel* paramsPanel() const { return m_params_panel; }
     cGoalsPanel* goalsPanel() const { return m_goals_panel; }

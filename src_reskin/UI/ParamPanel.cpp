@@ -273,14 +273,21 @@ void cParamPanel::update(vrx::Int men_amount)
     VRX_CATCH("void cParamPanel::update(Int men_amount)")
 }
 
-void cParamPanel::onTipParamHover_s(vrx::cView* /*_btn*/)
+void cParamPanel::onTipParamHover_s(vrx::cView* _btn)
 {
-    // The figure's text tip, tagged with the button's label, shows here once the tips join the level.
+    VRX_TRY
+    cLevelUI::showLabelTip(_btn);
+    VRX_CATCH("void cParamPanel::onTipParamHover_s(cView* _btn)")
 }
 
-void cParamPanel::onTipBtnHover_s(vrx::cView* /*_btn*/)
+void cParamPanel::onTipBtnHover_s(vrx::cView* _btn)
 {
-    // The text tip "buymen" shows here once the tips join the level.
+    VRX_TRY
+    cUIButton* btn = dynamic_cast<cUIButton*>(_btn);
+    cGame* game = cGame::getSingletonPtr();
+    if (btn && game)
+        game->tooltips().showGuiInfoTip(vrx::UTFString("buymen"), btn);
+    VRX_CATCH("void cParamPanel::onTipBtnHover_s(cView* _btn)")
 }
 
 void cParamPanel::onHideTips_s(vrx::cView* /*_btn*/)

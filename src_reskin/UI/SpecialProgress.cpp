@@ -141,10 +141,13 @@ void cSpecialProgress::onHover_s(vrx::cView* v)
 {
     VRX_TRY
     cSpecialProgress* bar = dynamic_cast<cSpecialProgress*>(v ? v->getParent() : nullptr);
-    if (!bar || !bar->nextUpgrade())
+    cGame* game = cGame::getSingletonPtr();
+    const cUnitUpgradePtr next = bar ? bar->nextUpgrade() : cUnitUpgradePtr();
+    if (!next || !game)
         return;
-    // The price tip of the next upgrade ("ResUp" paid, nothing gained) shows here once the tips join
-    // the level.
+    // The next level's price; an upgrade gives nothing of its own.
+    const vrx::UTFString name = bar->m_btn->getLabel() ? bar->m_btn->getLabel()->getText() : vrx::UTFString();
+    game->tooltips().showInOutResTip(name, next->ResUp, cGameResources(), bar->m_btn->getPosition());
     VRX_CATCH("void cSpecialProgress::onHover_s(cView* v)")
 }
 
@@ -152,6 +155,6 @@ void cSpecialProgress::onUnhover_s(vrx::cView* /*btn*/)
 {
     VRX_TRY
     if (cGame* game = cGame::getSingletonPtr())
-        game->tooltips().hideAllTooltips();
+        game->tooltips().toolBtnUnhovered();
     VRX_CATCH("void cSpecialProgress::onUnhover_s(cView* btn)")
 }

@@ -385,7 +385,7 @@ void cToolPanel::resourcesHover(vrx::cView* btn, vrx::Int slot)
         return;
     const cUIButton* button = static_cast<cUIButton*>(btn);
     const sHoverBundle b = hoverBundle(slot, unit);
-    tooltips->showInOutResTip(button->getLabel()->getText(), b.in, button->getPosition(), b.out);
+    tooltips->showInOutResTip(button->getLabel()->getText(), b.in, b.out, button->getPosition());
     VRX_CATCH("void cToolPanel::resourcesHover(cView* btn, Int slot)")
 }
 

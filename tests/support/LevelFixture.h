@@ -76,7 +76,10 @@ namespace vrx::test
         void update() override { note("ui update"); }
         void updateGameGoals() override { note("ui goals"); }
         void updateDiagInfo(Bool, const UTFString&) override { note("ui diag"); }
+        void showGoalsPanel(Bool show) override { note("ui goals panel", show); }
+        void hideGoalBrief() override { note("ui goal brief hide"); }
         void hideAllTooltips() override { note("tooltips hide"); }
+        void showGuiInfoTip(const UTFString& tag, cUIButton*) override { note("tooltips gui " + tag.asUTF8()); }
         void cancelActiveTip() override { note("tutorial cancel"); }
         void clearTipsForLevel(Int level) override { note("tutorial clear", level); }
         void addNewAward(Int award) override
