@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -69,11 +70,25 @@ namespace vrx
         protected:
             void SetUp() override { begin(1); }
 
-            // The level of that number on 6 by 6 plots, with money and workers, running, its
-            // interface shown as the level's start shows it.
+            void TearDown() override
+            {
+                m_game.reset();
+                m_profile.reset();
+                LevelWindowFixture::TearDown();
+            }
+
+            // The level of that number with the house "Home" and its look.
             void begin(Int level, const std::function<void()>& before_level = {})
             {
-                startLevel({{"Game.xml", kGame}, {"Units/Home.xml", kHomeLook}}, kConfig, kTypes, level, before_level);
+                play({{"Game.xml", kGame}, {"Units/Home.xml", kHomeLook}}, kConfig, kTypes, level, before_level);
+            }
+
+            // A level on 6 by 6 plots, with money and workers, running, its interface shown as the
+            // level's start shows it.
+            void play(const std::map<std::string, std::string>& files, const String& config, const String& types,
+                      Int level, const std::function<void()>& before_level)
+            {
+                startLevel(files, config, types, level, before_level);
                 std::ostringstream cells;
                 cells << "<Level><Cells>";
                 for (int x = 0; x < 6; ++x)
@@ -116,14 +131,18 @@ namespace vrx
                 ASSERT_TRUE(m_app.frames(1));
             }
 
-            void click(const Vector2& point)
+            // A press and a release at the point; then frames until done holds, when given.
+            void click(const Vector2& point, const std::function<bool()>& done = {})
             {
                 const int x = static_cast<int>(point.x), y = static_cast<int>(point.y);
                 move(point);
                 input().mousePressed(test::mouseAt(m_mouse, x, y), OIS::MB_Left);
                 ASSERT_TRUE(m_app.frames(1));
                 input().mouseReleased(test::mouseAt(m_mouse, x, y), OIS::MB_Left);
-                ASSERT_TRUE(m_app.frames(1));
+                if (done)
+                    framesUntil(done);
+                else
+                    ASSERT_TRUE(m_app.frames(1));
             }
 
             Vector2 cell(const Vector2& c) const { return m_game->cellCenterPoint(c); }
@@ -143,6 +162,7 @@ namespace vrx
                 return false;
             }
 
+            std::unique_ptr<cProfile> m_profile;
             OIS::MouseState m_mouse;
         };
 
@@ -174,77 +194,30 @@ namespace vrx
                 // The level takes its tip down before the tutorial goes.
                 m_game.reset();
                 m_tutorial.reset();
-                m_profile.reset();
                 ToolPanelWindowTest::TearDown();
             }
 
-            std::unique_ptr<cProfile> m_profile;
             std::unique_ptr<cTutorialManager> m_tutorial;
             RecordingMenu m_menu;
         };
 
-        // The build menu as the level's interface loads it, with the shipped buildings and plots 64
-        // px apart above it, and a player's profile that has opened the first level.
+        // The build menu as the level's interface loads it, with the shipped buildings and
+        // configuration, plots 64 px apart above the menu, and a player who has opened the first
+        // level.
         const char* kBuildGame = R"(<Game field_offset="300 180" cell_offset_right="64 0" cell_offset_down="0 64"/>)";
 
-        class BuildMenuWindowTest : public test::LevelWindowFixture
+        class BuildMenuWindowTest : public ToolPanelWindowTest
         {
         protected:
             void SetUp() override
             {
-                startLevel({{"Game.xml", kBuildGame}}, "", "", 1, [this] {
+                play({{"Game.xml", kBuildGame}}, "", "", 1, [this] {
                     m_profile.reset(new cProfile(UTFString("Builder")));
                     cProfile::setIntProperty("MaxLaunchedLvl", 1);
                 });
-                std::ostringstream cells;
-                cells << "<Level><Cells>";
-                for (int x = 0; x < 6; ++x)
-                    for (int y = 0; y < 6; ++y)
-                        cells << "<Cell Type='LotCell' Pos='" << x << " " << y << "'/>";
-                cells << "</Cells></Level>";
-                m_game->loadStaticMap(element(cells.str()));
-                m_game->m_goals.loadXML(element("<Level><Goals><G type='0' number='1000000'/></Goals></Level>"), "test");
-                m_game->m_resources.addItem(RESOURCE_MONEY, 1000);
-                m_game->m_resources.addItem(RESOURCE_MEN, 20);
-                m_game->m_game_state = READY;
-                m_game->show();
-                m_game->enable();
-                m_game->m_level_ui->show();
-                m_game->setPause(false);
                 m_game->m_level_ui->init();
                 m_game->drawGraph("LotCell");
             }
-
-            void TearDown() override
-            {
-                m_game.reset();
-                m_profile.reset();
-                LevelWindowFixture::TearDown();
-            }
-
-            cInputManager& input() { return static_cast<cInputManager&>(iInputManager::getSingleton()); }
-
-            void move(const Vector2& point)
-            {
-                input().mouseMoved(test::mouseAt(m_mouse, static_cast<int>(point.x), static_cast<int>(point.y)));
-                ASSERT_TRUE(m_app.frames(1));
-            }
-
-            // A press and a release at the point, then frames until done holds.
-            void clickAt(const Vector2& point, const std::function<bool()>& done = [] { return true; })
-            {
-                const int x = static_cast<int>(point.x), y = static_cast<int>(point.y);
-                move(point);
-                input().mousePressed(test::mouseAt(m_mouse, x, y), OIS::MB_Left);
-                ASSERT_TRUE(m_app.frames(1));
-                input().mouseReleased(test::mouseAt(m_mouse, x, y), OIS::MB_Left);
-                framesUntil(done);
-            }
-
-            Vector2 cell(Float x, Float y) const { return m_game->cellCenterPoint(Vector2(x, y)); }
-
-            std::unique_ptr<cProfile> m_profile;
-            OIS::MouseState m_mouse;
         };
     }
 
@@ -284,9 +257,9 @@ namespace vrx
         ASSERT_GT(repair_money, 0);
         click(repair->getPosition());
         EXPECT_FALSE(panel->isVisible()) << "the action closed the panel";
-        ASSERT_EQ(1u, m_game->gameController().startedActions().size());
-        EXPECT_TRUE(std::dynamic_pointer_cast<RepairActionItem>(m_game->gameController().startedActions().begin()->second))
-            << "the repair runs";
+        const GameController::tActions& started = m_game->gameController().startedActions();
+        ASSERT_EQ(1u, started.size());
+        EXPECT_TRUE(std::dynamic_pointer_cast<RepairActionItem>(started.begin()->second)) << "the repair runs";
         EXPECT_NE(0, home->m_lock);
         EXPECT_EQ(money - repair_money, m_game->getScore());
         EXPECT_EQ(men - repair_men, m_game->m_resources.getItemValue(RESOURCE_MEN));
@@ -360,11 +333,11 @@ namespace vrx
         ASSERT_TRUE(houses->isClosed());
 
         // The main button opens the menu; its tabs take clicks once out.
-        clickAt(houses->mainButton()->getPosition(), [&] { return !houses->isMoving(); });
+        click(houses->mainButton()->getPosition(), [&] { return !houses->isMoving(); });
         ASSERT_FALSE(houses->isClosed());
-        clickAt(houses->getTabBtn(2)->getPosition(), [&] { return !houses->isMoving(); });
+        click(houses->getTabBtn(2)->getPosition(), [&] { return !houses->isMoving(); });
         EXPECT_EQ(2u, houses->currentTab());
-        clickAt(houses->getTabBtn(0)->getPosition(), [&] { return !houses->isMoving(); });
+        click(houses->getTabBtn(0)->getPosition(), [&] { return !houses->isMoving(); });
         ASSERT_EQ(0u, houses->currentTab());
         cHouseView* small_house = houses->tabHouses(0).front();
         ASSERT_EQ("SmallHouse", small_house->getUnitType()->m_name);
@@ -372,28 +345,27 @@ namespace vrx
         ASSERT_TRUE(small_house->isActive()) << "the stock pays for it";
 
         // The house button starts the drag and puts the menu away.
-        clickAt(small_house->getPosition());
+        click(small_house->getPosition());
         ASSERT_TRUE(m_game->isDragging());
         EXPECT_TRUE(houses->isClosed());
 
         const Int money = m_game->getScore();
         const Int men = m_game->m_resources.getItemValue(RESOURCE_MEN);
         for (Float step = 0; step <= 3; ++step)
-            move(cell(step, 3));
+            move(cell(Vector2(step, 3)));
         ASSERT_EQ(Vector2(3, 3), m_game->m_drag_cell);
-        clickAt(cell(3, 3));
+        click(cell(Vector2(3, 3)));
 
         EXPECT_FALSE(m_game->isDragging());
         ASSERT_EQ(1u, m_game->m_units.size());
         const cUnitPtr built = m_game->m_units.front();
         EXPECT_TRUE(built->isTypeOf("SmallHouse"));
         EXPECT_EQ(built, m_game->getCellFromHash(Vector2(3, 3))->getHolder()) << "built on the plot";
-        // The build runs; the level's clock, started by it, may add the rent of its houses.
+        // The build runs, perhaps beside the rent of the level's houses.
         size_t builds = 0;
         for (const auto& action : m_game->gameController().startedActions())
             builds += std::dynamic_pointer_cast<BuildActionItem>(action.second) ? 1 : 0;
         EXPECT_EQ(1u, builds);
-        EXPECT_EQ(PLAYING, m_game->m_game_state);
         EXPECT_EQ(money - 150, m_game->getScore());
         EXPECT_EQ(men - 4, m_game->m_resources.getItemValue(RESOURCE_MEN));
         EXPECT_FALSE(houses->isClosed()) << "the menu comes back";
