@@ -4,7 +4,8 @@
 // button starts the repair, takes its price and closes the panel. While a tutorial tip holds the
 // clicks to one of the panel's buttons, the level's menu button still opens the menu. From the
 // build menu: the main button, a tab, a house button and a free plot build the house there, paid,
-// and the menu comes back. Beside them, the shipped layouts load whole.
+// and the menu comes back; a house let go over the menu goes back. Beside them, the shipped layouts
+// load whole.
 #include "LevelWindowFixture.h"
 #include "Controllers/BuildActionItem.h"
 #include "Controllers/RepairActionItem.h"
@@ -369,5 +370,16 @@ namespace vrx
         EXPECT_EQ(money - 150, m_game->getScore());
         EXPECT_EQ(men - 4, m_game->m_resources.getItemValue(RESOURCE_MEN));
         EXPECT_FALSE(houses->isClosed()) << "the menu comes back";
+
+        // Another house let go over the menu's main button goes back: nothing built, nothing paid.
+        framesUntil([&] { return !houses->isMoving(); });
+        click(small_house->getPosition());
+        ASSERT_TRUE(m_game->isDragging());
+        move(cell(Vector2(2, 2)));
+        click(houses->mainButton()->getPosition());
+        EXPECT_FALSE(m_game->isDragging());
+        EXPECT_EQ(1u, m_game->m_units.size());
+        EXPECT_EQ(money - 150, m_game->getScore());
+        EXPECT_FALSE(houses->isClosed());
     }
 }
