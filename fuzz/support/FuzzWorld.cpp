@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,10 +109,11 @@ namespace vrx::fuzz
             return;
         static const std::string text = "<GameConfig><EcoUpgradeK><L value='4'/><L value='2'/><L value='1'/>"
                                         "</EcoUpgradeK></GameConfig>";
-        cXml* document = new cXml();
+        // Kept for the whole run, like the configuration made from it.
+        static std::unique_ptr<cXml> document(new cXml());
         document->load(Ogre::DataStreamPtr(new Ogre::MemoryDataStream("GameConfig.xml", const_cast<char*>(text.data()),
                                                                       text.size())),
                        TIXML_ENCODING_UTF8);
-        new cGameConfig(document);
+        new cGameConfig(document.get());
     }
 }

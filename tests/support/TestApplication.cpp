@@ -84,7 +84,12 @@ namespace vrx::test
 
     Ogre::Image TestApplication::windowImage(const std::string& file) const
     {
-        const std::string path = std::string(VRX_TEST_BINARY_DIR) + "/" + file;
+        // The tests of one suite run side by side, each in its own process: each writes its own file,
+        // or one would read a picture the other is still writing.
+        std::string name = file;
+        if (const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info())
+            name = std::string(test->name()) + "." + file;
+        const std::string path = std::string(VRX_TEST_BINARY_DIR) + "/" + name;
         cEngine::getSingleton().getRenderWindow()->writeContentsToFile(path);
         Ogre::Image image;
         std::ifstream in(path, std::ios::binary);
