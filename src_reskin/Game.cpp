@@ -110,10 +110,12 @@ cGame::cGame(const sLevelInfo& lvl_info) : vrx::cAlphaBack(nullptr), m_pause_tex
         m_unit_progress = new cIconProgress(this);
         m_consumption_progress = new cUnitProgress(this);
         m_eco_supply_progress = new cUnitProgress(this);
-        m_tool_panel = new cToolPanel(this);
         m_menu_button = new cUIButton(this);
         m_level_ui = new cLevelUI();
         m_interfaces.ui = m_level_ui;
+        // The unit's panel belongs to the interface: it shows and takes clicks with it, and goes
+        // with it. Its depth, not its parent, keeps it over the units and under the tips.
+        m_tool_panel = new cToolPanel(m_level_ui);
 
         if (!cUnitsConfig::getSingletonPtr())
             new cUnitsConfig();
@@ -156,6 +158,9 @@ cGame::~cGame()
     // still open, before the level stops being a screen.
     m_game_state = FINISHED;
     cancelTutorialTip();
+    // The views and units that a tip let take clicks are this level's.
+    clearTutorAllowedViews();
+    clearTutorAllowedUnits();
     if (vrx::cAppDelegate* delegate = vrx::cAppDelegate::getSingletonPtr())
         delegate->forgetScreen(this);
     stopMusic();
@@ -247,6 +252,8 @@ void cGame::forgetLevelUI()
         watcher->clear();
     if (m_interfaces.ui == m_level_ui)
         m_interfaces.ui = nullptr;
+    // The tool panel is the interface's child and goes with it.
+    m_tool_panel = nullptr;
     delete m_level_ui;
     m_level_ui = nullptr;
 }

@@ -355,7 +355,7 @@ public:
     cUnitProgress* m_consumption_progress = nullptr;
     cUnitProgress* m_eco_supply_progress = nullptr;
     std::set<cUnitWeakPtr, std::owner_less<cUnitWeakPtr>> m_faded_units;
-    // The panel of actions on the clicked unit.
+    // The panel of actions on the clicked unit, a child of the level's interface.
     cToolPanel* m_tool_panel = nullptr;
     // The level's interface, a top-level view of its own, and the button that opens the level's menu.
     cLevelUI* m_level_ui = nullptr;

@@ -1,10 +1,12 @@
 // The build menu on a windowless level: the buttons it builds from its layout (open, locked and new
 // types, the footprint grid), affordability, the rise of a tab's buttons on the controlled clock,
-// the hit test, a release on a button, and the faults of a layout that are logged and skipped.
+// the hit test, a release on a button (and the clicks that the tutorial's build hint leaves), and the
+// faults of a layout that are logged and skipped.
 #include "LevelFixture.h"
 #include "Tips/CascadeTip.h"
 #include "Tips/ToolTip.h"
 #include "Tips/TooltipManager.h"
+#include "TutorialFiles.h"
 #include "UI/HousePanel.h"
 #include "UI/HouseView.h"
 #include "UI/IconTextExt.h"
@@ -36,6 +38,8 @@ namespace vrx::test
                 <ResUp><Res Name="Money" Count="10"/></ResUp></L></Upgrades></U>
             <U Name="Field" Category="eco_unit" Size="4 4"><Upgrades><L><Plan Name="Field" Level="3"/>
                 <ResUp><Res Name="Money" Count="50"/></ResUp></L></Upgrades></U>
+            <U Name="SmallHouse" Category="house" Size="1 1"><Upgrades><L><Plan Name="Small" Level="1"/>
+                <ResUp><Res Name="Money" Count="10"/></ResUp></L></Upgrades></U>
             </Units>)";
 
         const char* kLevel = R"(<Level><Goals><G type="0" number="1000000"/></Goals>
@@ -101,6 +105,39 @@ namespace vrx::test
             }
 
             std::unique_ptr<cHousePanel> m_panel;
+        };
+
+        // The level's screens with a menu button, and the real tutorial.
+        class HousePanelTutorialTest : public HousePanelTest
+        {
+        protected:
+            struct ScreensWithMenu : RecordingScreens
+            {
+                cView* menu = nullptr;
+                cView* menuButton() override { return menu; }
+            };
+
+            void SetUp() override
+            {
+                HousePanelTest::SetUp();
+                m_tutorial.reset(new TestTutorial(
+                    [this](const std::string& name, const std::string& text) { writeGameFile(name, text); }));
+                m_menu_screens.menu = &m_menu;
+                m_game->setInterfaces({&m_menu_screens, &m_screens, nullptr, &m_screens, &m_screens, &m_screens,
+                                       &m_screens});
+            }
+
+            void TearDown() override
+            {
+                m_tutorial.reset();
+                clearTutorAllowedViews();
+                clearTutorAllowedUnits();
+                HousePanelTest::TearDown();
+            }
+
+            std::unique_ptr<TestTutorial> m_tutorial;
+            ScreensWithMenu m_menu_screens;
+            cView m_menu{nullptr};
         };
     }
 
@@ -337,6 +374,35 @@ namespace vrx::test
             EXPECT_EQ(c.drags, m_game->isDragging()) << c.money;
             EXPECT_EQ(!c.drags, villa->newIcon()->isOwnVisible()) << "the badge goes once the type is taken";
         }
+        m_game->stopDragHouse(true);
+    }
+
+    TEST_F(HousePanelTutorialTest, TheBuildHintOfTheFirstLevelLeavesOnlyTheMenuButtonAndNoUnitClickable)
+    {
+        cTutorialManager& tutorial = **m_tutorial;
+        ASSERT_TRUE(startLevel());
+        // The tips before the hint are behind the player.
+        for (Int tip = 0; tip < 3; ++tip)
+            tutorial.setDone(tip);
+        load(layout("<Tabs><T><H Name='SmallHouse' Icon=''/><H Name='Hut' Icon=''/></T><T/></Tabs>"));
+        m_panel->open(false);
+        m_panel->setCurrentTab(0);
+        OIS::MouseState s;
+        s.width = 1024;
+        s.height = 768;
+        s.X.abs = 100;
+        s.Y.abs = 500;
+        m_input->mouseMoved(OIS::MouseEvent(nullptr, s));
+
+        cHouseView* small_house = houses(0)[0];
+        small_house->unclicked();
+        ASSERT_TRUE(m_game->isDragging());
+        ASSERT_EQ(3, tutorial.currentTip()) << "the hint to drop the small house";
+        EXPECT_TRUE(isTutorAllowedView(&m_menu));
+        EXPECT_FALSE(isTutorAllowedView(houses(0)[1]));
+        EXPECT_FALSE(isTutorAllowedView(small_house));
+        EXPECT_TRUE(isTutorAllowedUnit(m_game->m_tutor_unit));
+        EXPECT_FALSE(isTutorAllowedUnit(m_game->getCellFromHash(Vector2(0, 0))));
         m_game->stopDragHouse(true);
     }
 

@@ -1,6 +1,7 @@
 // The tool panel on a windowless level: which action buttons a unit gets and which can be paid for,
-// what their tips show, where the row stands, the selection frame, the hit test, the clicks (none
-// while the level is paused) and a layout with the wrong number of buttons.
+// what their tips show, where the row stands (and the build menu that a low row puts away), the
+// selection frame, the hit test, the clicks (none while the level is paused) and a layout with the
+// wrong number of buttons.
 #include "LevelFixture.h"
 #include "Tips/ChildTip.h"
 #include "Tips/Tip.h"
@@ -96,6 +97,7 @@ namespace vrx::test
                 feature_power = is_power;
             }
             void toolBtnUnhovered() override { shown.push_back("unhovered"); }
+            void openHousePanel(Bool open) override { note(open ? "house panel open" : "house panel close"); }
             void hideAllTooltips() override { shown.push_back("hide"); }
         };
 
@@ -392,6 +394,38 @@ namespace vrx::test
             for (Int slot : shown())
                 EXPECT_FLOAT_EQ(unit(c.unit)->getDeep() + 0.5f, panel()->button(slot)->getDeep());
         }
+    }
+
+    TEST_F(ToolPanelTest, ARowAtOrBelowMaxToolpanelYPutsTheBuildMenuAway)
+    {
+        // The hut's row stands at y 110, the plant's at 120.
+        stock(100000, 1000);
+        m_game->m_level_num = 2;
+        cGameConfig& config = cGameConfig::getSingleton();
+        const Float limit = config.m_max_toolpanel_y;
+        const struct
+        {
+            const char* unit;
+            Bool at_work;
+            Float max_y;
+            Bool closes;
+        } cases[] = {
+            {"hut", false, 110, true}, {"hut", false, 111, false}, {"plant", false, 120, true},
+            {"plant", false, 121, false},
+            // A unit at work shows no button: the build menu stays.
+            {"hut", true, 0, false},
+        };
+        for (const auto& c : cases)
+        {
+            config.m_max_toolpanel_y = c.max_y;
+            unit(c.unit)->m_lock = c.at_work ? 1 : 0;
+            panel()->stop();
+            m_tips.calls.clear();
+            panel()->start(unit(c.unit).get());
+            EXPECT_EQ(c.closes ? 1 : 0, m_tips.count("house panel close")) << c.unit << " " << c.max_y;
+            unit(c.unit)->m_lock = 0;
+        }
+        config.m_max_toolpanel_y = limit;
     }
 
     TEST_F(ToolPanelTest, ARefreshThatShowsAnotherButtonLaysTheRowAgain)
