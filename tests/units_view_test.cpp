@@ -1031,14 +1031,25 @@ namespace vrx::test
                     ASSERT_NE(by_name.end(), it) << type->m_name << " level " << level << " " << UNIT_STATE_NAMES[state];
                     // Every picture the state draws is drawn by the data.
                     std::vector<iXml*> pictures{it->second};
+                    Bool takes_pointer = false;
                     for (UInt i = 0; i < it->second->getChildrenCount(); ++i)
                     {
                         iXml* element = nullptr;
                         ASSERT_TRUE(it->second->getChildAt(i, element, nullptr));
-                        EXPECT_TRUE(element->getAttribute("type").empty() || element->getAttribute("type") == "pic" ||
-                                    element->getAttribute("type") == "progress")
+                        const String kind = element->getAttribute("type");
+                        EXPECT_TRUE(kind.empty() || kind == "pic" || kind == "progress" || kind == "abtn")
                             << type->m_name;
+                        takes_pointer = takes_pointer || kind == "abtn";
                         pictures.push_back(element);
+                    }
+                    // A unit is pointed at and clicked only through its buttons: a building or a
+                    // waste heap the player can work on must have one wherever it stands still.
+                    const Bool worked_on = !unit->isCategoryOf(CATEGORY_CELL) && !unit->isCategoryOf(CATEGORY_VEHICLE) &&
+                                           !unit->isCategoryOf(CATEGORY_PEDS) && !unit->isCategoryOf(CATEGORY_DECOR);
+                    if (worked_on && state != US_BUILD && state != US_DESTROY)
+                    {
+                        EXPECT_TRUE(takes_pointer) << type->m_name << " level " << level << " "
+                                                   << UNIT_STATE_NAMES[state] << " takes no pointer";
                     }
                     for (iXml* picture : pictures)
                     {
