@@ -311,11 +311,8 @@ void cHouseView::unclicked()
             if (game->m_level_num == hint.level && m_unit_type->m_name == hint.type &&
                 tutorial->checkAndShow(hint.tip, TIP_TYPE_ACTION, false, nullptr))
             {
-                // The level's menu button and its ghost of the building join once the level
-                // has them.
-                clearTutorAllowedViews();
-                clearTutorAllowedUnits();
-                addTutorAllowedUnit(game->m_tutor_unit);
+                game->lockTutorClicks(nullptr, cUnitPtr());
+                game->showBuildTutorUnit(m_unit_type->m_name);
             }
     if (m_new_icon)
         m_new_icon->hide();

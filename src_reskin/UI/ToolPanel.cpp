@@ -370,12 +370,7 @@ vrx::Bool cToolPanel::askTip(vrx::Int tip, vrx::cView* btn)
 void cToolPanel::lockInputTo(vrx::cView* btn)
 {
     VRX_TRY
-    cGame* game = cGame::getSingletonPtr();
-    clearTutorAllowedViews();
-    // The level's menu button joins the list once the level's interface has one.
-    addTutorAllowedView(btn);
-    clearTutorAllowedUnits();
-    if (game)
-        addTutorAllowedUnit(game->m_tutor_unit);
+    if (cGame* game = cGame::getSingletonPtr())
+        game->lockTutorClicks(btn, cUnitPtr());
     VRX_CATCH("void cToolPanel::lockInputTo(cView* btn)")
 }
