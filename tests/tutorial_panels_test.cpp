@@ -306,7 +306,7 @@ namespace vrx::test
     }
 
     // Level 5: after the builders tip, the buy button's tip; only it and the menu button take clicks,
-    // and buying ends it. With no free builders an inactive button's click points at the builders.
+    // and buying ends it.
     TEST_F(TutorialPanelsTest, TheBuildersTipsLeadToTheBuyButton)
     {
         load(5);
@@ -325,12 +325,24 @@ namespace vrx::test
         EXPECT_EQ(men + 5, m_game->m_men_count);
         EXPECT_TRUE(tutorial().isDone(17));
         EXPECT_TRUE(isTutorAllowedView(figures().ecoText()));
+    }
 
-        m_game->m_resources.addItem("Men", 0);
-        m_game->checkWorkersTutorial();
-        ASSERT_EQ(TIP_NO_WORKERS, tutorial().currentTip());
-        EXPECT_EQ(static_cast<cControl*>(figures().menText()), pointed());
-        EXPECT_TRUE(tutorial().getPausedByTip());
+    // With no free builders a click on a building the player cannot pay for holds the level with
+    // the builders tip, its arrow at the builders' figure once the level shows it.
+    TEST_F(TutorialPanelsTest, TheNoBuildersTipPointsAtTheFigureWhileItIsShown)
+    {
+        for (const Int number : {1, 5})
+        {
+            SCOPED_TRACE("level " + std::to_string(number));
+            load(number);
+            ASSERT_TRUE(startLevel());
+            tutorial().cancelActiveTip();
+            m_game->m_resources.addItem("Men", 0);
+            m_game->checkWorkersTutorial();
+            ASSERT_EQ(TIP_NO_WORKERS, tutorial().currentTip());
+            EXPECT_TRUE(tutorial().getPausedByTip());
+            EXPECT_EQ(number == 5 ? static_cast<cControl*>(figures().menText()) : nullptr, pointed());
+        }
     }
 
     // The tool panel's tips: each at its button when the panel opens on its unit in its level; the

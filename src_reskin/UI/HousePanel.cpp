@@ -449,7 +449,7 @@ void cHousePanel::processTutorTips()
 {
     VRX_TRY
     const cGame* game = cGame::getSingletonPtr();
-    if (!game)
+    if (!game || !cTutorialManager::getSingletonPtr())
         return;
     if (game->m_level_num == 1)
     {

@@ -260,7 +260,13 @@ void cLevelUI::showParamTutor(vrx::Int level)
     VRX_CATCH("void cLevelUI::showParamTutor(Int level)")
 }
 
-vrx::cControl* cLevelUI::buildersFigure() { return m_params_panel ? m_params_panel->menText() : nullptr; }
+vrx::cControl* cLevelUI::buildersFigure()
+{
+    // A level that does not show its builders yet has the tip without an arrow.
+    if (!m_params_panel || !m_params_panel->menText()->isVisible())
+        return nullptr;
+    return m_params_panel->menText();
+}
 
 void cLevelUI::updateDiagInfo(vrx::Bool show_diag, const vrx::UTFString& msg)
 {
