@@ -18,6 +18,7 @@
 
 #include <list>
 #include <string>
+#include <vector>
 
 namespace vrx::test
 {
@@ -43,6 +44,8 @@ namespace vrx::test
             <U Name="Garden" Category="eco_unit" Size="1 1"><Upgrades><L><Plan Level="1"/>
                 <ResUp><Res Name="Money" Count="10"/></ResUp></L></Upgrades></U>
             <U Name="WindGenerator2x2" Category="industrial" Size="1 1"><Upgrades><L><Plan Level="1"/>
+                <ResUp><Res Name="Money" Count="10"/></ResUp></L></Upgrades></U>
+            <U Name="Tower" Category="house" Size="1 1"><Upgrades><L><Plan Level="9"/>
                 <ResUp><Res Name="Money" Count="10"/></ResUp></L></Upgrades></U>
             <U Name="Shed" Category="house" Size="1 1"><Upgrades><L><ResUp><Res Name="Money" Count="100"/>
                 <Res Name="Men" Count="4"/></ResUp></L></Upgrades></U>
@@ -113,7 +116,8 @@ namespace vrx::test
 
             // Level number on a profile that has reached it, no tip done, the level's own interface
             // and the real tutorial; the level is loaded, not started.
-            void load(Int number, const std::string& tutorial = tutorialXml(), const std::string& units = "")
+            void load(Int number, const std::string& tutorial = tutorialXml(), const std::string& units = "",
+                      const std::string& house_panel = kHousePanel)
             {
                 m_tutorial.reset();
                 for (Int tip = 0; tip < TIPS_COUNT; ++tip)
@@ -125,7 +129,7 @@ namespace vrx::test
                 for (const String& name : {cHousePanel::LAYOUT_FILE, cToolPanel::LAYOUT_FILE, level_file})
                     if (cXmlManager::getSingleton().getResourceByName(name, "GameData"))
                         cXmlManager::getSingleton().remove(name, "GameData");
-                writeGameFile(cHousePanel::LAYOUT_FILE, kHousePanel);
+                writeGameFile(cHousePanel::LAYOUT_FILE, house_panel);
                 writeGameFile(cToolPanel::LAYOUT_FILE, toolPanel());
                 loadLevel(kConfig, kTypes, level(units), number, kGame);
                 m_tutorial.reset(new TestTutorial(
@@ -258,6 +262,11 @@ namespace vrx::test
 
             tutorial().stopCurrentTip();
             EXPECT_TRUE(m_game->m_active) << "the level goes on after the OK";
+            EXPECT_FALSE(houses().isClosed()) << "and the build menu opens";
+            houses().close();
+            runFrames(10, 0.02f);
+            EXPECT_EQ(-1, tutorial().currentTip()) << "the tab tip waits for the menu to be open";
+            houses().open(true);
             runFrames(10, 0.02f);
             ASSERT_EQ(c.tab_tip, tutorial().currentTip());
             EXPECT_EQ(static_cast<cControl*>(houses().getTabBtn(c.tab)), pointed());
@@ -274,6 +283,41 @@ namespace vrx::test
             EXPECT_EQ(c.build_tip, tutorial().currentTip());
             EXPECT_TRUE(m_game->m_build_tutor_unit);
             m_game->stopDragHouse(true);
+        }
+    }
+
+    // A layout without the button a tip points at is logged once with the file and the tab, and the
+    // tip is not shown: it would take every click but one that does nothing.
+    TEST_F(TutorialPanelsTest, ABuildMenuWithoutTheTipsButtonSaysSoOnce)
+    {
+        std::string three_tabs = kHousePanel;
+        const std::string fourth = "<T Enable='true' Size='30 20' Position='200 650'/>";
+        three_tabs.erase(three_tabs.find(fourth), fourth.size());
+        std::string locked = kHousePanel;
+        const std::string first = "<T><H Name='SmallHouse' Icon=''/>";
+        locked.replace(locked.find(first), first.size(), "<T><H Name='Tower' Icon=''/><H Name='SmallHouse' Icon=''/>");
+        struct
+        {
+            Int level;
+            const std::string& layout;
+            const char* line;
+        } const cases[] = {{13, three_tabs, "tab 4 is missing"}, {1, locked, "tab 1 has its first building still locked"}};
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.line);
+            m_lines.clear();
+            load(c.level, tutorialXml(), "", c.layout);
+            ASSERT_TRUE(startLevel());
+            // The opening tips are read.
+            tutorial().stopCurrentTip();
+            tutorial().setDone(0);
+            tutorial().setDone(1);
+            houses().open(true);
+            runFrames(20, 0.02f);
+            EXPECT_EQ(-1, tutorial().currentTip());
+            const std::vector<std::string> lines = linesWith(c.line);
+            ASSERT_EQ(1u, lines.size());
+            EXPECT_NE(std::string::npos, lines.front().find(cHousePanel::LAYOUT_FILE));
         }
     }
 

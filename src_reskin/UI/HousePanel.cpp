@@ -410,10 +410,19 @@ void cHousePanel::process()
 
 cHouseView* cHousePanel::firstHouse(size_t tab)
 {
-    if (tab < m_tab_houses.size() && !m_tab_houses[tab].empty())
-        return m_tab_houses[tab].front();
-    logTipFault(tab, "has no building button");
-    return nullptr;
+    if (tab >= m_tab_houses.size() || m_tab_houses[tab].empty())
+    {
+        logTipFault(tab, "has no building button");
+        return nullptr;
+    }
+    // A tip at a locked button would take every click but its own, which does nothing.
+    cHouseView* house = m_tab_houses[tab].front();
+    if (!house->isAvailable())
+    {
+        logTipFault(tab, "has its first building still locked");
+        return nullptr;
+    }
+    return house;
 }
 
 cUIButton* cHousePanel::tabButton(size_t tab)
@@ -451,9 +460,11 @@ void cHousePanel::processTutorTips()
     const cGame* game = cGame::getSingletonPtr();
     if (!game || !cTutorialManager::getSingletonPtr())
         return;
+    // The tips at a tab or a building wait for the panel to be open: shown on a closed panel they
+    // would point at a hidden button and leave the main button no click.
     if (game->m_level_num == 1)
     {
-        if (askTutorTip(1, m_main_btn) || askTutorTip(2, firstHouse(0)))
+        if (askTutorTip(1, m_main_btn) || (!m_is_closed && askTutorTip(2, firstHouse(0))))
             return;
         const vrx::Int opened = vrx::cProfile::hasIntProperty("OpenedLevel") ? vrx::cProfile::getIntProperty("OpenedLevel") : 0;
         if (!game->isDragging() && opened == 1 && askTutorTip(4, firstHouse(0)))
@@ -464,6 +475,8 @@ void cHousePanel::processTutorTips()
             return;
         }
     }
+    if (m_is_closed)
+        return;
     if (askTutorTip(7, tabButton(2)))
         return;
     askTutorTip(23, tabButton(3));
