@@ -669,8 +669,7 @@ void cGame::checkWorkersTutorial()
     VRX_TRY
     if (m_resources.getItemValue("Men") != 0)
         return;
-    if (cTutorialManager* tutorial = cTutorialManager::getSingletonPtr())
-        tutorial->checkAndShow(TIP_NO_WORKERS, TIP_TYPE_OK, true, nullptr);
+    tutorial().checkAndShow(TIP_NO_WORKERS, TIP_TYPE_OK, true, levelInterface().buildersFigure());
     VRX_CATCH("void cGame::checkWorkersTutorial()")
 }
 

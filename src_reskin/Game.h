@@ -280,6 +280,9 @@ public:
     void stopMusic();
     static bool onShowGameMenu_key(vrx::cView* btn, const OIS::KeyEvent& evt);
     static void onShowGameMenu_mouse(vrx::cView* btn);
+    // The in-level menu's Continue: the hidden tip comes back, and play goes on unless that tip
+    // holds the pause.
+    void onGameMenuContinue();
     static bool onMouse_s(vrx::cView* view, const OIS::MouseEvent& evt);
     static bool s_onMouseClick(vrx::cView* view, const OIS::MouseEvent& evt, OIS::MouseButtonID id);
     static bool s_onRightMouseClick(vrx::cView* view, const OIS::MouseEvent& evt, OIS::MouseButtonID id);

@@ -667,6 +667,17 @@ bool cGame::onShowGameMenu_key(vrx::cView* /*btn*/, const OIS::KeyEvent& evt)
     VRX_CATCH("bool cGame::onShowGameMenu_key(cView* btn, const OIS::KeyEvent& evt)")
 }
 
+void cGame::onGameMenuContinue()
+{
+    VRX_TRY
+    iLevelTutorial& tips = tutorial();
+    tips.showActiveTip(true);
+    // A tip that paused the level keeps it paused until the tip is read.
+    if (!tips.isPausedByTip())
+        setPause(false);
+    VRX_CATCH("void cGame::onGameMenuContinue()")
+}
+
 void cGame::onShowGameMenu_mouse(vrx::cView* /*btn*/)
 {
     VRX_TRY

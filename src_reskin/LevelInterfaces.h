@@ -50,6 +50,8 @@ public:
     virtual void hideGoalBrief() {}
     // A goal line of the goals panel, from 0; none when there is no such line.
     virtual vrx::cControl* goalItem(vrx::Int /*index*/) { return nullptr; }
+    // The figure of the free builders, where the tip about having none points.
+    virtual vrx::cControl* buildersFigure() { return nullptr; }
     // The house panel: opened (with its effect) or closed, and whether a point in interface
     // coordinates lies on it (a building dropped there goes back).
     virtual void openHousePanel(vrx::Bool /*open*/) {}
@@ -122,6 +124,8 @@ public:
     virtual void setPausedByTip(const vrx::Bool& /*paused*/) {}
     // Hides the tip on screen under the in-level menu, and brings it back.
     virtual void showActiveTip(vrx::Bool /*show*/) {}
+    // The tip on screen holds the level's pause.
+    virtual vrx::Bool isPausedByTip() const { return false; }
 };
 
 // The awards the player earns; each is given once per profile.

@@ -1,5 +1,6 @@
 // The tutorial in the running game's window, on the shipped data and a new player's profile: the
-// first level's opening tip is up and narrows the clicks; the workers tip pauses the level, shows
+// first level's opening tip points at the first goal and narrows the clicks; the build menu's tips
+// lead to the small house, whose ghost lot takes the drop; the workers tip pauses the level, shows
 // its card and its OK, and the OK clicked through the window resumes play, each tip written into
 // the profile file once done.
 #include "DialogFixture.h"
@@ -8,7 +9,11 @@
 #include "GameSounds.h"
 #include "Tutorial/BriefTip.h"
 #include "Tutorial/TutorialManager.h"
+#include "UI/HousePanel.h"
+#include "UI/HouseView.h"
+#include "UI/LevelUI.h"
 #include "UI/ToolPanel.h"
+#include "Units/Unit.h"
 #include "Units/UnitsConfig.h"
 #include "ui/views/uiTextAnimButton.h"
 
@@ -70,9 +75,30 @@ namespace vrx::test
         m_game->start();
         framesUntil([&] { return m_game->m_game_state == PLAYING && m_tutorial->currentTip() == 0; });
 
-        // Tip 0 holds the clicks: a click on the street opens nothing.
+        // Tip 0's arrow points at the first goal line, drawn in its own brick red.
+        cBriefTip* window = m_tutorial->window();
+        cControl* goal = m_game->m_level_ui->goalItem(0);
+        ASSERT_NE(nullptr, goal);
+        EXPECT_EQ(goal, window->m_pointed_control);
+        framesUntil([&] { return window->getAlphaFade() == cAlphaBack::AF_NONE; });
+        EXPECT_TRUE(near(Ogre::ColourValue(0xd9 / 255.0f, 0x55 / 255.0f, 0x3b / 255.0f), [&] {
+            EXPECT_TRUE(m_app.frames(2, 0.0f));
+            const Vector2 arrow = window->m_arrow_pic->getPosition();
+            const Ogre::Image image = m_app.windowImage("TutorialWindowTestArrow.png");
+            const Bool on_screen = arrow.x >= 0 && arrow.y >= 0 && arrow.x < image.getWidth() && arrow.y < image.getHeight();
+            EXPECT_TRUE(on_screen) << "the arrow at " << arrow.x << " " << arrow.y;
+            if (!on_screen)
+                return Ogre::ColourValue::Black;
+            return image.getColourAt(static_cast<size_t>(arrow.x), static_cast<size_t>(arrow.y), 0);
+        }()));
+
+        // Tip 0 holds the clicks: a click on the street opens nothing, nor one on the build menu.
         click(Vector2(300, 700), [] { return true; });
         EXPECT_EQ(cUnitPtr(), m_game->m_tool_panel->currentUnit());
+        cHousePanel* houses = m_game->m_level_ui->housePanel();
+        ASSERT_NE(nullptr, houses);
+        click(houses->mainButton()->getPosition(), [] { return true; });
+        EXPECT_TRUE(houses->isClosed());
         EXPECT_EQ(0, m_tutorial->currentTip());
 
         // The goals panel's pop-up ends tip 0.
@@ -80,12 +106,32 @@ namespace vrx::test
         EXPECT_NE(std::string::npos,
                   readFile(cProfile::getProfilesDir() + cProfile::getSingleton().getProfileID() + ".xml").find("tut_0"));
 
+        // The build menu's main button, then the small house: its build tip and the ghost on the
+        // tip's lot; a right click keeps the drag, a click on the ghost builds there.
+        framesUntil([&] { return m_tutorial->currentTip() == 1; });
+        EXPECT_EQ(static_cast<cControl*>(houses->mainButton()), window->m_pointed_control);
+        click(houses->mainButton()->getPosition(), [&] { return m_tutorial->currentTip() == 2; });
+        cHouseView* small_house = houses->tabHouses(0).front();
+        EXPECT_EQ(static_cast<cControl*>(small_house), window->m_pointed_control);
+        framesUntil([&] { return !houses->isMoving(); });
+        click(small_house->getPosition(), [&] { return m_tutorial->currentTip() == 3; });
+        ASSERT_TRUE(m_game->isDragging());
+        ASSERT_TRUE(m_game->m_build_tutor_unit);
+        // The ghost is where the dragged house stands when it is dropped on the tip's lot.
+        const Vector2 lot = m_game->m_build_tutor_unit->getPosition();
+        EXPECT_GT(20.0f, (m_game->cellCenterPoint(m_tutorial->tipData(3).m_arrow) - lot).length());
+        xdotool("click --window W 3");
+        ASSERT_TRUE(m_app.frames(5));
+        EXPECT_TRUE(m_game->isDragging());
+        click(lot, [&] { return !m_game->isDragging(); });
+        EXPECT_TRUE(m_tutorial->isDone(3));
+        EXPECT_TRUE(isTutorAllowedView(houses->mainButton()));
+
         // No workers left: the workers tip pauses the level over its card.
         m_game->m_resources.addItem("Men", 0);
         m_game->checkWorkersTutorial();
         ASSERT_EQ(TIP_NO_WORKERS, m_tutorial->currentTip());
         EXPECT_FALSE(m_game->m_active);
-        cBriefTip* window = m_tutorial->window();
         framesUntil([&] { return window->getAlphaFade() == cAlphaBack::AF_NONE; });
         const Vector2 card = window->m_brief_pos + Vector2(-170, 60);
         EXPECT_TRUE(near(Ogre::ColourValue(0xf3 / 255.0f, 0xd9 / 255.0f, 0xa4 / 255.0f), [&] {
@@ -94,7 +140,7 @@ namespace vrx::test
                 .getColourAt(static_cast<size_t>(card.x), static_cast<size_t>(card.y), 0);
         }()));
 
-        click(window->m_ok_button->getPosition(), [&] { return m_tutorial->currentTip() == -1; });
+        click(window->m_ok_button->getPosition(), [&] { return m_tutorial->isDone(TIP_NO_WORKERS); });
         EXPECT_TRUE(m_tutorial->isDone(TIP_NO_WORKERS));
         EXPECT_TRUE(m_game->m_active);
         EXPECT_EQ(1, cProfile::getIntProperty("tut_18"));

@@ -92,6 +92,7 @@ public:
 
     virtual vrx::Bool& getPausedByTip() { return m_paused_by_tip; }
     void setPausedByTip(const vrx::Bool& paused) override { m_paused_by_tip = paused; }
+    vrx::Bool isPausedByTip() const override { return m_paused_by_tip; }
     virtual vrx::Float& getDelay() { return m_delay; }
     virtual void setDelay(const vrx::Float& delay) { m_delay = delay; }
 

@@ -403,7 +403,84 @@ void cHousePanel::process()
 {
     VRX_TRY
     vrx::cControl::process();
+    if (m_tutor_tips_enabled)
+        processTutorTips();
     VRX_CATCH("void cHousePanel::process()")
+}
+
+cHouseView* cHousePanel::firstHouse(size_t tab)
+{
+    if (tab >= m_tab_houses.size() || m_tab_houses[tab].empty())
+    {
+        logTipFault(tab, "has no building button");
+        return nullptr;
+    }
+    // A tip at a locked button would take every click but its own, which does nothing.
+    cHouseView* house = m_tab_houses[tab].front();
+    if (!house->isAvailable())
+    {
+        logTipFault(tab, "has its first building still locked");
+        return nullptr;
+    }
+    return house;
+}
+
+cUIButton* cHousePanel::tabButton(size_t tab)
+{
+    if (tab < m_tabs.size())
+        return m_tabs[tab];
+    logTipFault(tab, "is missing");
+    return nullptr;
+}
+
+void cHousePanel::logTipFault(size_t tab, const vrx::String& what)
+{
+    // Once per tab: the tips ask every frame.
+    if (tab >= 32 || (m_tip_faults_logged & (1u << tab)))
+        return;
+    m_tip_faults_logged |= 1u << tab;
+    logFault("tab " + std::to_string(tab + 1) + " " + what + "; the tutorial's tip about it is not shown");
+}
+
+vrx::Bool cHousePanel::askTutorTip(vrx::Int tip, vrx::cControl* control)
+{
+    VRX_TRY
+    cTutorialManager* tutorial = cTutorialManager::getSingletonPtr();
+    if (!control || !tutorial || !tutorial->checkAndShow(tip, TIP_TYPE_ACTION, false, control))
+        return false;
+    if (cGame* game = cGame::getSingletonPtr())
+        game->lockTutorClicks(control, cUnitPtr());
+    return true;
+    VRX_CATCH("Bool cHousePanel::askTutorTip(Int tip, cControl* control)")
+}
+
+void cHousePanel::processTutorTips()
+{
+    VRX_TRY
+    const cGame* game = cGame::getSingletonPtr();
+    if (!game || !cTutorialManager::getSingletonPtr())
+        return;
+    // The tips at a tab or a building wait for the panel to be open: shown on a closed panel they
+    // would point at a hidden button and leave the main button no click.
+    if (game->m_level_num == 1)
+    {
+        if (askTutorTip(1, m_main_btn) || (!m_is_closed && askTutorTip(2, firstHouse(0))))
+            return;
+        const vrx::Int opened = vrx::cProfile::hasIntProperty("OpenedLevel") ? vrx::cProfile::getIntProperty("OpenedLevel") : 0;
+        if (!game->isDragging() && opened == 1 && askTutorTip(4, firstHouse(0)))
+        {
+            open(false);
+            setCurrentTab(0);
+            tabsDeepHack();
+            return;
+        }
+    }
+    if (m_is_closed)
+        return;
+    if (askTutorTip(7, tabButton(2)))
+        return;
+    askTutorTip(23, tabButton(3));
+    VRX_CATCH("void cHousePanel::processTutorTips()")
 }
 
 // Callbacks.
@@ -432,6 +509,17 @@ void cHousePanel::onTab_s(vrx::cView* _btn)
     cUIButton* btn = static_cast<cUIButton*>(_btn);
     const vrx::Bool with_effect = panel->m_current_tab >= panel->m_tabs.size() || panel->m_tabs[panel->m_current_tab] != btn;
     panel->onTab(btn, with_effect);
+    // The tab the tip pointed at is open: the next tip points at its first building.
+    cTutorialManager* tutorial = cTutorialManager::getSingletonPtr();
+    const vrx::Int tip = tutorial ? tutorial->currentTip() : -1;
+    if (tip == 7 || tip == 23)
+    {
+        tutorial->stopCurrentTip();
+        if (tip == 7)
+            panel->askTutorTip(8, panel->firstHouse(2));
+        else
+            panel->askTutorTip(24, panel->firstHouse(3));
+    }
     VRX_CATCH("void cHousePanel::onTab_s(cView* _btn)")
 }
 

@@ -72,6 +72,15 @@ public:
     static void onBottomElementMoveBackFinished_s(void* data);
 
 private:
+    // The tutorial's tips about the panel, the first that shows ends the frame's tries.
+    void processTutorTips();
+    // A tip of the player's action at a control of the panel; once shown only the control and the
+    // menu button take clicks.
+    vrx::Bool askTutorTip(vrx::Int tip, vrx::cControl* control);
+    // A tab's button and first building button for a tip; none, logged once, when the layout lacks it.
+    cUIButton* tabButton(size_t tab);
+    cHouseView* firstHouse(size_t tab);
+    void logTipFault(size_t tab, const vrx::String& what);
     // One move of a view to target over the tabs' move time, through a cleared controller.
     void moveTo(cActionsController* controller, vrx::cControl* view, const vrx::Vector2& target,
                 void (*finished)(void*), void* data);
@@ -98,4 +107,6 @@ private:
     vrx::Color m_inactive_tab_color = vrx::Color(1, 1, 1, 1);
     vrx::Vector2 m_first_plan_pos = vrx::Vector2::ZERO;
     vrx::Vector2 m_next_plan_offset = vrx::Vector2::ZERO;
+    // The tabs whose missing or locked button a tip has logged, one bit each.
+    vrx::UInt m_tip_faults_logged = 0;
 };

@@ -267,7 +267,7 @@ void cHouseView::onHovered_s(vrx::cView* _btn)
     cHouseView* btn = static_cast<cHouseView*>(_btn);
     assert(btn->m_unit_type && "btn->m_unit_type");
     if (cGame* game = cGame::getSingletonPtr())
-        game->tooltips().showBuildUnitTip(btn->m_unit_type, btn);
+        game->tooltips().showBuildUnitTip(btn, btn->m_unit_type);
     VRX_CATCH("void cHouseView::onHovered_s(cView* _btn)")
 }
 
@@ -310,7 +310,10 @@ void cHouseView::unclicked()
         for (const auto& hint : hints)
             if (game->m_level_num == hint.level && m_unit_type->m_name == hint.type &&
                 tutorial->checkAndShow(hint.tip, TIP_TYPE_ACTION, false, nullptr))
+            {
                 game->lockTutorClicks(nullptr, cUnitPtr());
+                game->showBuildTutorUnit(m_unit_type->m_name);
+            }
     if (m_new_icon)
         m_new_icon->hide();
     VRX_CATCH("void cHouseView::unclicked()")

@@ -9,8 +9,10 @@
 #include "GoalItem.h"
 #include "HousePanel.h"
 #include "IconText.h"
+#include "IconTextExt.h"
 #include "LayoutFile.h"
 #include "ParamPanel.h"
+#include "ToolPanel.h"
 #include "UIButton.h"
 #include "UnitProgress.h"
 #include "WindowModeWatcher.h"
@@ -231,6 +233,63 @@ vrx::cControl* cLevelUI::goalItem(vrx::Int index)
     if (!m_goals_panel || index < 0)
         return nullptr;
     return m_goals_panel->getGoalItem(static_cast<size_t>(index));
+}
+
+void cLevelUI::tutorialTipsOn(vrx::Int panel)
+{
+    VRX_TRY
+    cGame* game = cGame::getSingletonPtr();
+    switch (panel)
+    {
+    case TUTOR_HOUSE_PANEL:
+        if (m_house_panel)
+            m_house_panel->m_tutor_tips_enabled = true;
+        break;
+    case TUTOR_TOOL_PANEL:
+        if (game && game->m_tool_panel)
+            game->m_tool_panel->m_tip_pending = true;
+        break;
+    case TUTOR_PARAM_PANEL:
+        if (m_params_panel)
+            m_params_panel->m_builders_tutor = true;
+        break;
+    default:
+        break;
+    }
+    VRX_CATCH("void cLevelUI::tutorialTipsOn(Int panel)")
+}
+
+void cLevelUI::showParamTutor(vrx::Int level)
+{
+    VRX_TRY
+    if (!m_params_panel)
+        return;
+    switch (level)
+    {
+    case 2:
+        m_params_panel->showTutorForEcoParam();
+        break;
+    case 5:
+        m_params_panel->showTutorForBuilders();
+        break;
+    case 6:
+        m_params_panel->showTutorForPeople();
+        break;
+    case 13:
+        m_params_panel->showTutorForPower();
+        break;
+    default:
+        break;
+    }
+    VRX_CATCH("void cLevelUI::showParamTutor(Int level)")
+}
+
+vrx::cControl* cLevelUI::buildersFigure()
+{
+    // A level that does not show its builders yet has the tip without an arrow.
+    if (!m_params_panel || !m_params_panel->menText()->isVisible())
+        return nullptr;
+    return m_params_panel->menText();
 }
 
 void cLevelUI::updateDiagInfo(vrx::Bool show_diag, const vrx::UTFString& msg)

@@ -48,6 +48,12 @@ public:
     vrx::cView* menuButton() override;
     // A line of the goals panel, from 0; none past the last.
     vrx::cControl* goalItem(vrx::Int index) override;
+    // The house panel's tips, the tool panel's (once it opens on a unit) or the builders button's.
+    void tutorialTipsOn(vrx::Int panel) override;
+    // The tip on the figure the level brings in: ecology (2), builders (5), people (6), power (13).
+    void showParamTutor(vrx::Int level) override;
+    // The free builders' figure while it is shown.
+    vrx::cControl* buildersFigure() override;
     // The build menu: opened with its effect, or closed when it is open; a point on its main button,
     // tabs or current buttons is on it.
     void openHousePanel(vrx::Bool open) override;

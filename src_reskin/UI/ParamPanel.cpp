@@ -5,6 +5,7 @@
 #include "GameResources.h"
 #include "IconTextExt.h"
 #include "LevelUI.h"
+#include "Tutorial/TutorialManager.h"
 #include "Tweener/Action.h"
 #include "Tweener/ActionsController.h"
 #include "Tweener/TweenPositionsParam.h"
@@ -84,9 +85,29 @@ void cParamPanel::process()
 {
     VRX_TRY
     vrx::cControl::process();
-    // While m_builders_tutor is set, the tutorial's tip on the men button is asked for here.
+    cTutorialManager* tutorial = cTutorialManager::getSingletonPtr();
+    // The flag stays: once the tip is up or done the tutorial refuses the request itself.
+    if (m_builders_tutor && tutorial && tutorial->checkAndShow(17, TIP_TYPE_ACTION, false, m_men_btn))
+        if (cGame* game = cGame::getSingletonPtr())
+            game->lockTutorClicks(m_men_btn, cUnitPtr());
     VRX_CATCH("void cParamPanel::process()")
 }
+
+void cParamPanel::showFigureTutor(vrx::Int tip, vrx::cControl* figure)
+{
+    VRX_TRY
+    if (cTutorialManager* tutorial = cTutorialManager::getSingletonPtr())
+        tutorial->checkAndShow(tip, TIP_TYPE_OK, true, figure);
+    VRX_CATCH("void cParamPanel::showFigureTutor(Int tip, cControl* figure)")
+}
+
+void cParamPanel::showTutorForEcoParam() { showFigureTutor(6, m_eco_text); }
+
+void cParamPanel::showTutorForBuilders() { showFigureTutor(16, m_men_text); }
+
+void cParamPanel::showTutorForPeople() { showFigureTutor(19, m_ppl_text); }
+
+void cParamPanel::showTutorForPower() { showFigureTutor(20, m_power_text); }
 
 void cParamPanel::loadXML(vrx::iXml* xml_doc)
 {
@@ -317,5 +338,7 @@ void cParamPanel::onMenClick()
     if (!game || config.RES_PRICES.empty())
         return;
     game->buyRes(RESOURCE_MEN, config.RES_PRICES.front().first, config.RES_PRICES.front().second);
-    // The tutorial's tip 17, when it is on screen, stops here.
+    cTutorialManager* tutorial = cTutorialManager::getSingletonPtr();
+    if (tutorial && tutorial->currentTip() == 17)
+        tutorial->stopCurrentTip();
 }

@@ -34,11 +34,11 @@ public:
     // The four figures, their warning flashes and the men button, with men_amount free builders.
     void update(vrx::Int men_amount);
 
-    // The tutorial's tips on each figure; the tutorial joins the level later.
-    void showTutorForEcoParam() {}
-    void showTutorForBuilders() {}
-    void showTutorForPeople() {}
-    void showTutorForPower() {}
+    // The tutorial's tip on each figure, read by OK; the level waits while it is up.
+    void showTutorForEcoParam();
+    void showTutorForBuilders();
+    void showTutorForPeople();
+    void showTutorForPower();
 
     static void onTipParamHover_s(vrx::cView* _btn);
     static void onTipBtnHover_s(vrx::cView* _btn);
@@ -72,6 +72,7 @@ private:
     void slide(cActionsController* mover, vrx::cControl* block, vrx::Float target_x);
     void onMoveFinished();
     void onMenClick();
+    void showFigureTutor(vrx::Int tip, vrx::cControl* figure);
 
     cIconTextExt* m_men_text = nullptr;
     cLevelUI* m_level_ui;
