@@ -267,7 +267,7 @@ void cHouseView::onHovered_s(vrx::cView* _btn)
     cHouseView* btn = static_cast<cHouseView*>(_btn);
     assert(btn->m_unit_type && "btn->m_unit_type");
     if (cGame* game = cGame::getSingletonPtr())
-        game->tooltips().showBuildUnitTip(btn, btn->m_unit_type);
+        game->tooltips().showBuildUnitTip(btn->m_unit_type, btn);
     VRX_CATCH("void cHouseView::onHovered_s(cView* _btn)")
 }
 
