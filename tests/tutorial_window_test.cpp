@@ -9,6 +9,8 @@
 #include "GameSounds.h"
 #include "Tutorial/BriefTip.h"
 #include "Tutorial/TutorialManager.h"
+#include "UI/GoalBrief.h"
+#include "UI/GoalsPanel.h"
 #include "UI/HousePanel.h"
 #include "UI/HouseView.h"
 #include "UI/LevelUI.h"
@@ -101,10 +103,18 @@ namespace vrx::test
         EXPECT_TRUE(houses->isClosed());
         EXPECT_EQ(0, m_tutorial->currentTip());
 
-        // The goals panel's pop-up ends tip 0.
-        m_tutorial->stopCurrentTip();
+        // A click on the goal line opens its description over the paused level and ends tip 0;
+        // the description's OK gives the level back.
+        cGoalBrief* brief = m_game->m_level_ui->goalsPanel()->brief();
+        ASSERT_NE(nullptr, brief);
+        click(goal->getPosition(), [&] { return brief->isOwnVisible(); });
+        EXPECT_TRUE(m_tutorial->isDone(0));
+        EXPECT_FALSE(m_game->m_active) << "the description pauses the level";
         EXPECT_NE(std::string::npos,
                   readFile(cProfile::getProfilesDir() + cProfile::getSingleton().getProfileID() + ".xml").find("tut_0"));
+        ASSERT_TRUE(m_app.frames(30)) << "the description fades in";
+        click(brief->okButton()->getPosition(), [&] { return m_game->m_active; });
+        EXPECT_TRUE(m_game->m_active) << "OK resumes the level";
 
         // The build menu's main button, then the small house: its build tip and the ghost on the
         // tip's lot; a right click keeps the drag, a click on the ghost builds there.
