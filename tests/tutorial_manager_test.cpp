@@ -84,20 +84,6 @@ namespace vrx::test
             cUnitPtr plot00() { return m_game->getCellFromHash(Vector2(0, 0)); }
             cBriefTip& window() { return *tutorial().window(); }
 
-            // A left click through the engine's input, a frame after each of press and release.
-            void click(Float x, Float y)
-            {
-                OIS::MouseState state;
-                state.width = 1024;
-                state.height = 768;
-                state.X.abs = static_cast<int>(x);
-                state.Y.abs = static_cast<int>(y);
-                m_input->mouseMoved(OIS::MouseEvent(nullptr, state));
-                m_input->mousePressed(OIS::MouseEvent(nullptr, state), OIS::MB_Left);
-                frame(0.01f);
-                m_input->mouseReleased(OIS::MouseEvent(nullptr, state), OIS::MB_Left);
-                frame(0.01f);
-            }
 
             std::unique_ptr<TestTutorial> m_tutorial;
             ScreensWithMenu m_menu_screens;
@@ -270,7 +256,7 @@ namespace vrx::test
         EXPECT_TRUE(tutorial().getPausedByTip());
         runFrames(40);
         EXPECT_FALSE(m_game->m_pause_pic->isOwnVisible()) << "no pause picture under a tip";
-        click(210, 250);
+        clickAt(Vector2(210, 250));
         EXPECT_TRUE(tutorial().isDone(18));
         EXPECT_EQ(-1, tutorial().currentTip());
         EXPECT_TRUE(m_game->m_active);

@@ -151,22 +151,8 @@ namespace vrx::test
                 return *it;
             }
 
-            // A left click through the engine's input at the view's place, a frame after each of
-            // press and release.
-            void click(cControl* view)
-            {
-                const Vector2 at = view->getPosition();
-                OIS::MouseState state;
-                state.width = 1024;
-                state.height = 768;
-                state.X.abs = static_cast<int>(at.x);
-                state.Y.abs = static_cast<int>(at.y);
-                m_input->mouseMoved(OIS::MouseEvent(nullptr, state));
-                m_input->mousePressed(OIS::MouseEvent(nullptr, state), OIS::MB_Left);
-                frame(0.02f);
-                m_input->mouseReleased(OIS::MouseEvent(nullptr, state), OIS::MB_Left);
-                frame(0.02f);
-            }
+            // A left click at the view's place.
+            void click(cControl* view) { clickAt(view->getPosition(), 0.02f); }
 
             std::unique_ptr<TestTutorial> m_tutorial;
         };

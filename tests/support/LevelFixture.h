@@ -203,6 +203,21 @@ namespace vrx::test
         cInputManagerUI* input() { return m_input.get(); }
         // A key pressed as the engine's input reports it.
         void pressKey(OIS::KeyCode key) { m_input->keyPressed(OIS::KeyEvent(nullptr, key, 0)); }
+        // A left click at a point through the engine's input, a frame of dt after each of press and
+        // release.
+        void clickAt(const Vector2& at, Float dt = 0.01f)
+        {
+            OIS::MouseState state;
+            state.width = 1024;
+            state.height = 768;
+            state.X.abs = static_cast<int>(at.x);
+            state.Y.abs = static_cast<int>(at.y);
+            m_input->mouseMoved(OIS::MouseEvent(nullptr, state));
+            m_input->mousePressed(OIS::MouseEvent(nullptr, state), OIS::MB_Left);
+            frame(dt);
+            m_input->mouseReleased(OIS::MouseEvent(nullptr, state), OIS::MB_Left);
+            frame(dt);
+        }
         Int profileInt(const String& key) const
         {
             return cProfile::hasIntProperty(key) ? cProfile::getIntProperty(key) : 0;
