@@ -1,6 +1,8 @@
 // The UI input manager's own rules: bindings kept once per pair, dispatch over the pairs bound when
-// an event began, the OR of the answers, and a shutdown that refuses to leave bindings behind.
+// an event began, the OR of the answers, a move that reaches the controls the pointer left before the
+// one it entered, and a shutdown that refuses to leave bindings behind.
 #include "ui/input/uiInputManager.h"
+#include "ui/views/uiControl.h"
 #include "ui/views/uiView.h"
 
 #include <OgreException.h>
@@ -28,6 +30,12 @@ namespace vrx
             cInputManagerUI::getSingleton().bindMousePress(g_fresh, &record);
             record(view, evt, id);
             return true;
+        }
+
+        Bool recordMove(cView* view, const OIS::MouseEvent&)
+        {
+            g_called.push_back(view);
+            return false;
         }
 
         Bool onKey(cView*, const OIS::KeyEvent&) { return false; }
@@ -81,6 +89,41 @@ namespace vrx
         EXPECT_FALSE(manager.mouseMoved(at(state, 5, 6))) << "nothing bound";
         EXPECT_FALSE(manager.keyPressed(OIS::KeyEvent(nullptr, OIS::KC_A, 'a')));
         EXPECT_EQ(Vector2(5, 6), manager.getMousePosition()) << "every mouse event keeps the position";
+    }
+
+    TEST(InputManagerUI, AMoveReachesTheControlsLeftBeforeTheOneEntered)
+    {
+        // Two buttons side by side; one move jumps from one straight onto the other. Whatever the
+        // order of the bindings, the one left hears of it before the one entered.
+        cInputManagerUI manager;
+        cControl left(nullptr), right(nullptr);
+        left.setPosition(Vector2(50, 50));
+        right.setPosition(Vector2(150, 50));
+        for (cControl* control : {&left, &right})
+        {
+            control->setSize(Vector2(90, 40));
+            manager.bindMouseMove(control, &recordMove);
+        }
+        const struct
+        {
+            int x;
+            std::vector<cView*> order;
+        } cases[] = {
+            {150, {&left, &right}},
+            {50, {&right, &left}},
+        };
+        OIS::MouseState state;
+        for (const auto& c : cases)
+        {
+            g_called.clear();
+            manager.mouseMoved(at(state, c.x, 50));
+            EXPECT_EQ(c.order, g_called) << "pointer at x " << c.x;
+        }
+        g_called.clear();
+        manager.mouseMoved(at(state, 100, 300));
+        EXPECT_EQ(2u, g_called.size()) << "a move over neither reaches both";
+        for (cControl* control : {&left, &right})
+            manager.unbindMouseMove(control, &recordMove);
     }
 
     TEST(InputManagerUI, ShutdownNamesTheFirstKindOfBindingLeftBehind)

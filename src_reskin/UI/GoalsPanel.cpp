@@ -8,6 +8,8 @@
 #include "vrxParsers.h"
 #include "vrxXml.h"
 
+#include <string>
+
 const vrx::String cGoalsPanel::FILE_NAME = "UI/GoalsPanel.xml";
 
 cGoalsPanel::cGoalsPanel(vrx::cView* parent) : cUIButton(parent), m_brief(nullptr) { m_brief = new cGoalBrief(this); }
@@ -51,7 +53,36 @@ void cGoalsPanel::loadXML(vrx::iXml* xml_doc)
         m_goal_items.push_back(item);
         place += m_next_goal_offset;
     }
+    fitBoard(xml_doc, m_goal_items.size());
     VRX_CATCH("void cGoalsPanel::loadXML(iXml *xml_doc)")
+}
+
+void cGoalsPanel::fitBoard(vrx::iXml* xml_doc, size_t lines)
+{
+    VRX_TRY
+    vrx::iXml* boards = nullptr;
+    if (lines == 0 || !xml_doc->getChild("LineBoards", boards) || !boards || lines > boards->getChildrenCount())
+        return;
+    vrx::iXml* board = nullptr;
+    if (!boards->getChildAt(static_cast<vrx::UInt>(lines - 1), board, nullptr) || !board)
+        return;
+    vrx::String picture;
+    vrx::Vector2 size = vrx::Vector2::ZERO;
+    vrx::parseValue(picture, vrx::UTFString(board->getAttribute("Picture")));
+    vrx::parseValue(size, board->getAttribute("Size"));
+    if (picture.empty() || size.x <= 0 || size.y <= 0)
+    {
+        vrx::logError("\"" + FILE_NAME + "\": the board for " + std::to_string(lines) +
+                      " goal lines needs a picture and a size; the panel keeps its own");
+        return;
+    }
+    // As a position read from the file, the new one leaves the lines and the title where they are.
+    const vrx::Float top = m_position.y - getSize().y / 2;
+    setPicture(picture);
+    setSize(size);
+    m_position.y = top + size.y / 2;
+    m_changed = true;
+    VRX_CATCH("void cGoalsPanel::fitBoard(iXml *xml_doc, size_t lines)")
 }
 
 void cGoalsPanel::update()

@@ -37,6 +37,9 @@ public:
     const std::vector<cGoalItem*>& goalItems() const { return m_goal_items; }
 
 private:
+    // Takes the board the file draws for that many lines, keeping the panel's top edge.
+    void fitBoard(vrx::iXml* xml_doc, size_t lines);
+
     cGoalBrief* m_brief;
     std::vector<cGoalItem*> m_goal_items;
     vrx::Vector2 m_first_goal_pos = vrx::Vector2::ZERO;

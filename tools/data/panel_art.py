@@ -150,10 +150,10 @@ def main():
           f'L14.2 7.6 Z" fill="#f2c14e" stroke="{OUTLINE}" stroke-width="0.75" stroke-linejoin="round"/>\n')
     write(f'{HOUSE}/Cell.svg', 6, 6,
           f'<rect x="0.5" y="0.5" width="5" height="5" fill="#c8a97a" stroke="{OUTLINE}" stroke-width="1"/>\n')
-    write(f'{HOUSE}/Bottom.svg', 96, 16,
-          f'<rect x="1" y="1" width="94" height="14" rx="7" fill="#6f86b8" stroke="{OUTLINE}" stroke-width="1.5"/>\n'
-          f'<rect x="8" y="3" width="40" height="3" rx="1.5" fill="#ffffff" fill-opacity="0.35"/>\n')
-
+    # The shelf the row of house buttons stands on; its right end slides to the end of the row.
+    write(f'{HOUSE}/Bottom.svg', 760, 16,
+          f'<rect x="1" y="1" width="758" height="14" rx="7" fill="#c8a97a" stroke="{OUTLINE}" stroke-width="1.5"/>\n'
+          f'<rect x="8" y="3" width="744" height="3" rx="1.5" fill="#ffffff" fill-opacity="0.35"/>\n')
 
 if __name__ == '__main__':
     main()

@@ -1,5 +1,6 @@
 #include "uiInputManager.h"
 #include "ui/utils/uiSpriteManager.h"
+#include "ui/views/uiControl.h"
 #include "vrxCallStack.h"
 #include "vrxEngine.h"
 #include "vrxInputManager.h"
@@ -7,6 +8,7 @@
 #include <OgreException.h>
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 namespace vrx
@@ -99,12 +101,21 @@ namespace vrx
     template <class F, class... Extra>
     bool cInputManagerUI::dispatchMouse(const tBindings<F>& map, const OIS::MouseEvent& evt, Extra... extra)
     {
-        const auto pairs = snapshot(map);
+        auto pairs = snapshot(map);
         OIS::MouseState state = evt.state;
         toUISpace(state);
         m_mouse_position = Vector2(static_cast<Float>(state.X.abs), static_cast<Float>(state.Y.abs));
         // The event only refers to the state, which lives until the dispatch ends.
         const OIS::MouseEvent converted(nullptr, state);
+        if constexpr (std::is_same<F, fOnMouseMove>::value)
+        {
+            // A move that leaves one control for another reaches the control left first: what the
+            // control entered starts (its tip) is then not undone by the other one's leaving.
+            std::stable_partition(pairs.begin(), pairs.end(), [this](const auto& pair) {
+                const cControl* control = dynamic_cast<const cControl*>(pair.first);
+                return !control || !control->pointInRect(m_mouse_position);
+            });
+        }
         bool handled = false;
         for (const auto& pair : pairs)
             handled = pair.second(pair.first, converted, extra...) || handled;
