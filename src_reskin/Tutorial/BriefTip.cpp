@@ -12,6 +12,7 @@
 #include "vrxXml.h"
 #include "vrxXmlResource.h"
 
+#include <algorithm>
 #include <cmath>
 
 cBriefTip::cBriefTip(vrx::cView* parent) : cActionTip(parent) {}
@@ -27,6 +28,7 @@ vrx::Bool cBriefTip::load()
     vrx::XmlResourcePtr file = vrx::iResourceManager::getSingleton().getXml(name);
     vrx::parseValue(m_arrow_amp, file->getXml()->getAttribute("ArrowAmp"));
     m_arrow_half = m_arrow_pic->getSize().x * 0.5f;
+    m_card_size = m_image->getSize();
     hide();
     return true;
     VRX_CATCH("Bool cBriefTip::load()")
@@ -39,6 +41,12 @@ void cBriefTip::startup(vrx::cControl* pointed_control, const vrx::UTFString& te
     m_pointed_control = pointed_control;
     const vrx::Bool ok = type == TIP_TYPE_TIMED || type == TIP_TYPE_OK;
     m_ok_button->setVisible(ok);
+    // A tip the player ends by acting has no OK: its card ends a little under the text, its top
+    // and text where they were.
+    const vrx::Float ok_top = m_ok_pos.y - m_ok_button->getSize().y * 0.5f;
+    const vrx::Float cut = ok ? 0.0f : std::max(0.0f, m_card_size.y * 0.5f - ok_top - 8.0f);
+    m_image->setSize(vrx::Vector2(m_card_size.x, m_card_size.y - cut));
+    m_card_lift = cut * 0.5f;
     if (text.empty())
     {
         // An arrow alone; a tip of type 0 or 1 keeps its OK all the same, or nothing could end it.
@@ -65,7 +73,7 @@ void cBriefTip::startup(vrx::cControl* pointed_control, const vrx::UTFString& te
 void cBriefTip::updatePosition()
 {
     VRX_TRY
-    m_image->setPosition(m_brief_pos);
+    m_image->setPosition(m_brief_pos - vrx::Vector2(0.0f, m_card_lift));
     m_image_checkbox->setPosition(m_brief_pos);
     m_text->setPosition(m_brief_pos + m_text_pos);
     m_ok_button->setPosition(m_brief_pos + m_ok_pos);

@@ -37,6 +37,10 @@ public:
     virtual void setPointOffset(const vrx::Vector2& offset) { m_point_offset = offset; }
 
     vrx::Float m_arrow_half = 0.0f;
+    // The card as the window file draws it, with room for the OK under the text.
+    vrx::Vector2 m_card_size = vrx::Vector2::ZERO;
+    // How far the card's centre moves up when a tip without OK leaves that room out.
+    vrx::Float m_card_lift = 0.0f;
     vrx::Vector2 m_arrow_dir = vrx::Vector2::ZERO;
     vrx::Vector2 m_point_offset = vrx::Vector2::ZERO;
     vrx::Bool m_has_pointed_control = false;
