@@ -123,6 +123,8 @@ private:
     static void featureHover(vrx::cView* btn, vrx::Bool is_power);
     static void resourcesHover(vrx::cView* btn, vrx::Int slot);
     static cToolPanel* panelOf(vrx::cView* view);
+    // The unit the panel is open on, for an action button's click.
+    cUnitPtr actedUnit() const;
 
     cUnitView* m_unit_view = nullptr;
     // Guards m_unit_view: the unit may leave while the panel is open on it.

@@ -79,9 +79,7 @@ namespace
 vrx::Int cToolPanel::updateActions()
 {
     VRX_TRY
-    assert(m_unit_view);
-    const cUnitPtr unit = m_unit_view->unit();
-    assert(unit && "unit");
+    const cUnitPtr unit = actedUnit();
     if (unit->isLocked())
         return 0;
     const cUnitTypePtr ut = unit->unitType();
@@ -230,6 +228,15 @@ cToolPanel* cToolPanel::panelOf(vrx::cView* view)
 
 // Clicks.
 
+cUnitPtr cToolPanel::actedUnit() const
+{
+    // A button can be clicked only while the panel is open on a unit.
+    assert(m_unit_view && "m_unit_view");
+    const cUnitPtr unit = m_unit_view->unit();
+    assert(unit && "unit");
+    return unit;
+}
+
 void cToolPanel::onBuyEnemyUnit(vrx::cView* view)
 {
     VRX_TRY
@@ -243,9 +250,7 @@ void cToolPanel::onBuyEnemyUnit(vrx::cView* view)
 void cToolPanel::buyEnemyUnit()
 {
     VRX_TRY
-    assert(m_unit_view && "m_unit_view");
-    const cUnitPtr unit = m_unit_view->unit();
-    assert(unit && "unit");
+    const cUnitPtr unit = actedUnit();
     if (unit->buy())
         if (cGame* game = cGame::getSingletonPtr())
             game->runLevel();
@@ -260,9 +265,7 @@ void cToolPanel::giveFeature(vrx::cView* btn, vrx::Bool power)
     cToolPanel* panel = panelOf(btn);
     if (!levelRunning())
         return;
-    assert(panel->m_unit_view && "m_unit_view");
-    const cUnitPtr unit = panel->m_unit_view->unit();
-    assert(unit && "unit");
+    const cUnitPtr unit = panel->actedUnit();
     if (cGame* game = cGame::getSingletonPtr())
         game->gameController().giveUnitFeature(unit, power);
     endTip(power ? 22 : 10);
@@ -287,9 +290,7 @@ void cToolPanel::onRepair(vrx::cView* view)
 void cToolPanel::repair()
 {
     VRX_TRY
-    assert(m_unit_view && "m_unit_view");
-    const cUnitPtr unit = m_unit_view->unit();
-    assert(unit && "unit");
+    const cUnitPtr unit = actedUnit();
     if (cGame* game = cGame::getSingletonPtr())
         game->gameController().repairUnit(unit);
     const cTutorialManager* tutorial = cTutorialManager::getSingletonPtr();
@@ -305,9 +306,7 @@ void cToolPanel::onSellSlow(vrx::cView* view)
     cToolPanel* panel = panelOf(view);
     if (!levelRunning())
         return;
-    assert(panel->m_unit_view && "m_unit_view");
-    const cUnitPtr unit = panel->m_unit_view->unit();
-    assert(unit && "unit");
+    const cUnitPtr unit = panel->actedUnit();
     if (cGame* game = cGame::getSingletonPtr())
         game->gameController().sellUnit(unit, false);
     endTip(13);
@@ -328,9 +327,7 @@ void cToolPanel::onDestroy(vrx::cView* view)
 void cToolPanel::destroy()
 {
     VRX_TRY
-    assert(m_unit_view && "m_unit_view");
-    const cUnitPtr unit = m_unit_view->unit();
-    assert(unit && "unit");
+    const cUnitPtr unit = actedUnit();
     if (cGame* game = cGame::getSingletonPtr())
         game->gameController().destroyUnit(unit);
     cTutorialManager* tutorial = cTutorialManager::getSingletonPtr();
