@@ -1,4 +1,5 @@
 #include "FadeScreen.h"
+#include "UI/LayoutFile.h"
 #include "vrxCallStack.h"
 #include "vrxLog.h"
 #include "vrxParsers.h"
@@ -30,17 +31,9 @@ namespace
 cFadeScreen::cFadeScreen() : vrx::cControl(nullptr)
 {
     VRX_TRY
-    vrx::iResourceManager* resources = vrx::iResourceManager::getSingletonPtr();
-    if (resources && resources->resourceExists(LAYOUT_FILE, "GameData"))
-    {
-        vrx::XmlResourcePtr file = resources->getXml(LAYOUT_FILE);
-        if (file && file->isParsed())
-            loadXML(file->getXml());
-        else
-            vrx::logError("\"" + LAYOUT_FILE + "\": the dimming layer's layout does not parse; it has no look");
-    }
-    else
-        vrx::logError("\"" + LAYOUT_FILE + "\": the dimming layer's layout is missing; it has no look");
+    vrx::XmlResourcePtr file;
+    if (vrx::iXml* root = openLayoutFile(LAYOUT_FILE, file))
+        loadXML(root);
     VRX_CATCH("cFadeScreen::cFadeScreen()")
 }
 

@@ -2,6 +2,7 @@
 #include "Game.h"
 #include "GameConfig.h"
 #include "GameConstants.h"
+#include "LayoutFile.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/UIButton.h"
 #include "Units/Unit.h"
@@ -79,17 +80,9 @@ cToolPanel::cToolPanel(vrx::cView* parent) : vrx::cControl(parent), m_buttons(AC
         m_frames[i]->hide();
         m_small_frames[i]->hide();
     }
-    vrx::iResourceManager* resources = vrx::iResourceManager::getSingletonPtr();
-    if (resources && resources->resourceExists(LAYOUT_FILE, "GameData"))
-    {
-        vrx::XmlResourcePtr file = resources->getXml(LAYOUT_FILE);
-        if (file && file->isParsed())
-            loadXML(file->getXml());
-        else
-            vrx::logError("\"" + LAYOUT_FILE + "\": the layout does not parse; the panel has no buttons");
-    }
-    else
-        vrx::logError("\"" + LAYOUT_FILE + "\": the layout is missing; the panel has no buttons");
+    vrx::XmlResourcePtr file;
+    if (vrx::iXml* root = openLayoutFile(LAYOUT_FILE, file))
+        loadXML(root);
     hide();
     VRX_CATCH("cToolPanel::cToolPanel(cView* parent)")
 }

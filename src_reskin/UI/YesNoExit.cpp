@@ -1,4 +1,5 @@
 #include "YesNoExit.h"
+#include "LayoutFile.h"
 #include "ui/input/uiInputManager.h"
 #include "ui/views/uiMultilineText.h"
 #include "ui/views/uiPicture.h"
@@ -25,17 +26,9 @@ cYesNoExit::cYesNoExit() : vrx::cBack(nullptr), m_on_yes(&cYesNoExit::defaultOnS
     m_bee0 = new vrx::cPicture(this);
     m_bee1 = new vrx::cPicture(this);
     m_bee2 = new vrx::cPicture(this);
-    vrx::iResourceManager* resources = vrx::iResourceManager::getSingletonPtr();
-    if (resources && resources->resourceExists(LAYOUT_FILE, "GameData"))
-    {
-        vrx::XmlResourcePtr file = resources->getXml(LAYOUT_FILE);
-        if (file && file->isParsed())
-            loadXML(file->getXml());
-        else
-            vrx::logError("\"" + LAYOUT_FILE + "\": the exit question's layout does not parse; it has no look");
-    }
-    else
-        vrx::logError("\"" + LAYOUT_FILE + "\": the exit question's layout is missing; it has no look");
+    vrx::XmlResourcePtr file;
+    if (vrx::iXml* root = openLayoutFile(LAYOUT_FILE, file))
+        loadXML(root);
     m_yes_button->setOnClick(&cYesNoExit::onYesButton);
     m_no_button->setOnClick(&cYesNoExit::onNoButton);
     m_yes_button->setOnHover(&cYesNoExit::onYesButtonHower);
