@@ -3,7 +3,6 @@
 #include "vrxCallStack.h"
 #include "vrxLog.h"
 #include "vrxParsers.h"
-#include "vrxResourceManager.h"
 #include "vrxTime.h"
 #include "vrxXml.h"
 #include "vrxXmlResource.h"

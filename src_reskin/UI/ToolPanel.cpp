@@ -14,7 +14,6 @@
 #include "vrxCallStack.h"
 #include "vrxLog.h"
 #include "vrxParsers.h"
-#include "vrxResourceManager.h"
 #include "vrxXml.h"
 #include "vrxXmlResource.h"
 

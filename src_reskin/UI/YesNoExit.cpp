@@ -6,7 +6,6 @@
 #include "ui/views/uiTextAnimButton.h"
 #include "vrxCallStack.h"
 #include "vrxLog.h"
-#include "vrxResourceManager.h"
 #include "vrxXml.h"
 #include "vrxXmlResource.h"
 
