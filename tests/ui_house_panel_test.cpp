@@ -337,20 +337,12 @@ namespace vrx::test
 
     TEST_F(HousePanelTest, AReleaseStartsADragAndClosesThePanelUnlessTheButtonIsInactiveOrThePointerLeft)
     {
-        auto pointAt = [this](const Vector2& at) {
-            OIS::MouseState s;
-            s.width = 1024;
-            s.height = 768;
-            s.X.abs = static_cast<int>(at.x);
-            s.Y.abs = static_cast<int>(at.y);
-            m_input->mouseMoved(OIS::MouseEvent(nullptr, s));
-        };
         ASSERT_TRUE(startLevel());
         // A locked type ignores the release.
         cHouseView* tower = houses(0)[2];
         m_panel->open(false);
         m_panel->setCurrentTab(0);
-        pointAt(Vector2(200, 500));
+        moveMouse(Vector2(200, 500));
         tower->unclicked();
         EXPECT_FALSE(m_panel->isClosed());
         EXPECT_FALSE(m_game->isDragging());
@@ -368,7 +360,7 @@ namespace vrx::test
             m_panel->update();
             m_panel->open(false);
             m_panel->setCurrentTab(0);
-            pointAt(c.pointer);
+            moveMouse(c.pointer);
             villa->unclicked();
             EXPECT_EQ(c.drags, m_panel->isClosed()) << c.money;
             EXPECT_EQ(c.drags, m_game->isDragging()) << c.money;
@@ -387,12 +379,7 @@ namespace vrx::test
         load(layout("<Tabs><T><H Name='SmallHouse' Icon=''/><H Name='Hut' Icon=''/></T><T/></Tabs>"));
         m_panel->open(false);
         m_panel->setCurrentTab(0);
-        OIS::MouseState s;
-        s.width = 1024;
-        s.height = 768;
-        s.X.abs = 100;
-        s.Y.abs = 500;
-        m_input->mouseMoved(OIS::MouseEvent(nullptr, s));
+        moveMouse(Vector2(100, 500));
 
         cHouseView* small_house = houses(0)[0];
         small_house->unclicked();

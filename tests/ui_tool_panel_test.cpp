@@ -489,11 +489,7 @@ namespace vrx::test
         ASSERT_TRUE(panel()->isOwnVisible());
         EXPECT_EQ(hut, panel()->currentUnit());
 
-        OIS::MouseState state;
-        state.width = 1024;
-        state.height = 768;
-        state.X.abs = 900;
-        state.Y.abs = 700;
+        const OIS::MouseState state = mouseState(Vector2(900, 700));
         cGame::s_onMouseClick(m_game.get(), OIS::MouseEvent(nullptr, state), OIS::MB_Right);
         EXPECT_TRUE(panel()->isOwnVisible()) << "the right button leaves it";
         cGame::s_onMouseClick(m_game.get(), OIS::MouseEvent(nullptr, state), OIS::MB_Left);

@@ -207,16 +207,23 @@ namespace vrx::test
         // release.
         void clickAt(const Vector2& at, Float dt = 0.01f)
         {
+            moveMouse(at);
+            m_input->mousePressed(OIS::MouseEvent(nullptr, mouseState(at)), OIS::MB_Left);
+            frame(dt);
+            m_input->mouseReleased(OIS::MouseEvent(nullptr, mouseState(at)), OIS::MB_Left);
+            frame(dt);
+        }
+        // The pointer moved to a point through the engine's input.
+        void moveMouse(const Vector2& at) { m_input->mouseMoved(OIS::MouseEvent(nullptr, mouseState(at))); }
+        // The mouse at a point of the 1024 by 768 window.
+        static OIS::MouseState mouseState(const Vector2& at)
+        {
             OIS::MouseState state;
             state.width = 1024;
             state.height = 768;
             state.X.abs = static_cast<int>(at.x);
             state.Y.abs = static_cast<int>(at.y);
-            m_input->mouseMoved(OIS::MouseEvent(nullptr, state));
-            m_input->mousePressed(OIS::MouseEvent(nullptr, state), OIS::MB_Left);
-            frame(dt);
-            m_input->mouseReleased(OIS::MouseEvent(nullptr, state), OIS::MB_Left);
-            frame(dt);
+            return state;
         }
         Int profileInt(const String& key) const
         {
