@@ -2,6 +2,7 @@
 #include "ChildTip.h"
 #include "Effects/ViewTreeAlpha.h"
 #include "GameConfig.h"
+#include "TaggedViews.h"
 #include "ui/views/uiMultilineText.h"
 #include "vrxCallStack.h"
 #include "vrxParsers.h"
@@ -14,30 +15,6 @@ namespace
     {
         vrx::iTime* time = vrx::iTime::getSingletonPtr();
         return time ? time->getFrameTime() : 0.0f;
-    }
-
-    // The children of list, each made by make, loaded, and indexed by its "Tag" when that is set and
-    // new; a view that cannot be indexed stays as its element leaves it.
-    template <class View, class Index>
-    void loadTagged(vrx::cView* owner, vrx::iXml* list, Index& index, vrx::Bool show)
-    {
-        const vrx::UInt count = list->getChildrenCount();
-        for (vrx::UInt i = 0; i < count; ++i)
-        {
-            vrx::iXml* element = nullptr;
-            if (!list->getChildAt(i, element, nullptr) || !element)
-                continue;
-            View* view = new View(owner);
-            view->loadXML(element);
-            if (show)
-            {
-                view->show();
-                view->enable();
-            }
-            const vrx::UTFString tag(element->getAttribute("Tag"));
-            if (!tag.empty())
-                index.insert(std::make_pair(tag, view));
-        }
     }
 }
 
@@ -108,9 +85,9 @@ void cTip::loadXML(vrx::iXml* xml_doc)
     vrx::parseValue(m_show_time, xml_doc->getAttribute("ShowTime"));
     vrx::iXml* list = nullptr;
     if (xml_doc->getChild("Texts", list))
-        loadTagged<vrx::cMultilineText>(this, list, m_texts, false);
+        tips::loadTagged<vrx::cMultilineText>(this, list, m_texts, false);
     if (xml_doc->getChild("Pics", list))
-        loadTagged<vrx::cPicture>(this, list, m_pics, false);
+        tips::loadTagged<vrx::cPicture>(this, list, m_pics, false);
     vrx::iXml* child = nullptr;
     if (xml_doc->getChild("ChildTip", child))
         m_child_tip->loadXML(child);
@@ -174,27 +151,17 @@ void cTip::showText(const vrx::UTFString& tag, vrx::Bool show)
 void cTip::showAllTexts(vrx::Bool show)
 {
     VRX_TRY
-    for (auto& entry : m_texts)
-        entry.second->setVisible(show);
+    tips::setAllVisible(m_texts, show);
     VRX_CATCH("void cTip::showAllTexts(Bool show)")
 }
 
 void cTip::showAllPics(vrx::Bool show)
 {
     VRX_TRY
-    for (auto& entry : m_pics)
-        entry.second->setVisible(show);
+    tips::setAllVisible(m_pics, show);
     VRX_CATCH("void cTip::showAllPics(Bool show)")
 }
 
-vrx::cMultilineText* cTip::text(const vrx::UTFString& tag) const
-{
-    auto it = m_texts.find(tag);
-    return it == m_texts.end() ? nullptr : it->second;
-}
+vrx::cMultilineText* cTip::text(const vrx::UTFString& tag) const { return tips::findTagged(m_texts, tag); }
 
-vrx::cPicture* cTip::pic(const vrx::UTFString& tag) const
-{
-    auto it = m_pics.find(tag);
-    return it == m_pics.end() ? nullptr : it->second;
-}
+vrx::cPicture* cTip::pic(const vrx::UTFString& tag) const { return tips::findTagged(m_pics, tag); }

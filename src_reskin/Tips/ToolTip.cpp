@@ -1,5 +1,6 @@
 #include "ToolTip.h"
 #include "Effects/ViewTreeAlpha.h"
+#include "TaggedViews.h"
 #include "Tip.h"
 #include "UI/PriceList.h"
 #include "ui/views/uiMultilineText.h"
@@ -7,35 +8,6 @@
 #include "vrxParsers.h"
 #include "vrxTime.h"
 #include "vrxXml.h"
-
-namespace
-{
-    template <class View, class Index>
-    void loadShownTagged(vrx::cView* owner, vrx::iXml* list, Index& index)
-    {
-        const vrx::UInt count = list->getChildrenCount();
-        for (vrx::UInt i = 0; i < count; ++i)
-        {
-            vrx::iXml* element = nullptr;
-            if (!list->getChildAt(i, element, nullptr) || !element)
-                continue;
-            View* view = new View(owner);
-            view->loadXML(element);
-            view->show();
-            view->enable();
-            const vrx::UTFString tag(element->getAttribute("Tag"));
-            if (!tag.empty())
-                index.insert(std::make_pair(tag, view));
-        }
-    }
-
-    template <class Index>
-    typename Index::mapped_type first(const Index& index, const vrx::UTFString& tag)
-    {
-        auto it = index.find(tag);
-        return it == index.end() ? nullptr : it->second;
-    }
-}
 
 cToolTip::cToolTip(vrx::cView* _parent) : vrx::cPicture(_parent), m_in_res(nullptr), m_out_res(nullptr)
 {
@@ -71,9 +43,9 @@ void cToolTip::loadXML(vrx::iXml* xml_doc)
         vrx::parseValue(m_offset, child->getAttribute("Offset"));
     }
     if (xml_doc->getChild("Texts", child))
-        loadShownTagged<vrx::cMultilineText>(this, child, m_texts);
+        tips::loadTagged<vrx::cMultilineText>(this, child, m_texts, true);
     if (xml_doc->getChild("Pics", child))
-        loadShownTagged<vrx::cPicture>(this, child, m_pics);
+        tips::loadTagged<vrx::cPicture>(this, child, m_pics, true);
     hide();
     VRX_CATCH("void cToolTip::loadXML(iXml *xml_doc)")
 }
@@ -139,7 +111,7 @@ void cToolTip::process()
 void cToolTip::showPic(const vrx::UTFString& tag)
 {
     VRX_TRY
-    if (vrx::cPicture* p = first(m_pics, tag))
+    if (vrx::cPicture* p = tips::findTagged(m_pics, tag))
         p->show();
     VRX_CATCH("void cToolTip::showPic(const UTFString &tag)")
 }
@@ -147,7 +119,7 @@ void cToolTip::showPic(const vrx::UTFString& tag)
 void cToolTip::setText(const vrx::UTFString& tag, const vrx::UTFString& str)
 {
     VRX_TRY
-    if (vrx::cMultilineText* t = first(m_texts, tag))
+    if (vrx::cMultilineText* t = tips::findTagged(m_texts, tag))
         t->setText(str, true);
     VRX_CATCH("void cToolTip::setText(const UTFString &tag, const UTFString &str)")
 }
@@ -155,7 +127,7 @@ void cToolTip::setText(const vrx::UTFString& tag, const vrx::UTFString& str)
 void cToolTip::showText(const vrx::UTFString& tag, vrx::Bool show)
 {
     VRX_TRY
-    if (vrx::cMultilineText* t = first(m_texts, tag))
+    if (vrx::cMultilineText* t = tips::findTagged(m_texts, tag))
         t->setVisible(show);
     VRX_CATCH("void cToolTip::showText(const UTFString &tag, Bool show)")
 }
@@ -163,19 +135,17 @@ void cToolTip::showText(const vrx::UTFString& tag, vrx::Bool show)
 void cToolTip::showAllTexts(vrx::Bool show)
 {
     VRX_TRY
-    for (auto& entry : m_texts)
-        entry.second->setVisible(show);
+    tips::setAllVisible(m_texts, show);
     VRX_CATCH("void cToolTip::showAllTexts(Bool show)")
 }
 
 void cToolTip::showAllPics(vrx::Bool show)
 {
     VRX_TRY
-    for (auto& entry : m_pics)
-        entry.second->setVisible(show);
+    tips::setAllVisible(m_pics, show);
     VRX_CATCH("void cToolTip::showAllPics(Bool show)")
 }
 
-vrx::cMultilineText* cToolTip::text(const vrx::UTFString& tag) const { return first(m_texts, tag); }
+vrx::cMultilineText* cToolTip::text(const vrx::UTFString& tag) const { return tips::findTagged(m_texts, tag); }
 
-vrx::cPicture* cToolTip::pic(const vrx::UTFString& tag) const { return first(m_pics, tag); }
+vrx::cPicture* cToolTip::pic(const vrx::UTFString& tag) const { return tips::findTagged(m_pics, tag); }
