@@ -335,22 +335,13 @@ cTip* TooltipManager::showProblemUnitTip(cUnitPtr unit, const vrx::UTFString& un
         if (ppl_max > 0)
             m_ppl_cap_value->setDisabled();
     }
-    if (problem & PROBLEM_NO_POWER)
+    // Without power or while damaged the building houses and pays nothing; damaged, it also uses
+    // no power.
+    if (problem & (PROBLEM_NO_POWER | PROBLEM_DAMAGED_UNIT))
     {
         m_ppl_param->setDisabled();
-        m_rent_param->setDisabled();
-        if (commercial)
-        {
-            m_rent_param->setText(utf("0"));
-            child->addRow(m_rent_param);
-        }
-        if (ppl_max > 0)
-            m_ppl_cap_value->setDisabled();
-    }
-    if (problem & PROBLEM_DAMAGED_UNIT)
-    {
-        m_ppl_param->setDisabled();
-        m_pwr_param->setDisabled();
+        if (problem & PROBLEM_DAMAGED_UNIT)
+            m_pwr_param->setDisabled();
         m_rent_param->setDisabled();
         if (commercial)
         {
