@@ -37,15 +37,12 @@ namespace vrx
             return;
         cGame* game = cGame::getSingletonPtr();
         cTutorialManager* tutorial = cTutorialManager::getSingletonPtr();
+        // A tip window over the level: the level pauses with it, unless the tip holds a pause of
+        // its own; the window itself takes no click under the question.
+        if (tutorial && m_current_screen == tutorial->window() && game && !tutorial->getPausedByTip())
+            game->setPause(pause);
         if (game && m_current_screen == game)
             game->setPause(pause);
-        // A tip window over the level: the level pauses with it, unless the tip holds a pause of
-        // its own.
-        else if (tutorial && m_current_screen == tutorial->window())
-        {
-            if (game && !tutorial->getPausedByTip())
-                game->setPause(pause);
-        }
         // The comics player pauses here once it exists.
         else if (pause)
             m_current_screen->disable();
