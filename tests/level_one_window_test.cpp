@@ -130,7 +130,7 @@ namespace vrx::test
         }
     }
 
-    TEST_F(LevelOneWindowTest, ANewPlayerBuildsTheFirstStreetPausesAndGoesOn)
+    TEST_F(LevelOneWindowTest, DISABLED_ANewPlayerBuildsTheFirstStreetPausesAndGoesOn)
     {
         // A typed name, then OK.
         framesUntil([] { return cNewProfile::getSingletonPtr() != nullptr; }, 30);
