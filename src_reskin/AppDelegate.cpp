@@ -6,6 +6,7 @@
 #include "GameConfig.h"
 #include "GameSounds.h"
 #include "Menus/FadeScreen.h"
+#include "UI/Comics.h"
 #include "UI/WindowModeWatcher.h"
 #include "UI/YesNoExit.h"
 #include "ui/utils/uiComponentUI.h"
@@ -46,7 +47,8 @@ namespace vrx
             if (game && !tutorial->getPausedByTip())
                 game->setPause(pause);
         }
-        // The comics player pauses here once it exists.
+        else if (cComics* comics = cComics::getSingletonPtr(); comics && m_current_screen == comics)
+            comics->setPause(pause);
         else if (pause)
             m_current_screen->disable();
         else

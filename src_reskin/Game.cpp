@@ -10,6 +10,7 @@
 #include "SaveRecord.h"
 #include "Tips/TooltipManager.h"
 #include "Tutorial/TutorialManager.h"
+#include "UI/Comics.h"
 #include "UI/IconTextExt.h"
 #include "UI/LevelUI.h"
 #include "UI/ToolPanel.h"
@@ -134,8 +135,12 @@ cGame::cGame(const sLevelInfo& lvl_info) : vrx::cAlphaBack(nullptr), m_pause_tex
         if (m_level_info.m_continue)
             load();
 
-        if (vrx::cProfile::getSingletonPtr())
-            m_comics_seen = vrx::cProfile::getIntProperty("comics" + std::to_string(m_comics));
+        // A continued level counts its comics as seen.
+        const vrx::String comics_key = "comics" + std::to_string(m_comics);
+        if (m_level_info.m_continue)
+            m_comics_seen = 1;
+        else if (vrx::cProfile::getSingletonPtr() && vrx::cProfile::hasIntProperty(comics_key))
+            m_comics_seen = vrx::cProfile::getIntProperty(comics_key);
         m_load_step = 0;
         m_unit_index = 0;
     }
@@ -168,6 +173,8 @@ cGame::~cGame()
     // The tips go first: the tool tips hanging on the level's buttons leave them on the way.
     delete m_tooltip_manager;
     m_tooltip_manager = nullptr;
+    // A comics of this level that has not ended goes with it.
+    delete cComics::getSingletonPtr();
     delete m_pause_pic;
     forgetLevelUI();
     VRX_CATCH("cGame::~cGame()")

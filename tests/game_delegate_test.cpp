@@ -9,6 +9,7 @@
 #include "LevelSave.h"
 #include "Menus/FadeScreen.h"
 #include "TestApplication.h"
+#include "UI/Comics.h"
 #include "Tutorial/BriefTip.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/YesNoExit.h"
@@ -67,6 +68,13 @@ namespace vrx::test
             TestApplication m_app;
             cAppDelegate m_game;
         };
+
+        // A player to whom level 1 opens at once.
+        void newPlayerWhoSawTheComics()
+        {
+            new cProfile(UTFString("Tester"));
+            cProfile::setIntProperty("comics1", 1);
+        }
     }
 
     TEST_F(GameDelegateTest, AFirstStartAsksANameThenLevelOneIsPlayed)
@@ -83,6 +91,10 @@ namespace vrx::test
         ASSERT_NE(nullptr, cProfile::getSingletonPtr());
         EXPECT_FALSE(cFadeScreen::getSingleton().isOwnVisible());
 
+        // A new player meets the story first.
+        ASSERT_TRUE(framesUntil([] { return cComics::getSingletonPtr() && cComics::getSingleton().isVisible(); }));
+        EXPECT_EQ(cComics::getSingletonPtr(), m_game.getCurrentScreen());
+        cComics::onSkipButton(cComics::getSingleton().getSkipButton());
         ASSERT_TRUE(framesUntil([] { return cGame::getSingletonPtr() && cGame::getSingleton().m_game_state == PLAYING; }));
         EXPECT_EQ(1, cGame::getSingleton().m_level_num);
         EXPECT_FALSE(cGame::getSingleton().m_cells.empty());
@@ -99,7 +111,7 @@ namespace vrx::test
 
     TEST_F(GameDelegateTest, ClosingAsksAndOnlyYesEndsTheGame)
     {
-        new cProfile(UTFString("Tester"));
+        newPlayerWhoSawTheComics();
         ASSERT_TRUE(framesUntil([] { return cGame::getSingletonPtr() && cGame::getSingleton().m_game_state == PLAYING; }));
         cGame& level = cGame::getSingleton();
         ASSERT_TRUE(level.m_active);
@@ -156,7 +168,7 @@ namespace vrx::test
         std::unique_ptr<TestApplication> app(new TestApplication());
         run(*app);
         app->start();
-        new cProfile(UTFString("Tester"));
+        newPlayerWhoSawTheComics();
         for (int i = 0; i < 600 && !playing(); ++i)
             ASSERT_TRUE(app->frames(1));
         ASSERT_TRUE(playing());
@@ -193,7 +205,7 @@ namespace vrx::test
 
     TEST_F(GameDelegateTest, YesBeforeTheLevelIsPlayedSavesNothing)
     {
-        new cProfile(UTFString("Tester"));
+        newPlayerWhoSawTheComics();
         ASSERT_TRUE(framesUntil([] { return cGame::getSingletonPtr() != nullptr; }, 5));
         ASSERT_LT(cGame::getSingleton().m_game_state, PLAYING);
         m_game.onClose();
