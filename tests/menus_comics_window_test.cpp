@@ -5,8 +5,9 @@
 #include "AppDelegate.h"
 #include "Effects/FadeEffect.h"
 #include "Game.h"
-#include "TestApplication.h"
+#include "GameFixture.h"
 #include "UI/Comics.h"
+#include "UI/LevelStart.h"
 #include "UI/ComicsItem.h"
 #include "Tutorial/BriefTip.h"
 #include "Tutorial/TutorialManager.h"
@@ -19,35 +20,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <functional>
-#include <unistd.h>
 
 namespace vrx::test
 {
     namespace
     {
-        class ComicsWindowTest : public ::testing::Test
+        class ComicsWindowTest : public GameFixture
         {
         protected:
-            void SetUp() override
-            {
-                setenv("ALSOFT_DRIVERS", "null", 1);
-                m_app.delegate().onCreateComponents = [this] { m_game.createComponents(); };
-                m_app.delegate().onShutdownCall = [this] { m_game.onShutdown(); };
-                m_app.start();
-            }
-
-            bool framesUntil(const std::function<bool()>& condition, int most = 600)
-            {
-                for (int i = 0; i < most && !condition(); ++i)
-                {
-                    if (!m_app.frames(1))
-                        return false;
-                    usleep(1000);
-                }
-                return condition();
-            }
-
             static cYesNoExit* exitQuestion()
             {
                 for (cView* view : cUI::getProcessSet())
@@ -55,9 +35,6 @@ namespace vrx::test
                         return box;
                 return nullptr;
             }
-
-            TestApplication m_app;
-            cAppDelegate m_game;
         };
 
         bool near(const Ogre::ColourValue& colour, int r, int g, int b)
@@ -71,6 +48,8 @@ namespace vrx::test
     TEST_F(ComicsWindowTest, LevelOnePlaysItsComicsUntilSkipAndThenPlayGoesOn)
     {
         new cProfile(UTFString("Tester"));
+        ASSERT_TRUE(framesUntil([] { return currentPreloader() && cComics::getSingletonPtr(); }, 10, false));
+        EXPECT_FALSE(cComics::getSingleton().isVisible()) << "it loads behind the loading screen";
         ASSERT_TRUE(framesUntil([] {
             const cComics* comics = cComics::getSingletonPtr();
             return comics && comics->isVisible() && comics->getCover()->isFinished() && comics->getTime() > 2.0f;
@@ -123,12 +102,11 @@ namespace vrx::test
         sLevelInfo info = cGame::getSingleton().m_level_info;
         info.m_continue = false;
         delete cGame::getSingletonPtr();
-        cGame* again = new cGame(info);
-        while (!again->processLoad())
-        {
-        }
-        again->onLoadFinish();
+        cPreloader* preloader = startLevel(info);
+        ASSERT_TRUE(framesUntil([&] { return !preloader->isLoading() && preloader->currentLoadable() > 0; }, 600, false));
+        EXPECT_EQ(1, preloader->currentLoadable()) << "the level alone was loaded";
         EXPECT_EQ(nullptr, cComics::getSingletonPtr());
-        EXPECT_TRUE(framesUntil([] { return cGame::getSingleton().m_game_state >= READY; }, 120));
+        ASSERT_TRUE(framesUntil([] { return cGame::getSingletonPtr() && cGame::getSingleton().m_game_state >= READY; }));
+        EXPECT_EQ(nullptr, cComics::getSingletonPtr());
     }
 }
