@@ -1,4 +1,5 @@
 #include "LayoutFile.h"
+#include "ui/views/uiView.h"
 #include "vrxCallStack.h"
 #include "vrxLog.h"
 #include "vrxResourceManager.h"
@@ -22,4 +23,16 @@ vrx::iXml* openLayoutFile(const vrx::String& name, vrx::XmlResourcePtr& holder)
     }
     return holder->getXml();
     VRX_CATCH("iXml* openLayoutFile(const String& name, XmlResourcePtr& holder)")
+}
+
+void loadLayoutChildren(vrx::iXml* xml_doc, std::initializer_list<sLayoutChild> children)
+{
+    VRX_TRY
+    for (const sLayoutChild& child : children)
+    {
+        vrx::iXml* element = nullptr;
+        if (xml_doc->getChild(child.tag, element) && element)
+            child.view->loadXML(element);
+    }
+    VRX_CATCH("void loadLayoutChildren(iXml* xml_doc, std::initializer_list<sLayoutChild> children)")
 }

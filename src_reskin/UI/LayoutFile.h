@@ -5,10 +5,24 @@
 #include "vrxTypes.h"
 #include "vrxXmlResource.h"
 
+#include <initializer_list>
+
 namespace vrx
 {
+    class cView;
     class iXml;
 }
 
 // The root element of the file, held by holder; null when there is none to read.
 vrx::iXml* openLayoutFile(const vrx::String& name, vrx::XmlResourcePtr& holder);
+
+// A sub-control of a screen or widget and the tag of its element in the layout.
+struct sLayoutChild
+{
+    const char* tag;
+    vrx::cView* view;
+};
+
+// Every child element that is present loads into its view, in the order given; a missing one
+// leaves its view as constructed.
+void loadLayoutChildren(vrx::iXml* xml_doc, std::initializer_list<sLayoutChild> children);
