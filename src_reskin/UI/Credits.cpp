@@ -34,8 +34,7 @@ cCredits::~cCredits()
 
 void cCredits::unbindEscape()
 {
-    vrx::cInputManagerUI* input = vrx::cInputManagerUI::getSingletonPtr();
-    if (input && input->isKeyPressBound(this, &cCredits::onEscapeKey))
+    if (vrx::cInputManagerUI* input = vrx::cInputManagerUI::getSingletonPtr())
         input->unbindKeyPress(this, &cCredits::onEscapeKey);
 }
 

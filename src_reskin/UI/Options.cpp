@@ -1,4 +1,5 @@
 #include "Options.h"
+#include "AppDelegate.h"
 #include "LayoutFile.h"
 #include "SystemMessage.h"
 #include "ui/input/uiInputManager.h"
@@ -90,13 +91,14 @@ cOptions::~cOptions()
 {
     VRX_TRY
     unbindEscape();
+    if (vrx::cAppDelegate* delegate = vrx::cAppDelegate::getSingletonPtr())
+        delegate->forgetScreen(this);
     VRX_CATCH("cOptions::~cOptions()")
 }
 
 void cOptions::unbindEscape()
 {
-    vrx::cInputManagerUI* input = vrx::cInputManagerUI::getSingletonPtr();
-    if (input && input->isKeyPressBound(this, &cOptions::onEscapeKey))
+    if (vrx::cInputManagerUI* input = vrx::cInputManagerUI::getSingletonPtr())
         input->unbindKeyPress(this, &cOptions::onEscapeKey);
 }
 
