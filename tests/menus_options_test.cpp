@@ -36,6 +36,8 @@ namespace vrx
         class OptionsWindow : public test::DialogFixture
         {
         protected:
+            explicit OptionsWindow(int width = 1280, int height = 1024) : DialogFixture(width, height) {}
+
             void SetUp() override
             {
                 g_closed.clear();
@@ -65,15 +67,11 @@ namespace vrx
             static cSystemMessage* message() { return processed<cSystemMessage>(); }
         };
 
-        // The game's window is larger than this display: it can only run in full screen.
+        // A netbook's display, lower than the game's window: the game can only run in full screen.
         class OptionsOnASmallDisplay : public OptionsWindow
         {
         protected:
-            void beforeStart() override
-            {
-                writeUserFile("common/settings.xml",
-                              "<main><graph vsync='1' fsaa='0' resolution='1600 1200' full_screen='0'/></main>");
-            }
+            OptionsOnASmallDisplay() : OptionsWindow(1024, 600) {}
         };
     }
 

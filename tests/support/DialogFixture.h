@@ -28,6 +28,9 @@ namespace vrx::test
     class DialogFixture : public ::testing::Test
     {
     protected:
+        // The private display is width × height pixels.
+        explicit DialogFixture(int width = 1280, int height = 1024) : m_app(width, height) {}
+
         void SetUp() override
         {
             beforeStart();
