@@ -25,14 +25,19 @@ vrx::iXml* openLayoutFile(const vrx::String& name, vrx::XmlResourcePtr& holder)
     VRX_CATCH("iXml* openLayoutFile(const String& name, XmlResourcePtr& holder)")
 }
 
-void loadLayoutChildren(vrx::iXml* xml_doc, std::initializer_list<sLayoutChild> children)
+vrx::Bool loadLayoutChild(vrx::iXml* xml, const vrx::String& tag, vrx::cView* view)
 {
     VRX_TRY
+    vrx::iXml* child = nullptr;
+    if (!xml || !xml->getChild(tag, child) || !child)
+        return false;
+    view->loadXML(child);
+    return true;
+    VRX_CATCH("Bool loadLayoutChild(iXml* xml, const String& tag, cView* view)")
+}
+
+void loadLayoutChildren(vrx::iXml* xml_doc, std::initializer_list<sLayoutChild> children)
+{
     for (const sLayoutChild& child : children)
-    {
-        vrx::iXml* element = nullptr;
-        if (xml_doc->getChild(child.tag, element) && element)
-            child.view->loadXML(element);
-    }
-    VRX_CATCH("void loadLayoutChildren(iXml* xml_doc, std::initializer_list<sLayoutChild> children)")
+        loadLayoutChild(xml_doc, child.tag, child.view);
 }

@@ -16,6 +16,10 @@ namespace vrx
 // The root element of the file, held by holder; null when there is none to read.
 vrx::iXml* openLayoutFile(const vrx::String& name, vrx::XmlResourcePtr& holder);
 
+// Loads the child element tag of xml into view when there is one; false, with the view left as it
+// was made, when there is none.
+vrx::Bool loadLayoutChild(vrx::iXml* xml, const vrx::String& tag, vrx::cView* view);
+
 // A sub-control of a screen or widget and the tag of its element in the layout.
 struct sLayoutChild
 {
@@ -23,6 +27,5 @@ struct sLayoutChild
     vrx::cView* view;
 };
 
-// Every child element that is present loads into its view, in the order given; a missing one
-// leaves its view as constructed.
+// loadLayoutChild for each, in the order given.
 void loadLayoutChildren(vrx::iXml* xml_doc, std::initializer_list<sLayoutChild> children);
