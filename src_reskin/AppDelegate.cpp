@@ -195,6 +195,12 @@ namespace vrx
         return packs;
     }
 
+    const UTFString& cAppDelegate::getVersionText()
+    {
+        static const UTFString version(TESSALY_VERSION);
+        return version;
+    }
+
     const String& cAppDelegate::getSharedFolder()
     {
         static const String folder = "Sorvane/TessalyBloom";
