@@ -6,6 +6,7 @@
 #include "GameConfig.h"
 #include "GameSounds.h"
 #include "Menus/FadeScreen.h"
+#include "UI/Comics.h"
 #include "UI/Preloader.h"
 #include "UI/WindowModeWatcher.h"
 #include "UI/YesNoExit.h"
@@ -38,13 +39,15 @@ namespace vrx
             return;
         cGame* game = cGame::getSingletonPtr();
         cTutorialManager* tutorial = cTutorialManager::getSingletonPtr();
+        cComics* comics = cComics::getSingletonPtr();
         // A tip window over the level: the level pauses with it, unless the tip holds a pause of
         // its own; the window itself takes no click under the question.
         if (tutorial && m_current_screen == tutorial->window() && game && !tutorial->getPausedByTip())
             game->setPause(pause);
         if (game && m_current_screen == game)
             game->setPause(pause);
-        // The comics player pauses here once it exists.
+        else if (comics && m_current_screen == comics)
+            comics->setPause(pause);
         else if (pause)
             m_current_screen->disable();
         else
@@ -188,6 +191,12 @@ namespace vrx
         packs->push_back("Data.pack");
         packs->push_back("Sounds.pack");
         return packs;
+    }
+
+    const UTFString& cAppDelegate::getVersionText()
+    {
+        static const UTFString version(TESSALY_VERSION);
+        return version;
     }
 
     const String& cAppDelegate::getSharedFolder()
