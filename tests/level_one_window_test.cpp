@@ -1,18 +1,21 @@
 // Level 1 as a new player meets it, in the game's window with the game's own start-up: a typed name,
 // then only the mouse and Escape through the whole input path, at the places the layouts and the
-// lattice give. The goals tip and the goal's description, the build menu, the small house and its
+// lattice give. The loading screen's Continue, the story's Skip, the goals tip and the goal's description, the build menu, the small house and its
 // lot, three houses built with their tips in order; the roads drawn; pointing at a house shows its
 // figures; its rent bubble stands over its roof; Escape or the menu button pauses and Escape or a
 // click goes on with the clock moving again; a close answered No lets the level go on.
 #include "AppDelegate.h"
+#include "Effects/FadeEffect.h"
 #include "FirstScreen.h"
 #include "Game.h"
+#include "GameFixture.h"
 #include "GameConfig.h"
 #include "Menus/LevelPause.h"
 #include "TestApplication.h"
 #include "Tips/TooltipManager.h"
 #include "Tutorial/BriefTip.h"
 #include "Tutorial/TutorialManager.h"
+#include "UI/Comics.h"
 #include "UI/GoalBrief.h"
 #include "UI/GoalsPanel.h"
 #include "UI/HousePanel.h"
@@ -51,9 +54,12 @@ namespace vrx::test
                 m_app.start();
             }
 
-            // Frames of dt seconds until done holds, at most most of them.
-            void framesUntil(const std::function<Bool()>& done, int most = 900, Float dt = 1.0f / 30.0f)
+            // Frames of dt seconds until done holds, at most most of them; a failure names the
+            // caller's line.
+            void framesUntil(const std::function<Bool()>& done, int most = 900, Float dt = 1.0f / 30.0f,
+                             int line = __builtin_LINE())
             {
+                SCOPED_TRACE("waited for at line " + std::to_string(line));
                 for (int i = 0; i < most && !done(); ++i)
                     ASSERT_TRUE(m_app.frames(1, dt));
                 ASSERT_TRUE(done());
@@ -130,7 +136,7 @@ namespace vrx::test
         }
     }
 
-    TEST_F(LevelOneWindowTest, DISABLED_ANewPlayerBuildsTheFirstStreetPausesAndGoesOn)
+    TEST_F(LevelOneWindowTest, ANewPlayerBuildsTheFirstStreetPausesAndGoesOn)
     {
         // A typed name, then OK.
         framesUntil([] { return cNewProfile::getSingletonPtr() != nullptr; }, 30);
@@ -138,8 +144,20 @@ namespace vrx::test
         xdotool("type --window W --delay 20 'Newcomer'");
         framesUntil([] { return cNewProfile::getSingleton().getNameEdit()->getText() == UTFString("Newcomer"); }, 60);
         click(cNewProfile::getSingleton().getOkButton()->getPosition());
-        framesUntil([&] { return cGame::getSingletonPtr() && level().m_game_state == PLAYING; });
+
+        // The loading screen, until its button reads Continue; its click starts the level.
+        framesUntil([] { return currentPreloader() && currentPreloader()->m_button->getOnClick(); }, 3000);
         EXPECT_EQ(1, cProfile::getIntProperty("OpenedLevel")) << "a new player has level 1 open";
+        click(currentPreloader()->m_button->getPosition());
+
+        // The story of the first level plays over it until Skip.
+        framesUntil([] {
+            const cComics* comics = cComics::getSingletonPtr();
+            return comics && comics->isVisible() && comics->getCover()->isFinished();
+        });
+        click(cComics::getSingleton().getSkipButton()->getPosition());
+        framesUntil([] { return cComics::getSingletonPtr() == nullptr; }, 120);
+        framesUntil([&] { return cGame::getSingletonPtr() && level().m_game_state >= READY; });
 
         // The two rows of road are drawn: grey road cells by the hundred, beside the lots.
         framesUntil([&] { return tutorial().currentTip() == 0; });
@@ -169,7 +187,9 @@ namespace vrx::test
         EXPECT_FALSE(houses().isClosed()) << "it opens the menu for the house";
         const Vector2 second = freeLot(tip_lot);
         buildSmallHouse(second);
-        EXPECT_TRUE(tutorial().isDone(4));
+        EXPECT_TRUE(level().getCellFromHash(second)->getHolder());
+        // Four houses: the street still asks for one more.
+        framesUntil([&] { return tutorial().currentTip() == 4; });
 
         // Pointing at the first house, once built, shows its figures.
         cUnitPtr first = level().getCellFromHash(tip_lot)->getHolder();
@@ -179,7 +199,9 @@ namespace vrx::test
                 std::to_string(static_cast<int>(first->getPosition().y - 30)));
         framesUntil([&] { return TooltipManager::getSingleton().tipUnit() == first; }, 120);
 
-        // Its rent comes in a bubble just over its roof.
+        // Its rent comes in a bubble just over its roof, once the pointer has left it (pointing at
+        // a house whose rent waits collects it).
+        xdotool("mousemove --window W 512 200");
         framesUntil([&] { return first->getStatusIcon() == STATUS_RENT; });
         ASSERT_TRUE(m_app.frames(30));
         const vrx::cPicture* bubble = first->statusBubble();
@@ -235,5 +257,6 @@ namespace vrx::test
         // The third house ends the street.
         buildSmallHouse(freeLot(tip_lot));
         framesUntil([&] { return level().m_game_state >= RESULTS; });
+
     }
 }
