@@ -4,7 +4,8 @@
 // unit; refused commands that leave nothing behind; and the records, which read back into the same
 // bytes and refuse what does not fit the level.
 #include "ActionsFixture.h"
-#include "AwardManager.h"
+#include "AwardFiles.h"
+#include "Awards/AwardManager.h"
 #include "Controllers/DestroyActionItem.h"
 #include "Controllers/GiveFeatureAction.h"
 #include "Controllers/RepairActionItem.h"
@@ -99,6 +100,7 @@ namespace vrx::test
                 m_sounds->loadXML(element(R"(<GameSounds><Sounds><Sound id="unit_upgraded" path="upgraded.wav"/>
                     <Sound id="power_upgrade" path="power.wav"/><Sound id="fanfare_award" path="fanfare.wav"/>
                     <Sound id="repair_unit" path="repair.wav"/></Sounds></GameSounds>)"));
+                writeGameFile("Awards/Awards.xml", awardsXml());
                 m_awards.reset(new cAwardManager());
                 // The flying texts of costs, gains and the unit's figures.
                 const char* fly = R"(<Fly Enable="true" fly_up_dir="0 -60" fly_up_time="1"><Text Visible="true"/>
