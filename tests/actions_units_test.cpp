@@ -63,6 +63,8 @@ namespace vrx::test
                 <ResUp><R Name="Money" Count="100"/><R Name="Men" Count="4"/></ResUp></L></Upgrades></U>
             <U Name="Heap32" Category="waste" Size="3 2"><Upgrades><L UpgradeTime="4" EcoParam="-4">
                 <ResUp><R Name="Money" Count="100"/><R Name="Men" Count="4"/></ResUp></L></Upgrades></U>
+            <U Name="Heap42" Category="waste" Size="4 2"><Upgrades><L UpgradeTime="4" EcoParam="-4">
+                <ResUp><R Name="Money" Count="100"/><R Name="Men" Count="4"/></ResUp></L></Upgrades></U>
             <U Name="Heap33" Category="waste" Size="3 3"><Upgrades><L UpgradeTime="4" EcoParam="-4">
                 <ResUp><R Name="Money" Count="100"/><R Name="Men" Count="4"/></ResUp></L></Upgrades></U>
             <U Name="Farm" Category="special" Size="1 1"><Upgrades>
@@ -368,7 +370,7 @@ namespace vrx::test
     TEST_F(UnitActionsTest, DemolitionCountsWasteBySizeAndShowsOnlyEcoForADamagedUnit)
     {
         struct Case { const char* type; Int big; Int small; };
-        const Case cases[] = {{"Heap33", 1, 0}, {"Heap22", 0, 1}, {"Heap32", 1, 1}};
+        const Case cases[] = {{"Heap33", 1, 0}, {"Heap22", 0, 1}, {"Heap32", 1, 1}, {"Heap42", 1, 1}};
         for (const Case& c : cases)
         {
             SCOPED_TRACE(c.type);

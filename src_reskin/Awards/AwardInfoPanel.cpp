@@ -42,13 +42,9 @@ void cAwardInfoPanel::loadXML(vrx::iXml* xml_doc)
 {
     VRX_TRY
     cUIButton::loadXML(xml_doc);
-    vrx::iXml* item = nullptr;
-    if (xml_doc->getChild("AwardItem", item) && item)
-    {
-        m_item->loadXML(item);
-        // The row lies where the file puts it from the panel.
+    // The row lies where the file puts it from the panel.
+    if (loadLayoutChild(xml_doc, "AwardItem", m_item))
         m_item->setPosition(getPosition() + m_item->getPosition());
-    }
     vrx::parseValue(m_wnd_src_pos, xml_doc->getAttribute("wnd_src_pos"));
     vrx::parseValue(m_fscr_src_pos, xml_doc->getAttribute("fscr_src_pos"));
     vrx::parseValue(m_move_offset, xml_doc->getAttribute("move_offset"));

@@ -1,8 +1,8 @@
 #include "Awards/AwardItem.h"
 #include "UI/IconTextExt.h"
+#include "UI/LayoutFile.h"
 #include "ui/views/uiMultilineText.h"
 #include "vrxCallStack.h"
-#include "vrxXml.h"
 
 cAwardItem::cAwardItem(vrx::cView* parent) : vrx::cControl(parent)
 {
@@ -24,19 +24,11 @@ void cAwardItem::loadXML(vrx::iXml* xml_doc)
 {
     VRX_TRY
     vrx::cControl::loadXML(xml_doc);
-    const struct
-    {
-        const char* key;
-        vrx::cControl* child;
-    } children[] = {{"IconTitle", m_icon_title}, {"DescrTxt", m_descr}};
-    for (const auto& c : children)
-    {
-        vrx::iXml* element = nullptr;
-        if (!xml_doc->getChild(c.key, element) || !element)
-            continue;
-        c.child->loadXML(element);
-        c.child->setPosition(getPosition() + c.child->getPosition());
-    }
+    // The parts are placed from the row's own position.
+    if (loadLayoutChild(xml_doc, "IconTitle", m_icon_title))
+        m_icon_title->setPosition(getPosition() + m_icon_title->getPosition());
+    if (loadLayoutChild(xml_doc, "DescrTxt", m_descr))
+        m_descr->setPosition(getPosition() + m_descr->getPosition());
     VRX_CATCH("void cAwardItem::loadXML(iXml* xml_doc)")
 }
 

@@ -62,21 +62,11 @@ void cAwardScreen::loadXML(vrx::iXml* xml_doc)
 {
     VRX_TRY
     vrx::cAlphaBack::loadXML(xml_doc);
-    const struct
-    {
-        const char* key;
-        vrx::cView* child;
-    } children[] = {{"ReturnBtn", m_return_btn},
-                    {"ProgressTxt", m_progress_txt},
-                    {"Progress", m_progress},
-                    {"ItemProto", m_item_proto},
-                    {"ScrollBar", m_scroll_bar}};
-    for (const auto& c : children)
-    {
-        vrx::iXml* element = nullptr;
-        if (xml_doc->getChild(c.key, element) && element)
-            c.child->loadXML(element);
-    }
+    loadLayoutChild(xml_doc, "ReturnBtn", m_return_btn);
+    loadLayoutChild(xml_doc, "ProgressTxt", m_progress_txt);
+    loadLayoutChild(xml_doc, "Progress", m_progress);
+    loadLayoutChild(xml_doc, "ItemProto", m_item_proto);
+    loadLayoutChild(xml_doc, "ScrollBar", m_scroll_bar);
     m_item_proto->hide();
     vrx::parseValue(m_amount, xml_doc->getAttribute("amount"));
     vrx::parseValue(m_src_pos, xml_doc->getAttribute("src_pos"));

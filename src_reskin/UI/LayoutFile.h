@@ -8,7 +8,12 @@
 namespace vrx
 {
     class iXml;
+    class cView;
 }
 
 // The root element of the file, held by holder; null when there is none to read.
 vrx::iXml* openLayoutFile(const vrx::String& name, vrx::XmlResourcePtr& holder);
+
+// The child element of that tag, when the layout has one, loads into view; false when it has none
+// and the view stays as constructed.
+vrx::Bool loadLayoutChild(vrx::iXml* xml, const vrx::String& tag, vrx::cView* view);
