@@ -7,6 +7,7 @@
 #include "GameConfig.h"
 #include "GameSounds.h"
 #include "Menus/FadeScreen.h"
+#include "UI/Preloader.h"
 #include "UI/WindowModeWatcher.h"
 #include "UI/YesNoExit.h"
 #include "ui/utils/uiComponentUI.h"
@@ -124,6 +125,8 @@ namespace vrx
         // The menus are discarded here once they exist. A level still running (the game stopped by
         // a signal) goes before the sounds and the interface it uses.
         delete cFirstScreen::getSingletonPtr();
+        // A level still loading leaves its loading screen as the current screen.
+        delete dynamic_cast<cPreloader*>(m_current_screen);
         delete cGame::getSingletonPtr();
         m_current_screen = nullptr;
         delete cTutorialManager::getSingletonPtr();

@@ -10,6 +10,7 @@
 #include "SaveRecord.h"
 #include "Tips/TooltipManager.h"
 #include "Tutorial/TutorialManager.h"
+#include "UI/Brief.h"
 #include "UI/IconTextExt.h"
 #include "UI/LevelUI.h"
 #include "UI/ToolPanel.h"
@@ -19,6 +20,7 @@
 #include "Units/Unit.h"
 #include "Units/UnitType.h"
 #include "Units/UnitsConfig.h"
+#include "ui/utils/uiScavenger.h"
 #include "ui/views/uiMultilineText.h"
 #include "ui/views/uiPicture.h"
 #include "ui/views/uiPyroEffect.h"
@@ -81,7 +83,7 @@ namespace
     }
 }
 
-cGame::cGame(const sLevelInfo& lvl_info) : vrx::cAlphaBack(nullptr), m_pause_text(this)
+cGame::cGame(const sLevelInfo& lvl_info, cPreloader* /*preloader*/) : vrx::cAlphaBack(nullptr), m_pause_text(this)
 {
     try
     {
@@ -104,6 +106,7 @@ cGame::cGame(const sLevelInfo& lvl_info) : vrx::cAlphaBack(nullptr), m_pause_tex
         m_flare_effect = new vrx::cPyroEffect(this, "");
         m_money_effect = new vrx::cPyroEffect(this, "");
         m_pause_pic = new vrx::cPicture(nullptr);
+        m_brief = new cBrief();
         m_eco_side_effect_icon = new cIconTextExt(this);
         m_ppl_side_effect_icon = new cIconTextExt(this);
         m_diag_text = new vrx::cMultilineText(this);
@@ -144,6 +147,7 @@ cGame::cGame(const sLevelInfo& lvl_info) : vrx::cAlphaBack(nullptr), m_pause_tex
         // The views without a parent are the level's to free while it is not built.
         delete m_pause_pic;
         m_pause_pic = nullptr;
+        discardBrief();
         forgetLevelUI();
         vrx::rethrowWithSignature("cGame::cGame()");
     }
@@ -169,6 +173,7 @@ cGame::~cGame()
     delete m_tooltip_manager;
     m_tooltip_manager = nullptr;
     delete m_pause_pic;
+    discardBrief();
     forgetLevelUI();
     VRX_CATCH("cGame::~cGame()")
 }
@@ -258,6 +263,20 @@ void cGame::forgetLevelUI()
     m_level_ui = nullptr;
 }
 
+void cGame::discardBrief()
+{
+    VRX_TRY
+    // Nothing shows the briefing during play, so it would stay behind the level; it goes with it.
+    cBrief* brief = m_brief;
+    m_brief = nullptr;
+    if (!brief)
+        return;
+    brief->hide();
+    brief->disable();
+    vrx::cScavenger::discard(brief);
+    VRX_CATCH("void cGame::discardBrief()")
+}
+
 void cGame::loadPrototype(vrx::iXml* xml_doc, const String& tag, vrx::cView* view)
 {
     vrx::iXml* child = nullptr;
@@ -330,6 +349,8 @@ vrx::Bool cGame::processLoad()
     case 6:
         // The brief's pages. A new level removes any save of the profile; a continued one keeps
         // its save until it is played again, so that quitting during its opening loses nothing.
+        if (m_brief)
+            m_brief->loadText(m_level_xml);
         if (m_save_stream)
             loadSavedActions();
         else

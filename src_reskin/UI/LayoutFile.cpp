@@ -28,10 +28,10 @@ vrx::iXml* openLayoutFile(const vrx::String& name, vrx::XmlResourcePtr& holder)
 vrx::Bool loadLayoutChild(vrx::iXml* xml, const vrx::String& tag, vrx::cView* view)
 {
     VRX_TRY
-    vrx::iXml* element = nullptr;
-    if (!xml->getChild(tag, element) || !element)
+    vrx::iXml* child = nullptr;
+    if (!xml || !xml->getChild(tag, child) || !child)
         return false;
-    view->loadXML(element);
+    view->loadXML(child);
     return true;
     VRX_CATCH("Bool loadLayoutChild(iXml* xml, const String& tag, cView* view)")
 }

@@ -14,6 +14,6 @@ namespace vrx
 // The root element of the file, held by holder; null when there is none to read.
 vrx::iXml* openLayoutFile(const vrx::String& name, vrx::XmlResourcePtr& holder);
 
-// The child element of that tag, when the layout has one, loads into view; false when it has none
-// and the view stays as constructed.
+// Loads the child element tag of xml into view when there is one; false, with the view left as it
+// was made, when there is none.
 vrx::Bool loadLayoutChild(vrx::iXml* xml, const vrx::String& tag, vrx::cView* view);
