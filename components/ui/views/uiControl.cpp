@@ -180,6 +180,9 @@ namespace vrx
     void cControl::setDeep(Float deep)
     {
         VRX_TRY
+        // Nothing moves: neither the draw order nor the quads change.
+        if (deep == m_deep)
+            return;
         const Float d = deep - m_deep;
         for (auto it = m_children.begin(); it != m_children.end();)
         {
@@ -204,8 +207,7 @@ namespace vrx
 
     void cControl::setAlpha(Float alpha)
     {
-        m_color.a = std::min(1.0f, std::max(0.0f, alpha));
-        m_changed = true;
+        setChanging(m_color.a, std::min(1.0f, std::max(0.0f, alpha)), m_changed);
     }
 
     FloatRect cControl::getRect() const
