@@ -35,6 +35,7 @@ namespace vrx::test
             void SetUp() override
             {
                 DialogFixture::SetUp();
+                cFrameChanges::setDrawEveryFrame(false);
                 m_root = own(new cView(nullptr));
                 m_picture = new cPicture(m_root);
                 m_picture->loadXML(element("<P Visible='true' Enable='true' Position='200 200' Size='40 40' "
@@ -51,6 +52,12 @@ namespace vrx::test
                                          "AnimLength='0.05' PlayAnimation='false'/>"));
                 m_root->show();
                 m_root->enable();
+            }
+
+            void TearDown() override
+            {
+                cFrameChanges::setDrawEveryFrame(true);
+                DialogFixture::TearDown();
             }
 
             iXml* element(const String& text) { return parseElement(m_documents, text); }
