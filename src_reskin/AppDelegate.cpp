@@ -1,5 +1,5 @@
 #include "AppDelegate.h"
-#include "AwardManager.h"
+#include "Awards/AwardManager.h"
 #include "Game.h"
 #include "Tutorial/BriefTip.h"
 #include "Tutorial/TutorialManager.h"

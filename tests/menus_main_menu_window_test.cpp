@@ -1,8 +1,10 @@
-// The main menu in the running game's window, driven by real clicks: the options, the credits and
-// the player chooser open over the dimming layer and close back to the menu, armed again and the
+// The main menu in the running game's window, driven by real clicks: the options, the awards, the
+// credits and the player chooser open over the dimming layer and close back to the menu, armed again and the
 // current screen; a player chosen and confirmed, or chosen and the chooser left by Escape, shows
 // the new name and gives that player a new tutorial and new awards; Cancel with no change keeps them.
-#include "AwardManager.h"
+#include "Awards/AwardManager.h"
+#include "Awards/AwardScreen.h"
+#include "UI/UIButton.h"
 #include "GameFixture.h"
 #include "Menus/FadeScreen.h"
 #include "Tutorial/TutorialManager.h"
@@ -81,11 +83,12 @@ namespace vrx::test
                 ASSERT_NE(nullptr, cTutorialManager::getSingletonPtr());
                 ASSERT_NE(nullptr, cAwardManager::getSingletonPtr());
                 cTutorialManager::getSingleton().m_tag = 7;
+                cAwardManager::getSingleton().m_tag = 7;
             }
             static bool playersThingsAreNew()
             {
                 return cTutorialManager::getSingletonPtr() && cTutorialManager::getSingleton().m_tag == 0 &&
-                       cAwardManager::getSingletonPtr();
+                       cAwardManager::getSingletonPtr() && cAwardManager::getSingleton().m_tag == 0;
             }
 
             cGCSelectProfile* openChooser()
@@ -116,6 +119,13 @@ namespace vrx::test
         click(options->okButton()->getPosition());
         expectMenuBack();
 
+        cAwardScreen* awards = open<cAwardScreen>(menu.awardsButton(), [this] {
+            return dynamic_cast<cAwardScreen*>(m_game.getCurrentScreen());
+        });
+        ASSERT_NE(nullptr, awards);
+        click(awards->returnButton()->getPosition());
+        expectMenuBack();
+
         cCredits* credits = open<cCredits>(menu.creditsButton(), [] { return cCredits::getSingletonPtr(); });
         ASSERT_NE(nullptr, credits);
         click(credits->returnButton()->getPosition());
@@ -129,6 +139,7 @@ namespace vrx::test
         expectMenuBack();
         EXPECT_EQ("Ada", menu.userName()->getText().asUTF8()) << "nothing changed";
         EXPECT_EQ(7, cTutorialManager::getSingleton().m_tag) << "the player keeps the tutorial";
+        EXPECT_EQ(7, cAwardManager::getSingleton().m_tag) << "and the awards";
     }
 
     TEST_F(MainMenuWindow, AnotherPlayerChosenGetsTheMenuAndNewTutorialAndAwards)

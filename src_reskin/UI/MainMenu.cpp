@@ -1,6 +1,7 @@
 #include "MainMenu.h"
 #include "AppDelegate.h"
-#include "AwardManager.h"
+#include "Awards/AwardManager.h"
+#include "Awards/AwardScreen.h"
 #include "Credits.h"
 #include "Effects/Clouds.h"
 #include "GCSelectProfile.h"
@@ -318,7 +319,13 @@ void cMainMenu::onCloseOptions(cOptions*)
 
 void cMainMenu::onAwards(vrx::cView*)
 {
-    // The award screen is not part of the game yet: the button stays without an effect.
+    VRX_TRY
+    cMainMenu* menu = getSingletonPtr();
+    if (!menu)
+        return;
+    menu->alphaHide();
+    cAwardScreen::open(menu, [](vrx::cView*) { onAwardsOk(); });
+    VRX_CATCH("void cMainMenu::onAwards(cView* _sender)")
 }
 
 void cMainMenu::onAwardsOk()
