@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -127,6 +128,7 @@ namespace vrx
 
     TEST(GameBinary, ANewPlayerSkipsTheLogosNamesHimselfAndStartsFromTheMenu)
     {
+        setenv("ALSOFT_DRIVERS", "null", 1);
         test::XvfbDisplay display;
         ASSERT_TRUE(display.isRunning());
         test::TemporaryUserFolder folder;
@@ -178,12 +180,13 @@ namespace vrx
         xdotool(window, "mousemove 512 310");
         pause(500);
         xdotool(window, "click 1");
-        EXPECT_TRUE(waitForLogLine(log, "Levels/n1.xml", std::chrono::seconds(20))) << "level 1 loads";
+        EXPECT_TRUE(waitForLogLine(log, "Texture 'Levels/", std::chrono::seconds(20))) << "level 1 loads";
         pause(1000);
         kill(game, SIGTERM);
         EXPECT_EQ(0, waitForExit(game, std::chrono::seconds(20)));
-        std::string profile = test::readFile(shared + "Profiles/1.xml");
-        EXPECT_NE(std::string::npos, profile.find("OpenedLevel=\"1\"")) << profile;
+        const std::string profile = test::readFile(shared + "Profiles/00000001.xml");
+        EXPECT_NE(std::string::npos, profile.find("Name=\"OpenedLevel\" Val=\"1\"")) << profile;
+        EXPECT_NE(std::string::npos, profile.find("Name=\"CurrentLevel\" Val=\"1\"")) << profile;
 
         // Second run: the player is known; the menu comes after the logos, and Exit and Yes end it.
         game = startGame();
