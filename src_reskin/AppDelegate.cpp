@@ -119,6 +119,12 @@ namespace vrx
         VRX_CATCH("void onExitDecline(cView* _yesno)")
     }
 
+    void cAppDelegate::makeCurrent(cView* screen)
+    {
+        if (cAppDelegate* delegate = getSingletonPtr())
+            delegate->m_current_screen = screen;
+    }
+
     void cAppDelegate::forgetScreen(cView* screen)
     {
         if (m_current_screen == screen)

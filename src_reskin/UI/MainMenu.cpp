@@ -235,12 +235,6 @@ void cMainMenu::unbindHandlers()
         button->setOnClick(nullptr);
 }
 
-void cMainMenu::makeCurrent(vrx::cView* screen)
-{
-    if (vrx::cAppDelegate* delegate = vrx::cAppDelegate::getSingletonPtr())
-        delegate->setCurrentScreen(screen);
-}
-
 cMainMenu* cMainMenu::bringUp()
 {
     VRX_TRY
@@ -250,7 +244,7 @@ cMainMenu* cMainMenu::bringUp()
     menu->hide();
     menu->enable();
     menu->alphaShow();
-    makeCurrent(menu);
+    vrx::cAppDelegate::makeCurrent(menu);
     return menu;
     VRX_CATCH("cMainMenu* cMainMenu::bringUp()")
 }
@@ -302,20 +296,23 @@ void cMainMenu::onOptions(vrx::cView*)
     options->update();
     if (cFadeScreen* fade = cFadeScreen::getSingletonPtr())
         fade->show(options);
-    makeCurrent(options);
+    vrx::cAppDelegate::makeCurrent(options);
     VRX_CATCH("void cMainMenu::onOptions(cView* _sender)")
 }
 
-void cMainMenu::onCloseOptions(cOptions*)
+void cMainMenu::comeBack()
 {
     VRX_TRY
     if (cMainMenu* menu = getSingletonPtr())
     {
+        menu->enable();
         menu->alphaShow();
-        makeCurrent(menu);
+        vrx::cAppDelegate::makeCurrent(menu);
     }
-    VRX_CATCH("void cMainMenu::onCloseOptions(cOptions* options)")
+    VRX_CATCH("void cMainMenu::comeBack()")
 }
+
+void cMainMenu::onCloseOptions(cOptions*) { comeBack(); }
 
 void cMainMenu::onAwards(vrx::cView*)
 {
@@ -328,16 +325,7 @@ void cMainMenu::onAwards(vrx::cView*)
     VRX_CATCH("void cMainMenu::onAwards(cView* _sender)")
 }
 
-void cMainMenu::onAwardsOk()
-{
-    VRX_TRY
-    if (cMainMenu* menu = getSingletonPtr())
-    {
-        menu->alphaShow();
-        makeCurrent(menu);
-    }
-    VRX_CATCH("void cMainMenu::onAwardsOk()")
-}
+void cMainMenu::onAwardsOk() { comeBack(); }
 
 void cMainMenu::onCredits(vrx::cView*)
 {
@@ -347,20 +335,8 @@ void cMainMenu::onCredits(vrx::cView*)
         return;
     menu->alphaHide();
     cCredits* credits = new cCredits();
-    credits->setCloseCallback([](cCredits*) {
-        if (cMainMenu* back = getSingletonPtr())
-        {
-            back->enable();
-            back->alphaShow();
-            makeCurrent(back);
-        }
-    });
-    credits->hide();
-    credits->showTransparently();
-    credits->enable();
-    if (cFadeScreen* fade = cFadeScreen::getSingletonPtr())
-        fade->show(credits);
-    makeCurrent(credits);
+    credits->setCloseCallback([](cCredits*) { comeBack(); });
+    showOverFadeScreen(credits);
     VRX_CATCH("void cMainMenu::onCredits(cView* _sender)")
 }
 
@@ -396,12 +372,7 @@ void cMainMenu::onChangeUser(vrx::cView*)
         chooser = new cGCSelectProfile();
     chooser->m_user_ok_callback = &cMainMenu::onOkChangeUser;
     chooser->m_user_cancel_callback = &cMainMenu::onCancelChangeUser;
-    chooser->hide();
-    chooser->showTransparently();
-    chooser->enable();
-    if (cFadeScreen* fade = cFadeScreen::getSingletonPtr())
-        fade->show(chooser);
-    makeCurrent(chooser);
+    showOverFadeScreen(chooser);
     VRX_CATCH("void cMainMenu::onChangeUser(cView* _sender)")
 }
 

@@ -81,8 +81,8 @@ public:
     vrx::Float cloudsPossibility() const { return m_clouds_possibility; }
 
 private:
-    // The current screen of the game becomes this view.
-    static void makeCurrent(vrx::cView* screen);
+    // A dialog over the menu has closed: the menu fades back in as the current screen.
+    static void comeBack();
 
     vrx::cTextAnimButton* m_start_button = nullptr;
     vrx::cTextAnimButton* m_exit_button = nullptr;

@@ -27,12 +27,6 @@ namespace
     // The key a mouse press stands for.
     const OIS::KeyCode kMouseKey = static_cast<OIS::KeyCode>(11);
     const unsigned int kMouseKeyText = 5;
-
-    void makeCurrent(vrx::cView* screen)
-    {
-        if (vrx::cAppDelegate* delegate = vrx::cAppDelegate::getSingletonPtr())
-            delegate->setCurrentScreen(screen);
-    }
 }
 
 cPreload::cPreload() : vrx::cView(nullptr)
@@ -200,36 +194,19 @@ void cPreload::createMainMenu()
         new vrx::cProfile(vrx::cProfile::readCurrentUser());
     if (vrx::cProfile::getSingletonPtr())
     {
-        menu->enable();
-        menu->alphaShow();
-        cMainMenu::userNameChanged(menu);
-        makeCurrent(menu);
+        cMainMenu::userNameChanged(cMainMenu::bringUp());
         return;
     }
     vrx::cNewProfile* dialog = new vrx::cNewProfile(kNewProfileLayout);
     dialog->m_onOk = &cPreload::onNewProfileCreate;
-    dialog->hide();
-    dialog->showTransparently();
-    dialog->enable();
-    if (cFadeScreen* fade = cFadeScreen::getSingletonPtr())
-        fade->show(dialog);
-    makeCurrent(dialog);
+    showOverFadeScreen(dialog);
     VRX_CATCH("void cPreload::createMainMenu()")
 }
 
 void cPreload::onNewProfileCreate(vrx::cNewProfile*)
 {
     VRX_TRY
-    if (cMainMenu* menu = cMainMenu::getSingletonPtr())
-    {
-        menu->hide();
-        menu->enable();
-        menu->alphaShow();
-        cMainMenu::userNameChanged(menu);
-        makeCurrent(menu);
-    }
-    if (cFadeScreen* fade = cFadeScreen::getSingletonPtr())
-        fade->hide();
+    cMainMenu::onOkChangeUser();
     VRX_CATCH("void cPreload::onNewProfileCreate(cNewProfile* dialog)")
 }
 
