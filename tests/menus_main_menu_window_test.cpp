@@ -128,6 +128,9 @@ namespace vrx::test
 
         cCredits* credits = open<cCredits>(menu.creditsButton(), [] { return cCredits::getSingletonPtr(); });
         ASSERT_NE(nullptr, credits);
+        cMainMenu::onCredits(menu.creditsButton());
+        EXPECT_EQ(credits, cCredits::getSingletonPtr()) << "Credits again while they are up does nothing";
+        EXPECT_EQ(static_cast<cView*>(credits), m_game.getCurrentScreen());
         click(credits->returnButton()->getPosition());
         expectMenuBack();
         EXPECT_TRUE(framesUntil([] { return cCredits::getSingletonPtr() == nullptr; }, 120, false));
