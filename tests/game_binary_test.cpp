@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <sys/wait.h>
 #include <thread>
@@ -139,6 +140,18 @@ namespace vrx
                        arguments.substr(arguments.find(' ')) + " 2>&1");
         };
         auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+        // One key while each logo is up: the log tells when each one's picture has loaded.
+        auto skipLogos = [&](const std::string& window, size_t from) {
+            for (const char* logo : {"Logo.png", "Logo/Logo2.png", "Logo/Logo3.png"})
+            {
+                const std::string line = std::string("Texture '") + logo + "'";
+                for (int i = 0; i < 100 && test::readFile(log).find(line, from) == std::string::npos; ++i)
+                    pause(100);
+                EXPECT_NE(std::string::npos, test::readFile(log).find(line, from)) << logo;
+                pause(300);
+                xdotool(window, "key space");
+            }
+        };
         auto endWithExit = [&](pid_t game, const std::string& window) {
             // The menu's Exit, then Yes on the question.
             xdotool(window, "mousemove 512 620");
@@ -163,12 +176,7 @@ namespace vrx
         std::string window = run("xdotool search --classname 'Sorvane_Sorvane/TessalyBloom'");
         window = window.substr(0, window.find('\n'));
         ASSERT_FALSE(window.empty());
-        pause(1500);
-        for (int i = 0; i < 3; ++i)
-        {
-            xdotool(window, "key space");
-            pause(700);
-        }
+        skipLogos(window, 0);
         pause(1500);
         xdotool(window, "type --delay 60 Ada");
         pause(500);
@@ -189,16 +197,15 @@ namespace vrx
         EXPECT_NE(std::string::npos, profile.find("Name=\"CurrentLevel\" Val=\"1\"")) << profile;
 
         // Second run: the player is known; the menu comes after the logos, and Exit and Yes end it.
+        const std::string first_log = test::readFile(log);
+        EXPECT_EQ(std::string::npos, first_log.find("Error")) << first_log;
+        EXPECT_EQ(std::string::npos, first_log.find("Can't")) << first_log;
+        std::remove(log.c_str());
         game = startGame();
         ASSERT_TRUE(waitForLogLine(log, "-*- Initialize main loop -*-", std::chrono::seconds(60)));
         window = run("xdotool search --classname 'Sorvane_Sorvane/TessalyBloom'");
         window = window.substr(0, window.find('\n'));
-        pause(1500);
-        for (int i = 0; i < 3; ++i)
-        {
-            xdotool(window, "key space");
-            pause(700);
-        }
+        skipLogos(window, 0);
         pause(2000);
         EXPECT_EQ(0, endWithExit(game, window)) << "Exit and Yes end the program";
         const std::string text = test::readFile(log);
