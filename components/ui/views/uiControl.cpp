@@ -356,7 +356,13 @@ namespace vrx
         }
         else if (m_multi_sprites || m_offset_mode)
         {
+            const sSpriteElement* before = m_sprites.data();
+            const size_t room = m_sprites.capacity();
             makeSprites(m_sprites, frame, 1.0f);
+            // Records that grew into new storage leave none of the old behind in the drawn list.
+            cSpriteManager* sprites = cSpriteManager::getSingletonPtr();
+            if (before && m_sprites.data() != before && sprites)
+                sprites->forgetSprites(before, before + room);
         }
         else
         {
