@@ -6,7 +6,6 @@
 // click goes on with the clock moving again; a close answered No lets the level go on.
 #include "AppDelegate.h"
 #include "Effects/FadeEffect.h"
-#include "FirstScreen.h"
 #include "Game.h"
 #include "GameFixture.h"
 #include "GameConfig.h"
@@ -43,12 +42,19 @@ namespace vrx::test
 {
     namespace
     {
+        bool startButtonArmed()
+        {
+            const cMainMenu* menu = cMainMenu::getSingletonPtr();
+            return menu && menu->isVisible() && menu->startButton()->getOnClick();
+        }
+
         class LevelOneWindowTest : public ::testing::Test
         {
         protected:
             void SetUp() override
             {
                 setenv("ALSOFT_DRIVERS", "null", 1);
+                withoutLogos(m_app);
                 m_app.delegate().onCreateComponents = [this] { m_game.createComponents(); };
                 m_app.delegate().onShutdownCall = [this] { m_game.onShutdown(); };
                 m_app.start();
@@ -144,6 +150,9 @@ namespace vrx::test
         xdotool("type --window W --delay 20 'Newcomer'");
         framesUntil([] { return cNewProfile::getSingleton().getNameEdit()->getText() == UTFString("Newcomer"); }, 60);
         click(cNewProfile::getSingleton().getOkButton()->getPosition());
+        // The main menu's Start.
+        framesUntil([] { return startButtonArmed(); }, 120);
+        click(cMainMenu::getSingleton().startButton()->getPosition());
 
         // The loading screen, until its button reads Continue; its click starts the level.
         framesUntil([] { return currentPreloader() && currentPreloader()->m_button->getOnClick(); }, 3000);
