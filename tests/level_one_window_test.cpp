@@ -48,18 +48,10 @@ namespace vrx::test
             return menu && menu->isVisible() && menu->startButton()->getOnClick();
         }
 
-        class LevelOneWindowTest : public ::testing::Test
+        // The game started as the shared fixture starts it; this test presses every button itself.
+        class LevelOneWindowTest : public GameFixture
         {
         protected:
-            void SetUp() override
-            {
-                setenv("ALSOFT_DRIVERS", "null", 1);
-                withoutLogos(m_app);
-                m_app.delegate().onCreateComponents = [this] { m_game.createComponents(); };
-                m_app.delegate().onShutdownCall = [this] { m_game.onShutdown(); };
-                m_app.start();
-            }
-
             // Frames of dt seconds until done holds, at most most of them; a failure names the
             // caller's line.
             void framesUntil(const std::function<Bool()>& done, int most = 900, Float dt = 1.0f / 30.0f,
@@ -120,9 +112,6 @@ namespace vrx::test
                 EXPECT_TRUE(m_app.frames(2, 0.0f));
                 return m_app.windowImage(name);
             }
-
-            TestApplication m_app;
-            cAppDelegate m_game;
         };
 
         // Pixels of the picture within 6 of the colour.
