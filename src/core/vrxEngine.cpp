@@ -259,6 +259,8 @@ namespace vrx
         if (!m_window)
             OGRE_EXCEPT(Ogre::Exception::ERR_INTERNAL_ERROR, "Can't create render window", kInitializeSource);
         cWindowEventUtilities::attachWindow(m_window, windowParams);
+        // A new window shows nothing until a frame is drawn into it.
+        cFrameChanges::mark();
 
         setWindowTitle(m_window, title);
         m_window->setDeactivateOnFocusChange(false);

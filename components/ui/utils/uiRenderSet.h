@@ -11,7 +11,8 @@
 
 namespace vrx
 {
-    // Deep ascending, equal depths by address, so a control with a larger Deep is drawn later.
+    // Deep ascending, equal depths in the order the controls were made, so a control with a larger
+    // Deep is drawn later.
     struct sRenderOrder
     {
         bool operator()(const cControl* a, const cControl* b) const;

@@ -1,6 +1,9 @@
 #include "uiUI.h"
 #include "ui/views/uiControl.h"
 
+#include <cstdint>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace vrx
@@ -9,45 +12,68 @@ namespace vrx
     {
         const size_t kFetchAhead = 6;
 
+        // A set of views walked once a frame in the order the views were made, not in the order of
+        // their addresses, which differs from run to run. The walk's order is kept under each
+        // view's serial, taken while the view is alive: a view deleted during a walk is never read.
         struct sProcessSet
         {
+            typedef std::pair<std::uint64_t, cView*> tKey;
+
             tViewSet views;
-            tViewSet pendingAdditions;
-            tViewSet pendingRemovals;
+            std::set<tKey> order;
+            std::set<tKey> pendingAdditions;
+            std::set<tKey> pendingRemovals;
             Bool iterating = false;
+
+            static tKey key(cView* view) { return tKey(view->getSerial(), view); }
+
+            void insert(const tKey& k)
+            {
+                if (views.insert(k.second).second)
+                    order.insert(k);
+            }
+
+            void erase(const tKey& k)
+            {
+                if (views.erase(k.second))
+                    order.erase(k);
+            }
 
             void add(cView* view)
             {
+                const tKey k = key(view);
                 if (iterating)
                 {
-                    pendingRemovals.erase(view);
-                    pendingAdditions.insert(view);
+                    pendingRemovals.erase(k);
+                    pendingAdditions.insert(k);
                 }
                 else
                 {
-                    views.insert(view);
+                    insert(k);
                 }
             }
 
             void remove(cView* view)
             {
+                const tKey k = key(view);
                 if (iterating)
                 {
-                    pendingAdditions.erase(view);
-                    pendingRemovals.insert(view);
+                    pendingAdditions.erase(k);
+                    pendingRemovals.insert(k);
                 }
                 else
                 {
-                    views.erase(view);
+                    erase(k);
                 }
             }
 
             void endPass()
             {
-                for (cView* view : pendingAdditions)
-                    views.insert(view);
-                for (cView* view : pendingRemovals)
-                    views.erase(view);
+                // Removals first: a view made during the walk may lie where a deleted one lay.
+                for (const tKey& k : pendingRemovals)
+                    erase(k);
+                for (const tKey& k : pendingAdditions)
+                    insert(k);
                 pendingAdditions.clear();
                 pendingRemovals.clear();
                 iterating = false;
@@ -59,9 +85,9 @@ namespace vrx
                 iterating = true;
                 try
                 {
-                    for (cView* view : views)
-                        if (!pendingRemovals.count(view))
-                            call(view);
+                    for (const tKey& k : order)
+                        if (!pendingRemovals.count(k))
+                            call(k.second);
                 }
                 catch (...)
                 {
@@ -89,7 +115,8 @@ namespace vrx
     {
         if (a->getDeep() != b->getDeep())
             return a->getDeep() < b->getDeep();
-        return a < b;
+        // Not by address: the same screen made again draws the same picture.
+        return a->getSerial() < b->getSerial();
     }
 
     void cUI::addToProcess(cView* view) { processSet().add(view); }

@@ -19,6 +19,12 @@ namespace vrx
 
     UInt cView::getLiveCount() { return liveViews(); }
 
+    std::uint64_t cView::nextSerial()
+    {
+        static std::uint64_t last = 0;
+        return ++last;
+    }
+
     cView::cView(cView* parent) : m_parent(parent)
     {
         VRX_TRY

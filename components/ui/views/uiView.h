@@ -6,6 +6,8 @@
 #include "ui/utils/uiPrerequisites.h"
 #include "vrxTypes.h"
 
+#include <cstdint>
+
 namespace vrx
 {
     enum eViewType
@@ -63,6 +65,10 @@ namespace vrx
         static Bool isValid(const cView* view) { return view != nullptr; }
         // Views built and not yet deleted, for finding views left behind.
         static UInt getLiveCount();
+        // Grows with every view made, copies included. Views that would otherwise come in the order
+        // of their addresses (drawn at one depth, processed in one frame) come in this order, so
+        // the same session plays and draws the same way every time.
+        std::uint64_t getSerial() const { return m_serial; }
 
         void show();
         void hide();
@@ -116,5 +122,9 @@ namespace vrx
         Bool m_absolute = false;
         Bool m_parent_absolute = true;
         Bool m_frozen = false;
+
+    private:
+        static std::uint64_t nextSerial();
+        const std::uint64_t m_serial = nextSerial();
     };
 }
