@@ -1,12 +1,20 @@
 // Which frames the running engine draws: every kind of change to what the window shows (a view
 // shown, hidden, moved, resized, re-coloured, re-textured or faded, a text changed, a sprite
 // animation, a particle effect, a 3D entity or a tween running, the window uncovered, resized or
-// switched to full screen) draws the next frame, and a frame without one draws nothing.
+// switched to full screen) draws the next frame, and a frame without one draws nothing; and a
+// player's session shows the same pictures, frame by frame, whether every frame is drawn or not.
+#include "AppDelegate.h"
 #include "DialogFixture.h"
+#include "Effects/FadeEffect.h"
+#include "Game.h"
+#include "GameFixture.h"
+#include "UI/Comics.h"
+#include "UI/YesNoExit.h"
 #include "Tweener/Action.h"
 #include "Tweener/ActionsController.h"
 #include "Tweener/TweenPositionsParam.h"
 #include "XmlText.h"
+#include "ui/dialogs/uiNewProfile.h"
 #include "ui/utils/uiUI.h"
 #include "ui/views/uiControl3d.h"
 #include "ui/views/uiPicture.h"
@@ -18,11 +26,19 @@
 #include "vrxXmlResource.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #undef Bool
 #undef Status
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iostream>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace vrx::test
@@ -56,7 +72,7 @@ namespace vrx::test
 
             void TearDown() override
             {
-                cFrameChanges::setDrawEveryFrame(true);
+                cFrameChanges::setDrawEveryFrame(false);
                 DialogFixture::TearDown();
             }
 
@@ -193,5 +209,210 @@ namespace vrx::test
                 EXPECT_TRUE(m_app.frames(1));
         }
     }
-}
 
+    namespace
+    {
+        // What the window showed after each frame of a run, and the step of the session it belonged to.
+        struct sShownFrames
+        {
+            std::vector<std::uint64_t> pictures;
+            std::vector<std::string> steps;
+            std::vector<Bool> drawn;
+            // Whether the window had another size than after the frame before.
+            std::vector<Bool> resized;
+            // Whether the session was played to its end.
+            bool finished = false;
+        };
+
+        // The window's pixels as the X server holds them, that is as the player sees them, hashed;
+        // kept whole in picture when one is given.
+        std::uint64_t shownPicture(Ogre::RenderWindow* render_window, std::vector<char>* picture = nullptr,
+                                   std::pair<int, int>* window_size = nullptr)
+        {
+            Display* gl_display = nullptr;
+            render_window->getCustomAttribute("DISPLAY", &gl_display);
+            const sNativeWindow window = nativeWindow(render_window);
+            Display* display = static_cast<Display*>(window.display);
+            // The last frame's pixels may still be on their way to the server.
+            if (gl_display)
+                XSync(gl_display, False);
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(display, window.handle, &attributes))
+                return 0;
+            if (window_size)
+                *window_size = std::make_pair(attributes.width, attributes.height);
+            XImage* image = XGetImage(display, window.handle, 0, 0, static_cast<unsigned>(attributes.width),
+                                      static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+            if (!image)
+                return 0;
+            const size_t size = static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(image->height);
+            std::uint64_t hash = 1469598103934665603ull ^ static_cast<std::uint64_t>(attributes.width) << 32 ^
+                                 static_cast<std::uint64_t>(attributes.height);
+            for (size_t i = 0; i < size; ++i)
+                hash = (hash ^ static_cast<unsigned char>(image->data[i])) * 1099511628211ull;
+            if (picture)
+                picture->assign(image->data, image->data + size);
+            XDestroyImage(image);
+            return hash;
+        }
+
+        // Plays the same session as a new player: the name typed into the first screen's dialog
+        // and confirmed, the story's opening with its turning windmill skipped, level 1 with its
+        // traffic and its first tip fading in, the level paused under the exit question and
+        // resumed by No, the window to full screen and back with Alt+Enter. Every frame runs as
+        // long and the generator starts from the same seed, so two runs differ only in what they
+        // draw. compare_with: the pictures of an earlier run, frame by frame; the first frame that
+        // shows something else is written to a picture file and the run stops there.
+        sShownFrames playSession(Bool every_frame, const sShownFrames* compare_with = nullptr)
+        {
+            setenv("ALSOFT_DRIVERS", "null", 1);
+            cFrameChanges::setDrawEveryFrame(every_frame);
+            sShownFrames shown;
+            cAppDelegate game;
+            TestApplication app;
+            withoutLogos(app);
+            app.delegate().onCreateComponents = [&game] {
+                seedRandom(37);
+                game.createComponents();
+            };
+            app.delegate().onShutdownCall = [&game] { game.onShutdown(); };
+            app.start();
+            std::string step = "start";
+            bool differs = false;
+            std::pair<int, int> last_size;
+            // One frame, and what the window shows after it.
+            auto frame = [&]() -> bool {
+                const std::uint64_t drawn_before = cFrameChanges::drawnFrames();
+                if (differs || !app.frames(1))
+                    return false;
+                std::vector<char> picture;
+                const size_t index = shown.pictures.size();
+                const bool checked = compare_with && index < compare_with->pictures.size();
+                std::pair<int, int> size;
+                shown.pictures.push_back(
+                    shownPicture(cEngine::getSingleton().getRenderWindow(), checked ? &picture : nullptr, &size));
+                shown.steps.push_back(step);
+                shown.drawn.push_back(cFrameChanges::drawnFrames() != drawn_before);
+                shown.resized.push_back(index > 0 && size != last_size);
+                last_size = size;
+                // In the frame the window takes its new size, what it shows is the X server's, not
+                // the game's: a frame drawn then is black. From the next frame on the two agree.
+                const bool transitional = checked && compare_with->resized[index];
+                if (checked && !transitional && compare_with->pictures[index] != shown.pictures.back())
+                {
+                    differs = true;
+                    const std::string file = std::string(VRX_TEST_BINARY_DIR) + "/FrameSkipping." + std::to_string(index) + ".rgbx";
+                    std::ofstream(file, std::ios::binary).write(picture.data(), static_cast<std::streamsize>(picture.size()));
+                    ADD_FAILURE() << "frame " << index << " (" << step << ", " << (shown.drawn.back() ? "drawn" : "not drawn")
+                                  << ") shows another picture than when every frame is drawn: " << file;
+                }
+                return true;
+            };
+            // Frames until done holds; a step that never gets there fails the run.
+            auto framesUntil = [&](const std::function<bool()>& done, int most) {
+                for (int i = 0; i < most && !done(); ++i)
+                    if (!frame())
+                        return false;
+                if (!done())
+                    ADD_FAILURE() << "the session never got past: " << step;
+                return done();
+            };
+            auto frames = [&](int count) {
+                for (int i = 0; i < count; ++i)
+                    if (!frame())
+                        return false;
+                return true;
+            };
+            auto xdotool = [&](const std::string& arguments) {
+                EXPECT_TRUE(app.xdotool(arguments)) << arguments;
+            };
+            // The pointer moves onto the button in a frame of its own, so that it hovers first.
+            auto click = [&](const cControl* button) {
+                const Vector2& at = button->getPosition();
+                xdotool("mousemove --window W " + std::to_string(static_cast<int>(at.x)) + " " +
+                        std::to_string(static_cast<int>(at.y)));
+                if (!frames(5))
+                    return false;
+                xdotool("click --window W 1");
+                return true;
+            };
+
+            step = "the name dialog fades in";
+            if (!framesUntil([] { return cNewProfile::getSingletonPtr() != nullptr; }, 60) || !frames(30))
+                return shown;
+            step = "a name typed into the dialog, its caret blinking";
+            xdotool("type --window W --delay 5 Ada");
+            if (!framesUntil([] { return cNewProfile::getSingleton().getName() == UTFString("Ada"); }, 30) || !frames(40))
+                return shown;
+            step = "the name confirmed";
+            if (!click(cNewProfile::getSingleton().getOkButton()) ||
+                !framesUntil([] { return cProfile::getSingletonPtr() != nullptr; }, 30))
+                return shown;
+            step = "the main menu fades in";
+            if (!framesUntil([] { return cMainMenu::getSingletonPtr() && cMainMenu::getSingleton().isVisible() &&
+                                         cMainMenu::getSingleton().startButton()->getOnClick(); },
+                             120) ||
+                !click(cMainMenu::getSingleton().startButton()))
+                return shown;
+            step = "the loading screen";
+            if (!framesUntil([] { return currentPreloader() && !currentPreloader()->isLoading() &&
+                                         currentPreloader()->m_button->isEnabled(); },
+                             600) ||
+                !click(currentPreloader()->m_button))
+                return shown;
+            step = "the story plays, its windmill turning";
+            if (!framesUntil([] { return cComics::getSingletonPtr() && cComics::getSingleton().isVisible() &&
+                                         cComics::getSingleton().getCover()->isFinished(); },
+                             300) ||
+                !frames(30))
+                return shown;
+            step = "the story skipped";
+            if (!click(cComics::getSingleton().getSkipButton()) ||
+                !framesUntil([] { return cComics::getSingletonPtr() == nullptr && cGame::getSingletonPtr() &&
+                                         cGame::getSingleton().m_game_state == PLAYING; },
+                             300))
+                return shown;
+            step = "level 1 with traffic, its first tip fading in";
+            if (!frames(90))
+                return shown;
+            step = "the level paused under the exit question";
+            game.onClose();
+            if (!frames(45))
+                return shown;
+            step = "No resumes the level";
+            cYesNoExit* question = nullptr;
+            for (cView* view : cUI::getProcessSet())
+                if (cYesNoExit* box = dynamic_cast<cYesNoExit*>(view))
+                    question = box;
+            EXPECT_NE(nullptr, question);
+            if (!question || !click(question->noButton()) ||
+                !framesUntil([] { return cGame::getSingleton().m_active; }, 30) || !frames(45))
+                return shown;
+            step = "full screen";
+            xdotool("key --window W alt+Return");
+            if (!frames(30))
+                return shown;
+            step = "back to a window";
+            xdotool("key --window W alt+Return");
+            if (frames(30))
+                shown.finished = true;
+            return shown;
+        }
+    }
+
+    // Pixels never go stale: a session gives the same pictures, frame by frame, whether every frame
+    // is drawn or only the frames in which something the window shows changed.
+    TEST(FrameSkipping, ASessionShowsTheSamePicturesWhenOnlyChangedFramesAreDrawn)
+    {
+        const sShownFrames every_frame = playSession(true);
+        cFrameChanges::setDrawEveryFrame(false);
+        ASSERT_FALSE(::testing::Test::HasFailure());
+        ASSERT_TRUE(every_frame.finished);
+        const sShownFrames changed_only = playSession(false, &every_frame);
+        EXPECT_TRUE(changed_only.finished);
+        EXPECT_EQ(every_frame.pictures.size(), changed_only.pictures.size());
+        const size_t skipped = static_cast<size_t>(std::count(changed_only.drawn.begin(), changed_only.drawn.end(), false));
+        EXPECT_LT(0u, skipped) << "the still screens draw nothing";
+        std::cout << skipped << " of " << changed_only.drawn.size() << " frames not drawn\n";
+    }
+}

@@ -25,8 +25,8 @@ namespace vrx
             return draw;
         }
 
-        // Draws every frame, marked or not, while on (to compare the two ways, or to measure). On
-        // until a scripted run shows the skipping gives the same pictures as drawing every frame.
+        // Draws every frame, marked or not, while on (to compare the two ways, or to measure). Off
+        // by default: a session shows the same pictures either way (its window test plays one).
         static void setDrawEveryFrame(Bool on) { s_every_frame = on; }
         static Bool isDrawingEveryFrame() { return s_every_frame; }
 
@@ -40,6 +40,6 @@ namespace vrx
         static inline std::uint64_t s_marks_drawn = 0;
         static inline std::uint64_t s_drawn = 0;
         static inline std::uint64_t s_skipped = 0;
-        static inline Bool s_every_frame = true;
+        static inline Bool s_every_frame = false;
     };
 }
