@@ -46,7 +46,8 @@ namespace
     const int kUnits = 400;
     // 3000 unless the command line gives another number (a small run checks that the tool runs).
     int g_frames = 3000;
-    // Runs of each after-change step whose median is told: 21, or 3 in a small run.
+    // Runs of each after-change step whose median is told: 21; a small run (a number of frames
+    // given) leaves the after-change table out.
     int g_repeats = 21;
     const float kFrame = 1.0f / 60.0f;
     const double kBudget = 1000.0 / 60.0;
@@ -352,6 +353,9 @@ int main(int argc, char** argv)
         game.reset();
         vrx::cScavenger::freeAll();
 
+        // A small run stops here: taking down each level of the table costs minutes.
+        if (g_repeats < 21)
+            return;
         const std::vector<sAfterChange> steps = {
             {"whole update", [](cGame& g) { g.onActionFinished(); }},
             {"power", [](cGame& g) { g.checkPowerBalance(); }},
