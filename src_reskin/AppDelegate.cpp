@@ -6,6 +6,8 @@
 #include "GameConfig.h"
 #include "GameSounds.h"
 #include "Menus/FadeScreen.h"
+#include "UI/Comics.h"
+#include "UI/Preloader.h"
 #include "UI/WindowModeWatcher.h"
 #include "UI/YesNoExit.h"
 #include "ui/utils/uiComponentUI.h"
@@ -46,7 +48,8 @@ namespace vrx
             if (game && !tutorial->getPausedByTip())
                 game->setPause(pause);
         }
-        // The comics player pauses here once it exists.
+        else if (cComics* comics = cComics::getSingletonPtr(); comics && m_current_screen == comics)
+            comics->setPause(pause);
         else if (pause)
             m_current_screen->disable();
         else
@@ -123,6 +126,8 @@ namespace vrx
         // The menus are discarded here once they exist. A level still running (the game stopped by
         // a signal) goes before the sounds and the interface it uses.
         delete cFirstScreen::getSingletonPtr();
+        // A level still loading leaves its loading screen as the current screen.
+        delete dynamic_cast<cPreloader*>(m_current_screen);
         delete cGame::getSingletonPtr();
         m_current_screen = nullptr;
         delete cTutorialManager::getSingletonPtr();
@@ -188,6 +193,12 @@ namespace vrx
         packs->push_back("Data.pack");
         packs->push_back("Sounds.pack");
         return packs;
+    }
+
+    const UTFString& cAppDelegate::getVersionText()
+    {
+        static const UTFString version(TESSALY_VERSION);
+        return version;
     }
 
     const String& cAppDelegate::getSharedFolder()

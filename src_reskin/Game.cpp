@@ -10,8 +10,11 @@
 #include "SaveRecord.h"
 #include "Tips/TooltipManager.h"
 #include "Tutorial/TutorialManager.h"
+#include "UI/Brief.h"
+#include "UI/Comics.h"
 #include "UI/IconTextExt.h"
 #include "UI/LevelUI.h"
+#include "UI/Preloader.h"
 #include "UI/ToolPanel.h"
 #include "UI/UIButton.h"
 #include "UI/UnitProgress.h"
@@ -19,6 +22,7 @@
 #include "Units/Unit.h"
 #include "Units/UnitType.h"
 #include "Units/UnitsConfig.h"
+#include "ui/utils/uiScavenger.h"
 #include "ui/views/uiMultilineText.h"
 #include "ui/views/uiPicture.h"
 #include "ui/views/uiPyroEffect.h"
@@ -81,7 +85,7 @@ namespace
     }
 }
 
-cGame::cGame(const sLevelInfo& lvl_info) : vrx::cAlphaBack(nullptr), m_pause_text(this)
+cGame::cGame(const sLevelInfo& lvl_info, cPreloader* preloader) : vrx::cAlphaBack(nullptr), m_pause_text(this)
 {
     try
     {
@@ -104,6 +108,7 @@ cGame::cGame(const sLevelInfo& lvl_info) : vrx::cAlphaBack(nullptr), m_pause_tex
         m_flare_effect = new vrx::cPyroEffect(this, "");
         m_money_effect = new vrx::cPyroEffect(this, "");
         m_pause_pic = new vrx::cPicture(nullptr);
+        m_brief = new cBrief();
         m_eco_side_effect_icon = new cIconTextExt(this);
         m_ppl_side_effect_icon = new cIconTextExt(this);
         m_diag_text = new vrx::cMultilineText(this);
@@ -136,8 +141,19 @@ cGame::cGame(const sLevelInfo& lvl_info) : vrx::cAlphaBack(nullptr), m_pause_tex
         if (m_level_info.m_continue)
             load();
 
-        if (vrx::cProfile::getSingletonPtr())
-            m_comics_seen = vrx::cProfile::getIntProperty("comics" + std::to_string(m_comics));
+        // A continued level counts its comics as seen.
+        const vrx::String comics_key = "comics" + std::to_string(m_comics);
+        if (m_level_info.m_continue)
+            m_comics_seen = 1;
+        else if (vrx::cProfile::getSingletonPtr() && vrx::cProfile::hasIntProperty(comics_key))
+            m_comics_seen = vrx::cProfile::getIntProperty(comics_key);
+        // An unseen comics loads before the level, which its starter registers next, and the end
+        // of its loading starts the level.
+        if (preloader && m_comics != 0 && m_comics_seen == 0)
+        {
+            cComics* comics = cComics::getSingletonPtr();
+            preloader->addLoadable(comics ? comics : new cComics(m_comics));
+        }
         m_load_step = 0;
         m_unit_index = 0;
     }
@@ -146,6 +162,7 @@ cGame::cGame(const sLevelInfo& lvl_info) : vrx::cAlphaBack(nullptr), m_pause_tex
         // The views without a parent are the level's to free while it is not built.
         delete m_pause_pic;
         m_pause_pic = nullptr;
+        discardBrief();
         forgetLevelUI();
         vrx::rethrowWithSignature("cGame::cGame()");
     }
@@ -170,7 +187,10 @@ cGame::~cGame()
     // The tips go first: the tool tips hanging on the level's buttons leave them on the way.
     delete m_tooltip_manager;
     m_tooltip_manager = nullptr;
+    // A comics of this level that has not ended goes with it.
+    delete cComics::getSingletonPtr();
     delete m_pause_pic;
+    discardBrief();
     forgetLevelUI();
     VRX_CATCH("cGame::~cGame()")
 }
@@ -260,6 +280,20 @@ void cGame::forgetLevelUI()
     m_level_ui = nullptr;
 }
 
+void cGame::discardBrief()
+{
+    VRX_TRY
+    // Nothing shows the briefing during play, so it would stay behind the level; it goes with it.
+    cBrief* brief = m_brief;
+    m_brief = nullptr;
+    if (!brief)
+        return;
+    brief->hide();
+    brief->disable();
+    vrx::cScavenger::discard(brief);
+    VRX_CATCH("void cGame::discardBrief()")
+}
+
 void cGame::loadPrototype(vrx::iXml* xml_doc, const String& tag, vrx::cView* view)
 {
     vrx::iXml* child = nullptr;
@@ -332,6 +366,8 @@ vrx::Bool cGame::processLoad()
     case 6:
         // The brief's pages. A new level removes any save of the profile; a continued one keeps
         // its save until it is played again, so that quitting during its opening loses nothing.
+        if (m_brief)
+            m_brief->loadText(m_level_xml);
         if (m_save_stream)
             loadSavedActions();
         else

@@ -1,14 +1,16 @@
 // The game's delegate under a running engine with the game's data: its first screen asks a new
-// player's name and opens level 1 a step a frame; closing the window pauses the level under the exit
-// question over the dimming layer, a second close adds no second question, No and Escape resume the
-// level, Yes ends the level and the main loop (saving a level being played, which the next start
+// player's name and opens level 1 through the loading screen; closing the window pauses the level
+// under the exit question over the dimming layer, a second close adds no second question, No and
+// Escape resume the level, Yes ends the level and the main loop (saving a level being played, which the next start
 // continues; a level not yet played leaves no save); shutdown takes the game's objects down.
 #include "AppDelegate.h"
 #include "FirstScreen.h"
+#include "GameFixture.h"
 #include "Game.h"
 #include "LevelSave.h"
 #include "Menus/FadeScreen.h"
 #include "TestApplication.h"
+#include "UI/Comics.h"
 #include "Tutorial/BriefTip.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/YesNoExit.h"
@@ -30,25 +32,9 @@ namespace vrx::test
 {
     namespace
     {
-        class GameDelegateTest : public ::testing::Test
+        class GameDelegateTest : public GameFixture
         {
         protected:
-            void SetUp() override
-            {
-                setenv("ALSOFT_DRIVERS", "null", 1);
-                m_app.delegate().onCreateComponents = [this] { m_game.createComponents(); };
-                m_app.delegate().onShutdownCall = [this] { m_game.onShutdown(); };
-                m_app.start();
-            }
-
-            Bool framesUntil(const std::function<Bool()>& condition, int most = 600)
-            {
-                for (int i = 0; i < most && !condition(); ++i)
-                    if (!m_app.frames(1))
-                        return false;
-                return condition();
-            }
-
             static int exitQuestions()
             {
                 int n = 0;
@@ -63,10 +49,14 @@ namespace vrx::test
                         return box;
                 return nullptr;
             }
-
-            TestApplication m_app;
-            cAppDelegate m_game;
         };
+
+        // A player to whom level 1 opens at once.
+        void newPlayerWhoSawTheComics()
+        {
+            new cProfile(UTFString("Tester"));
+            cProfile::setIntProperty("comics1", 1);
+        }
     }
 
     TEST_F(GameDelegateTest, AFirstStartAsksANameThenLevelOneIsPlayed)
@@ -83,6 +73,10 @@ namespace vrx::test
         ASSERT_NE(nullptr, cProfile::getSingletonPtr());
         EXPECT_FALSE(cFadeScreen::getSingleton().isOwnVisible());
 
+        // A new player meets the story first.
+        ASSERT_TRUE(framesUntil([] { return cComics::getSingletonPtr() && cComics::getSingleton().isVisible(); }));
+        EXPECT_EQ(cComics::getSingletonPtr(), m_game.getCurrentScreen());
+        cComics::onSkipButton(cComics::getSingleton().getSkipButton());
         ASSERT_TRUE(framesUntil([] { return cGame::getSingletonPtr() && cGame::getSingleton().m_game_state == PLAYING; }));
         EXPECT_EQ(1, cGame::getSingleton().m_level_num);
         EXPECT_FALSE(cGame::getSingleton().m_cells.empty());
@@ -99,7 +93,7 @@ namespace vrx::test
 
     TEST_F(GameDelegateTest, ClosingAsksAndOnlyYesEndsTheGame)
     {
-        new cProfile(UTFString("Tester"));
+        newPlayerWhoSawTheComics();
         ASSERT_TRUE(framesUntil([] { return cGame::getSingletonPtr() && cGame::getSingleton().m_game_state == PLAYING; }));
         cGame& level = cGame::getSingleton();
         ASSERT_TRUE(level.m_active);
@@ -156,9 +150,12 @@ namespace vrx::test
         std::unique_ptr<TestApplication> app(new TestApplication());
         run(*app);
         app->start();
-        new cProfile(UTFString("Tester"));
+        newPlayerWhoSawTheComics();
         for (int i = 0; i < 600 && !playing(); ++i)
+        {
+            continueWhenLoaded();
             ASSERT_TRUE(app->frames(1));
+        }
         ASSERT_TRUE(playing());
         ASSERT_TRUE(app->frames(30));
         const Float played = cGame::getSingleton().m_level_time;
@@ -183,7 +180,10 @@ namespace vrx::test
                                   "Profiles' && rm -rf '" + kept + "'").c_str()));
         app->start();
         for (int i = 0; i < 600 && !playing(); ++i)
+        {
+            continueWhenLoaded();
             ASSERT_TRUE(app->frames(1));
+        }
         ASSERT_TRUE(playing());
         EXPECT_TRUE(cGame::getSingleton().m_continued) << "the next start continues the saved level";
         EXPECT_GE(cGame::getSingleton().m_level_time, played);
@@ -193,7 +193,7 @@ namespace vrx::test
 
     TEST_F(GameDelegateTest, YesBeforeTheLevelIsPlayedSavesNothing)
     {
-        new cProfile(UTFString("Tester"));
+        newPlayerWhoSawTheComics();
         ASSERT_TRUE(framesUntil([] { return cGame::getSingletonPtr() != nullptr; }, 5));
         ASSERT_LT(cGame::getSingleton().m_game_state, PLAYING);
         m_game.onClose();

@@ -9,6 +9,17 @@
 
 namespace vrx
 {
+    namespace
+    {
+        UInt& liveViews()
+        {
+            static UInt count = 0;
+            return count;
+        }
+    }
+
+    UInt cView::getLiveCount() { return liveViews(); }
+
     cView::cView(cView* parent) : m_parent(parent)
     {
         VRX_TRY
@@ -19,6 +30,7 @@ namespace vrx
             m_parent_enabled = m_parent->m_enabled && m_parent->m_parent_enabled;
             m_parent_absolute = m_parent->m_absolute && m_parent->m_parent_absolute;
         }
+        ++liveViews();
         VRX_CATCH("cView::cView(cView *parent)")
     }
 
@@ -36,11 +48,13 @@ namespace vrx
             cUI::addToProcess(this);
         if (isAbsoluteEnabled())
             cUI::addToAbsoluteProcess(this);
+        ++liveViews();
         VRX_CATCH("cView::cView(const cView &prototype)")
     }
 
     cView::~cView()
     {
+        --liveViews();
         cUI::getTransparenty().erase(this);
         while (!m_children.empty())
             delete *m_children.begin();
