@@ -1,11 +1,14 @@
 // Files in the per-user folder override the game's data under the same name, so one stray file
 // there is read at every start. Each XML file the game ships is placed there empty and cut in half:
-// every start still reaches level 1 (or, when the level itself cannot be had, its first screen),
-// and the log names the file when the start read it.
+// every start of a new player still reaches level 1 past its loading screen and its comics (or,
+// when the level itself cannot be had, its first screen), and the log names the file when the
+// start read it.
 #include "AppDelegate.h"
 #include "FirstScreen.h"
 #include "Game.h"
+#include "GameFixture.h"
 #include "TestApplication.h"
+#include "UI/Comics.h"
 #include "vrxProfile.h"
 #include "vrxXmlManager.h"
 #include "vrxXmlResource.h"
@@ -108,7 +111,12 @@ namespace vrx::test
             new cProfile(UTFString("Tester"));
         auto played = [] { return cGame::getSingletonPtr() && cGame::getSingleton().m_game_state >= READY; };
         for (int i = 0; i < 900 && !played(); ++i)
+        {
+            continueWhenLoaded();
+            if (cComics::getSingletonPtr() && cComics::getSingleton().isVisible())
+                cComics::onSkipButton(cComics::getSingleton().getSkipButton());
             ASSERT_TRUE(app.frames(1)) << app.readLog();
+        }
         const bool onFirstScreen = cFirstScreen::getSingletonPtr() != nullptr;
         EXPECT_TRUE(played() || onFirstScreen) << app.readLog();
         // A few more frames of the level, or of the screen that waits.
