@@ -1,14 +1,15 @@
 // Files in the per-user folder override the game's data under the same name, so one stray file
 // there is read at every start. Each XML file the game ships is placed there empty and cut in half:
-// every start of a new player still reaches level 1 past its loading screen and its comics (or,
-// when the level itself cannot be had, its first screen), and the log names the file when the
-// start read it.
+// every start of a new player still reaches level 1 past the logos, the main menu's Start, the
+// loading screen and the comics (or, when the level itself cannot be had, the logos or the menu),
+// and the log names the file when the start read it.
 #include "AppDelegate.h"
-#include "FirstScreen.h"
 #include "Game.h"
 #include "GameFixture.h"
 #include "TestApplication.h"
 #include "UI/Comics.h"
+#include "UI/MainMenu.h"
+#include "UI/Preload.h"
 #include "vrxProfile.h"
 #include "vrxXmlManager.h"
 #include "vrxXmlResource.h"
@@ -88,7 +89,7 @@ namespace vrx::test
         };
     }
 
-    TEST_P(DamagedData, TheGameStillReachesLevelOneOrItsFirstScreenAndNamesTheFile)
+    TEST_P(DamagedData, TheGameStillReachesLevelOneOrTheMenuAndNamesTheFile)
     {
         const sDamage& damage = GetParam();
         setenv("ALSOFT_DRIVERS", "null", 1);
@@ -96,6 +97,8 @@ namespace vrx::test
         cAppDelegate game;
         app.delegate().onCreateComponents = [&game] { game.createComponents(); };
         app.delegate().onShutdownCall = [&game] { game.onShutdown(); };
+        // The logos are left out, unless the damaged files are the constants that leave them out.
+        withoutLogos(app);
         for (const std::string& file : damage.files)
         {
             std::ifstream in(shippedFolder() + file, std::ios::binary);
@@ -112,12 +115,16 @@ namespace vrx::test
         auto played = [] { return cGame::getSingletonPtr() && cGame::getSingleton().m_game_state >= READY; };
         for (int i = 0; i < 900 && !played(); ++i)
         {
+            if (cPreload* logos = cPreload::getSingletonPtr())
+                cPreload::onAnyKey(logos, OIS::KeyEvent(nullptr, OIS::KC_SPACE, ' '));
+            startWhenOffered();
             continueWhenLoaded();
             if (cComics::getSingletonPtr() && cComics::getSingleton().isVisible())
                 cComics::onSkipButton(cComics::getSingleton().getSkipButton());
             ASSERT_TRUE(app.frames(1)) << app.readLog();
         }
-        const bool onFirstScreen = cFirstScreen::getSingletonPtr() != nullptr;
+        cView* screen = game.getCurrentScreen();
+        const bool onFirstScreen = screen && (screen == cPreload::getSingletonPtr() || screen == cMainMenu::getSingletonPtr());
         EXPECT_TRUE(played() || onFirstScreen) << app.readLog();
         // A few more frames of the level, or of the screen that waits.
         ASSERT_TRUE(app.frames(30)) << app.readLog();
