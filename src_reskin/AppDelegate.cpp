@@ -1,6 +1,5 @@
 #include "AppDelegate.h"
 #include "Awards/AwardManager.h"
-#include "FirstScreen.h"
 #include "Game.h"
 #include "Tutorial/BriefTip.h"
 #include "Tutorial/TutorialManager.h"
@@ -8,9 +7,12 @@
 #include "GameSounds.h"
 #include "Menus/FadeScreen.h"
 #include "UI/Comics.h"
+#include "UI/MainMenu.h"
+#include "UI/Preload.h"
 #include "UI/Preloader.h"
 #include "UI/WindowModeWatcher.h"
 #include "UI/YesNoExit.h"
+#include "ui/dialogs/uiNewProfile.h"
 #include "ui/utils/uiComponentUI.h"
 #include "ui/utils/uiScavenger.h"
 #include "vrxApplication.h"
@@ -19,6 +21,8 @@
 #include "vrxLog.h"
 #include "vrxProfile.h"
 #include "vrxSoundManager.h"
+
+#include <initializer_list>
 
 namespace vrx
 {
@@ -30,7 +34,7 @@ namespace vrx
         cEngine::getSingleton().registerListener(new cWindowModeWatcher());
         new cGameSounds();
         (new cFadeScreen())->hide();
-        m_current_screen = new cFirstScreen();
+        m_current_screen = new cPreload();
         VRX_CATCH("void cAppDelegate::createComponents()")
     }
 
@@ -40,16 +44,14 @@ namespace vrx
             return;
         cGame* game = cGame::getSingletonPtr();
         cTutorialManager* tutorial = cTutorialManager::getSingletonPtr();
+        cComics* comics = cComics::getSingletonPtr();
+        // A tip window over the level: the level pauses with it, unless the tip holds a pause of
+        // its own; the window itself takes no click under the question.
+        if (tutorial && m_current_screen == tutorial->window() && game && !tutorial->getPausedByTip())
+            game->setPause(pause);
         if (game && m_current_screen == game)
             game->setPause(pause);
-        // A tip window over the level: the level pauses with it, unless the tip holds a pause of
-        // its own.
-        else if (tutorial && m_current_screen == tutorial->window())
-        {
-            if (game && !tutorial->getPausedByTip())
-                game->setPause(pause);
-        }
-        else if (cComics* comics = cComics::getSingletonPtr(); comics && m_current_screen == comics)
+        else if (comics && m_current_screen == comics)
             comics->setPause(pause);
         else if (pause)
             m_current_screen->disable();
@@ -115,6 +117,12 @@ namespace vrx
         VRX_CATCH("void onExitDecline(cView* _yesno)")
     }
 
+    void cAppDelegate::makeCurrent(cView* screen)
+    {
+        if (cAppDelegate* delegate = getSingletonPtr())
+            delegate->m_current_screen = screen;
+    }
+
     void cAppDelegate::forgetScreen(cView* screen)
     {
         if (m_current_screen == screen)
@@ -124,9 +132,12 @@ namespace vrx
     void cAppDelegate::onShutdown()
     {
         VRX_TRY
-        // The menus are discarded here once they exist. A level still running (the game stopped by
-        // a signal) goes before the sounds and the interface it uses.
-        delete cFirstScreen::getSingletonPtr();
+        // The first screen and the menu go with the scavenger's other views. A level still running
+        // (the game stopped by a signal) goes before the sounds and the interface it uses.
+        for (cView* screen : std::initializer_list<cView*>{cPreload::getSingletonPtr(), cMainMenu::getSingletonPtr(),
+                                                            cNewProfile::getSingletonPtr()})
+            if (screen && !cScavenger::isInGarbage(screen))
+                cScavenger::discard(screen);
         // A level still loading leaves its loading screen as the current screen.
         delete dynamic_cast<cPreloader*>(m_current_screen);
         delete cGame::getSingletonPtr();

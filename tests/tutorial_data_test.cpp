@@ -10,7 +10,11 @@
 #include <OgreResourceGroupManager.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <regex>
+#include <sstream>
 #include <string>
 
 namespace vrx::test
@@ -105,6 +109,32 @@ namespace vrx::test
             EXPECT_FALSE(tutorial().tipData(tip).m_text.empty()) << tip;
     }
 
+    // A building is clicked in the build menu and then clicked onto a lot: no text the player reads
+    // (tips, goal descriptions, briefings, loading hints) tells them to drag it.
+    TEST(ShippedTexts, NoneTellsThePlayerToDrag)
+    {
+        const std::filesystem::path data = std::filesystem::path(VRX_TEST_SOURCE_DIR) / "data" / "game";
+        std::vector<std::filesystem::path> files = {data / "Tutorial" / "Tutorial.xml", data / "UI" / "Preloader.xml"};
+        for (const auto& entry : std::filesystem::directory_iterator(data / "Levels"))
+            if (entry.path().extension() == ".level")
+                files.push_back(entry.path());
+        ASSERT_LT(files.size(), 100u);
+        // Element texts and the values of the attributes that hold words.
+        const std::regex texts(R"re(>([^<]*)<|(?:descr|title|text|Title|Text)\s*=\s*(?:'([^']*)'|"([^"]*)"))re");
+        const std::regex drag(R"(\bdrag)", std::regex::icase);
+        for (const auto& file : files)
+        {
+            std::ifstream in(file);
+            ASSERT_TRUE(in) << file;
+            std::stringstream whole;
+            whole << in.rdbuf();
+            const std::string content = whole.str();
+            for (std::sregex_iterator it(content.begin(), content.end(), texts), end; it != end; ++it)
+                for (size_t group = 1; group < it->size(); ++group)
+                    EXPECT_FALSE(std::regex_search((*it)[group].str(), drag)) << file << ": " << (*it)[group].str();
+        }
+    }
+
     TEST_F(ShippedTutorial, TheOpeningTipsComeInTheirOrderAndTheGhostsStandOnFreeLots)
     {
         for (Int tip : {1, 2, 3})
@@ -123,5 +153,61 @@ namespace vrx::test
         }
         for (const char* name : {"Tutorial/card.png", "Tutorial/arrow.png", "Tutorial/ok.png", "Tutorial/check.png"})
             EXPECT_TRUE(iResourceManager::getSingleton().resourceExists(name, "GameData")) << name;
+    }
+    // A tip that points at a figure of the parameter panel comes on a level that shows that figure,
+    // the tip that brings a figure in on the very level it first shows; a tip that points at a
+    // building's button comes once that building is open.
+    TEST_F(ShippedTutorial, EveryTipComesWhereWhatItPointsAtIsShown)
+    {
+        XmlResourcePtr config = iResourceManager::getSingleton().getXml("GameConfig.xml");
+        const auto shownFrom = [&](const char* key) {
+            Int level = -1;
+            parseValue(level, config->getXml()->getAttribute(key));
+            return level;
+        };
+        const struct
+        {
+            Int tip;
+            const char* figure;
+            Bool brings_it;
+        } figures[] = {{6, "show_eco_param_lvl", true},     {16, "show_worker_param_lvl", true},
+                       {17, "show_worker_param_lvl", false}, {19, "show_ppl_param_lvl", true},
+                       {20, "show_power_param_lvl", true}};
+        for (const auto& f : figures)
+        {
+            SCOPED_TRACE("tip " + std::to_string(f.tip) + ", " + f.figure);
+            const Int tip_level = tutorial().tipData(f.tip).m_level;
+            ASSERT_LE(1, shownFrom(f.figure));
+            if (f.brings_it)
+                EXPECT_EQ(tip_level, shownFrom(f.figure));
+            else
+                EXPECT_LE(shownFrom(f.figure), tip_level);
+        }
+
+        XmlResourcePtr units = iResourceManager::getSingleton().getXml("Units/Units.xml");
+        const auto openFrom = [&](const String& type) {
+            tXmlList list;
+            units->getXml()->getChildren("Unit", list);
+            for (iXml* unit : list)
+            {
+                iXml *upgrades = nullptr, *level = nullptr, *plan = nullptr;
+                if (unit->getAttribute("Name") != type || !unit->getChild("Upgrades", upgrades) ||
+                    !upgrades->getChild("Level", level))
+                    continue;
+                Int open = 0;
+                if (level->getChild("Plan", plan))
+                    parseValue(open, plan->getAttribute("Level"));
+                return open;
+            }
+            return 1000;
+        };
+        const struct
+        {
+            Int tip;
+            const char* building;
+        } buildings[] = {{2, "SmallHouse"}, {3, "SmallHouse"}, {4, "SmallHouse"}, {8, "Garden"},
+                         {9, "Garden"},     {24, "WindGenerator2x2"}, {25, "WindGenerator2x2"}};
+        for (const auto& b : buildings)
+            EXPECT_LE(openFrom(b.building), tutorial().tipData(b.tip).m_level) << "tip " << b.tip << ", " << b.building;
     }
 }
