@@ -8,6 +8,7 @@
 #include "GameSounds.h"
 #include "Menus/FadeScreen.h"
 #include "UI/Comics.h"
+#include "UI/Map/MapView.h"
 #include "UI/Preloader.h"
 #include "UI/WindowModeWatcher.h"
 #include "UI/YesNoExit.h"
@@ -127,6 +128,7 @@ namespace vrx
         // The menus are discarded here once they exist. A level still running (the game stopped by
         // a signal) goes before the sounds and the interface it uses.
         delete cFirstScreen::getSingletonPtr();
+        delete cMapView::current();
         // A level still loading leaves its loading screen as the current screen.
         delete dynamic_cast<cPreloader*>(m_current_screen);
         delete cGame::getSingletonPtr();

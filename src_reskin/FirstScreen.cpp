@@ -6,6 +6,7 @@
 #include "Menus/FadeScreen.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/LevelStart.h"
+#include "UI/Map/MapView.h"
 #include "ui/dialogs/uiNewProfile.h"
 #include "ui/utils/uiScavenger.h"
 #include "vrxCallStack.h"
@@ -70,23 +71,36 @@ void cFirstScreen::startFirstLevel()
     info.m_last_level = kLastLevel;
     if (const cGameConfig* config = cGameConfig::getSingletonPtr())
         info.m_max_reputation = config->m_gold_rep * kDistrictLevels;
-    // A level saved in play continues when its save passes the check (one that fails is put aside
-    // by the check, and level 1 starts).
+    // Without a map to offer it, a level saved in play continues when its save passes the check
+    // (one that fails is put aside by the check, and level 1 starts).
     sLevelInfo saved;
     if (getBinarySaveInfo(saved))
         info = saved;
+    else
+        vrx::cProfile::setIntProperty("OpenedLevel", kFirstLevel);
     vrx::cProfile::setIntProperty("CurrentLevel", info.m_level);
+    // The loading screen takes over as the current screen.
+    startLevel(info);
+    VRX_CATCH("void cFirstScreen::startFirstLevel()")
+}
+
+void cFirstScreen::startGame()
+{
+    VRX_TRY
     // The tutorial and the awards belong to the player.
     delete cTutorialManager::getSingletonPtr();
     new cTutorialManager();
     delete cAwardManager::getSingletonPtr();
     new cAwardManager();
     m_step = STEP_DONE;
-    // The loading screen takes over as the current screen; this one goes.
-    startLevel(info);
+    // A player who has never started a level goes straight to level 1; any other to the map,
+    // unless the map cannot be shown.
+    const vrx::Bool to_map = vrx::cProfile::getIntProperty("Counter") != 0 && cMapView::showMap(-1) != nullptr;
+    if (!to_map)
+        startFirstLevel();
     disable();
     vrx::cScavenger::discard(this);
-    VRX_CATCH("void cFirstScreen::startFirstLevel()")
+    VRX_CATCH("void cFirstScreen::startGame()")
 }
 
 void cFirstScreen::process()
@@ -95,7 +109,7 @@ void cFirstScreen::process()
     if (m_step != STEP_PROFILE)
         return;
     if (vrx::cProfile::getSingletonPtr())
-        startFirstLevel();
+        startGame();
     else if (!m_asking)
         askForProfile();
     VRX_CATCH("void cFirstScreen::process()")

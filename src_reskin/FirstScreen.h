@@ -1,6 +1,7 @@
-// The screen the game opens on until the logos and menus exist: it makes the last player current
-// (or asks a new player's name), then starts level 1 through the loading screen, as the main menu
-// would, and goes; a level saved in play and passing its check is continued instead.
+// The screen the game opens on until the logos and menus exist, and where the map's Back leads: it
+// makes the last player current (or asks a new player's name), then, as the main menu would, starts
+// level 1 through the loading screen for a player who has never started a level and opens the map
+// for any other, and goes. Should the map file be unusable, the player's saved level or level 1 starts.
 #pragma once
 
 #include "ui/views/uiView.h"
@@ -31,6 +32,8 @@ public:
 private:
     static void onNewProfile(vrx::cNewProfile* dialog);
     void askForProfile();
+    // Level 1 for a new player, else the map.
+    void startGame();
     void startFirstLevel();
 
     eStep m_step = STEP_PROFILE;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <functional>
 
 namespace vrx::test
@@ -38,10 +39,21 @@ namespace vrx::test
         void SetUp() override
         {
             setenv("ALSOFT_DRIVERS", "null", 1);
+            beforeStart();
             m_app.delegate().onCreateComponents = [this] { m_game.createComponents(); };
             m_app.delegate().onShutdownCall = [this] { m_game.onShutdown(); };
             m_app.start();
         }
+
+        // The game shuts down while its delegate lives: members go in reverse order, the delegate
+        // before the application that would shut it down.
+        void TearDown() override { m_app.shutdown(); }
+
+        // Runs before the game starts: the place to lay files into the per-user folder.
+        virtual void beforeStart() {}
+
+        // A file in the per-user folder, which the game's resources read first.
+        void writeUserFile(const std::string& name, const std::string& text) { m_app.writeUserFile(name, text); }
 
         // Frames until the condition holds, at most `most`; the player presses Continue on the
         // loading screen as soon as it is offered, unless press_continue is off.
