@@ -242,7 +242,8 @@ def main():
     button_sheet('ShowGrid.svg', 64, SAND, BRONZE, g_grid, True)
     write('Place.svg', 24, 24, circle(12, 12, 7, '#fff6e6', 1.5))
     write('PageIcon.svg', 32, 32, circle(16, 16, 12, '#e99056', 2) + circle(16, 16, 5, GOLD, 1.5))
-    write('Corner.svg', 36, 36, circle(18, 18, 15, '#fff6e6', 2))
+    # The corner's badge behind the level's number; an inactive button's corner shows the empty frame.
+    write('Corner.svg', 72, 36, circle(18, 18, 15, '#fff6e6', 2))
     write('Repute.svg', 40, 40, star(20, 21, 17, GOLD))
     write('Flowers.svg', 48, 48, decor_flowers())
     write('Tree.svg', 48, 48, tree(24, 22, 18))

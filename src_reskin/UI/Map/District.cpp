@@ -33,15 +33,18 @@ cDistrict::~cDistrict()
 
 void cDistrict::process() { vrx::cControl::process(); }
 
-cLevelButton* cDistrict::makeButton(vrx::Int level, vrx::Int& opened)
+vrx::Int cDistrict::levelResult(vrx::Int level)
 {
-    vrx::Int result = vrx::cProfile::getIntProperty("LR" + std::to_string(level));
-    if (result < RESULT_LOCKED || result > RESULT_GOLD)
-    {
-        vrx::logError("Map: profile key LR" + std::to_string(level) + " holds " + std::to_string(result) +
-                      ", none of 0 to 4; the level is locked");
-        result = RESULT_LOCKED;
-    }
+    const vrx::Int result = vrx::cProfile::getIntProperty("LR" + std::to_string(level));
+    if (result >= RESULT_LOCKED && result <= RESULT_GOLD)
+        return result;
+    vrx::logError("Map: profile key LR" + std::to_string(level) + " holds " + std::to_string(result) +
+                  ", none of 0 to 4; the level is locked");
+    return RESULT_LOCKED;
+}
+
+cLevelButton* cDistrict::makeButton(vrx::Int level, vrx::Int result, vrx::Int& opened)
+{
     const cLevelButton* proto = nullptr;
     vrx::Int active = -1;
     switch (result)
@@ -102,9 +105,9 @@ void cDistrict::loadXML(vrx::iXml* xml_doc, size_t start_level)
             if (!levels->getChildAt(i, node, nullptr) || !node)
                 continue;
             const vrx::Int level = static_cast<vrx::Int>(start_level + i);
-            cLevelButton* button = makeButton(level, opened);
-            const vrx::Int result = vrx::cProfile::getIntProperty("LR" + std::to_string(level));
-            if (result >= RESULT_PASSED && result <= RESULT_GOLD)
+            const vrx::Int result = levelResult(level);
+            cLevelButton* button = makeButton(level, result, opened);
+            if (result >= RESULT_PASSED)
                 button->loadDecor(node);
             button->setParent(this);
             button->showDecor();

@@ -40,8 +40,10 @@ public:
 
 private:
     using vrx::cControl::loadXML;
-    // The button of a level by its result; a result none of 0 to 4 is logged and the level locked.
-    cLevelButton* makeButton(vrx::Int level, vrx::Int& opened);
+    // The level's result in the profile; one that is none of 0 to 4 is logged and the level locked.
+    static vrx::Int levelResult(vrx::Int level);
+    // The button of a level by its result; an opened level may raise the opened level.
+    cLevelButton* makeButton(vrx::Int level, vrx::Int result, vrx::Int& opened);
 
     cMapView* m_map;
     std::vector<cLevelButton*> m_buttons;
