@@ -1,6 +1,5 @@
 #include "AppDelegate.h"
 #include "Awards/AwardManager.h"
-#include "FirstScreen.h"
 #include "Game.h"
 #include "Tutorial/BriefTip.h"
 #include "Tutorial/TutorialManager.h"
@@ -8,10 +7,13 @@
 #include "GameSounds.h"
 #include "Menus/FadeScreen.h"
 #include "UI/Comics.h"
+#include "UI/MainMenu.h"
 #include "UI/Map/MapView.h"
+#include "UI/Preload.h"
 #include "UI/Preloader.h"
 #include "UI/WindowModeWatcher.h"
 #include "UI/YesNoExit.h"
+#include "ui/dialogs/uiNewProfile.h"
 #include "ui/utils/uiComponentUI.h"
 #include "ui/utils/uiScavenger.h"
 #include "vrxApplication.h"
@@ -20,6 +22,8 @@
 #include "vrxLog.h"
 #include "vrxProfile.h"
 #include "vrxSoundManager.h"
+
+#include <initializer_list>
 
 namespace vrx
 {
@@ -31,7 +35,7 @@ namespace vrx
         cEngine::getSingleton().registerListener(new cWindowModeWatcher());
         new cGameSounds();
         (new cFadeScreen())->hide();
-        m_current_screen = new cFirstScreen();
+        m_current_screen = new cPreload();
         VRX_CATCH("void cAppDelegate::createComponents()")
     }
 
@@ -114,6 +118,12 @@ namespace vrx
         VRX_CATCH("void onExitDecline(cView* _yesno)")
     }
 
+    void cAppDelegate::makeCurrent(cView* screen)
+    {
+        if (cAppDelegate* delegate = getSingletonPtr())
+            delegate->m_current_screen = screen;
+    }
+
     void cAppDelegate::forgetScreen(cView* screen)
     {
         if (m_current_screen == screen)
@@ -123,10 +133,12 @@ namespace vrx
     void cAppDelegate::onShutdown()
     {
         VRX_TRY
-        // The menus are discarded here once they exist. A level still running (the game stopped by
-        // a signal) goes before the sounds and the interface it uses.
-        delete cFirstScreen::getSingletonPtr();
-        delete cMapView::current();
+        // The first screen, the menu and the map go with the scavenger's other views. A level still
+        // running (the game stopped by a signal) goes before the sounds and the interface it uses.
+        for (cView* screen : std::initializer_list<cView*>{cPreload::getSingletonPtr(), cMainMenu::getSingletonPtr(),
+                                                            cMapView::current(), cNewProfile::getSingletonPtr()})
+            if (screen && !cScavenger::isInGarbage(screen))
+                cScavenger::discard(screen);
         // A level still loading leaves its loading screen as the current screen.
         delete dynamic_cast<cPreloader*>(m_current_screen);
         delete cGame::getSingletonPtr();

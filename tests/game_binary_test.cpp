@@ -1,12 +1,18 @@
 // The game program itself on a private display: it starts, opens its window with the game's
 // class, a second start while it runs exits at once, and the signals of a logout, kill or Ctrl+C
-// end it through its shutdown, which saves the settings.
+// end it through its shutdown, which saves the settings. A new player, driven by xdotool alone,
+// skips the logos, types a name, meets the main menu and starts level 1 from it; once the player has
+// played, Start opens the map, whose Back leads to the menu again, and the menu's Exit and Yes end
+// the program.
 #include "TestApplication.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -121,6 +127,113 @@ namespace vrx
         }
         EXPECT_EQ(0, code);
         EXPECT_TRUE(waitForLogLine(log, "-*- Shutdown engine -*-", std::chrono::seconds(1)));
+    }
+
+    TEST(GameBinary, ANewPlayerSkipsTheLogosNamesHimselfAndStartsFromTheMenu)
+    {
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        test::XvfbDisplay display;
+        ASSERT_TRUE(display.isRunning());
+        test::TemporaryUserFolder folder;
+        const std::string shared = folder.path() + "/Sorvane/TessalyBloom/";
+        const std::string log = shared + "vrx.log";
+        auto xdotool = [](const std::string& window, const std::string& arguments) {
+            return run("xdotool " + arguments.substr(0, arguments.find(' ')) + " --window " + window +
+                       arguments.substr(arguments.find(' ')) + " 2>&1");
+        };
+        auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+        // One key while each logo is up: the log tells when each one's picture has loaded.
+        auto skipLogos = [&](const std::string& window, size_t from) {
+            for (const char* logo : {"Logo.png", "Logo/Logo2.png", "Logo/Logo3.png"})
+            {
+                const std::string line = std::string("Texture '") + logo + "'";
+                for (int i = 0; i < 100 && test::readFile(log).find(line, from) == std::string::npos; ++i)
+                    pause(100);
+                EXPECT_NE(std::string::npos, test::readFile(log).find(line, from)) << logo;
+                pause(300);
+                xdotool(window, "key space");
+            }
+        };
+        auto endWithExit = [&](pid_t game, const std::string& window) {
+            // The menu's Exit, then Yes on the question.
+            xdotool(window, "mousemove 512 620");
+            pause(500);
+            xdotool(window, "click 1");
+            pause(1500);
+            xdotool(window, "mousemove 400 480");
+            pause(500);
+            xdotool(window, "click 1");
+            int code = waitForExit(game, std::chrono::seconds(20));
+            if (code == -1)
+            {
+                kill(game, SIGKILL);
+                waitForExit(game, std::chrono::seconds(5));
+            }
+            return code;
+        };
+
+        // First run: three keys, one a logo, then the name and Enter.
+        pid_t game = startGame();
+        ASSERT_TRUE(waitForLogLine(log, "-*- Initialize main loop -*-", std::chrono::seconds(60))) << test::readFile(log);
+        std::string window = run("xdotool search --classname 'Sorvane_Sorvane/TessalyBloom'");
+        window = window.substr(0, window.find('\n'));
+        ASSERT_FALSE(window.empty());
+        skipLogos(window, 0);
+        pause(1500);
+        xdotool(window, "type --delay 60 Ada");
+        pause(500);
+        xdotool(window, "key Return");
+        pause(2500);
+        EXPECT_NE(std::string::npos, test::readFile(shared + "Profiles/profiles.xml").find("CurrentUser=\"Ada\""))
+            << "the typed name made the player";
+        // Start: level 1's loading screen, where Escape asks to quit too.
+        xdotool(window, "mousemove 512 310");
+        pause(500);
+        xdotool(window, "click 1");
+        EXPECT_TRUE(waitForLogLine(log, "Texture 'Levels/", std::chrono::seconds(20))) << "level 1 loads";
+        pause(1000);
+        kill(game, SIGTERM);
+        EXPECT_EQ(0, waitForExit(game, std::chrono::seconds(20)));
+        const std::string profile = test::readFile(shared + "Profiles/00000001.xml");
+        EXPECT_NE(std::string::npos, profile.find("Name=\"OpenedLevel\" Val=\"1\"")) << profile;
+        EXPECT_NE(std::string::npos, profile.find("Name=\"CurrentLevel\" Val=\"1\"")) << profile;
+
+        // Second run: the player is known and has started three levels. The menu comes after the
+        // logos; Start opens the map, its Back brings the menu again, and Exit and Yes end it.
+        const std::string first_log = test::readFile(log);
+        EXPECT_EQ(std::string::npos, first_log.find("Error")) << first_log;
+        EXPECT_EQ(std::string::npos, first_log.find("Can't")) << first_log;
+        std::remove(log.c_str());
+        {
+            const std::string path = shared + "Profiles/00000001.xml";
+            std::string text = test::readFile(path);
+            const size_t props = text.find("<Props>");
+            ASSERT_NE(std::string::npos, props) << text;
+            text.insert(props + 7, "<prop Name=\"Counter\" Val=\"3\" Type=\"Int\" />");
+            std::ofstream(path, std::ios::trunc) << text;
+        }
+        game = startGame();
+        ASSERT_TRUE(waitForLogLine(log, "-*- Initialize main loop -*-", std::chrono::seconds(60)));
+        window = run("xdotool search --classname 'Sorvane_Sorvane/TessalyBloom'");
+        window = window.substr(0, window.find('\n'));
+        skipLogos(window, 0);
+        pause(2000);
+        xdotool(window, "mousemove 512 310");
+        pause(500);
+        xdotool(window, "click 1");
+        EXPECT_TRUE(waitForLogLine(log, "Texture 'UI/Map/Town.png'", std::chrono::seconds(20))) << "Start opens the map";
+        pause(1500);
+        // Back, at the map's lower left.
+        xdotool(window, "mousemove 130 715");
+        pause(500);
+        xdotool(window, "click 1");
+        pause(2000);
+        EXPECT_EQ(std::string::npos, test::readFile(log).find("Texture 'Levels/")) << "no level starts";
+        EXPECT_EQ(0, endWithExit(game, window)) << "the menu is back: its Exit and Yes end the program";
+        const std::string text = test::readFile(log);
+        EXPECT_TRUE(test::containsInOrder(text, {"-*- Shutdown main loop -*-", "-*- Shutdown engine -*-"})) << text;
+        EXPECT_EQ(std::string::npos, text.find("Error")) << text;
+        EXPECT_EQ(std::string::npos, text.find("Can't")) << text;
     }
 
     TEST(GameBinary, StopSignalsEndTheGameThroughItsShutdown)

@@ -1,12 +1,14 @@
 // The town map in the running game with its own data: level buttons by the player's results, the
-// page switcher, the pages showMap opens, the start of a level, the offer to continue a saved level
-// and the award screen over the map; the window tests click with xdotool as the player does.
+// page switcher, the pages showMap opens, the start of a level, the way from the main menu and Back
+// to it, the offer to continue a saved level and the award screen over the map; the window tests
+// click with xdotool as the player does.
 #include "Game.h"
 #include "GameFixture.h"
 #include "Awards/AwardScreen.h"
 #include "LevelSave.h"
 #include "UI/GCYesNo.h"
 #include "UI/IconText.h"
+#include "UI/MainMenu.h"
 #include "UI/Map/District.h"
 #include "UI/Map/LevelButton.h"
 #include "UI/Map/MapView.h"
@@ -18,6 +20,7 @@
 #include "ui/views/uiAlphaBack.h"
 #include "ui/views/uiMultilineText.h"
 #include "ui/views/uiPicture.h"
+#include "ui/views/uiTextAnimButton.h"
 #include "vrxProfile.h"
 
 #include <gtest/gtest.h>
@@ -55,15 +58,35 @@ namespace vrx::test
                 writeUserFile("Levels/n11.xml", level);
             }
 
-            // A player who has played before, with these profile keys: the first screen opens the map.
+            // A player who has played before, with these profile keys: the menu's Start opens the map.
             void play(const tKeys& keys)
             {
                 new cProfile(UTFString("Mira"));
                 cProfile::setIntProperty("Counter", 1);
                 for (const auto& key : keys)
                     cProfile::setIntProperty(key.first, key.second);
+                pressStart();
                 ASSERT_TRUE(framesUntil([] { return map() && map()->getAlphaFade() == cAlphaBack::AF_NONE; }, 300, false))
-                    << "the first screen opens the map and its fade-in ends";
+                    << "the menu's Start opens the map and its fade-in ends";
+            }
+
+            // The main menu up, its buttons acting and it the current screen.
+            bool menuArmed()
+            {
+                return framesUntil(
+                    [this] {
+                        const cMainMenu* menu = cMainMenu::getSingletonPtr();
+                        return menu && menu->isVisible() && menu->isEnabled() && menu->startButton()->getOnClick() &&
+                               m_game.getCurrentScreen() == menu;
+                    },
+                    180, false);
+            }
+
+            // The player clicks the menu's Start once it acts.
+            void pressStart()
+            {
+                ASSERT_TRUE(menuArmed());
+                click(cMainMenu::getSingleton().startButton()->getPosition());
             }
 
             static cMapView* map() { return cMapView::current(); }
@@ -321,6 +344,30 @@ namespace vrx::test
         EXPECT_TRUE(map()->levelButton(1)->isVisible());
     }
 
+    // The player comes from the menu's Start to the map at the page last seen, goes Back to the
+    // menu, which takes clicks again once the map has faded out and gone, and Start brings the map
+    // once more; all by the mouse.
+    TEST_F(MapTest, TheMenusStartOpensTheMapAndBackBringsTheMenu)
+    {
+        play({{"CurrentDistrict", 1}});
+        EXPECT_EQ(map(), m_game.getCurrentScreen());
+        EXPECT_EQ(1, map()->currentDistrict());
+        EXPECT_EQ(nullptr, currentPreloader()) << "no level starts";
+        ASSERT_TRUE(framesUntil([] { return cMainMenu::getSingletonPtr() == nullptr; }, 120, false))
+            << "the menu fades out and goes";
+
+        click(map()->backButton()->getPosition());
+        EXPECT_FALSE(map()->levelButton(11)->isEnabled()) << "nothing starts while the map fades out";
+        ASSERT_TRUE(menuArmed()) << "the menu comes back and takes clicks";
+        EXPECT_EQ(nullptr, map()) << "the map is gone";
+        EXPECT_EQ(nullptr, cGame::getSingletonPtr());
+        EXPECT_TRUE(cMainMenu::getSingleton().fixedBack()->isVisible());
+
+        pressStart();
+        ASSERT_TRUE(framesUntil([] { return map() && map()->getAlphaFade() == cAlphaBack::AF_NONE; }, 300, false));
+        EXPECT_EQ(1, map()->currentDistrict()) << "the page last seen";
+    }
+
     // A save of level 7 is offered by its number; No keeps it and it is offered again; Yes
     // continues it; a damaged save is offered never.
     TEST_F(MapTest, ASavedLevelIsOfferedForContinuing)
@@ -373,11 +420,12 @@ namespace vrx::test
         };
     }
 
-    // The file is refused with a line naming it; the player's game goes on with level 1.
+    // The file is refused with a line naming it; the menu's Start goes on with the player's level.
     TEST_P(BadMapTest, IsRefusedLoggedAndTheGameGoesOn)
     {
         new cProfile(UTFString("Mira"));
         cProfile::setIntProperty("Counter", 2);
+        pressStart();
         ASSERT_TRUE(framesUntil([] { return currentPreloader() != nullptr; }, 60, false));
         EXPECT_EQ(nullptr, cMapView::current());
         const std::string log = m_app.readLog();

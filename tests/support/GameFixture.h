@@ -1,18 +1,20 @@
 // The whole game under a running engine with the game's data, as the player meets it: the game's
-// delegate makes its components (and its first screen) and takes them down; levels start through
-// the loading screen, whose Continue a test presses as the player would.
+// delegate makes its components (and its first screen) and takes them down; the logos are left
+// out, so the main menu comes at once; levels start from the menu's Start and through the loading
+// screen, whose buttons a test presses as the player would.
 #pragma once
 
 #include "AppDelegate.h"
 #include "TestApplication.h"
+#include "UI/MainMenu.h"
 #include "UI/Preloader.h"
 #include "UI/UIButton.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <string>
 #include <functional>
+#include <string>
 
 namespace vrx::test
 {
@@ -33,12 +35,33 @@ namespace vrx::test
         return true;
     }
 
+    // Presses Start as soon as the main menu's buttons act; true when it did.
+    inline bool startWhenOffered()
+    {
+        cMainMenu* menu = cMainMenu::getSingletonPtr();
+        if (!menu || !menu->isVisible() || !menu->startButton()->getOnClick())
+            return false;
+        menu->startButton()->getOnClick()(menu->startButton());
+        return true;
+    }
+
+    // The game's constants with the logos off, laid in the per-user folder before the game starts.
+    inline void withoutLogos(TestApplication& app)
+    {
+        std::string constants = readFile(std::string(VRX_TEST_SOURCE_DIR) + "/data/game/common/constants.xml");
+        const std::string on = "Logo=\"true\"";
+        ASSERT_NE(std::string::npos, constants.find(on));
+        constants.replace(constants.find(on), on.size(), "Logo=\"false\"");
+        app.writeUserFile("common/constants.xml", constants);
+    }
+
     class GameFixture : public ::testing::Test
     {
     protected:
         void SetUp() override
         {
             setenv("ALSOFT_DRIVERS", "null", 1);
+            withoutLogos(m_app);
             beforeStart();
             m_app.delegate().onCreateComponents = [this] { m_game.createComponents(); };
             m_app.delegate().onShutdownCall = [this] { m_game.onShutdown(); };
@@ -55,14 +78,18 @@ namespace vrx::test
         // A file in the per-user folder, which the game's resources read first.
         void writeUserFile(const std::string& name, const std::string& text) { m_app.writeUserFile(name, text); }
 
-        // Frames until the condition holds, at most `most`; the player presses Continue on the
-        // loading screen as soon as it is offered, unless press_continue is off.
+        // Frames until the condition holds, at most `most`; the player presses Start on the menu
+        // and Continue on the loading screen as soon as they are offered, unless press_continue is
+        // off.
         Bool framesUntil(const std::function<Bool()>& condition, int most = 600, Bool press_continue = true)
         {
             for (int i = 0; i < most && !condition(); ++i)
             {
                 if (press_continue)
+                {
+                    startWhenOffered();
                     continueWhenLoaded();
+                }
                 if (!m_app.frames(1))
                     return false;
             }

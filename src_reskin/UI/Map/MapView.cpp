@@ -1,7 +1,6 @@
 #include "UI/Map/MapView.h"
 #include "AppDelegate.h"
 #include "Awards/AwardScreen.h"
-#include "FirstScreen.h"
 #include "GameSounds.h"
 #include "LevelSave.h"
 #include "Menus/FadeScreen.h"
@@ -9,6 +8,7 @@
 #include "UI/GCYesNo.h"
 #include "UI/LayoutFile.h"
 #include "UI/LevelStart.h"
+#include "UI/MainMenu.h"
 #include "UI/Map/District.h"
 #include "UI/Map/LevelButton.h"
 #include "UI/Map/ScrollPad.h"
@@ -444,9 +444,7 @@ void cMapView::onAlphaHide()
     {
         if (cWindowModeWatcher* watcher = cWindowModeWatcher::getSingletonPtr())
             watcher->clear();
-        // The first screen stands in for the main menu: it takes the player on from here.
-        cFirstScreen* first = cFirstScreen::getSingletonPtr();
-        setCurrentScreen(first ? first : new cFirstScreen());
+        cMainMenu::bringUp();
     }
     hide();
     disable();

@@ -50,7 +50,7 @@ public:
     void loadXML(vrx::iXml* xml_doc) override;
     // The fade-in has ended: the offer to continue a saved level.
     void onAlphaShow() override;
-    // The fade-out of Back has ended: the first screen takes over and the map goes.
+    // The fade-out of Back has ended: the main menu comes up and the map goes.
     void onAlphaHide() override;
 
     // Completes the record (reputation, its district's most, the last level) and starts the level;
