@@ -70,18 +70,6 @@ namespace vrx::test
                     << "the menu's Start opens the map and its fade-in ends";
             }
 
-            // The main menu up, its buttons acting and it the current screen.
-            bool menuArmed()
-            {
-                return framesUntil(
-                    [this] {
-                        const cMainMenu* menu = cMainMenu::getSingletonPtr();
-                        return menu && menu->isVisible() && menu->isEnabled() && menu->startButton()->getOnClick() &&
-                               m_game.getCurrentScreen() == menu;
-                    },
-                    180, false);
-            }
-
             // The player clicks the menu's Start once it acts.
             void pressStart()
             {
@@ -90,16 +78,6 @@ namespace vrx::test
             }
 
             static cMapView* map() { return cMapView::current(); }
-
-            // Moves there first, so that the button hovers in a frame of its own, then clicks.
-            void click(const Vector2& at)
-            {
-                ASSERT_TRUE(m_app.xdotool("mousemove --window W " + std::to_string(static_cast<int>(at.x)) + " " +
-                                          std::to_string(static_cast<int>(at.y))));
-                ASSERT_TRUE(m_app.frames(5));
-                ASSERT_TRUE(m_app.xdotool("click --window W 1"));
-                ASSERT_TRUE(m_app.frames(8));
-            }
 
             // The question box on screen, if any.
             static cGCYesNo* offer()

@@ -9,6 +9,7 @@
 #include "UI/MainMenu.h"
 #include "UI/Preloader.h"
 #include "UI/UIButton.h"
+#include "ui/views/uiTextAnimButton.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,29 @@ namespace vrx::test
 
         // A file in the per-user folder, which the game's resources read first.
         void writeUserFile(const std::string& name, const std::string& text) { m_app.writeUserFile(name, text); }
+
+        // The main menu up, its buttons acting and it the current screen, within `most` frames.
+        Bool menuArmed(int most = 180)
+        {
+            return framesUntil(
+                [this] {
+                    const cMainMenu* menu = cMainMenu::getSingletonPtr();
+                    return menu && menu->isVisible() && menu->isEnabled() && menu->startButton()->getOnClick() &&
+                           m_game.getCurrentScreen() == menu;
+                },
+                most, false);
+        }
+
+        // The pointer moves there and rests a few frames, so that a button hovers in a frame of its
+        // own, then clicks; `after` frames follow the click.
+        void click(const Vector2& at, int after = 8)
+        {
+            ASSERT_TRUE(m_app.xdotool("mousemove --window W " + std::to_string(static_cast<int>(at.x)) + " " +
+                                      std::to_string(static_cast<int>(at.y))));
+            ASSERT_TRUE(m_app.frames(5));
+            ASSERT_TRUE(m_app.xdotool("click --window W 1"));
+            ASSERT_TRUE(m_app.frames(after));
+        }
 
         // Frames until the condition holds, at most `most`; the player presses Start on the menu
         // and Continue on the loading screen as soon as they are offered, unless press_continue is
