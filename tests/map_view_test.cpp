@@ -26,7 +26,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -42,22 +41,6 @@ namespace vrx::test
         class MapTest : public GameFixture
         {
         protected:
-            // Level 11's file, which comes with the later content, is level 1's for now.
-            void beforeStart() override
-            {
-                const std::string pack = std::string(VRX_TEST_DATA_DIR) + "/Data.pack";
-                std::string level;
-                if (FILE* out = popen(("unzip -p '" + pack + "' Levels/n1.xml").c_str(), "r"))
-                {
-                    char buffer[4096];
-                    for (size_t n; (n = fread(buffer, 1, sizeof buffer, out)) > 0;)
-                        level.append(buffer, n);
-                    pclose(out);
-                }
-                ASSERT_FALSE(level.empty()) << "level 1 from " << pack;
-                writeUserFile("Levels/n11.xml", level);
-            }
-
             // A player who has played before, with these profile keys: the menu's Start opens the map.
             void play(const tKeys& keys)
             {
@@ -272,12 +255,17 @@ namespace vrx::test
         click(map()->levelButton(12)->getPosition());
         EXPECT_EQ(nullptr, cGame::getSingletonPtr()) << "a locked level does not start";
 
-        // A level without its file: logged, and the player stays on the map, free to choose again.
-        click(map()->levelButton(13)->getPosition());
+        // A level without its file (level 13's button made to start a level 99): logged, and the
+        // player stays on the map, free to choose again.
+        cLevelButton* thirteen = map()->levelButton(13);
+        sLevelInfo missing = thirteen->levelInfo();
+        missing.m_level = 99;
+        thirteen->update(missing);
+        click(thirteen->getPosition());
         EXPECT_EQ(nullptr, cGame::getSingletonPtr());
-        EXPECT_NE(std::string::npos, m_app.readLog().find("level 13 cannot be started; the map stays"));
+        EXPECT_NE(std::string::npos, m_app.readLog().find("level 99 cannot be started; the map stays"));
         EXPECT_EQ(map(), cAppDelegate::getSingleton().getCurrentScreen());
-        EXPECT_TRUE(map()->levelButton(13)->isEnabled());
+        EXPECT_TRUE(thirteen->isEnabled());
         EXPECT_TRUE(map()->levelButton(11)->isEnabled());
 
         const Vector2 at = map()->levelButton(11)->getPosition();
