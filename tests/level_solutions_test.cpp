@@ -3,6 +3,7 @@
 // the level's GoldTime without a single error or warning in the log. Each level prints its row of
 // the table of times against GoldTime and SilverTime.
 #include "ShippedLevelFixture.h"
+#include "Awards/AwardManager.h"
 #include "GameGoals.h"
 #include "vrxRandom.h"
 
@@ -10,6 +11,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -17,7 +19,7 @@ namespace vrx::test
 {
     namespace
     {
-        constexpr Int kLevels = 40;
+        constexpr Int kLevels = ShippedLevelFixture::kShippedLevels;
         const UInt kSeeds[] = {11, 4242, 90001};
         // Frames of a tenth of a second: the actions, timers and rents run on the game clock at any
         // step, and a level of several minutes plays in a moment.
@@ -34,6 +36,26 @@ namespace vrx::test
 
         class LevelSolutions : public ShippedLevelFixture, public ::testing::WithParamInterface<Int>
         {
+        };
+
+        // The levels report their deeds to the profile's award manager.
+        class AwardsOnOneProfile : public ShippedLevelFixture
+        {
+        protected:
+            void SetUp() override
+            {
+                ShippedLevelFixture::SetUp();
+                m_awards.reset(new cAwardManager());
+                m_award_manager = m_awards.get();
+            }
+            void TearDown() override
+            {
+                m_game.reset();
+                m_award_manager = nullptr;
+                m_awards.reset();
+                ShippedLevelFixture::TearDown();
+            }
+            std::unique_ptr<cAwardManager> m_awards;
         };
     }
 
@@ -96,6 +118,26 @@ namespace vrx::test
         }
         std::printf("%s\n", row.str().c_str());
         EXPECT_TRUE(m_warnings.empty()) << m_warnings.size() << " warnings, the first: " << m_warnings.front();
+    }
+
+    // A player who plays the forty levels in order on one profile, each by its solution, earns every
+    // award of the awards file: no award asks for a deed the shipped levels cannot give.
+    TEST_F(AwardsOnOneProfile, TheFortyInOrderEarnEveryAward)
+    {
+        cAwardManager* awards = m_awards.get();
+        seedRandom(kSeeds[0]);
+        for (Int level = 1; level <= kLevels; ++level)
+        {
+            const sSolution solution = parseSolution(readSolution(level));
+            loadShippedLevel(level);
+            ASSERT_TRUE(startLevel()) << "level " << level;
+            const Float gold = static_cast<Float>(m_game->m_results.GoldTime);
+            ASSERT_TRUE(playSolution(solution, 2.0f * gold, kFrame).won) << "level " << level;
+        }
+        for (size_t award = 0; award < AWARDS_COUNT; ++award)
+            EXPECT_TRUE(awards->getAward(static_cast<eAwards>(award)).earned)
+                << "award " << award << " \"" << awards->getAward(static_cast<eAwards>(award)).name.asUTF8()
+                << "\" is not earned, counted " << awards->statParameter(static_cast<eAwards>(award));
     }
 
     INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelSolutions, ::testing::Range(1, kLevels + 1));
