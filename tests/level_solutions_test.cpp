@@ -1,7 +1,8 @@
 // Every shipped level is won: its solution, kept beside the tests, is played on the level as the
 // data build packs it, with three seeds of the game's generator, and reaches the results within
 // the level's GoldTime without a single error or warning in the log. Each level prints its row of
-// the table of times against GoldTime and SilverTime.
+// the table of times against GoldTime and SilverTime. Played in order on one profile, the forty earn
+// every award.
 #include "ShippedLevelFixture.h"
 #include "Awards/AwardManager.h"
 #include "GameGoals.h"
