@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -25,15 +24,6 @@ namespace vrx::test
         // Frames of a tenth of a second: the actions, timers and rents run on the game clock at any
         // step, and a level of several minutes plays in a moment.
         constexpr Float kFrame = 0.1f;
-
-        std::string readSolution(Int level)
-        {
-            std::ifstream in(std::string(VRX_TEST_SOURCE_DIR) + "/tests/solutions/n" + std::to_string(level) +
-                             ".solution");
-            std::stringstream text;
-            text << in.rdbuf();
-            return in ? text.str() : std::string();
-        }
 
         class LevelSolutions : public ShippedLevelFixture, public ::testing::WithParamInterface<Int>
         {
@@ -63,23 +53,26 @@ namespace vrx::test
     TEST(LevelSolutionText, CommandsAndStandingOrdersAreReadAndFaultsNamed)
     {
         const sSolution read = parseSolution("rent  # collect\nbuild SmallHouse 3 4\n\nbuy 1 2\nbuilders\n"
-                                             "wait 2.5\nrepair\nsellfast 7 0\n");
+                                             "wait 2.5\nrepair\nsellfast 7 0\ngoal 1\nmenu\n");
         EXPECT_TRUE(read.error.empty()) << read.error;
         EXPECT_TRUE(read.rent);
         EXPECT_TRUE(read.repair);
-        ASSERT_EQ(5u, read.steps.size());
+        ASSERT_EQ(7u, read.steps.size());
         EXPECT_EQ("SmallHouse", read.steps[0].type);
         EXPECT_EQ(Vector2(3, 4), read.steps[0].cell);
         EXPECT_EQ(4, read.steps[1].line);
         EXPECT_FLOAT_EQ(2.5f, read.steps[3].seconds);
         EXPECT_EQ("sellfast", read.steps[4].verb);
+        EXPECT_EQ(1, read.steps[5].number);
+        EXPECT_EQ("menu", read.steps[6].verb);
 
         const struct
         {
             const char* text;
             const char* error;
         } faults[] = {{"build 3 4", "line 1"}, {"buy 3", "line 1"}, {"rent\nfly 1 1", "line 2"},
-                      {"builders 5", "line 1"}, {"wait soon", "line 1"}};
+                      {"builders 5", "line 1"}, {"wait soon", "line 1"},
+                      {"goal", "line 1"},      {"goal -1", "line 1"},   {"menu 2", "line 1"}};
         for (const auto& f : faults)
             EXPECT_EQ(0u, parseSolution(f.text).error.find(f.error)) << f.text;
     }
@@ -87,7 +80,7 @@ namespace vrx::test
     TEST_P(LevelSolutions, WinsWithinGoldTimeOnThreeSeeds)
     {
         const Int level = GetParam();
-        const std::string text = readSolution(level);
+        const std::string text = readShippedSolution(level);
         ASSERT_FALSE(text.empty()) << "no solution for level " << level;
         const sSolution solution = parseSolution(text);
         ASSERT_TRUE(solution.error.empty()) << "n" << level << ".solution " << solution.error;
@@ -129,7 +122,7 @@ namespace vrx::test
         seedRandom(kSeeds[0]);
         for (Int level = 1; level <= kLevels; ++level)
         {
-            const sSolution solution = parseSolution(readSolution(level));
+            const sSolution solution = parseSolution(readShippedSolution(level));
             loadShippedLevel(level);
             ASSERT_TRUE(startLevel()) << "level " << level;
             const Float gold = static_cast<Float>(m_game->m_results.GoldTime);
