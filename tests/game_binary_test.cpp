@@ -1,8 +1,9 @@
 // The game program itself on a private display: it starts, opens its window with the game's
 // class, a second start while it runs exits at once, and the signals of a logout, kill or Ctrl+C
 // end it through its shutdown, which saves the settings. A new player, driven by xdotool alone,
-// skips the logos, types a name, meets the main menu and starts level 1 from it; the menu's Exit
-// and Yes end the program.
+// skips the logos, types a name, meets the main menu and starts level 1 from it; once the player has
+// played, Start opens the map, whose Back leads to the menu again, and the menu's Exit and Yes end
+// the program.
 #include "TestApplication.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -196,18 +198,38 @@ namespace vrx
         EXPECT_NE(std::string::npos, profile.find("Name=\"OpenedLevel\" Val=\"1\"")) << profile;
         EXPECT_NE(std::string::npos, profile.find("Name=\"CurrentLevel\" Val=\"1\"")) << profile;
 
-        // Second run: the player is known; the menu comes after the logos, and Exit and Yes end it.
+        // Second run: the player is known and has started three levels. The menu comes after the
+        // logos; Start opens the map, its Back brings the menu again, and Exit and Yes end it.
         const std::string first_log = test::readFile(log);
         EXPECT_EQ(std::string::npos, first_log.find("Error")) << first_log;
         EXPECT_EQ(std::string::npos, first_log.find("Can't")) << first_log;
         std::remove(log.c_str());
+        {
+            const std::string path = shared + "Profiles/00000001.xml";
+            std::string text = test::readFile(path);
+            const size_t props = text.find("<Props>");
+            ASSERT_NE(std::string::npos, props) << text;
+            text.insert(props + 7, "<prop Name=\"Counter\" Val=\"3\" Type=\"Int\" />");
+            std::ofstream(path, std::ios::trunc) << text;
+        }
         game = startGame();
         ASSERT_TRUE(waitForLogLine(log, "-*- Initialize main loop -*-", std::chrono::seconds(60)));
         window = run("xdotool search --classname 'Sorvane_Sorvane/TessalyBloom'");
         window = window.substr(0, window.find('\n'));
         skipLogos(window, 0);
         pause(2000);
-        EXPECT_EQ(0, endWithExit(game, window)) << "Exit and Yes end the program";
+        xdotool(window, "mousemove 512 310");
+        pause(500);
+        xdotool(window, "click 1");
+        EXPECT_TRUE(waitForLogLine(log, "Texture 'UI/Map/Town.png'", std::chrono::seconds(20))) << "Start opens the map";
+        pause(1500);
+        // Back, at the map's lower left.
+        xdotool(window, "mousemove 130 715");
+        pause(500);
+        xdotool(window, "click 1");
+        pause(2000);
+        EXPECT_EQ(std::string::npos, test::readFile(log).find("Texture 'Levels/")) << "no level starts";
+        EXPECT_EQ(0, endWithExit(game, window)) << "the menu is back: its Exit and Yes end the program";
         const std::string text = test::readFile(log);
         EXPECT_TRUE(test::containsInOrder(text, {"-*- Shutdown main loop -*-", "-*- Shutdown engine -*-"})) << text;
         EXPECT_EQ(std::string::npos, text.find("Error")) << text;
