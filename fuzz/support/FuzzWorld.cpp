@@ -86,7 +86,8 @@ namespace vrx::fuzz
         write(dataPath("fuzz/constants.xml"), "");
         for (const char* name : {"a.xml", "b.xml", "c.xml", "fuzz.mask", "fuzz.wav", "fuzz.ogg", "GameSounds.xml",
                                  "Tutorial/Tutorial.xml", "Tutorial/BriefTip.xml",
-                                 "Effects/Clouds/Clouds.xml"})
+                                 "Effects/Clouds/Clouds.xml", "UI/SystemMessage.xml", "UI/YesNoExit.xml",
+                                 "UI/Credits.xml"})
             write(dataPath(name), "");
         write(userPath("common/settings.xml"), "");
 
