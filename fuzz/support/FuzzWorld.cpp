@@ -1,4 +1,5 @@
 #include "FuzzWorld.h"
+#include "FuzzTextures.h"
 
 #include "GameConfig.h"
 #include "ui/utils/uiLogicUI.h"
@@ -84,7 +85,9 @@ namespace vrx::fuzz
         write(dataPath("common/strings.xml"), "");
         write(dataPath("fuzz/constants.xml"), "");
         for (const char* name : {"a.xml", "b.xml", "c.xml", "fuzz.mask", "fuzz.wav", "fuzz.ogg", "GameSounds.xml",
-                                 "Tutorial/Tutorial.xml", "Tutorial/BriefTip.xml"})
+                                 "Tutorial/Tutorial.xml", "Tutorial/BriefTip.xml",
+                                 "Effects/Clouds/Clouds.xml", "UI/SystemMessage.xml", "UI/YesNoExit.xml",
+                                 "UI/Credits.xml"})
             write(dataPath(name), "");
         write(userPath("common/settings.xml"), "");
 
@@ -119,6 +122,7 @@ namespace vrx::fuzz
             cFuzzWorld::get();
             // Like the world, these live as long as the program.
             new Ogre::OverlaySystem();
+            makeTextures();
             new cResourceManager();
             g_time = new cTime();
             new cLogicUI();

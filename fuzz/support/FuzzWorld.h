@@ -32,8 +32,8 @@ namespace vrx::fuzz
     };
 
     // What the targets that make views and game objects need besides the world: the overlay
-    // system (fonts), the resource lookups, the game clock, the interface's frame and the player
-    // profile "Fuzzer"; made once, on first use.
+    // system (fonts), textures that keep only their size, the resource lookups, the game clock, the
+    // interface's frame and the player profile "Fuzzer"; made once, on first use.
     void makeViewWorld();
     // One frame of dt seconds: the clock, then the interface's passes and the deferred deletions.
     void frame(float dt);
