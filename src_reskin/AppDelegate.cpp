@@ -19,6 +19,17 @@
 
 namespace vrx
 {
+    namespace
+    {
+        // Only a level being played is kept for the next visit; a failed save is logged by the save
+        // itself and the old one stays.
+        void keepLevelInPlay(cGame* game)
+        {
+            if (game && game->m_game_state == PLAYING)
+                game->save();
+        }
+    }
+
     void cAppDelegate::createComponents()
     {
         VRX_TRY
@@ -85,10 +96,7 @@ namespace vrx
             delegate->m_exit_dialog_shown = false;
         if (cGame* game = cGame::getSingletonPtr())
         {
-            // Only a level being played is kept for the next visit; a failed save is logged by the
-            // save itself and the old one stays.
-            if (game->m_game_state == PLAYING)
-                game->save();
+            keepLevelInPlay(game);
             delete game;
         }
         if (cApplication* application = cApplication::getSingletonPtr())
@@ -121,8 +129,10 @@ namespace vrx
     {
         VRX_TRY
         // The menus are discarded here once they exist. A level still running (the game stopped by
-        // a signal) goes before the sounds and the interface it uses.
+        // a signal: a logout, a kill, Ctrl+C) is kept as the exit question's Yes keeps it, and goes
+        // before the sounds and the interface it uses.
         delete cFirstScreen::getSingletonPtr();
+        keepLevelInPlay(cGame::getSingletonPtr());
         delete cGame::getSingletonPtr();
         m_current_screen = nullptr;
         delete cTutorialManager::getSingletonPtr();

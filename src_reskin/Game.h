@@ -126,6 +126,8 @@ public:
     // are built.
     vrx::Bool save();
     void load();
+    // "at 42 s of play with 1200 money and 7 units": what a save keeps, for the log.
+    vrx::String playedText() const;
     vrx::Bool loadUnitsBin();
 
     // Places a unit of the type at unit_pos, puts the cells of its footprint from top_left_cell

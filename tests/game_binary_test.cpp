@@ -1,12 +1,20 @@
 // The game program itself on a private display: it starts, opens its window with the game's
 // class, a second start while it runs exits at once, and the signals of a logout, kill or Ctrl+C
-// end it through its shutdown, which saves the settings.
+// end it through its shutdown, which saves the settings and keeps a level in play for the next
+// start; whatever lies at the save's path, a start reaches level 1.
 #include "TestApplication.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <dirent.h>
+#include <functional>
+#include <regex>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -72,6 +80,52 @@ namespace vrx
             XCloseDisplay(display);
         }
 
+        // Sends the signal and waits for the game to end; its exit code, or -1 when it had to be killed.
+        int stopGame(pid_t pid, int signal)
+        {
+            kill(pid, signal);
+            const int code = waitForExit(pid, std::chrono::seconds(30));
+            if (code == -1)
+            {
+                kill(pid, SIGKILL);
+                waitForExit(pid, std::chrono::seconds(5));
+            }
+            return code;
+        }
+
+        // What the last log line holding marker says after it, up to the line's end.
+        std::string lastAfter(const std::string& log, const std::string& marker)
+        {
+            const size_t at = log.rfind(marker);
+            if (at == std::string::npos)
+                return std::string();
+            const size_t from = at + marker.size();
+            return log.substr(from, log.find('\n', from) - from);
+        }
+
+        int secondsOfPlay(const std::string& kept)
+        {
+            std::smatch match;
+            return std::regex_search(kept, match, std::regex("at (\\d+) s of play")) ? std::stoi(match[1]) : -1;
+        }
+
+        // The one save in the profiles' folder, or empty.
+        std::string saveIn(const std::string& profiles)
+        {
+            std::string found;
+            if (DIR* dir = opendir(profiles.c_str()))
+            {
+                while (dirent* entry = readdir(dir))
+                {
+                    const std::string name = entry->d_name;
+                    if (name.size() > 5 && name.compare(name.size() - 5, 5, ".save") == 0)
+                        found = profiles + name;
+                }
+                closedir(dir);
+            }
+            return found;
+        }
+
         std::string run(const std::string& command)
         {
             std::string out;
@@ -83,6 +137,27 @@ namespace vrx
                 pclose(pipe);
             }
             return out;
+        }
+
+        const char* kPlayed = "Levels/n1.xml: the level is played";
+        const char* kSaved = "Levels/n1.xml: saved ";
+        const char* kContinued = "Levels/n1.xml: continued from its save ";
+
+        // A first start: the new player's name is typed, level 1 is played at once.
+        pid_t startAsNewPlayer(const std::string& log)
+        {
+            const pid_t game = startGame();
+            if (!waitForLogLine(log, "-*- Initialize main loop -*-", std::chrono::seconds(60)))
+                return game;
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+            const std::string window = run("xdotool search --classname 'Sorvane_Sorvane/TessalyBloom' | head -1");
+            if (!window.empty())
+            {
+                const std::string id = window.substr(0, window.find('\n'));
+                run("xdotool type --window " + id + " Ada");
+                run("xdotool key --window " + id + " Return");
+            }
+            return game;
         }
     }
 
@@ -149,6 +224,98 @@ namespace vrx
                                                     "-*- Shutdown main loop -*-", "-*- Shutdown engine -*-"}))
                 << log;
             EXPECT_NE(std::string::npos, test::readFile(shared + "common/settings.xml").find("</main>"));
+        }
+    }
+
+    TEST(GameBinary, ALevelInPlayEndedByASignalIsContinuedNextStart)
+    {
+        test::XvfbDisplay display;
+        ASSERT_TRUE(display.isRunning());
+        test::TemporaryUserFolder folder;
+        const std::string shared = folder.path() + "/Sorvane/TessalyBloom/";
+        const std::string log = shared + "vrx.log";
+        std::string kept;
+        for (int signal : {SIGTERM, SIGHUP, SIGINT, 0})
+        {
+            SCOPED_TRACE(signal);
+            std::remove(log.c_str());
+            const pid_t game = kept.empty() ? startAsNewPlayer(log) : startGame();
+            if (!kept.empty())
+            {
+                ASSERT_TRUE(waitForLogLine(log, kContinued, std::chrono::seconds(60))) << test::readFile(log);
+                EXPECT_EQ(kept, lastAfter(test::readFile(log), kContinued))
+                    << "the level comes back with the money, clock and units it was saved with";
+            }
+            ASSERT_TRUE(waitForLogLine(log, kPlayed, std::chrono::seconds(60))) << test::readFile(log);
+            if (signal == 0)
+            {
+                stopGame(game, SIGTERM);
+                break;
+            }
+            // Some play, so that the clock runs on from where the last start left it.
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            EXPECT_EQ(0, stopGame(game, signal));
+            const std::string text = test::readFile(log);
+            EXPECT_TRUE(test::containsInOrder(text, {"Signal " + std::to_string(signal) + " received: the game ends",
+                                                     kSaved, "-*- Shutdown engine -*-"}))
+                << text;
+            const std::string now = lastAfter(text, kSaved);
+            ASSERT_FALSE(now.empty()) << text;
+            EXPECT_GT(secondsOfPlay(now), kept.empty() ? 0 : secondsOfPlay(kept)) << now << " after " << kept;
+            kept = now;
+        }
+    }
+
+    TEST(GameBinary, APipeSocketOrFolderAtTheSavesPathIsLeftAloneAndLevelOneStarts)
+    {
+        test::XvfbDisplay display;
+        ASSERT_TRUE(display.isRunning());
+        test::TemporaryUserFolder folder;
+        const std::string shared = folder.path() + "/Sorvane/TessalyBloom/";
+        const std::string log = shared + "vrx.log";
+        pid_t game = startAsNewPlayer(log);
+        ASSERT_TRUE(waitForLogLine(log, kPlayed, std::chrono::seconds(60))) << test::readFile(log);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        stopGame(game, SIGTERM);
+        const std::string save = saveIn(shared + "Profiles/");
+        ASSERT_FALSE(save.empty()) << "a level in play is saved at the end";
+
+        const struct
+        {
+            const char* kind;
+            mode_t type;
+            std::function<bool()> make;
+        } kinds[] = {
+            {"pipe", S_IFIFO, [&] { return mkfifo(save.c_str(), 0600) == 0; }},
+            {"socket", S_IFSOCK,
+             [&] {
+                 sockaddr_un address{};
+                 address.sun_family = AF_UNIX;
+                 if (save.size() >= sizeof(address.sun_path))
+                     return false;
+                 std::snprintf(address.sun_path, sizeof(address.sun_path), "%s", save.c_str());
+                 const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+                 const bool bound = bind(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+                 close(s);
+                 return bound;
+             }},
+            {"folder", S_IFDIR, [&] { return mkdir(save.c_str(), 0700) == 0; }},
+        };
+        for (const auto& k : kinds)
+        {
+            SCOPED_TRACE(k.kind);
+            run("rm -rf '" + save + "'");
+            ASSERT_TRUE(k.make());
+            std::remove(log.c_str());
+            game = startGame();
+            EXPECT_TRUE(waitForLogLine(log, kPlayed, std::chrono::seconds(60))) << test::readFile(log);
+            const std::string text = test::readFile(log);
+            EXPECT_EQ(std::string::npos, text.find(kContinued)) << "the level starts afresh";
+            EXPECT_NE(std::string::npos, text.find(save + "' is not a regular file")) << text;
+            struct stat info{};
+            EXPECT_EQ(0, lstat(save.c_str(), &info));
+            EXPECT_EQ(k.type, info.st_mode & S_IFMT) << "what lies there is left alone";
+            EXPECT_NE(-1, stopGame(game, SIGKILL));
         }
     }
 }

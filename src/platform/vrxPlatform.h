@@ -75,6 +75,11 @@ namespace vrx
     // error text) is returned; an empty text means success.
     String replaceFile(const String& path, const String& bytes);
 
+    // What lies at path when something is there that is not a regular file (links followed):
+    // "a pipe", "a socket", "a folder", "a device"; empty for a regular file or for nothing at all.
+    // The game reads only regular files: opening a pipe waits for a writer for ever.
+    String notRegularFile(const String& path);
+
     // After this, SIGTERM, SIGINT and SIGHUP no longer end the process at once: they are noted,
     // for the main loop to end the game through its normal shutdown. A second such signal ends the
     // process at once, should the shutdown hang.
