@@ -50,7 +50,7 @@ namespace
     const String& kRoadCell = TYPE_ROAD_CELL;
     const String kLotCell = "LotCell";
     // A footprint larger than this on an axis is taken as this: the loops over it stay short.
-    const Int kLargestFootprint = 16;
+    const Int kLargestFootprint = cUnitType::MAX_SIZE;
     // The draw order compares every pair of units and road pieces, and its search goes as deep as
     // the longest chain: a level file may hold no more than these.
     const vrx::UInt kMostCells = 4096;
@@ -134,7 +134,10 @@ cGame::cGame(const sLevelInfo& lvl_info) : vrx::cAlphaBack(nullptr), m_pause_tex
         if (m_level_info.m_continue)
             load();
 
-        if (vrx::cProfile::getSingletonPtr())
+        // A continued level was opened before: its comics came then.
+        if (m_continued)
+            m_comics_seen = 1;
+        else if (vrx::cProfile::getSingletonPtr())
             m_comics_seen = vrx::cProfile::getIntProperty("comics" + std::to_string(m_comics));
         m_load_step = 0;
         m_unit_index = 0;
