@@ -47,11 +47,11 @@ namespace
         return alpha + speed * dt;
     }
 
-    // The level takes sounds and clicks only while it is played.
+    // Units sound only while the level runs: not paused, whether or not its clock has started.
     vrx::Bool levelRunning()
     {
         const cGame* game = cGame::getSingletonPtr();
-        return game && game->m_game_state == PLAYING;
+        return game && game->m_active;
     }
 
     vrx::Bool levelDragging()

@@ -1,8 +1,9 @@
 // The drawable, clickable half of a unit: every cUnit derives from it, so a unit is its own view.
-// What is here is the view's plain data (its footprint and side-effect area, draw offset, position
-// and depth, dimmed flag, status icon, power-off timing, the unit it shows and the fields of the
-// level's draw-order sort) and the presentation operations the unit calls; the looks, view states,
-// icons and effects that draw them come with the unit views on the level.
+// It loads the type's look ("Units/" + type name + ".xml") and shows the view state its state
+// matrix names for the unit's level and state; it keeps the footprint and side-effect area, draw
+// offset, position and depth, dimmed flag and the fields of the level's draw-order sort, and shows
+// the status bubble, the feature and upgrade bars, the side-effect texts, the flying rent and the
+// unit's effects.
 #pragma once
 
 #include "Controllers/ControllersPrerequisites.h"
