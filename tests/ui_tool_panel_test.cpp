@@ -210,6 +210,9 @@ namespace vrx::test
             {"hut", false, true, false, 1, poor, -1, -1, {7}, {}},
             {"hut", false, true, false, 3, rich, -1, -1, {7, 9}, {7, 9}},
             {"hut", false, true, true, 3, rich, -1, -1, {7}, {7}},
+            // HDWD spares only a damaged unit the destroy button; the demolition needs builders.
+            {"hut", false, false, true, 2, rich, -1, -1, {1, 4, 9}, {1, 4, 9}},
+            {"hut", false, false, false, 2, poor, -1, -1, {1, 4, 9}, {}},
             // A next feature not yet open shows no button.
             {"rare", false, false, false, 1, rich, -1, -1, {1}, {1}},
             {"rare", false, false, false, 1, rich, 0, -1, {}, {}},
