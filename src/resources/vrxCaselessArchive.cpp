@@ -1,5 +1,6 @@
 #include "vrxCaselessArchive.h"
 #include "vrxFileManager.h"
+#include "vrxPlatform.h"
 
 #include <OgreArchiveManager.h>
 #include <OgreFileSystem.h>
@@ -52,8 +53,12 @@ namespace vrx
 
     Bool cCaselessArchive::readable(const String& name) const
     {
-        // A pack's entries are never pipes; only a folder's names lead to the file system.
-        return m_inner->getType() != "FileSystem" || isReadableOrAbsent(getName() + "/" + name);
+        // A pack's entries are never pipes; only a folder's names lead to the file system. A folder
+        // found by a file's name reads as an empty file; a pipe, socket or device is never opened.
+        if (m_inner->getType() != "FileSystem")
+            return true;
+        const String path = getName() + "/" + name;
+        return notRegularFile(path) == "a folder" || isReadableOrAbsent(path);
     }
 
     StringVectorPtr cCaselessArchive::readableOnly(StringVectorPtr names) const

@@ -38,8 +38,9 @@ namespace vrx
         String spelling(const String& filename) const;
         // The infos as this archive's own; of files, the regular ones only.
         Ogre::FileInfoListPtr ownInfos(Ogre::FileInfoListPtr infos, bool dirs) const;
-        // Whether the name may be read: in a folder, only a regular file is (a pipe would hold the
-        // reading up for ever); anything else there is logged and passed over.
+        // Whether the name may be read: in a folder, a regular file or a folder (read as empty); a
+        // pipe, socket or device there (a pipe would hold the reading up for ever) is logged and
+        // passed over.
         Bool readable(const String& name) const;
         StringVectorPtr readableOnly(StringVectorPtr names) const;
 
