@@ -190,3 +190,46 @@ namespace vrx::test
         EXPECT_FALSE(hasBinarySave());
     }
 }
+
+namespace vrx::test
+{
+    // The exit question's Yes lies over the level's menu button: the release that answers Yes ends
+    // the level, and must not reach the level's buttons afterwards. Clicked in the window, through
+    // the whole input path, on as many starts as a player makes in a long while.
+    TEST(GameDelegate, YesClickedInTheWindowEndsTheGameWholeEveryTime)
+    {
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        for (int round = 0; round < 20; ++round)
+        {
+            SCOPED_TRACE(round);
+            TestApplication app;
+            cAppDelegate game;
+            app.delegate().onCreateComponents = [&game] { game.createComponents(); };
+            app.delegate().onShutdownCall = [&game] { game.onShutdown(); };
+            app.start();
+            new cProfile(UTFString("Tester"));
+            for (int i = 0; i < 600 && !(cGame::getSingletonPtr() && cGame::getSingleton().m_game_state >= READY); ++i)
+                ASSERT_TRUE(app.frames(1));
+            ASSERT_NE(nullptr, cGame::getSingletonPtr());
+            game.onClose();
+            cYesNoExit* question = nullptr;
+            for (cView* view : cUI::getProcessSet())
+                if (cYesNoExit* box = dynamic_cast<cYesNoExit*>(view))
+                    question = box;
+            ASSERT_NE(nullptr, question);
+            ASSERT_TRUE(app.frames(40)) << "the question fades in";
+            const Vector2 yes = question->yesButton()->getPosition();
+            const std::string place = std::to_string(static_cast<int>(yes.x)) + " " + std::to_string(static_cast<int>(yes.y));
+            ASSERT_TRUE(app.xdotool("mousemove --window W " + place));
+            ASSERT_TRUE(app.frames(3));
+            ASSERT_TRUE(app.xdotool("click --window W 1"));
+            for (int i = 0; i < 120 && app.frames(1); ++i)
+                ;
+            EXPECT_EQ(nullptr, cGame::getSingletonPtr()) << "Yes ended the level";
+            EXPECT_FALSE(app.application().isRunning()) << "and the game";
+            app.shutdown();
+            EXPECT_NE(std::string::npos, readFile(app.sharedDir() + "common/settings.xml").find("</main>"))
+                << "the settings are saved";
+        }
+    }
+}
