@@ -6,6 +6,7 @@
 #include "GameConfig.h"
 #include "GameSounds.h"
 #include "Menus/FadeScreen.h"
+#include "UI/Preloader.h"
 #include "UI/WindowModeWatcher.h"
 #include "UI/YesNoExit.h"
 #include "ui/utils/uiComponentUI.h"
@@ -132,6 +133,8 @@ namespace vrx
         // a signal: a logout, a kill, Ctrl+C) is kept as the exit question's Yes keeps it, and goes
         // before the sounds and the interface it uses.
         delete cFirstScreen::getSingletonPtr();
+        // A level still loading leaves its loading screen as the current screen.
+        delete dynamic_cast<cPreloader*>(m_current_screen);
         keepLevelInPlay(cGame::getSingletonPtr());
         delete cGame::getSingletonPtr();
         m_current_screen = nullptr;

@@ -1,10 +1,10 @@
 #include "FirstScreen.h"
 #include "AppDelegate.h"
-#include "Game.h"
 #include "GameConfig.h"
 #include "LevelSave.h"
 #include "Menus/FadeScreen.h"
 #include "Tutorial/TutorialManager.h"
+#include "UI/LevelStart.h"
 #include "ui/dialogs/uiNewProfile.h"
 #include "ui/utils/uiScavenger.h"
 #include "vrxCallStack.h"
@@ -59,7 +59,7 @@ void cFirstScreen::onNewProfile(vrx::cNewProfile*)
         fade->hide();
 }
 
-void cFirstScreen::createLevel()
+void cFirstScreen::startFirstLevel()
 {
     VRX_TRY
     sLevelInfo info;
@@ -78,44 +78,22 @@ void cFirstScreen::createLevel()
     // The tutorial belongs to the player.
     delete cTutorialManager::getSingletonPtr();
     new cTutorialManager();
-    new cGame(info);
-    m_step = STEP_LOADING;
-    VRX_CATCH("void cFirstScreen::createLevel()")
+    m_step = STEP_DONE;
+    // The loading screen takes over as the current screen; this one goes.
+    startLevel(info);
+    disable();
+    vrx::cScavenger::discard(this);
+    VRX_CATCH("void cFirstScreen::startFirstLevel()")
 }
 
 void cFirstScreen::process()
 {
     VRX_TRY
-    switch (m_step)
-    {
-    case STEP_PROFILE:
-        if (vrx::cProfile::getSingletonPtr())
-            createLevel();
-        else if (!m_asking)
-            askForProfile();
-        break;
-    case STEP_LOADING:
-    {
-        cGame* game = cGame::getSingletonPtr();
-        if (!game)
-        {
-            m_step = STEP_DONE;
-            break;
-        }
-        if (game->processLoad())
-        {
-            m_step = STEP_DONE;
-            // The level is the current screen from its start on; this one goes.
-            if (vrx::cAppDelegate* delegate = vrx::cAppDelegate::getSingletonPtr())
-                delegate->forgetScreen(this);
-            game->onLoadFinish();
-            disable();
-            vrx::cScavenger::discard(this);
-        }
-        break;
-    }
-    case STEP_DONE:
-        break;
-    }
+    if (m_step != STEP_PROFILE)
+        return;
+    if (vrx::cProfile::getSingletonPtr())
+        startFirstLevel();
+    else if (!m_asking)
+        askForProfile();
     VRX_CATCH("void cFirstScreen::process()")
 }

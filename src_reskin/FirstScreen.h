@@ -1,6 +1,6 @@
 // The screen the game opens on until the logos and menus exist: it makes the last player current
-// (or asks a new player's name), then loads level 1 one step a frame, as the main menu would, and
-// starts it; a level saved in play and passing its check is continued instead.
+// (or asks a new player's name), then starts level 1 through the loading screen, as the main menu
+// would, and goes; a level saved in play and passing its check is continued instead.
 #pragma once
 
 #include "ui/views/uiView.h"
@@ -10,7 +10,6 @@ namespace vrx
 {
     class cNewProfile;
 }
-class cGame;
 
 class cFirstScreen : public vrx::cView, public vrx::cSingleton<cFirstScreen>
 {
@@ -25,15 +24,14 @@ public:
     enum eStep
     {
         STEP_PROFILE = 0,
-        STEP_LOADING = 1,
-        STEP_DONE = 2
+        STEP_DONE = 1
     };
     eStep step() const { return m_step; }
 
 private:
     static void onNewProfile(vrx::cNewProfile* dialog);
     void askForProfile();
-    void createLevel();
+    void startFirstLevel();
 
     eStep m_step = STEP_PROFILE;
     vrx::Bool m_asking = false;

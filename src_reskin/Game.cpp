@@ -10,6 +10,7 @@
 #include "SaveRecord.h"
 #include "Tips/TooltipManager.h"
 #include "Tutorial/TutorialManager.h"
+#include "UI/Brief.h"
 #include "UI/IconTextExt.h"
 #include "UI/LevelUI.h"
 #include "UI/ToolPanel.h"
@@ -19,6 +20,7 @@
 #include "Units/Unit.h"
 #include "Units/UnitType.h"
 #include "Units/UnitsConfig.h"
+#include "ui/utils/uiScavenger.h"
 #include "ui/views/uiMultilineText.h"
 #include "ui/views/uiPicture.h"
 #include "ui/views/uiPyroEffect.h"
@@ -81,7 +83,7 @@ namespace
     }
 }
 
-cGame::cGame(const sLevelInfo& lvl_info) : vrx::cAlphaBack(nullptr), m_pause_text(this)
+cGame::cGame(const sLevelInfo& lvl_info, cPreloader* /*preloader*/) : vrx::cAlphaBack(nullptr), m_pause_text(this)
 {
     try
     {
@@ -104,6 +106,7 @@ cGame::cGame(const sLevelInfo& lvl_info) : vrx::cAlphaBack(nullptr), m_pause_tex
         m_flare_effect = new vrx::cPyroEffect(this, "");
         m_money_effect = new vrx::cPyroEffect(this, "");
         m_pause_pic = new vrx::cPicture(nullptr);
+        m_brief = new cBrief();
         m_eco_side_effect_icon = new cIconTextExt(this);
         m_ppl_side_effect_icon = new cIconTextExt(this);
         m_diag_text = new vrx::cMultilineText(this);
@@ -123,8 +126,10 @@ cGame::cGame(const sLevelInfo& lvl_info) : vrx::cAlphaBack(nullptr), m_pause_tex
         m_game_file = vrx::iResourceManager::getSingleton().getXml(GAME_FILE);
         loadXML(m_game_file->getXml());
 
+        // A hidden unit that the tutorial's allow-lists name when no real unit may take clicks.
         m_tutor_unit = cUnit::createUnit("tutor_unit", 0, 0, Vector2::ZERO);
-        m_tutor_unit->hide();
+        if (m_tutor_unit)
+            m_tutor_unit->hide();
 
         m_level_file_name = "Levels/n" + std::to_string(m_level_num) + ".xml";
         m_level_file = vrx::iResourceManager::getSingleton().getXml(m_level_file_name);
@@ -147,6 +152,7 @@ cGame::cGame(const sLevelInfo& lvl_info) : vrx::cAlphaBack(nullptr), m_pause_tex
         // The views without a parent are the level's to free while it is not built.
         delete m_pause_pic;
         m_pause_pic = nullptr;
+        discardBrief();
         forgetLevelUI();
         vrx::rethrowWithSignature("cGame::cGame()");
     }
@@ -172,6 +178,7 @@ cGame::~cGame()
     delete m_tooltip_manager;
     m_tooltip_manager = nullptr;
     delete m_pause_pic;
+    discardBrief();
     forgetLevelUI();
     VRX_CATCH("cGame::~cGame()")
 }
@@ -261,6 +268,20 @@ void cGame::forgetLevelUI()
     m_level_ui = nullptr;
 }
 
+void cGame::discardBrief()
+{
+    VRX_TRY
+    // Nothing shows the briefing during play, so it would stay behind the level; it goes with it.
+    cBrief* brief = m_brief;
+    m_brief = nullptr;
+    if (!brief)
+        return;
+    brief->hide();
+    brief->disable();
+    vrx::cScavenger::discard(brief);
+    VRX_CATCH("void cGame::discardBrief()")
+}
+
 void cGame::loadPrototype(vrx::iXml* xml_doc, const String& tag, vrx::cView* view)
 {
     vrx::iXml* child = nullptr;
@@ -333,6 +354,8 @@ vrx::Bool cGame::processLoad()
     case 6:
         // The brief's pages. A new level removes any save of the profile; a continued one keeps
         // its save until it is played again, so that quitting during its opening loses nothing.
+        if (m_brief)
+            m_brief->loadText(m_level_xml);
         if (m_save_stream)
             loadSavedActions();
         else
@@ -432,6 +455,8 @@ cUnitPtr cGame::buildUnit(vrx::UTFString unit_type, Vector2 top_left_cell, Vecto
         return cUnitPtr();
     const UnitTypeId type_id = type->m_type_id;
     cUnitPtr unit = cUnit::createUnit("", type_id, 0, unit_pos);
+    if (!unit)
+        return unit;
     const Int w = std::min(kLargestFootprint, static_cast<Int>(type->Size.x));
     const Int h = std::min(kLargestFootprint, static_cast<Int>(type->Size.y));
     const Bool waste = unit->isCategoryOf(CATEGORY_WASTE) || unit->isCategoryOf(CATEGORY_DYNWASTE);

@@ -37,7 +37,9 @@ namespace vrx
 class cFlashEffect;
 class cIconProgress;
 class cIconTextExt;
+class cBrief;
 class cLevelUI;
+class cPreloader;
 class cSpriteAnimEffect;
 class cToolPanel;
 class TooltipManager;
@@ -97,10 +99,11 @@ class cGame : public vrx::cAlphaBack, public iLoadable, public vrx::cSingleton<c
 public:
     static const vrx::String GAME_FILE;
 
-    // Builds the level of lvl_info: its views, "Game.xml", the level file and its root keys. The
-    // caller then registers the level with the loading screen, which calls processLoad once a frame.
-    // A second level while one exists throws "Object already exist." and leaves the first alone.
-    explicit cGame(const sLevelInfo& lvl_info);
+    // Builds the level of lvl_info: its views, "Game.xml", the level file and its root keys. Whatever
+    // must load before the level registers with the loading screen here; the caller then registers
+    // the level, and the loading screen calls processLoad once a frame. A second level while one
+    // exists throws "Object already exist." and leaves the first alone.
+    explicit cGame(const sLevelInfo& lvl_info, cPreloader* preloader = nullptr);
     ~cGame() override;
 
     // Reads "Game.xml"; only the constructor calls it.
@@ -285,6 +288,10 @@ public:
     // The in-level menu's Continue: the hidden tip comes back, and play goes on unless that tip
     // holds the pause.
     void onGameMenuContinue();
+    // The briefing's left click while the level is in its briefing state: a click neither on the
+    // menu button nor on the briefing's buttons turns its page.
+    static bool onBriefMouseClick_s(vrx::cView* view, const OIS::MouseEvent& evt, OIS::MouseButtonID id);
+    bool onBriefMouseClick(const OIS::MouseEvent& evt);
     static bool onMouse_s(vrx::cView* view, const OIS::MouseEvent& evt);
     static bool s_onMouseClick(vrx::cView* view, const OIS::MouseEvent& evt, OIS::MouseButtonID id);
     static bool s_onRightMouseClick(vrx::cView* view, const OIS::MouseEvent& evt, OIS::MouseButtonID id);
@@ -365,6 +372,9 @@ public:
     // The level's interface, a top-level view of its own, and the button that opens the level's menu.
     cLevelUI* m_level_ui = nullptr;
     cUIButton* m_menu_button = nullptr;
+    // The briefing window, a top-level view of its own, filled by the last loading step; it goes
+    // when it closes itself, and at the latest with the level.
+    cBrief* m_brief = nullptr;
     // Only when "Game.xml" has "CheatCellPos".
     vrx::cTextLine* m_cheat_cell_pos = nullptr;
 
@@ -486,6 +496,8 @@ private:
     void loadPrototype(vrx::iXml* xml_doc, const vrx::String& tag, vrx::cView* view);
     // The interface goes with the level, and the watcher forgets every control it registered.
     void forgetLevelUI();
+    // The briefing is hidden and freed after the frame.
+    void discardBrief();
 
     // The parsed files stay loaded while the level lives.
     vrx::XmlResourcePtr m_game_file;

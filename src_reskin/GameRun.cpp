@@ -8,8 +8,10 @@
 #include "LevelSave.h"
 #include "Tips/TooltipManager.h"
 #include "Tutorial/TutorialManager.h"
+#include "UI/Brief.h"
 #include "UI/LevelUI.h"
 #include "UI/ToolPanel.h"
+#include "UI/UIButton.h"
 #include "Units/Unit.h"
 #include "Units/UnitType.h"
 #include "Units/ViewState.h"
@@ -24,6 +26,7 @@
 #include "vrxRandom.h"
 #include "vrxTime.h"
 
+#include <cassert>
 #include <string>
 
 namespace
@@ -153,6 +156,7 @@ void cGame::bindHandlers(vrx::Bool bind)
         input->unbindMousePress(this, &cGame::s_onMouseClick);
         input->unbindMouseRelease(this, &cGame::s_onRightMouseClick);
         input->unbindMouseRelease(this, &cGame::unclick_s);
+        input->unbindMousePress(this, &cGame::onBriefMouseClick_s);
     }
 }
 
@@ -179,10 +183,47 @@ void cGame::setPause(vrx::Bool flag)
         else if (!m_is_dragging && m_game_state != BRIEF && !housePanelHeldByTutorial())
             openHousePanel(true);
     }
+    // In the briefing state the briefing shows with the level and turns its pages on clicks.
+    if (m_game_state == BRIEF && m_brief)
+    {
+        m_brief->setVisible(!flag);
+        if (flag)
+            m_brief->disable();
+        else
+            m_brief->enable();
+        if (vrx::cInputManagerUI* input = vrx::cInputManagerUI::getSingletonPtr())
+        {
+            if (!flag && !input->isMousePressBound(this, &cGame::onBriefMouseClick_s))
+                input->bindMousePress(this, &cGame::onBriefMouseClick_s);
+            else if (flag)
+                input->unbindMousePress(this, &cGame::onBriefMouseClick_s);
+        }
+    }
     m_game_controller.setPause(flag);
     for (const cUnitPtr& unit : m_units)
         unit->setPause(flag);
     VRX_CATCH("void cGame::setPause(Bool flag)")
+}
+
+bool cGame::onBriefMouseClick_s(vrx::cView*, const OIS::MouseEvent& evt, OIS::MouseButtonID id)
+{
+    VRX_TRY
+    cGame* game = cGame::getSingletonPtr();
+    if (id == OIS::MB_Left && game)
+        game->onBriefMouseClick(evt);
+    return true;
+    VRX_CATCH("bool cGame::onBriefMouseClick_s(cView* view, const OIS::MouseEvent& evt, OIS::MouseButtonID id)")
+}
+
+bool cGame::onBriefMouseClick(const OIS::MouseEvent& evt)
+{
+    VRX_TRY
+    assert(m_game_state == BRIEF);
+    const vrx::Vector2 at(static_cast<vrx::Float>(evt.state.X.abs), static_cast<vrx::Float>(evt.state.Y.abs));
+    if (m_brief && m_level_ui && m_menu_button && !m_menu_button->pointInRect(at) && !m_brief->pointInRect(at))
+        m_brief->showNextPage();
+    return true;
+    VRX_CATCH("bool cGame::onBriefMouseClick(const OIS::MouseEvent& evt)")
 }
 
 void cGame::onAlphaShow()
@@ -607,6 +648,7 @@ void cGame::finishLevel()
     cancelTutorialTip();
     destroyUnits();
     destroyCells();
+    discardBrief();
     VRX_CATCH("void cGame::finishLevel()")
 }
 

@@ -1,10 +1,11 @@
 // The game's delegate under a running engine with the game's data: its first screen asks a new
-// player's name and opens level 1 a step a frame; closing the window pauses the level under the exit
-// question over the dimming layer, a second close adds no second question, No and Escape resume the
-// level, Yes ends the level and the main loop (saving a level being played, which the next start
+// player's name and opens level 1 through the loading screen; closing the window pauses the level
+// under the exit question over the dimming layer, a second close adds no second question, No and
+// Escape resume the level, Yes ends the level and the main loop (saving a level being played, which the next start
 // continues; a level not yet played leaves no save); shutdown takes the game's objects down.
 #include "AppDelegate.h"
 #include "FirstScreen.h"
+#include "GameFixture.h"
 #include "Game.h"
 #include "LevelSave.h"
 #include "Menus/FadeScreen.h"
@@ -30,25 +31,9 @@ namespace vrx::test
 {
     namespace
     {
-        class GameDelegateTest : public ::testing::Test
+        class GameDelegateTest : public GameFixture
         {
         protected:
-            void SetUp() override
-            {
-                setenv("ALSOFT_DRIVERS", "null", 1);
-                m_app.delegate().onCreateComponents = [this] { m_game.createComponents(); };
-                m_app.delegate().onShutdownCall = [this] { m_game.onShutdown(); };
-                m_app.start();
-            }
-
-            Bool framesUntil(const std::function<Bool()>& condition, int most = 600)
-            {
-                for (int i = 0; i < most && !condition(); ++i)
-                    if (!m_app.frames(1))
-                        return false;
-                return condition();
-            }
-
             static int exitQuestions()
             {
                 int n = 0;
@@ -63,9 +48,6 @@ namespace vrx::test
                         return box;
                 return nullptr;
             }
-
-            TestApplication m_app;
-            cAppDelegate m_game;
         };
     }
 
@@ -158,7 +140,10 @@ namespace vrx::test
         app->start();
         new cProfile(UTFString("Tester"));
         for (int i = 0; i < 600 && !playing(); ++i)
+        {
+            continueWhenLoaded();
             ASSERT_TRUE(app->frames(1));
+        }
         ASSERT_TRUE(playing());
         ASSERT_TRUE(app->frames(30));
         const Float played = cGame::getSingleton().m_level_time;
@@ -183,7 +168,10 @@ namespace vrx::test
                                   "Profiles' && rm -rf '" + kept + "'").c_str()));
         app->start();
         for (int i = 0; i < 600 && !playing(); ++i)
+        {
+            continueWhenLoaded();
             ASSERT_TRUE(app->frames(1));
+        }
         ASSERT_TRUE(playing());
         EXPECT_TRUE(cGame::getSingleton().m_continued) << "the next start continues the saved level";
         EXPECT_GE(cGame::getSingleton().m_level_time, played);
@@ -200,5 +188,48 @@ namespace vrx::test
         cYesNoExit::onYesButton(exitQuestion()->yesButton());
         EXPECT_EQ(nullptr, cGame::getSingletonPtr());
         EXPECT_FALSE(hasBinarySave());
+    }
+}
+
+namespace vrx::test
+{
+    // The exit question's Yes lies over the level's menu button: the release that answers Yes ends
+    // the level, and must not reach the level's buttons afterwards. Clicked in the window, through
+    // the whole input path, on as many starts as a player makes in a long while.
+    TEST(GameDelegate, YesClickedInTheWindowEndsTheGameWholeEveryTime)
+    {
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        for (int round = 0; round < 20; ++round)
+        {
+            SCOPED_TRACE(round);
+            TestApplication app;
+            cAppDelegate game;
+            app.delegate().onCreateComponents = [&game] { game.createComponents(); };
+            app.delegate().onShutdownCall = [&game] { game.onShutdown(); };
+            app.start();
+            new cProfile(UTFString("Tester"));
+            for (int i = 0; i < 600 && !(cGame::getSingletonPtr() && cGame::getSingleton().m_game_state >= READY); ++i)
+                ASSERT_TRUE(app.frames(1));
+            ASSERT_NE(nullptr, cGame::getSingletonPtr());
+            game.onClose();
+            cYesNoExit* question = nullptr;
+            for (cView* view : cUI::getProcessSet())
+                if (cYesNoExit* box = dynamic_cast<cYesNoExit*>(view))
+                    question = box;
+            ASSERT_NE(nullptr, question);
+            ASSERT_TRUE(app.frames(40)) << "the question fades in";
+            const Vector2 yes = question->yesButton()->getPosition();
+            const std::string place = std::to_string(static_cast<int>(yes.x)) + " " + std::to_string(static_cast<int>(yes.y));
+            ASSERT_TRUE(app.xdotool("mousemove --window W " + place));
+            ASSERT_TRUE(app.frames(3));
+            ASSERT_TRUE(app.xdotool("click --window W 1"));
+            for (int i = 0; i < 120 && app.frames(1); ++i)
+                ;
+            EXPECT_EQ(nullptr, cGame::getSingletonPtr()) << "Yes ended the level";
+            EXPECT_FALSE(app.application().isRunning()) << "and the game";
+            app.shutdown();
+            EXPECT_NE(std::string::npos, readFile(app.sharedDir() + "common/settings.xml").find("</main>"))
+                << "the settings are saved";
+        }
     }
 }

@@ -60,7 +60,10 @@ namespace vrx::test
                                      .c_str()));
         app.delegate().dataFolder = folder;
         app.delegate().packs = {"Sounds.pack"};
-        EXPECT_EQ(0, runApplication());
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(1, runApplication()) << "a start that cannot go on is no normal end";
+        const std::string message = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(std::string::npos, message.find("The game can't start: ")) << message;
         EXPECT_EQ(0, std::system(("rm -rf '" + binary + "/" + folder + "'").c_str()));
         const std::string log = app.readLog();
         EXPECT_NE(std::string::npos, log.find("The game cannot go on without \"GameConfig.xml\"")) << log;

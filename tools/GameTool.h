@@ -4,7 +4,9 @@
 #pragma once
 
 #include "AppDelegate.h"
+#include "FirstScreen.h"
 #include "vrxApplication.h"
+#include "vrxProfile.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -32,8 +34,9 @@ namespace tool
         return values[values.size() / 2];
     }
 
-    // Runs body with the game's application started and one frame drawn, its settings, profiles
-    // and log in a folder of its own under /tmp (named after name) that is removed afterwards.
+    // Runs body with the game's application started, one frame drawn and a player profile chosen
+    // (a level reads and writes the player's progress), its settings, profiles and log in a folder
+    // of its own under /tmp (named after name) that is removed afterwards.
     // The exit status: 1 when no folder could be made.
     inline int withGame(const std::string& name, const std::function<void(vrx::cApplication&)>& body)
     {
@@ -46,6 +49,11 @@ namespace tool
             vrx::cAppDelegate delegate;
             vrx::cApplication application(&delegate);
             application.run(nullptr, false);
+            // The tool builds its own level: the first screen, which would ask for a player and
+            // then open level 1, goes before its first frame.
+            if (!vrx::cProfile::getSingletonPtr())
+                new vrx::cProfile(vrx::UTFString("Tool"));
+            delete cFirstScreen::getSingletonPtr();
             application.processFrame(0.0f);
             body(application);
         }

@@ -74,6 +74,8 @@ namespace vrx::fuzz
               "<main><graph vsync='1' fsaa='0' resolution='1024 768' full_screen='0'/>"
               "<sound music_volume='50' sound_volume='50'/></main>");
         makeFolders(dataPath("folder"));
+        write(dataPath("common/strings.xml"), "");
+        write(dataPath("fuzz/constants.xml"), "");
         for (const char* name : {"a.xml", "b.xml", "c.xml", "fuzz.mask", "fuzz.wav", "fuzz.ogg"})
             write(dataPath(name), "");
         write(userPath("common/settings.xml"), "");

@@ -80,9 +80,17 @@ namespace vrx
     // The game reads only regular files: opening a pipe waits for a writer for ever.
     String notRegularFile(const String& path);
 
+    // Readies the log file at path for a new session: the last session's log is kept beside it
+    // (previousLogPath, one generation), and a fresh file is made that no planted link can redirect.
+    // Answers what the log should tell once it is open (a link removed, a log that could not be
+    // kept), or an empty text.
+    String startLogFile(const String& path);
+    // "vrx.log" -> "vrx.old.log".
+    String previousLogPath(const String& path);
+
     // After this, SIGTERM, SIGINT and SIGHUP no longer end the process at once: they are noted,
-    // for the main loop to end the game through its normal shutdown. A second such signal ends the
-    // process at once, should the shutdown hang.
+    // for the main loop to end the game through its normal shutdown. Further signals while the
+    // shutdown runs are noted too and end nothing.
     void catchStopSignals();
     // Gives the three signals their previous handling back.
     void releaseStopSignals();

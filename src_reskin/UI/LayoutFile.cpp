@@ -1,4 +1,5 @@
 #include "LayoutFile.h"
+#include "ui/views/uiView.h"
 #include "vrxCallStack.h"
 #include "vrxLog.h"
 #include "vrxResourceManager.h"
@@ -22,4 +23,15 @@ vrx::iXml* openLayoutFile(const vrx::String& name, vrx::XmlResourcePtr& holder)
     }
     return holder->getXml();
     VRX_CATCH("iXml* openLayoutFile(const String& name, XmlResourcePtr& holder)")
+}
+
+vrx::Bool loadLayoutChild(vrx::iXml* xml, const vrx::String& tag, vrx::cView* view)
+{
+    VRX_TRY
+    vrx::iXml* child = nullptr;
+    if (!xml || !xml->getChild(tag, child) || !child)
+        return false;
+    view->loadXML(child);
+    return true;
+    VRX_CATCH("Bool loadLayoutChild(iXml* xml, const String& tag, cView* view)")
 }

@@ -8,7 +8,12 @@
 namespace vrx
 {
     class iXml;
+    class cView;
 }
 
 // The root element of the file, held by holder; null when there is none to read.
 vrx::iXml* openLayoutFile(const vrx::String& name, vrx::XmlResourcePtr& holder);
+
+// Loads the child element tag of xml into view when there is one; false, with the view left as it
+// was made, when there is none.
+vrx::Bool loadLayoutChild(vrx::iXml* xml, const vrx::String& tag, vrx::cView* view);

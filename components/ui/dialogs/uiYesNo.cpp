@@ -21,6 +21,21 @@ namespace vrx
         cYesNo* boxOf(cView* button) { return button ? dynamic_cast<cYesNo*>(button->getParent()) : nullptr; }
     }
 
+    void holdBackYes(cView* yes, Float pause, Float& timer, Float dt)
+    {
+        if (pause == 0)
+            return;
+        timer -= dt;
+        // A timer at exactly 0 still holds.
+        if (timer >= 0)
+            yes->disable();
+        else
+        {
+            timer = -0.1f;
+            yes->enable();
+        }
+    }
+
     cYesNo::cYesNo(cView* blocked, const String& layout) : cPicture(nullptr), m_blocked(blocked)
     {
         VRX_TRY
@@ -101,16 +116,7 @@ namespace vrx
         cPicture::process();
         if (m_blocked && m_blocked->isEnabled())
             m_blocked->disable();
-        if (m_pause_yes == 0)
-            return;
-        m_yes_timer -= iTime::getSingleton().getFrameTime();
-        if (m_yes_timer >= 0)
-            m_yes->disable();
-        else
-        {
-            m_yes_timer = -0.1f;
-            m_yes->enable();
-        }
+        holdBackYes(m_yes, m_pause_yes, m_yes_timer, iTime::getSingleton().getFrameTime());
         VRX_CATCH("void cYesNo::process()")
     }
 

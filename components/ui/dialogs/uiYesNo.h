@@ -10,6 +10,11 @@ namespace vrx
     class cMultilineText;
     class cTextAnimButton;
 
+    // The hold on a question's Yes, run once a frame: while timer, counted down by dt, has not gone
+    // below 0 the button stays disabled; then it is enabled and stays so (the timer rests at -0.1).
+    // A pause of 0 leaves the button alone.
+    void holdBackYes(cView* yes, Float pause, Float& timer, Float dt);
+
     class cYesNo : public cPicture
     {
     public:

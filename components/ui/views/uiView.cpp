@@ -1,4 +1,5 @@
 #include "uiView.h"
+#include "ui/input/uiInputManager.h"
 #include "ui/utils/uiScavenger.h"
 #include "ui/utils/uiUI.h"
 #include "vrxCallStack.h"
@@ -8,6 +9,17 @@
 
 namespace vrx
 {
+    namespace
+    {
+        UInt& liveViews()
+        {
+            static UInt count = 0;
+            return count;
+        }
+    }
+
+    UInt cView::getLiveCount() { return liveViews(); }
+
     cView::cView(cView* parent) : m_parent(parent)
     {
         VRX_TRY
@@ -18,6 +30,7 @@ namespace vrx
             m_parent_enabled = m_parent->m_enabled && m_parent->m_parent_enabled;
             m_parent_absolute = m_parent->m_absolute && m_parent->m_parent_absolute;
         }
+        ++liveViews();
         VRX_CATCH("cView::cView(cView *parent)")
     }
 
@@ -35,11 +48,13 @@ namespace vrx
             cUI::addToProcess(this);
         if (isAbsoluteEnabled())
             cUI::addToAbsoluteProcess(this);
+        ++liveViews();
         VRX_CATCH("cView::cView(const cView &prototype)")
     }
 
     cView::~cView()
     {
+        --liveViews();
         cUI::getTransparenty().erase(this);
         while (!m_children.empty())
             delete *m_children.begin();
@@ -48,6 +63,7 @@ namespace vrx
         cUI::removeFromProcess(this);
         cUI::removeFromAbsoluteProcess(this);
         cScavenger::forget(this);
+        cInputManagerUI::viewDeleted(this);
     }
 
     void cView::freeze()

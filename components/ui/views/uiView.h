@@ -61,6 +61,8 @@ namespace vrx
         void forEachChild(fMemberInt function, Int argument);
         void forEachChildCall(fMemberInt function, Int argument) { forEachChild(function, argument); }
         static Bool isValid(const cView* view) { return view != nullptr; }
+        // Views built and not yet deleted, for finding views left behind.
+        static UInt getLiveCount();
 
         void show();
         void hide();
