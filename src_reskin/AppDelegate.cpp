@@ -6,6 +6,7 @@
 #include "GameConfig.h"
 #include "GameSounds.h"
 #include "Menus/FadeScreen.h"
+#include "UI/Comics.h"
 #include "UI/Preloader.h"
 #include "UI/WindowModeWatcher.h"
 #include "UI/YesNoExit.h"
@@ -58,7 +59,8 @@ namespace vrx
             if (game && !tutorial->getPausedByTip())
                 game->setPause(pause);
         }
-        // The comics player pauses here once it exists.
+        else if (cComics* comics = cComics::getSingletonPtr(); comics && m_current_screen == comics)
+            comics->setPause(pause);
         else if (pause)
             m_current_screen->disable();
         else
@@ -201,6 +203,12 @@ namespace vrx
         packs->push_back("Data.pack");
         packs->push_back("Sounds.pack");
         return packs;
+    }
+
+    const UTFString& cAppDelegate::getVersionText()
+    {
+        static const UTFString version(TESSALY_VERSION);
+        return version;
     }
 
     const String& cAppDelegate::getSharedFolder()

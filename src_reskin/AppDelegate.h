@@ -30,6 +30,9 @@ namespace vrx
         Int getIconId() override { return 101; }
         Bool useEngineDebug() override { return false; }
 
+        // The game's version as the build names it ("0.1.0"), shown on the credits.
+        static const UTFString& getVersionText();
+
         // The exit question's answers.
         static void onExitConfirm(cView* _yesno);
 

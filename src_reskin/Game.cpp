@@ -11,8 +11,10 @@
 #include "Tips/TooltipManager.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/Brief.h"
+#include "UI/Comics.h"
 #include "UI/IconTextExt.h"
 #include "UI/LevelUI.h"
+#include "UI/Preloader.h"
 #include "UI/ToolPanel.h"
 #include "UI/UIButton.h"
 #include "UI/UnitProgress.h"
@@ -83,7 +85,7 @@ namespace
     }
 }
 
-cGame::cGame(const sLevelInfo& lvl_info, cPreloader* /*preloader*/) : vrx::cAlphaBack(nullptr), m_pause_text(this)
+cGame::cGame(const sLevelInfo& lvl_info, cPreloader* preloader) : vrx::cAlphaBack(nullptr), m_pause_text(this)
 {
     try
     {
@@ -140,10 +142,18 @@ cGame::cGame(const sLevelInfo& lvl_info, cPreloader* /*preloader*/) : vrx::cAlph
             load();
 
         // A continued level was opened before: its comics came then.
+        const vrx::String comics_key = "comics" + std::to_string(m_comics);
         if (m_continued)
             m_comics_seen = 1;
-        else if (vrx::cProfile::getSingletonPtr())
-            m_comics_seen = vrx::cProfile::getIntProperty("comics" + std::to_string(m_comics));
+        else if (vrx::cProfile::getSingletonPtr() && vrx::cProfile::hasIntProperty(comics_key))
+            m_comics_seen = vrx::cProfile::getIntProperty(comics_key);
+        // An unseen comics loads before the level, which its starter registers next, and the end
+        // of its loading starts the level.
+        if (preloader && m_comics != 0 && m_comics_seen == 0)
+        {
+            cComics* comics = cComics::getSingletonPtr();
+            preloader->addLoadable(comics ? comics : new cComics(m_comics));
+        }
         m_load_step = 0;
         m_unit_index = 0;
     }
@@ -177,6 +187,8 @@ cGame::~cGame()
     // The tips go first: the tool tips hanging on the level's buttons leave them on the way.
     delete m_tooltip_manager;
     m_tooltip_manager = nullptr;
+    // A comics of this level that has not ended goes with it.
+    delete cComics::getSingletonPtr();
     delete m_pause_pic;
     discardBrief();
     forgetLevelUI();

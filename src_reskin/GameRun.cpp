@@ -9,6 +9,7 @@
 #include "Tips/TooltipManager.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/Brief.h"
+#include "UI/Comics.h"
 #include "UI/LevelUI.h"
 #include "UI/ToolPanel.h"
 #include "UI/UIButton.h"
@@ -66,7 +67,7 @@ iLevelTutorial& cGame::tutorial()
     return orIdle(m_interfaces.tutorial);
 }
 iLevelAwards& cGame::awards() { return orIdle(m_interfaces.awards); }
-iLevelComics& cGame::comics() { return orIdle(m_interfaces.comics); }
+iLevelComics& cGame::comics() { return m_interfaces.comics ? *m_interfaces.comics : comicsPlayer(); }
 iLevelResults& cGame::results() { return orIdle(m_interfaces.results); }
 iLevelMenu& cGame::menu() { return orIdle(m_interfaces.menu); }
 
@@ -267,7 +268,9 @@ void cGame::onComicsFinished()
     if (vrx::cAppDelegate* delegate = vrx::cAppDelegate::getSingletonPtr())
         delegate->setCurrentScreen(this);
     startMusic();
-    onBriefingStop();
+    // A comics that ended before the level's fade-in leaves the opening to the fade's end.
+    if (getAlphaFade() != AF_SHOWING)
+        onBriefingStop();
     VRX_CATCH("void cGame::onComicsFinished()")
 }
 
@@ -595,14 +598,12 @@ void cGame::checkFinalComics()
     if (m_level_num == m_level_info.m_last_level && profileInt("comics" + std::to_string(FINAL_COMICS_NUMBER)) == 0)
     {
         m_comics = FINAL_COMICS_NUMBER;
+        m_game_state = FINAL_COMICS;
+        setPause(true);
+        for (const cUnitPtr& unit : m_units)
+            unit->disable();
         if (comics().showComics(FINAL_COMICS_NUMBER))
-        {
-            m_game_state = FINAL_COMICS;
-            setPause(true);
-            for (const cUnitPtr& unit : m_units)
-                unit->disable();
             return;
-        }
     }
     showAchievements();
     VRX_CATCH("void cGame::checkFinalComics()")

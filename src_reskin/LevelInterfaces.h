@@ -148,7 +148,9 @@ class iLevelComics
 {
 public:
     virtual ~iLevelComics() = default;
-    // Plays the comics; its end calls cGame::onComicsFinished. False when there is none to play.
+    // Plays the comics of that number: the one loaded behind the loading screen, or else one made
+    // and loaded whole now (the closing comics). Its end calls cGame::onComicsFinished. False when
+    // there is none to play.
     virtual vrx::Bool showComics(vrx::Int /*number*/) { return false; }
 };
 

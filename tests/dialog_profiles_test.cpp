@@ -43,14 +43,8 @@ namespace vrx
                 framesUntil([] { return T::getSingletonPtr() == nullptr; });
             }
 
-            // The confirmation box the chooser opened, found among the processed views.
-            static cYesNo* openBox()
-            {
-                for (cView* view : cUI::getProcessSet())
-                    if (cYesNo* box = dynamic_cast<cYesNo*>(view))
-                        return box;
-                return nullptr;
-            }
+            // The confirmation box the chooser opened.
+            static cYesNo* openBox() { return processed<cYesNo>(); }
 
             // Chooses the row, asks to delete it and answers once Yes can be clicked.
             void deleteRow(cSelectProfile* chooser, UInt row, Bool confirm)
@@ -64,16 +58,6 @@ namespace vrx
                 ASSERT_TRUE(m_app.frames(12, 0.1f));
                 const Vector2 at = (confirm ? box->getYesButton() : box->getNoButton())->getPosition();
                 click(at, [chooser] { return chooser->isVisible(); });
-            }
-
-            // Profiles made straight through the profile store, the last one current.
-            void makeProfiles(const std::vector<std::string>& names)
-            {
-                for (const std::string& name : names)
-                {
-                    delete cProfile::getSingletonPtr();
-                    new cProfile(UTFString(name));
-                }
             }
         };
 

@@ -144,21 +144,45 @@ namespace vrx
         const char* kSaved = "Levels/n1.xml: saved ";
         const char* kContinued = "Levels/n1.xml: continued from its save ";
 
-        // A first start: the new player's name is typed, level 1 is played at once.
+        // The game's window, or empty.
+        std::string gameWindow()
+        {
+            const std::string window = run("xdotool search --classname 'Sorvane_Sorvane/TessalyBloom' | head -1");
+            return window.substr(0, window.find('\n'));
+        }
+
+        // A first start: the new player's name is typed, which opens level 1.
         pid_t startAsNewPlayer(const std::string& log)
         {
             const pid_t game = startGame();
             if (!waitForLogLine(log, "-*- Initialize main loop -*-", std::chrono::seconds(60)))
                 return game;
             std::this_thread::sleep_for(std::chrono::seconds(3));
-            const std::string window = run("xdotool search --classname 'Sorvane_Sorvane/TessalyBloom' | head -1");
-            if (!window.empty())
+            const std::string id = gameWindow();
+            if (!id.empty())
             {
-                const std::string id = window.substr(0, window.find('\n'));
                 run("xdotool type --window " + id + " Ada");
                 run("xdotool key --window " + id + " Return");
             }
             return game;
+        }
+
+        // Clicks through what comes before play as a player does, the loading screen's Continue once
+        // it is offered and the skip of the opening comics, until the log tells the level is played.
+        bool clickUntilPlayed(const std::string& log, std::chrono::seconds limit)
+        {
+            const char* clicks[] = {"512 610", "140 737"};
+            const auto until = std::chrono::steady_clock::now() + limit;
+            for (int n = 0; std::chrono::steady_clock::now() < until; ++n)
+            {
+                if (test::readFile(log).find(kPlayed) != std::string::npos)
+                    return true;
+                const std::string id = gameWindow();
+                if (!id.empty())
+                    run("xdotool mousemove --window " + id + " " + clicks[n % 2] + " click 1 2>/dev/null");
+                std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            }
+            return false;
         }
     }
 
@@ -247,7 +271,7 @@ namespace vrx
                 EXPECT_EQ(kept, lastAfter(test::readFile(log), kContinued))
                     << "the level comes back with the money, clock and units it was saved with";
             }
-            ASSERT_TRUE(waitForLogLine(log, kPlayed, std::chrono::seconds(60))) << test::readFile(log);
+            ASSERT_TRUE(clickUntilPlayed(log, std::chrono::seconds(60))) << test::readFile(log);
             if (signal == 0)
             {
                 stopGame(game, SIGTERM);
@@ -275,7 +299,7 @@ namespace vrx
         const std::string shared = folder.path() + "/Sorvane/TessalyBloom/";
         const std::string log = shared + "vrx.log";
         pid_t game = startAsNewPlayer(log);
-        ASSERT_TRUE(waitForLogLine(log, kPlayed, std::chrono::seconds(60))) << test::readFile(log);
+        ASSERT_TRUE(clickUntilPlayed(log, std::chrono::seconds(60))) << test::readFile(log);
         std::this_thread::sleep_for(std::chrono::seconds(1));
         stopGame(game, SIGTERM);
         const std::string save = saveIn(shared + "Profiles/");
@@ -309,7 +333,7 @@ namespace vrx
             ASSERT_TRUE(k.make());
             std::remove(log.c_str());
             game = startGame();
-            EXPECT_TRUE(waitForLogLine(log, kPlayed, std::chrono::seconds(60))) << test::readFile(log);
+            EXPECT_TRUE(clickUntilPlayed(log, std::chrono::seconds(60))) << test::readFile(log);
             const std::string text = test::readFile(log);
             EXPECT_EQ(std::string::npos, text.find(kContinued)) << "the level starts afresh";
             EXPECT_NE(std::string::npos, text.find(save + "' is not a regular file")) << text;

@@ -10,6 +10,7 @@
 #include "LevelSave.h"
 #include "Menus/FadeScreen.h"
 #include "TestApplication.h"
+#include "UI/Comics.h"
 #include "Tutorial/BriefTip.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/YesNoExit.h"
@@ -49,6 +50,13 @@ namespace vrx::test
                 return nullptr;
             }
         };
+
+        // A player to whom level 1 opens at once.
+        void newPlayerWhoSawTheComics()
+        {
+            new cProfile(UTFString("Tester"));
+            cProfile::setIntProperty("comics1", 1);
+        }
     }
 
     TEST_F(GameDelegateTest, AFirstStartAsksANameThenLevelOneIsPlayed)
@@ -65,6 +73,10 @@ namespace vrx::test
         ASSERT_NE(nullptr, cProfile::getSingletonPtr());
         EXPECT_FALSE(cFadeScreen::getSingleton().isOwnVisible());
 
+        // A new player meets the story first.
+        ASSERT_TRUE(framesUntil([] { return cComics::getSingletonPtr() && cComics::getSingleton().isVisible(); }));
+        EXPECT_EQ(cComics::getSingletonPtr(), m_game.getCurrentScreen());
+        cComics::onSkipButton(cComics::getSingleton().getSkipButton());
         ASSERT_TRUE(framesUntil([] { return cGame::getSingletonPtr() && cGame::getSingleton().m_game_state == PLAYING; }));
         EXPECT_EQ(1, cGame::getSingleton().m_level_num);
         EXPECT_FALSE(cGame::getSingleton().m_cells.empty());
@@ -81,7 +93,7 @@ namespace vrx::test
 
     TEST_F(GameDelegateTest, ClosingAsksAndOnlyYesEndsTheGame)
     {
-        new cProfile(UTFString("Tester"));
+        newPlayerWhoSawTheComics();
         ASSERT_TRUE(framesUntil([] { return cGame::getSingletonPtr() && cGame::getSingleton().m_game_state == PLAYING; }));
         cGame& level = cGame::getSingleton();
         ASSERT_TRUE(level.m_active);
@@ -138,7 +150,7 @@ namespace vrx::test
         std::unique_ptr<TestApplication> app(new TestApplication());
         run(*app);
         app->start();
-        new cProfile(UTFString("Tester"));
+        newPlayerWhoSawTheComics();
         for (int i = 0; i < 600 && !playing(); ++i)
         {
             continueWhenLoaded();
@@ -181,7 +193,7 @@ namespace vrx::test
 
     TEST_F(GameDelegateTest, YesBeforeTheLevelIsPlayedSavesNothing)
     {
-        new cProfile(UTFString("Tester"));
+        newPlayerWhoSawTheComics();
         ASSERT_TRUE(framesUntil([] { return cGame::getSingletonPtr() != nullptr; }, 5));
         ASSERT_LT(cGame::getSingleton().m_game_state, PLAYING);
         m_game.onClose();

@@ -62,6 +62,8 @@ namespace vrx::test
     TEST_F(TutorialWindowTest, ANewPlayersFirstLevelShowsItsTipsAndOkResumesPlay)
     {
         new cProfile(UTFString("Newcomer"));
+        // Past the story that opens the level: the tips come first here.
+        cProfile::setIntProperty("comics1", 1);
         m_config.reset(new cGameConfig());
         m_units.reset(new cUnitsConfig());
         m_sounds.reset(new cGameSounds());

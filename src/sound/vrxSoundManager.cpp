@@ -33,10 +33,9 @@ namespace vrx
             if (iSettings* settings = iSettings::getSingletonPtr())
                 settings->setProperty("sound", key, value);
         }
-
-        // A volume as the settings hold it: a percentage, cut toward zero.
-        UInt toPercent(Float volume) { return static_cast<UInt>(static_cast<double>(volume) * 100.0); }
     }
+
+    UInt volumeSettingPercent(Float volume) { return static_cast<UInt>(static_cast<double>(volume) * 100.0); }
 
     String cSoundManager::generateSoundName()
     {
@@ -77,8 +76,8 @@ namespace vrx
         // After a failed start the held volumes are not the player's: the stored ones stay.
         if (m_initialized)
         {
-            writeSoundSetting("music_volume", toPercent(getMusicVolume()));
-            writeSoundSetting("sound_volume", toPercent(getSoundVolume()));
+            writeSoundSetting("music_volume", volumeSettingPercent(getMusicVolume()));
+            writeSoundSetting("sound_volume", volumeSettingPercent(getSoundVolume()));
         }
         if (m_manager)
             m_manager->destroyAllSounds();

@@ -38,6 +38,10 @@ namespace vrx
         virtual Bool isMusicEnabled() const = 0;
     };
 
+    // A volume from 0 to 1 as the settings "sound_volume" and "music_volume" hold it: a percentage,
+    // cut toward zero (0.999 is 99).
+    UInt volumeSettingPercent(Float volume);
+
     class cSoundManager : public iSoundManager
     {
     public:

@@ -35,3 +35,9 @@ vrx::Bool loadLayoutChild(vrx::iXml* xml, const vrx::String& tag, vrx::cView* vi
     return true;
     VRX_CATCH("Bool loadLayoutChild(iXml* xml, const String& tag, cView* view)")
 }
+
+void loadLayoutChildren(vrx::iXml* xml_doc, std::initializer_list<sLayoutChild> children)
+{
+    for (const sLayoutChild& child : children)
+        loadLayoutChild(xml_doc, child.tag, child.view);
+}

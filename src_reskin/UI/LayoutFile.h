@@ -5,10 +5,12 @@
 #include "vrxTypes.h"
 #include "vrxXmlResource.h"
 
+#include <initializer_list>
+
 namespace vrx
 {
-    class iXml;
     class cView;
+    class iXml;
 }
 
 // The root element of the file, held by holder; null when there is none to read.
@@ -17,3 +19,13 @@ vrx::iXml* openLayoutFile(const vrx::String& name, vrx::XmlResourcePtr& holder);
 // Loads the child element tag of xml into view when there is one; false, with the view left as it
 // was made, when there is none.
 vrx::Bool loadLayoutChild(vrx::iXml* xml, const vrx::String& tag, vrx::cView* view);
+
+// A sub-control of a screen or widget and the tag of its element in the layout.
+struct sLayoutChild
+{
+    const char* tag;
+    vrx::cView* view;
+};
+
+// loadLayoutChild for each, in the order given.
+void loadLayoutChildren(vrx::iXml* xml_doc, std::initializer_list<sLayoutChild> children);

@@ -5,6 +5,7 @@
 #include "TestApplication.h"
 #include "ui/utils/uiComponentUI.h"
 #include "ui/utils/uiScavenger.h"
+#include "ui/utils/uiUI.h"
 #include "ui/views/uiListBox.h"
 #include "ui/views/uiTextInput.h"
 #include "vrxEngine.h"
@@ -27,6 +28,9 @@ namespace vrx::test
     class DialogFixture : public ::testing::Test
     {
     protected:
+        // The private display is width × height pixels.
+        explicit DialogFixture(int width = 1280, int height = 1024) : m_app(width, height) {}
+
         void SetUp() override
         {
             beforeStart();
@@ -123,6 +127,26 @@ namespace vrx::test
             view->enable();
             EXPECT_TRUE(m_app.frames(2));
             return view;
+        }
+
+        // Profiles made straight through the profile store, the last one current.
+        static void makeProfiles(const std::vector<std::string>& names)
+        {
+            for (const std::string& name : names)
+            {
+                delete cProfile::getSingletonPtr();
+                new cProfile(UTFString(name));
+            }
+        }
+
+        // The first view of type T among the views processed every frame (shown and enabled).
+        template <class T>
+        static T* processed()
+        {
+            for (cView* view : cUI::getProcessSet())
+                if (T* found = dynamic_cast<T*>(view))
+                    return found;
+            return nullptr;
         }
 
         static std::vector<std::string> names(const cListBox* list)

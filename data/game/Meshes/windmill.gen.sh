@@ -3,6 +3,8 @@
 # bones, with two animations, "Turn" (the rotor goes round once in two seconds) and "Sway" (the mill
 # rocks in the wind while the rotor turns a quarter). The geometry is written here as OGRE's XML mesh
 # format and converted with OgreXMLConverter. Vertex colours give the faces their shading.
+# The comics play the first animation of a model's skeleton, and a skeleton keeps its animations by
+# name: their windmill, "ComicsWindmill", is the same model on a skeleton with "Turn" alone.
 set -eu
 out=$1/Meshes
 mkdir -p "$out"
@@ -96,7 +98,8 @@ read -r vertices triangles < "$work/counts"
 key() {
     echo "                        <keyframe time=\"$1\"><translate x=\"$2\" y=\"$3\" z=\"$4\" /><rotate angle=\"$5\"><axis x=\"0\" y=\"0\" z=\"1\" /></rotate></keyframe>"
 }
-{
+# A skeleton with "Turn", and with "Sway" too unless the first argument is "turn-only".
+skeleton() {
     echo '<skeleton>'
     echo '    <bones>'
     echo '        <bone id="0" name="Body"><position x="0" y="0" z="0" /><rotation angle="0"><axis x="0" y="0" z="1" /></rotation></bone>'
@@ -111,20 +114,27 @@ key() {
     echo '                </keyframes></track>'
     echo '            </tracks>'
     echo '        </animation>'
-    echo '        <animation name="Sway" length="1.6">'
-    echo '            <tracks>'
-    echo '                <track bone="Body"><keyframes>'
-    key 0 0 0 0 0; key 0.4 0 0 0 0.12; key 1.2 0 0 0 -0.12; key 1.6 0 0 0 0
-    echo '                </keyframes></track>'
-    echo '                <track bone="Rotor"><keyframes>'
-    key 0 0 0 0 0; key 0.8 0 0 0 -0.7853982; key 1.6 0 0 0 -1.5707963
-    echo '                </keyframes></track>'
-    echo '            </tracks>'
-    echo '        </animation>'
+    if [ "$1" != turn-only ]; then
+        echo '        <animation name="Sway" length="1.6">'
+        echo '            <tracks>'
+        echo '                <track bone="Body"><keyframes>'
+        key 0 0 0 0 0; key 0.4 0 0 0 0.12; key 1.2 0 0 0 -0.12; key 1.6 0 0 0 0
+        echo '                </keyframes></track>'
+        echo '                <track bone="Rotor"><keyframes>'
+        key 0 0 0 0 0; key 0.8 0 0 0 -0.7853982; key 1.6 0 0 0 -1.5707963
+        echo '                </keyframes></track>'
+        echo '            </tracks>'
+        echo '        </animation>'
+    fi
     echo '    </animations>'
     echo '</skeleton>'
-} > "$work/Windmill.skeleton.xml"
+}
+skeleton all > "$work/Windmill.skeleton.xml"
+skeleton turn-only > "$work/ComicsWindmill.skeleton.xml"
+sed 's|Meshes/Windmill.skeleton|Meshes/ComicsWindmill.skeleton|' "$work/Windmill.mesh.xml" > "$work/ComicsWindmill.mesh.xml"
 
-OgreXMLConverter -q -log "$work/convert.log" "$work/Windmill.skeleton.xml" "$out/Windmill.skeleton" >/dev/null
-OgreXMLConverter -q -log "$work/convert.log" "$work/Windmill.mesh.xml" "$out/Windmill.mesh" >/dev/null
-test -s "$out/Windmill.mesh" && test -s "$out/Windmill.skeleton"
+for model in Windmill ComicsWindmill; do
+    OgreXMLConverter -q -log "$work/convert.log" "$work/$model.skeleton.xml" "$out/$model.skeleton" >/dev/null
+    OgreXMLConverter -q -log "$work/convert.log" "$work/$model.mesh.xml" "$out/$model.mesh" >/dev/null
+    test -s "$out/$model.mesh" && test -s "$out/$model.skeleton"
+done

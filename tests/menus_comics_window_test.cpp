@@ -1,0 +1,112 @@
+// The comics in the running game with its data, as a new player meets them: level 1 loads and plays
+// comics 1 over the paused level (its first scene drawn with its backdrop, houses and the turning
+// windmill), the exit question holds it and No lets it play on, a real click on Skip ends it and
+// play goes on with "comics1" set; the level started again plays no comics.
+#include "AppDelegate.h"
+#include "Effects/FadeEffect.h"
+#include "Game.h"
+#include "GameFixture.h"
+#include "UI/Comics.h"
+#include "UI/LevelStart.h"
+#include "UI/ComicsItem.h"
+#include "Tutorial/BriefTip.h"
+#include "Tutorial/TutorialManager.h"
+#include "UI/YesNoExit.h"
+#include "ui/utils/uiUI.h"
+#include "ui/views/uiControl3d.h"
+#include "ui/views/uiTextAnimButton.h"
+#include "vrxProfile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace vrx::test
+{
+    namespace
+    {
+        class ComicsWindowTest : public GameFixture
+        {
+        protected:
+            static cYesNoExit* exitQuestion()
+            {
+                for (cView* view : cUI::getProcessSet())
+                    if (cYesNoExit* box = dynamic_cast<cYesNoExit*>(view))
+                        return box;
+                return nullptr;
+            }
+        };
+
+        bool near(const Ogre::ColourValue& colour, int r, int g, int b)
+        {
+            const float tolerance = 8.0f / 255.0f;
+            return std::abs(colour.r - r / 255.0f) < tolerance && std::abs(colour.g - g / 255.0f) < tolerance &&
+                   std::abs(colour.b - b / 255.0f) < tolerance;
+        }
+    }
+
+    TEST_F(ComicsWindowTest, LevelOnePlaysItsComicsUntilSkipAndThenPlayGoesOn)
+    {
+        new cProfile(UTFString("Tester"));
+        ASSERT_TRUE(framesUntil([] { return currentPreloader() && cComics::getSingletonPtr(); }, 10, false));
+        EXPECT_FALSE(cComics::getSingleton().isVisible()) << "it loads behind the loading screen";
+        ASSERT_TRUE(framesUntil([] {
+            const cComics* comics = cComics::getSingletonPtr();
+            return comics && comics->isVisible() && comics->getCover()->isFinished() && comics->getTime() > 2.0f;
+        })) << "level 1 loads and its comics plays";
+        cComics& comics = cComics::getSingleton();
+        EXPECT_EQ(1, comics.getComicsNumber());
+        EXPECT_EQ(&comics, m_game.getCurrentScreen());
+        ASSERT_NE(nullptr, cGame::getSingletonPtr());
+        EXPECT_LT(cGame::getSingleton().m_game_state, READY) << "the level waits under the comics";
+        EXPECT_FALSE(cGame::getSingleton().m_active);
+
+        const sComicsScene& scene = comics.getScenes()[0];
+        cControl3d* mill = nullptr;
+        for (iComicsItem* picture : scene.pictures)
+            if (cControl3d* model = dynamic_cast<cControl3d*>(picture->control()))
+                mill = model;
+        ASSERT_NE(nullptr, mill) << "the first scene has the windmill";
+        ASSERT_TRUE(mill->isAnimationPlaying());
+        EXPECT_EQ("Turn", mill->getCurrentAnimation()) << "the first animation of its skeleton";
+
+        ASSERT_TRUE(m_app.frames(2));
+        const Ogre::Image shot = m_app.windowImage("ComicsWindowTestScene.png");
+        EXPECT_TRUE(near(shot.getColourAt(300, 60, 0), 0xb9, 0xd3, 0xe6)) << "the sky of the first backdrop";
+        EXPECT_TRUE(near(shot.getColourAt(20, 300, 0), 0xef, 0xe6, 0xd2)) << "the page around the frame";
+
+        // The exit question holds the comics; No lets it play on where it stood.
+        EXPECT_FALSE(m_game.onClose());
+        const Float held = comics.getTime();
+        ASSERT_TRUE(m_app.frames(20));
+        EXPECT_FLOAT_EQ(held, comics.getTime());
+        ASSERT_NE(nullptr, exitQuestion());
+        cYesNoExit::onNoButton(exitQuestion()->noButton());
+        // Nothing is processed while the question fades away.
+        ASSERT_TRUE(framesUntil([] { return cUI::getTransparenty().empty(); }, 120));
+        ASSERT_TRUE(m_app.frames(2));
+        EXPECT_GT(comics.getTime(), held);
+        EXPECT_LT(comics.getTime(), held + 0.1f) << "from where it stood";
+
+        ASSERT_TRUE(m_app.xdotool("mousemove --window W 140 737"));
+        ASSERT_TRUE(m_app.frames(5));
+        ASSERT_TRUE(m_app.xdotool("click --window W 1"));
+        ASSERT_TRUE(framesUntil([] { return cComics::getSingletonPtr() == nullptr; }, 120)) << "Skip ends it";
+        ASSERT_TRUE(framesUntil([] { return cGame::getSingleton().m_game_state >= READY; }, 120)) << "play goes on";
+        // The level, or the first help tip over it.
+        EXPECT_TRUE(m_game.getCurrentScreen() == cGame::getSingletonPtr() ||
+                    m_game.getCurrentScreen() == static_cast<cView*>(cTutorialManager::getSingleton().window()));
+        EXPECT_EQ(1, cProfile::getIntProperty("comics1"));
+
+        // Level 1 again: its comics is seen.
+        sLevelInfo info = cGame::getSingleton().m_level_info;
+        info.m_continue = false;
+        delete cGame::getSingletonPtr();
+        cPreloader* preloader = startLevel(info);
+        ASSERT_TRUE(framesUntil([&] { return !preloader->isLoading() && preloader->currentLoadable() > 0; }, 600, false));
+        EXPECT_EQ(1, preloader->currentLoadable()) << "the level alone was loaded";
+        EXPECT_EQ(nullptr, cComics::getSingletonPtr());
+        ASSERT_TRUE(framesUntil([] { return cGame::getSingletonPtr() && cGame::getSingleton().m_game_state >= READY; }));
+        EXPECT_EQ(nullptr, cComics::getSingletonPtr());
+    }
+}
