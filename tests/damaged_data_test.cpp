@@ -5,6 +5,7 @@
 #include "AppDelegate.h"
 #include "FirstScreen.h"
 #include "Game.h"
+#include "GameFixture.h"
 #include "TestApplication.h"
 #include "vrxProfile.h"
 #include "vrxXmlManager.h"
@@ -107,8 +108,13 @@ namespace vrx::test
         if (!cProfile::getSingletonPtr())
             new cProfile(UTFString("Tester"));
         auto played = [] { return cGame::getSingletonPtr() && cGame::getSingleton().m_game_state >= READY; };
+        // The new player goes through the loading screen and the opening comics as a player does.
         for (int i = 0; i < 900 && !played(); ++i)
+        {
+            continueWhenLoaded();
+            skipComicsWhenShown();
             ASSERT_TRUE(app.frames(1)) << app.readLog();
+        }
         const bool onFirstScreen = cFirstScreen::getSingletonPtr() != nullptr;
         EXPECT_TRUE(played() || onFirstScreen) << app.readLog();
         // A few more frames of the level, or of the screen that waits.

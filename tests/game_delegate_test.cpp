@@ -219,9 +219,12 @@ namespace vrx::test
             app.delegate().onCreateComponents = [&game] { game.createComponents(); };
             app.delegate().onShutdownCall = [&game] { game.onShutdown(); };
             app.start();
-            new cProfile(UTFString("Tester"));
+            newPlayerWhoSawTheComics();
             for (int i = 0; i < 600 && !(cGame::getSingletonPtr() && cGame::getSingleton().m_game_state >= READY); ++i)
+            {
+                continueWhenLoaded();
                 ASSERT_TRUE(app.frames(1));
+            }
             ASSERT_NE(nullptr, cGame::getSingletonPtr());
             game.onClose();
             cYesNoExit* question = nullptr;

@@ -26,6 +26,8 @@ cPreloader::cPreloader(vrx::UInt hint_index) : vrx::cAlphaBack(nullptr), m_hint_
     vrx::XmlResourcePtr holder;
     if (vrx::iXml* root = openLayoutFile(LAYOUT_FILE, holder))
         loadXML(root);
+    // Loading is the screen's own work, whatever its layout says.
+    enable();
     VRX_CATCH("cPreloader::cPreloader(UInt hint_index)")
 }
 
@@ -43,7 +45,7 @@ void cPreloader::loadXML(vrx::iXml* xml_doc)
     vrx::iXml* child = nullptr;
     if (xml_doc->getChild("ContinueTxt", child) && child && !child->getValue().empty())
         m_continue_text = child->getValue();
-    loadLayoutChild(xml_doc, "ReturnBtn", m_button);
+    m_button_laid_out = loadLayoutChild(xml_doc, "ReturnBtn", m_button);
     m_loading_text = m_button->getLabel()->getText();
     // No click while loading runs.
     m_button->disable();
@@ -116,6 +118,15 @@ void cPreloader::process()
     if (m_loaded)
     {
         m_loaded = false;
+        // A layout that gives Continue no element, or leaves it the one-pixel size of a control
+        // made without one, leaves the player nothing to click: the level starts once loaded.
+        const vrx::Vector2& size = m_button->getSize();
+        if (!m_button_laid_out || size.x <= 1.0f || size.y <= 1.0f)
+        {
+            vrx::logError("\"" + LAYOUT_FILE + "\": the loading screen has no Continue to click; the level starts once loaded");
+            onBtnClick(m_button);
+            return;
+        }
         m_button->setText(m_continue_text);
         m_button->setOnClick(&cPreloader::onBtnClick);
         m_button->enable();

@@ -59,6 +59,8 @@ private:
     vrx::Bool m_loading = false;
     // The last loadable has just reported done; handled within the same frame.
     vrx::Bool m_loaded = false;
+    // Whether the layout gave Continue an element of its own.
+    vrx::Bool m_button_laid_out = false;
     // Seconds between two steps of the dots, and what is left until the next one.
     vrx::Float m_points_dt = 0.0f;
     vrx::Float m_points_timer = 0.0f;

@@ -1,10 +1,12 @@
 // The whole game under a running engine with the game's data, as the player meets it: the game's
 // delegate makes its components (and its first screen) and takes them down; levels start through
-// the loading screen, whose Continue a test presses as the player would.
+// the loading screen, whose Continue a test presses as the player would, and a new player's comics,
+// which a test skips as the player may.
 #pragma once
 
 #include "AppDelegate.h"
 #include "TestApplication.h"
+#include "UI/Comics.h"
 #include "UI/Preloader.h"
 #include "UI/UIButton.h"
 
@@ -29,6 +31,16 @@ namespace vrx::test
         if (!preloader || !preloader->m_button->isEnabled() || !preloader->m_button->getOnClick())
             return false;
         preloader->m_button->getOnClick()(preloader->m_button);
+        return true;
+    }
+
+    // Skips the comics while it shows; true when it did.
+    inline bool skipComicsWhenShown()
+    {
+        cComics* comics = cComics::getSingletonPtr();
+        if (!comics || !comics->isVisible() || !comics->getSkipButton())
+            return false;
+        cComics::onSkipButton(comics->getSkipButton());
         return true;
     }
 
