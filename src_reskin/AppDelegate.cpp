@@ -1,4 +1,5 @@
 #include "AppDelegate.h"
+#include "Awards/AwardManager.h"
 #include "FirstScreen.h"
 #include "Game.h"
 #include "Tutorial/BriefTip.h"
@@ -141,6 +142,7 @@ namespace vrx
         delete cGame::getSingletonPtr();
         m_current_screen = nullptr;
         delete cTutorialManager::getSingletonPtr();
+        delete cAwardManager::getSingletonPtr();
         // A profile the player named "Editor_profile" is theirs like any other: it stays.
         delete cProfile::getSingletonPtr();
         delete cGameSounds::getSingletonPtr();

@@ -1,5 +1,6 @@
 #include "FirstScreen.h"
 #include "AppDelegate.h"
+#include "Awards/AwardManager.h"
 #include "GameConfig.h"
 #include "LevelSave.h"
 #include "Menus/FadeScreen.h"
@@ -75,9 +76,11 @@ void cFirstScreen::startFirstLevel()
     if (getBinarySaveInfo(saved))
         info = saved;
     vrx::cProfile::setIntProperty("CurrentLevel", info.m_level);
-    // The tutorial belongs to the player.
+    // The tutorial and the awards belong to the player.
     delete cTutorialManager::getSingletonPtr();
     new cTutorialManager();
+    delete cAwardManager::getSingletonPtr();
+    new cAwardManager();
     m_step = STEP_DONE;
     // The loading screen takes over as the current screen; this one goes.
     startLevel(info);

@@ -2,7 +2,7 @@
 // again from the units after each change, in an order fixed by what each step reads.
 #include "Game.h"
 #include "UI/ToolPanel.h"
-#include "AwardManager.h"
+#include "Awards/AwardManager.h"
 #include "GameConfig.h"
 #include "GameConstants.h"
 #include "GameSounds.h"

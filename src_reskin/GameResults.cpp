@@ -1,7 +1,7 @@
 // The end of a won level: the result by the time it took (gold, silver or a plain pass) in the
 // player's profile, the next level opened, the district's reputation, and the level's own awards.
 #include "Game.h"
-#include "AwardManager.h"
+#include "Awards/AwardManager.h"
 #include "GameConfig.h"
 #include "Units/Unit.h"
 #include "vrxCallStack.h"

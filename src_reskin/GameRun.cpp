@@ -2,7 +2,7 @@
 // results and teardown, the frame process, and the screens around the level it reports to.
 #include "Game.h"
 #include "AppDelegate.h"
-#include "AwardManager.h"
+#include "Awards/AwardManager.h"
 #include "GameConfig.h"
 #include "GameSounds.h"
 #include "LevelSave.h"
@@ -66,7 +66,13 @@ iLevelTutorial& cGame::tutorial()
             return *manager;
     return orIdle(m_interfaces.tutorial);
 }
-iLevelAwards& cGame::awards() { return orIdle(m_interfaces.awards); }
+iLevelAwards& cGame::awards()
+{
+    if (!m_interfaces.awards)
+        if (cAwardManager* manager = cAwardManager::getSingletonPtr())
+            return *manager;
+    return orIdle(m_interfaces.awards);
+}
 iLevelComics& cGame::comics() { return m_interfaces.comics ? *m_interfaces.comics : comicsPlayer(); }
 iLevelResults& cGame::results() { return orIdle(m_interfaces.results); }
 iLevelMenu& cGame::menu() { return orIdle(m_interfaces.menu); }

@@ -5,7 +5,7 @@
 #include "UI/LevelUI.h"
 #include "ui/views/uiPicture.h"
 #include "UI/ToolPanel.h"
-#include "AwardManager.h"
+#include "Awards/AwardManager.h"
 #include "Effects/FlyingIconText.h"
 #include "Effects/FlyingIconTextExt.h"
 #include "GameConfig.h"

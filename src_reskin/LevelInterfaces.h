@@ -3,6 +3,7 @@
 // until the screen behind it exists; a test sets its own to see what the level reported.
 #pragma once
 
+#include "Awards/AwardsPrerequisites.h"
 #include "Units/UnitsPrerequisites.h"
 #include "vrxTypes.h"
 
@@ -133,14 +134,18 @@ class iLevelAwards
 {
 public:
     virtual ~iLevelAwards() = default;
-    virtual void addNewAward(vrx::Int /*award*/) {}
+    // True when this call earned the award.
+    virtual vrx::Bool addNewAward(size_t /*award*/) { return false; }
     // An award earned when value reaches its threshold.
-    virtual void ruleXmoreY(vrx::Int /*award*/, vrx::Int /*value*/) {}
+    virtual vrx::Bool ruleXmoreY(eAwards /*award*/, vrx::Int /*value*/) { return false; }
+    // Adds to the counter of a counted award.
+    virtual void incStatParameter(eAwards /*award*/, vrx::Int /*add*/) {}
+    // True while an earned award waits for its pop-up or is on show.
     virtual vrx::Bool hasNewAwards() { return false; }
     // Pops up the next earned award, if any.
     virtual void showAward() {}
     // The award's own figure from the awards file (seconds to spare for the close-gold award).
-    virtual vrx::Float threshold(vrx::Int /*award*/) { return 0.0f; }
+    virtual vrx::Float threshold(eAwards /*award*/) { return 0.0f; }
 };
 
 // The comics player.

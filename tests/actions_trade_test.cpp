@@ -3,7 +3,8 @@
 // and sale timelines, rent collected by the pointer and by the timer, and commands that cannot be
 // carried out taking nothing.
 #include "ActionsFixture.h"
-#include "AwardManager.h"
+#include "AwardFiles.h"
+#include "Awards/AwardManager.h"
 #include "Controllers/BuildActionItem.h"
 #include "Controllers/RentActionItem.h"
 #include "Controllers/SellUnitAction.h"
@@ -190,6 +191,7 @@ namespace vrx::test
 
     TEST_F(ActionsTradeTest, AFinishedBuildFeedsGoalsAwardsAndStartsItsRent)
     {
+        writeGameFile("Awards/Awards.xml", awardsXml());
         cAwardManager awards;
         sGoal build_goal;
         build_goal.m_type = GOAL_BUILD;

@@ -4,7 +4,8 @@
 // unit; refused commands that leave nothing behind; and the records, which read back into the same
 // bytes and refuse what does not fit the level.
 #include "ActionsFixture.h"
-#include "AwardManager.h"
+#include "AwardFiles.h"
+#include "Awards/AwardManager.h"
 #include "Controllers/DestroyActionItem.h"
 #include "Controllers/GiveFeatureAction.h"
 #include "Controllers/RepairActionItem.h"
@@ -62,6 +63,8 @@ namespace vrx::test
                 <ResUp><R Name="Money" Count="100"/><R Name="Men" Count="4"/></ResUp></L></Upgrades></U>
             <U Name="Heap32" Category="waste" Size="3 2"><Upgrades><L UpgradeTime="4" EcoParam="-4">
                 <ResUp><R Name="Money" Count="100"/><R Name="Men" Count="4"/></ResUp></L></Upgrades></U>
+            <U Name="Heap42" Category="waste" Size="4 2"><Upgrades><L UpgradeTime="4" EcoParam="-4">
+                <ResUp><R Name="Money" Count="100"/><R Name="Men" Count="4"/></ResUp></L></Upgrades></U>
             <U Name="Heap33" Category="waste" Size="3 3"><Upgrades><L UpgradeTime="4" EcoParam="-4">
                 <ResUp><R Name="Money" Count="100"/><R Name="Men" Count="4"/></ResUp></L></Upgrades></U>
             <U Name="Farm" Category="special" Size="1 1"><Upgrades>
@@ -99,6 +102,7 @@ namespace vrx::test
                 m_sounds->loadXML(element(R"(<GameSounds><Sounds><Sound id="unit_upgraded" path="upgraded.wav"/>
                     <Sound id="power_upgrade" path="power.wav"/><Sound id="fanfare_award" path="fanfare.wav"/>
                     <Sound id="repair_unit" path="repair.wav"/></Sounds></GameSounds>)"));
+                writeGameFile("Awards/Awards.xml", awardsXml());
                 m_awards.reset(new cAwardManager());
                 // The flying texts of costs, gains and the unit's figures.
                 const char* fly = R"(<Fly Enable="true" fly_up_dir="0 -60" fly_up_time="1"><Text Visible="true"/>
@@ -366,7 +370,7 @@ namespace vrx::test
     TEST_F(UnitActionsTest, DemolitionCountsWasteBySizeAndShowsOnlyEcoForADamagedUnit)
     {
         struct Case { const char* type; Int big; Int small; };
-        const Case cases[] = {{"Heap33", 1, 0}, {"Heap22", 0, 1}, {"Heap32", 1, 1}};
+        const Case cases[] = {{"Heap33", 1, 0}, {"Heap22", 0, 1}, {"Heap32", 1, 1}, {"Heap42", 1, 1}};
         for (const Case& c : cases)
         {
             SCOPED_TRACE(c.type);

@@ -2,7 +2,7 @@
 // the goals' reports and recounts, the results with their profile keys and awards, the damage
 // draw, and the same play twice from one seed.
 #include "LevelFixture.h"
-#include "AwardManager.h"
+#include "Awards/AwardManager.h"
 #include "GameGoals.h"
 #include "Units/UnitType.h"
 #include "vrxRandom.h"

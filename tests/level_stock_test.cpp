@@ -2,7 +2,8 @@
 // it reports, buying workers (and refusing a purchase the money does not cover), the unit list when
 // a unit leaves, and the flying texts of prices, gains and a building's figures.
 #include "LevelFixture.h"
-#include "AwardManager.h"
+#include "AwardFiles.h"
+#include "Awards/AwardManager.h"
 #include "Effects/FlyingIconText.h"
 #include "Effects/FlyingIconTextExt.h"
 #include "GameGoals.h"
@@ -49,6 +50,7 @@ namespace vrx::test
             void SetUp() override
             {
                 LevelFixture::SetUp();
+                writeGameFile("Awards/Awards.xml", awardsXml());
                 m_awards.reset(new cAwardManager());
                 writeFlyingTextFiles();
                 // A level whose opening waits for the first command.

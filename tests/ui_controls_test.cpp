@@ -7,6 +7,7 @@
 #include "ui/input/uiInputManager.h"
 #include "ui/utils/uiComponentUI.h"
 #include "ui/utils/uiScavenger.h"
+#include "ui/utils/uiSpriteManager.h"
 #include "ui/views/uiAlphaBack.h"
 #include "ui/views/uiAnimButton.h"
 #include "ui/views/uiBorder.h"
@@ -476,6 +477,27 @@ namespace vrx
         field->setEditing(false);
         ASSERT_TRUE(m_app.frames(1));
         EXPECT_TRUE(field->getSprites().empty());
+    }
+
+    // The frame's sprite list is gathered after drawing and drawn in the next frame: a control deleted
+    // in between takes its records out of it, those past a list that shrank since included.
+    TEST_F(ControlsTest, AFieldDeletedBetweenFramesLeavesNoSpriteBehind)
+    {
+        cTextInput* field = view<cTextInput>("TextInput");
+        field->setEditing(true);
+        key(OIS::KC_T, 'T');
+        key(OIS::KC_O, 'o');
+        ASSERT_TRUE(m_app.frames(1));
+        ASSERT_EQ(3u, field->getSprites().size()) << "two letters and the caret";
+        field->setEditing(false);
+        ASSERT_EQ(2u, field->getSprites().size()) << "the caret goes; the list keeps its room";
+        const sSpriteElement* first = field->getSprites().data();
+        const sSpriteElement* end = first + field->getSprites().capacity();
+        m_views.erase("TextInput");
+        delete field;
+        for (const sSpriteElement* sprite : cSpriteManager::getSingleton().getSprites())
+            EXPECT_FALSE(sprite >= first && sprite < end) << "a record of the deleted field";
+        EXPECT_TRUE(m_app.frames(2));
     }
 
     TEST_F(ControlsTest, TextLinesSurviveMissingGlyphsAndFontsAndWrappedTextFitsItsBox)

@@ -3,7 +3,7 @@
 // the hand-over of an action's pictures to the scavenger when it stops.
 #pragma once
 
-#include "AwardManager.h"
+#include "Awards/AwardManager.h"
 #include "GameGoals.h"
 #include "SaveRecord.h"
 #include "Units/UnitsPrerequisites.h"

@@ -1,5 +1,5 @@
 #include "BuildActionItem.h"
-#include "AwardManager.h"
+#include "Awards/AwardManager.h"
 #include "Effects/FlyingIconTextExt.h"
 #include "Effects/SpriteAnimEffect.h"
 #include "Game.h"

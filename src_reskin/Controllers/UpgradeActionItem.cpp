@@ -31,10 +31,12 @@ namespace
     struct sTopLevelAward
     {
         const char* type;
-        size_t award;
+        eAwards award;
     };
-    const sTopLevelAward kTopLevelAwards[] = {
-        {"PetHouse", 16}, {"Farm", 17}, {"EcoHouse", 18}, {"CityFountain", 19}};
+    const sTopLevelAward kTopLevelAwards[] = {{"PetHouse", AWARD_TOP_PET_HOUSE},
+                                              {"Farm", AWARD_TOP_FARM},
+                                              {"EcoHouse", AWARD_TOP_ECO_HOUSE},
+                                              {"CityFountain", AWARD_TOP_FOUNTAIN}};
 }
 
 UpgradeActionItem::UpgradeActionItem() : ActionItem(UpgradeActionItemType)

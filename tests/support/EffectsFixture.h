@@ -67,6 +67,14 @@ namespace vrx::test
             addLocations({"data"});
         }
 
+        // A document read before stays parsed: after this its file is read again when next asked for.
+        static void forgetDocument(const std::string& name)
+        {
+            if (cXmlManager* xml = cXmlManager::getSingletonPtr())
+                if (Ogre::ResourcePtr read = xml->getResourceByName(name, "GameData"))
+                    xml->remove(read);
+        }
+
         // The flying texts a level shows for prices, gains and a building's figures, each flying up
         // for a second.
         void writeFlyingTextFiles()

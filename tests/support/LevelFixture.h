@@ -82,12 +82,17 @@ namespace vrx::test
         void showGuiInfoTip(const UTFString& tag, cUIButton*) override { note("tooltips gui " + tag.asUTF8()); }
         void cancelActiveTip() override { note("tutorial cancel"); }
         void clearTipsForLevel(Int level) override { note("tutorial clear", level); }
-        void addNewAward(Int award) override
+        Bool addNewAward(size_t award) override
         {
-            note("award", award);
-            given_awards.push_back(award);
+            note("award", static_cast<Int>(award));
+            given_awards.push_back(static_cast<Int>(award));
+            return true;
         }
-        void ruleXmoreY(Int award, Int value) override { note("award rule " + std::to_string(award), value); }
+        Bool ruleXmoreY(eAwards award, Int value) override
+        {
+            note("award rule " + std::to_string(award), value);
+            return false;
+        }
         Bool hasNewAwards() override { return waiting_awards > 0; }
         void showAward() override
         {
@@ -97,7 +102,7 @@ namespace vrx::test
                 note("award shown");
             }
         }
-        Float threshold(Int award) override { return thresholds.count(award) ? thresholds[award] : 0.0f; }
+        Float threshold(eAwards award) override { return thresholds.count(award) ? thresholds[award] : 0.0f; }
         Bool showComics(Int number) override
         {
             note("comics", number);

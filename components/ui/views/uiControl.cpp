@@ -99,7 +99,8 @@ namespace vrx
         if (cSpriteManager* sprites = cSpriteManager::getSingletonPtr())
         {
             sprites->forgetSprites(this, reinterpret_cast<const char*>(this) + sizeof(cControl));
-            sprites->forgetSprites(m_sprites.data(), m_sprites.data() + m_sprites.size());
+            // The whole room: a list that shrank since it was drawn still has records past its end.
+            sprites->forgetSprites(m_sprites.data(), m_sprites.data() + m_sprites.capacity());
         }
         m_tasks.clear();
         m_sprites.clear();
