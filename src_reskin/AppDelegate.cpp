@@ -51,16 +51,14 @@ namespace vrx
             return;
         cGame* game = cGame::getSingletonPtr();
         cTutorialManager* tutorial = cTutorialManager::getSingletonPtr();
+        cComics* comics = cComics::getSingletonPtr();
+        // A tip window over the level: the level pauses with it, unless the tip holds a pause of
+        // its own; the window itself takes no click under the question.
+        if (tutorial && m_current_screen == tutorial->window() && game && !tutorial->getPausedByTip())
+            game->setPause(pause);
         if (game && m_current_screen == game)
             game->setPause(pause);
-        // A tip window over the level: the level pauses with it, unless the tip holds a pause of
-        // its own.
-        else if (tutorial && m_current_screen == tutorial->window())
-        {
-            if (game && !tutorial->getPausedByTip())
-                game->setPause(pause);
-        }
-        else if (cComics* comics = cComics::getSingletonPtr(); comics && m_current_screen == comics)
+        else if (comics && m_current_screen == comics)
             comics->setPause(pause);
         else if (pause)
             m_current_screen->disable();

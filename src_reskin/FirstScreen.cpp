@@ -75,6 +75,10 @@ void cFirstScreen::startFirstLevel()
     sLevelInfo saved;
     if (getBinarySaveInfo(saved))
         info = saved;
+    // A player who has never started a level has level 1 open, as the main menu's Start will tell
+    // the tutorial.
+    else if (!vrx::cProfile::hasIntProperty("Counter") || vrx::cProfile::getIntProperty("Counter") == 0)
+        vrx::cProfile::setIntProperty("OpenedLevel", kFirstLevel);
     vrx::cProfile::setIntProperty("CurrentLevel", info.m_level);
     // The tutorial and the awards belong to the player.
     delete cTutorialManager::getSingletonPtr();

@@ -7,6 +7,7 @@
 #include "GameConstants.h"
 #include "LevelFile.h"
 #include "LevelSave.h"
+#include "Menus/LevelPause.h"
 #include "SaveRecord.h"
 #include "Tips/TooltipManager.h"
 #include "Tutorial/TutorialManager.h"
@@ -115,7 +116,8 @@ cGame::cGame(const sLevelInfo& lvl_info, cPreloader* preloader) : vrx::cAlphaBac
         m_unit_progress = new cIconProgress(this);
         m_consumption_progress = new cUnitProgress(this);
         m_eco_supply_progress = new cUnitProgress(this);
-        m_menu_button = new cUIButton(this);
+        m_menu_button = new cUIButton(nullptr);
+        m_level_pause = new cLevelPause();
         m_level_ui = new cLevelUI();
         m_interfaces.ui = m_level_ui;
         // The unit's panel belongs to the interface: it shows and takes clicks with it, and goes
@@ -127,6 +129,9 @@ cGame::cGame(const sLevelInfo& lvl_info, cPreloader* preloader) : vrx::cAlphaBac
 
         m_game_file = vrx::iResourceManager::getSingleton().getXml(GAME_FILE);
         loadXML(m_game_file->getXml());
+        // The menu button comes with the level and takes clicks once it runs.
+        m_menu_button->hide();
+        m_menu_button->disable();
 
         // A hidden unit that the tutorial's allow-lists name when no real unit may take clicks.
         m_tutor_unit = cUnit::createUnit("tutor_unit", 0, 0, Vector2::ZERO);
@@ -160,10 +165,7 @@ cGame::cGame(const sLevelInfo& lvl_info, cPreloader* preloader) : vrx::cAlphaBac
     catch (...)
     {
         // The views without a parent are the level's to free while it is not built.
-        delete m_pause_pic;
-        m_pause_pic = nullptr;
-        discardBrief();
-        forgetLevelUI();
+        deleteTopViews();
         vrx::rethrowWithSignature("cGame::cGame()");
     }
 }
@@ -189,9 +191,7 @@ cGame::~cGame()
     m_tooltip_manager = nullptr;
     // A comics of this level that has not ended goes with it.
     delete cComics::getSingletonPtr();
-    delete m_pause_pic;
-    discardBrief();
-    forgetLevelUI();
+    deleteTopViews();
     VRX_CATCH("cGame::~cGame()")
 }
 
@@ -265,6 +265,19 @@ void cGame::loadXML(vrx::iXml* xml_doc)
         m_cheat_cell_pos->hide();
     }
     VRX_CATCH("void cGame::loadXML( iXml* xml_doc )")
+}
+
+void cGame::deleteTopViews()
+{
+    delete m_pause_pic;
+    m_pause_pic = nullptr;
+    delete m_level_pause;
+    m_level_pause = nullptr;
+    discardBrief();
+    forgetLevelUI();
+    // The watcher has let go of it with the interface.
+    delete m_menu_button;
+    m_menu_button = nullptr;
 }
 
 void cGame::forgetLevelUI()
@@ -610,6 +623,19 @@ void cGame::drawGraph(const String& cell_type)
             cell->setDeep(m_cells_deep);
     }
     VRX_CATCH("void cGame::drawGraph(const String& cell_type)")
+}
+
+void cGame::drawGroundCells()
+{
+    VRX_TRY
+    for (cUnitPtr& cell : m_cells)
+    {
+        if (cell->isTypeOf(kLotCell))
+            continue;
+        cell->setState(US_IDLE, true);
+        cell->setDeep(m_cells_deep);
+    }
+    VRX_CATCH("void cGame::drawGroundCells()")
 }
 
 void cGame::makeTopoSort()

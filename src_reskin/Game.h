@@ -39,6 +39,7 @@ class cIconProgress;
 class cIconTextExt;
 class cBrief;
 class cLevelUI;
+class cLevelPause;
 class cPreloader;
 class cSpriteAnimEffect;
 class cToolPanel;
@@ -157,6 +158,8 @@ public:
     // The cells of the type that nothing but waste stands on are shown idle again (after a
     // demolition); lots also go back to the lots' depth.
     void drawGraph(const vrx::String& cell_type);
+    // The cells that are no plots (roads, grass) are laid on the ground once, at the plots' depth.
+    void drawGroundCells();
 
     // The draw order of the units and road cells, rebuilt from nothing on every call.
     void makeTopoSort();
@@ -369,9 +372,12 @@ public:
     std::set<cUnitWeakPtr, std::owner_less<cUnitWeakPtr>> m_faded_units;
     // The panel of actions on the clicked unit, a child of the level's interface.
     cToolPanel* m_tool_panel = nullptr;
-    // The level's interface, a top-level view of its own, and the button that opens the level's menu.
+    // The level's interface, a top-level view of its own, and the button that opens the level's menu,
+    // a top-level view too: it is enabled only while the level runs.
     cLevelUI* m_level_ui = nullptr;
     cUIButton* m_menu_button = nullptr;
+    // What the level pauses under when the player asks for its menu.
+    cLevelPause* m_level_pause = nullptr;
     // The briefing window, a top-level view of its own, filled by the last loading step; it goes
     // when it closes itself, and at the latest with the level.
     cBrief* m_brief = nullptr;
@@ -496,6 +502,9 @@ private:
     void loadPrototype(vrx::iXml* xml_doc, const vrx::String& tag, vrx::cView* view);
     // The interface goes with the level, and the watcher forgets every control it registered.
     void forgetLevelUI();
+    // The level's views without a parent: its pause picture and pause screen, its briefing, its
+    // interface and its menu button.
+    void deleteTopViews();
     // The briefing is hidden and freed after the frame.
     void discardBrief();
 

@@ -7,6 +7,7 @@
 #include "GameConstants.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/ToolPanel.h"
+#include "UI/UIButton.h"
 #include "Units/Unit.h"
 #include "Units/UnitType.h"
 #include "Units/UnitUpgrade.h"
@@ -94,10 +95,9 @@ void cGame::startDragHouse(cUnitTypePtr unit_type)
     m_drag_is_commercial = m_drag_unit->isCategoryOf(CATEGORY_COMMERCIAL);
     m_drag_unit_type = unit_type;
     m_is_dragging = true;
-    // No button takes clicks while the building is carried (the in-level menu's button will, once the
-    // level has one).
+    // While the building is carried only the menu button takes clicks.
     clearTutorAllowedViews();
-    addTutorAllowedView(m_tutor_block_view);
+    addTutorAllowedView(m_menu_button);
     m_drag_cell = Vector2(-1.0f, -1.0f);
     if (m_level_num == 1 && profileValue("OpenedLevel") == 1)
     {

@@ -6,6 +6,7 @@
 #include "GameConfig.h"
 #include "GameSounds.h"
 #include "LevelSave.h"
+#include "Menus/LevelPause.h"
 #include "Tips/TooltipManager.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/Brief.h"
@@ -75,7 +76,12 @@ iLevelAwards& cGame::awards()
 }
 iLevelComics& cGame::comics() { return m_interfaces.comics ? *m_interfaces.comics : comicsPlayer(); }
 iLevelResults& cGame::results() { return orIdle(m_interfaces.results); }
-iLevelMenu& cGame::menu() { return orIdle(m_interfaces.menu); }
+iLevelMenu& cGame::menu()
+{
+    if (!m_interfaces.menu && m_level_pause)
+        return *m_level_pause;
+    return orIdle(m_interfaces.menu);
+}
 
 vrx::Float rangeRandom(const vrx::Vector2& range)
 {
@@ -114,6 +120,8 @@ void cGame::start()
         m_tooltip_manager = new TooltipManager();
     enable();
     alphaShow();
+    if (m_menu_button)
+        m_menu_button->show();
     if (m_level_ui)
     {
         m_level_ui->enable();
@@ -174,6 +182,13 @@ void cGame::setPause(vrx::Bool flag)
     levelInterface().setPause(flag);
     m_active = !flag;
     bindHandlers(!flag);
+    if (m_menu_button)
+    {
+        if (flag)
+            m_menu_button->disable();
+        else
+            m_menu_button->enable();
+    }
     if (flag)
     {
         if (m_game_state == PLAYING && m_pause_pic && !tutorial().isAnyTipVisible())
@@ -253,6 +268,7 @@ void cGame::initUnitsBeforePlay()
         unit->updateDimmish();
         unit->enable();
     }
+    drawGroundCells();
     drawGraph("LotCell");
     VRX_CATCH("void cGame::initUnitsBeforePlay()")
 }
@@ -721,10 +737,26 @@ void cGame::onGameMenuContinue()
 {
     VRX_TRY
     iLevelTutorial& tips = tutorial();
-    tips.showActiveTip(true);
-    // A tip that paused the level keeps it paused until the tip is read.
-    if (!tips.isPausedByTip())
+    if (tips.currentTip() != -1)
+    {
+        // The tip comes back as the screen; one that paused the level keeps it paused until it is
+        // read, with the tip over it and no pause picture.
+        tips.showActiveTip(true);
+        if (tips.isPausedByTip())
+        {
+            if (m_pause_pic)
+                m_pause_pic->hide();
+        }
+        else
+            setPause(false);
+    }
+    else
+    {
         setPause(false);
+        if (vrx::cAppDelegate* delegate = vrx::cAppDelegate::getSingletonPtr())
+            delegate->setCurrentScreen(this);
+    }
+    updateUnitsHoverState();
     VRX_CATCH("void cGame::onGameMenuContinue()")
 }
 

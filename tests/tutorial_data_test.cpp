@@ -124,4 +124,60 @@ namespace vrx::test
         for (const char* name : {"Tutorial/card.png", "Tutorial/arrow.png", "Tutorial/ok.png", "Tutorial/check.png"})
             EXPECT_TRUE(iResourceManager::getSingleton().resourceExists(name, "GameData")) << name;
     }
+    // A tip that points at a figure of the parameter panel comes on a level that shows that figure,
+    // the tip that brings a figure in on the very level it first shows; a tip that points at a
+    // building's button comes once that building is open.
+    TEST_F(ShippedTutorial, EveryTipComesWhereWhatItPointsAtIsShown)
+    {
+        XmlResourcePtr config = iResourceManager::getSingleton().getXml("GameConfig.xml");
+        const auto shownFrom = [&](const char* key) {
+            Int level = -1;
+            parseValue(level, config->getXml()->getAttribute(key));
+            return level;
+        };
+        const struct
+        {
+            Int tip;
+            const char* figure;
+            Bool brings_it;
+        } figures[] = {{6, "show_eco_param_lvl", true},     {16, "show_worker_param_lvl", true},
+                       {17, "show_worker_param_lvl", false}, {19, "show_ppl_param_lvl", true},
+                       {20, "show_power_param_lvl", true}};
+        for (const auto& f : figures)
+        {
+            SCOPED_TRACE("tip " + std::to_string(f.tip) + ", " + f.figure);
+            const Int tip_level = tutorial().tipData(f.tip).m_level;
+            ASSERT_LE(1, shownFrom(f.figure));
+            if (f.brings_it)
+                EXPECT_EQ(tip_level, shownFrom(f.figure));
+            else
+                EXPECT_LE(shownFrom(f.figure), tip_level);
+        }
+
+        XmlResourcePtr units = iResourceManager::getSingleton().getXml("Units/Units.xml");
+        const auto openFrom = [&](const String& type) {
+            tXmlList list;
+            units->getXml()->getChildren("Unit", list);
+            for (iXml* unit : list)
+            {
+                iXml *upgrades = nullptr, *level = nullptr, *plan = nullptr;
+                if (unit->getAttribute("Name") != type || !unit->getChild("Upgrades", upgrades) ||
+                    !upgrades->getChild("Level", level))
+                    continue;
+                Int open = 0;
+                if (level->getChild("Plan", plan))
+                    parseValue(open, plan->getAttribute("Level"));
+                return open;
+            }
+            return 1000;
+        };
+        const struct
+        {
+            Int tip;
+            const char* building;
+        } buildings[] = {{2, "SmallHouse"}, {3, "SmallHouse"}, {4, "SmallHouse"}, {8, "Garden"},
+                         {9, "Garden"},     {24, "WindGenerator2x2"}, {25, "WindGenerator2x2"}};
+        for (const auto& b : buildings)
+            EXPECT_LE(openFrom(b.building), tutorial().tipData(b.tip).m_level) << "tip " << b.tip << ", " << b.building;
+    }
 }

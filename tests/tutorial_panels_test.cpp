@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <list>
 #include <string>
 #include <vector>
@@ -453,7 +454,8 @@ namespace vrx::test
     }
 
     // The in-level menu hides the tip; its Continue brings it back and lets the level go on, unless
-    // the tip itself holds the level.
+    // the tip itself holds the level. A level that a tip holds has its menu button off: the menu
+    // comes over it only when the level opens it itself (as on a lost focus).
     TEST_F(TutorialPanelsTest, TheMenusContinueBringsTheTipBackAndKeepsItsPause)
     {
         for (const Bool pause : {false, true})
@@ -465,6 +467,11 @@ namespace vrx::test
             m_game->setPause(false);
             ASSERT_TRUE(tutorial().checkAndShow(TIP_NO_WORKERS, TIP_TYPE_OK, pause, nullptr));
             click(menu());
+            if (pause)
+            {
+                EXPECT_EQ(0, m_screens.count("menu")) << "the held level's menu button takes no click";
+                cGame::onShowGameMenu_mouse(nullptr);
+            }
             EXPECT_EQ(1, m_screens.count("menu"));
             EXPECT_FALSE(tutorial().isAnyTipVisible());
             EXPECT_FALSE(m_game->m_active);
@@ -473,6 +480,36 @@ namespace vrx::test
             EXPECT_EQ(TIP_NO_WORKERS, tutorial().currentTip());
             EXPECT_EQ(!pause, m_game->m_active);
             m_screens.calls.clear();
+        }
+    }
+
+    // Level 2 keeps its other tabs shut only while the tutorial is on: with every tip done, or
+    // without the tutorial's file, every tab opens.
+    TEST_F(TutorialPanelsTest, WithTheTutorialOffEveryTabOfLevelTwoOpens)
+    {
+        for (const Bool file_missing : {false, true})
+        {
+            SCOPED_TRACE(file_missing ? "no tutorial file" : "every tip done");
+            load(2);
+            if (file_missing)
+            {
+                std::remove((m_dir + "/data/Tutorial/Tutorial.xml").c_str());
+                writeGameFile("Tutorial/Other.xml", "<Other/>");
+                if (Ogre::ResourcePtr read = cXmlManager::getSingleton().getResourceByName("Tutorial/Tutorial.xml", "GameData"))
+                    cXmlManager::getSingleton().remove(read);
+            }
+            else
+                for (Int tip = 0; tip < TIPS_COUNT; ++tip)
+                    cProfile::setIntProperty("tut_" + std::to_string(tip), 1);
+            m_tutorial->rebuild();
+            ASSERT_FALSE(tutorial().isTutorialOn());
+            ASSERT_TRUE(startLevel());
+            houses().open(false);
+            for (size_t tab : {1u, 2u, 3u})
+            {
+                houses().onTab(houses().getTabBtn(tab), false);
+                EXPECT_EQ(tab, houses().currentTab());
+            }
         }
     }
 }

@@ -105,6 +105,7 @@ namespace vrx
                 m_game->show();
                 m_game->enable();
                 m_game->m_level_ui->show();
+                m_game->m_menu_button->show();
                 m_game->setPause(false);
             }
 

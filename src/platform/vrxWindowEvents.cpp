@@ -298,7 +298,13 @@ namespace vrx
             }
             sWindowRecord& record = found->second;
             window->setFullscreen(fullScreen, width, height);
-            if (window->isFullScreen() != fullScreen)
+            // Back in a window, the X window itself must shrink again, which nothing does without a
+            // window manager.
+            XWindowAttributes attributes;
+            const Bool wrong_size = !fullScreen && XGetWindowAttributes(record.display, record.handle, &attributes) &&
+                                    (static_cast<unsigned int>(attributes.width) != width ||
+                                     static_cast<unsigned int>(attributes.height) != height);
+            if (window->isFullScreen() != fullScreen || wrong_size)
             {
                 // No window manager took the request: cover the screen, or give the window back its size.
                 if (fullScreen)

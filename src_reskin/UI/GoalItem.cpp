@@ -11,6 +11,9 @@
 #include "vrxCallStack.h"
 #include "vrxXml.h"
 
+#include <algorithm>
+#include <cmath>
+
 vrx::String goalIconPicture(const vrx::String& icon)
 {
     return icon.empty() ? vrx::String("UI/Images/bad_goal_icon.png") : "UI/Images/" + icon + ".png";
@@ -88,6 +91,25 @@ void cGoalItem::update()
         m_effect->show();
     }
     VRX_CATCH("void cGoalItem::update()")
+}
+
+vrx::Bool cGoalItem::pointInRect(const vrx::Vector2& point) const
+{
+    VRX_TRY
+    if (cUIButton::pointInRect(point))
+        return true;
+    const vrx::Vector2 centre = getPosition();
+    const vrx::Vector2 size = getSize();
+    if (std::abs(point.y - centre.y) > size.y / 2)
+        return false;
+    const vrx::Float left = centre.x + size.x / 2;
+    vrx::Float right = left;
+    if (m_label && m_label->isVisible())
+        right = std::max(right, m_label->getPosition().x + m_label->getWidth());
+    if (m_done_icon && m_done_icon->isVisible())
+        right = std::max(right, m_done_icon->getPosition().x + m_done_icon->getSize().x / 2);
+    return point.x >= left && point.x <= right;
+    VRX_CATCH("Bool cGoalItem::pointInRect(const Vector2& point) const")
 }
 
 void cGoalItem::absoluteProcess()

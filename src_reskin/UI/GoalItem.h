@@ -22,6 +22,8 @@ public:
     void loadXML(vrx::iXml* xml_doc) override;
     // The effect follows the line.
     void absoluteProcess() override;
+    // The whole line takes the pointer: the icon and, beside it, the figure or the done mark.
+    vrx::Bool pointInRect(const vrx::Vector2& point) const override;
     // Shows the progress or the done mark; signals the change to done once.
     void update();
 

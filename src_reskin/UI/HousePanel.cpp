@@ -293,8 +293,10 @@ void cHousePanel::onTab(cUIButton* btn, vrx::Bool with_effect)
     VRX_TRY
     const cGame* game = cGame::getSingletonPtr();
     const cTutorialManager* tutorial = cTutorialManager::getSingletonPtr();
-    // Level 2 lets the player use only the first tab until the tip about the eco tab is done.
-    if (game && game->m_level_num == 2 && tutorial && !tutorial->isDone(7) && tutorial->currentTip() != 7 &&
+    // Level 2 lets the player use only the first tab until the tip about the eco tab is done; with
+    // the tutorial off every tab is free.
+    if (game && game->m_level_num == 2 && tutorial && tutorial->isTutorialOn() && !tutorial->isDone(7) &&
+        tutorial->currentTip() != 7 &&
         !m_tabs.empty() && btn != m_tabs[0])
         return;
     vrx::Float time = m_move_up_time;

@@ -3,6 +3,7 @@
 states) and the SVG pictures under "data/game/Units/Art/". Run from the repository root after a
 change to the types file or to the art rules of data/ART_STYLE.md; the outputs are committed."""
 import math
+import re
 import os
 import xml.etree.ElementTree as ET
 
@@ -12,6 +13,9 @@ OUT = os.path.join(ROOT, 'data/game/Units')
 ART = os.path.join(OUT, 'Art')
 
 TILE_W, TILE_H = 56, 28          # one lattice cell: a 2:1 diamond
+# The status bubble (44 px high) starts this far above the roof and rises by the game's
+# "show_status_offset" (0 -16), so that its tail ends just over the roof.
+STATUS_ABOVE_ROOF = 8
 OUTLINE = '#3a2e39'
 STROKE = 1.5
 
@@ -295,6 +299,17 @@ def vehicle_svg(name, direction, frames):
     return w, h, '\n'.join(body)
 
 
+def drawn_top(body):
+    """The highest y that the picture's shapes reach, in its own pixels (0 is its top edge)."""
+    ys = [float(y) for y in re.findall(r'[\d.]+,(-?[\d.]+)', body)]
+    ys += [float(y) for y in re.findall(r' y="(-?[\d.]+)"', body)]
+    for cy, r in re.findall(r'cy="(-?[\d.]+)" r="([\d.]+)"', body):
+        ys.append(float(cy) - float(r))
+    for cy, r in re.findall(r'cy="(-?[\d.]+)" rx="[\d.]+" ry="([\d.]+)"', body):
+        ys.append(float(cy) - float(r))
+    return min(ys) if ys else 0.0
+
+
 def write(path, text):
     with open(path, 'w') as f:
         f.write(text)
@@ -405,6 +420,9 @@ def main():
             rows = []
             n = SIZES[name]
             top_y = 0
+            # The highest roof of any level, from the unit's position: the status bubble pops up
+            # from just under it to stand above it.
+            roof_y = 0
             for level in range(levels if cat != 'special' else max(levels, 4)):
                 lv = min(level, levels - 1) if cat != 'special' else level
                 w, h, b = building(name, lv)
@@ -413,6 +431,7 @@ def main():
                 write(os.path.join(ART, '%sDamaged%d.svg' % (name, level)), svg(w2, h2, b2))
                 top_y = -h / 2
                 lift = -(h / 2 - TILE_H * n / 2 - 4)
+                roof_y = min(roof_y, lift - h / 2 + drawn_top(b))
                 art = '%s%d' % (name, level)
                 base = abtn(art, (w, h), ' pos_offset="0 %.0f"' % lift)
                 feats = []
@@ -443,7 +462,7 @@ def main():
                              ('upgrade', 'Upgrade%d' % level), ('destroy', 'Destroy%d' % level),
                              ('damaged', 'Damaged%d' % level), ('enemy', 'Enemy%d' % level)])
             attrs = [('progress_offset', '0 %.0f' % (top_y - 10)), ('power_offset', '-24 %.0f' % (top_y - 4)),
-                     ('eco_offset', '24 %.0f' % (top_y - 4)), ('status_offset', '0 %.0f' % (top_y - 24)),
+                     ('eco_offset', '24 %.0f' % (top_y - 4)), ('status_offset', '0 %.0f' % (roof_y - STATUS_ABOVE_ROOF)),
                      ('eco_rent_offset', '0 %.0f' % (top_y + 4)), ('ppl_side_offset', '0 %.0f' % (top_y + 20)),
                      ('tip_offset', '0 %.0f' % top_y), ('salut_offset', '0 %.0f' % (top_y / 2)),
                      ('on_clicked_sound', 'btn_clicked')]
