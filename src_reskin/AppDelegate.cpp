@@ -1,6 +1,5 @@
 #include "AppDelegate.h"
 #include "Awards/AwardManager.h"
-#include "FirstScreen.h"
 #include "Game.h"
 #include "Tutorial/BriefTip.h"
 #include "Tutorial/TutorialManager.h"
@@ -8,9 +7,12 @@
 #include "GameSounds.h"
 #include "Menus/FadeScreen.h"
 #include "UI/Comics.h"
+#include "UI/MainMenu.h"
+#include "UI/Preload.h"
 #include "UI/Preloader.h"
 #include "UI/WindowModeWatcher.h"
 #include "UI/YesNoExit.h"
+#include "ui/dialogs/uiNewProfile.h"
 #include "ui/utils/uiComponentUI.h"
 #include "ui/utils/uiScavenger.h"
 #include "vrxApplication.h"
@@ -19,6 +21,8 @@
 #include "vrxLog.h"
 #include "vrxProfile.h"
 #include "vrxSoundManager.h"
+
+#include <initializer_list>
 
 namespace vrx
 {
@@ -41,7 +45,7 @@ namespace vrx
         cEngine::getSingleton().registerListener(new cWindowModeWatcher());
         new cGameSounds();
         (new cFadeScreen())->hide();
-        m_current_screen = new cFirstScreen();
+        m_current_screen = new cPreload();
         VRX_CATCH("void cAppDelegate::createComponents()")
     }
 
@@ -121,6 +125,12 @@ namespace vrx
         VRX_CATCH("void onExitDecline(cView* _yesno)")
     }
 
+    void cAppDelegate::makeCurrent(cView* screen)
+    {
+        if (cAppDelegate* delegate = getSingletonPtr())
+            delegate->m_current_screen = screen;
+    }
+
     void cAppDelegate::forgetScreen(cView* screen)
     {
         if (m_current_screen == screen)
@@ -130,10 +140,13 @@ namespace vrx
     void cAppDelegate::onShutdown()
     {
         VRX_TRY
-        // The menus are discarded here once they exist. A level still running (the game stopped by
-        // a signal: a logout, a kill, Ctrl+C) is kept as the exit question's Yes keeps it, and goes
-        // before the sounds and the interface it uses.
-        delete cFirstScreen::getSingletonPtr();
+        // The first screen and the menu go with the scavenger's other views. A level still running
+        // (the game stopped by a signal: a logout, a kill, Ctrl+C) is kept as the exit question's
+        // Yes keeps it, and goes before the sounds and the interface it uses.
+        for (cView* screen : std::initializer_list<cView*>{cPreload::getSingletonPtr(), cMainMenu::getSingletonPtr(),
+                                                            cNewProfile::getSingletonPtr()})
+            if (screen && !cScavenger::isInGarbage(screen))
+                cScavenger::discard(screen);
         // A level still loading leaves its loading screen as the current screen.
         delete dynamic_cast<cPreloader*>(m_current_screen);
         keepLevelInPlay(cGame::getSingletonPtr());

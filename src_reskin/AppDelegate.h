@@ -40,6 +40,8 @@ namespace vrx
         // The screen that pauses while the exit question is up; never deleted by the delegate.
         cView* getCurrentScreen() const { return m_current_screen; }
         void setCurrentScreen(cView* screen) { m_current_screen = screen; }
+        // The delegate's current screen becomes this one, when there is a delegate.
+        static void makeCurrent(cView* screen);
         // A screen that goes away while it is current is forgotten.
         void forgetScreen(cView* screen);
 

@@ -192,6 +192,7 @@ cGame::~cGame()
     // A comics of this level that has not ended goes with it.
     delete cComics::getSingletonPtr();
     deleteTopViews();
+    forgetDrawOrder();
     VRX_CATCH("cGame::~cGame()")
 }
 
@@ -625,6 +626,14 @@ void cGame::drawGraph(const String& cell_type)
     VRX_CATCH("void cGame::drawGraph(const String& cell_type)")
 }
 
+void cGame::forgetDrawOrder()
+{
+    // The edge lists name units of the list: they are emptied before the list lets its units go.
+    for (const cUnitPtr& unit : m_sort_units)
+        unit->m_edges.clear();
+    m_sort_units.clear();
+}
+
 void cGame::drawGroundCells()
 {
     VRX_TRY
@@ -641,50 +650,61 @@ void cGame::drawGroundCells()
 void cGame::makeTopoSort()
 {
     VRX_TRY
-    tUnitsPtrList order;
-    auto add = [&order](const cUnitPtr& unit) {
+    forgetDrawOrder();
+    auto add = [this](const cUnitPtr& unit) {
         unit->m_sort_visit = 0;
         unit->m_sort_index = 0;
-        unit->m_edges.clear();
-        order.push_back(unit);
+        m_sort_units.push_back(unit);
     };
     for (cUnitPtr& unit : m_units)
         add(unit);
     for (cUnitPtr& cell : m_cells)
         if (cell->isTypeOf(kRoadCell))
             add(cell);
-    makeEdges(order);
+    makeEdges(m_sort_units);
     std::pair<cUnitPtr, cUnitPtr> cycle;
-    if (topological_sort(order, &cycle))
-        updateUnitsDeep(order);
+    if (topological_sort(m_sort_units, &cycle))
+        updateUnitsDeep(m_sort_units);
     else
         vrx::logError(m_level_file_name + ": no draw order: " + cycle.first->unitText() + " and " +
                       cycle.second->unitText() + " are each drawn in front of the other; the depths stay as they were");
     VRX_CATCH("void cGame::makeTopoSort()")
 }
 
-void cGame::makeEdges(tUnitsPtrList& units)
+void cGame::makeEdges(std::vector<cUnitPtr>& units)
 {
-    for (cUnitPtr& a : units)
+    // Every pair is tested, so each unit's cells are read once into flat rows that the inner loop
+    // walks; the edge lists keep their room from run to run.
+    const size_t n = units.size();
+    m_sort_cells.resize(n);
+    m_sort_nodes.resize(n);
+    for (size_t i = 0; i < n; ++i)
     {
-        const Vector2 a1 = a->getTopLeftCell();
-        const Vector2 a2 = a->getBottomRightCell();
-        for (cUnitPtr& b : units)
+        const Vector2& tl = units[i]->getTopLeftCell();
+        const Vector2& br = units[i]->getBottomRightCell();
+        m_sort_cells[i] = {tl.x, tl.y, br.x, br.y};
+        m_sort_nodes[i] = units[i].get();
+    }
+    const sSortCells* cells = m_sort_cells.data();
+    cUnit* const* nodes = m_sort_nodes.data();
+    for (size_t i = 0; i < n; ++i)
+    {
+        const sSortCells a = cells[i];
+        std::vector<cUnit*>& edges = nodes[i]->m_edges;
+        edges.clear();
+        for (size_t j = 0; j < n; ++j)
         {
-            if (a == b)
-                continue;
-            const Vector2 b1 = b->getTopLeftCell();
-            const Vector2 b2 = b->getBottomRightCell();
-            const Bool beyond_corner = b1.x >= a2.x && b1.y >= a2.y;
-            const Bool below = b2.x >= a1.x && b1.x <= a2.x && b1.y > a2.y;
-            const Bool right = b2.y >= a1.y && b1.y <= a2.y && b1.x > a2.x;
-            if (beyond_corner || below || right)
-                a->addEdge(b);
+            const sSortCells& b = cells[j];
+            const bool beyond_corner = b.x1 >= a.x2 && b.y1 >= a.y2;
+            const bool below = b.x2 >= a.x1 && b.x1 <= a.x2 && b.y1 > a.y2;
+            const bool right = b.y2 >= a.y1 && b.y1 <= a.y2 && b.x1 > a.x2;
+            if ((beyond_corner | below | right) && nodes[j] != nodes[i])
+                edges.push_back(nodes[j]);
         }
     }
 }
 
-void cGame::updateUnitsDeep(tUnitsPtrList& units)
+void cGame::updateUnitsDeep(std::vector<cUnitPtr>& units)
 {
     for (cUnitPtr& unit : units)
     {
@@ -699,33 +719,38 @@ void cGame::updateUnitsDeep(tUnitsPtrList& units)
     }
 }
 
-vrx::Bool topological_sort(tUnitsPtrList& node_list, std::pair<cUnitPtr, cUnitPtr>* cycle)
+vrx::Bool topological_sort(std::vector<cUnitPtr>& node_list, std::pair<cUnitPtr, cUnitPtr>* cycle)
 {
-    tUnitsPtrList sorted;
+    // The order in which the searches finish, kept from run to run for its room.
+    static std::vector<cUnit*> finished;
+    finished.clear();
     for (cUnitPtr& v : node_list)
-        if (dfs(v, sorted, cycle))
+        if (dfs(v.get(), finished, cycle))
             return false;
-    Int index = 0;
-    for (cUnitPtr& v : sorted)
-        v->m_sort_index = index++;
+    // Every unit comes before the units it has edges to: the last to finish is first.
+    Int index = static_cast<Int>(finished.size());
+    for (cUnit* v : finished)
+        v->m_sort_index = --index;
     return true;
 }
 
-vrx::Bool dfs(cUnitPtr v, tUnitsPtrList& nodes_stack, std::pair<cUnitPtr, cUnitPtr>* cycle)
+vrx::Bool dfs(cUnit* v, std::vector<cUnit*>& finished, std::pair<cUnitPtr, cUnitPtr>* cycle)
 {
     if (v->m_sort_visit == 1)
         return true;
     if (v->m_sort_visit == 2)
         return false;
     v->m_sort_visit = 1;
-    for (cUnitPtr& next : v->m_edges)
+    for (cUnit* next : v->m_edges)
     {
+        if (next->m_sort_visit == 2)
+            continue;
         if (next->m_sort_visit == 1 && cycle && !cycle->first)
-            *cycle = std::make_pair(v, next);
-        if (dfs(next, nodes_stack, cycle))
+            *cycle = std::make_pair(v->shared_from_this(), next->shared_from_this());
+        if (dfs(next, finished, cycle))
             return true;
     }
-    nodes_stack.push_front(v);
+    finished.push_back(v);
     v->m_sort_visit = 2;
     return false;
 }

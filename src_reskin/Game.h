@@ -163,8 +163,8 @@ public:
 
     // The draw order of the units and road cells, rebuilt from nothing on every call.
     void makeTopoSort();
-    void makeEdges(tUnitsPtrList& units);
-    void updateUnitsDeep(tUnitsPtrList& units);
+    void makeEdges(std::vector<cUnitPtr>& units);
+    void updateUnitsDeep(std::vector<cUnitPtr>& units);
 
     // When the player has no free workers, asks the tutorial for its workers tip.
     void checkWorkersTutorial();
@@ -502,11 +502,24 @@ private:
     void loadPrototype(vrx::iXml* xml_doc, const vrx::String& tag, vrx::cView* view);
     // The interface goes with the level, and the watcher forgets every control it registered.
     void forgetLevelUI();
+    // Empties the last draw order's edge lists and lets its units go.
+    void forgetDrawOrder();
     // The level's views without a parent: its pause picture and pause screen, its briefing, its
     // interface and its menu button.
     void deleteTopViews();
     // The briefing is hidden and freed after the frame.
     void discardBrief();
+
+    // A unit's cells as the draw order's pair test reads them.
+    struct sSortCells
+    {
+        vrx::Float x1, y1, x2, y2;
+    };
+    // The last draw order's work list, which keeps every unit its edge lists name, and the rows
+    // that the pair test walks; all of them keep their room from run to run.
+    std::vector<cUnitPtr> m_sort_units;
+    std::vector<sSortCells> m_sort_cells;
+    std::vector<cUnit*> m_sort_nodes;
 
     // The parsed files stay loaded while the level lives.
     vrx::XmlResourcePtr m_game_file;
@@ -526,6 +539,7 @@ void addTutorAllowedUnit(cUnitPtr unit);
 vrx::Bool isTutorAllowedUnit(cUnitPtr unit);
 
 // The draw order's sort over units and their edge lists: false on a cycle. dfs is one search from
-// v; true when it met a unit on its own path (a cycle), and then cycle holds that edge.
-vrx::Bool topological_sort(tUnitsPtrList& node_list, std::pair<cUnitPtr, cUnitPtr>* cycle = nullptr);
-vrx::Bool dfs(cUnitPtr v, tUnitsPtrList& nodes_stack, std::pair<cUnitPtr, cUnitPtr>* cycle = nullptr);
+// v, which appends v to finished once every unit it has edges to is; true when it met a unit on
+// its own path (a cycle), and then cycle holds that edge.
+vrx::Bool topological_sort(std::vector<cUnitPtr>& node_list, std::pair<cUnitPtr, cUnitPtr>* cycle = nullptr);
+vrx::Bool dfs(cUnit* v, std::vector<cUnit*>& finished, std::pair<cUnitPtr, cUnitPtr>* cycle = nullptr);

@@ -1,9 +1,8 @@
 // Files in the per-user folder override the game's data under the same name, so one stray file
 // there is read at every start. Each XML file the game ships is placed there empty and cut in half:
-// every start still reaches level 1 (or, when the level itself cannot be had, its first screen),
-// and the log names the file when the start read it.
+// every start, through the logos and the main menu's Start, still reaches level 1 (or, when the
+// level itself cannot be had, the main menu), and the log names the file when the start read it.
 #include "AppDelegate.h"
-#include "FirstScreen.h"
 #include "Game.h"
 #include "GameFixture.h"
 #include "TestApplication.h"
@@ -86,7 +85,7 @@ namespace vrx::test
         };
     }
 
-    TEST_P(DamagedData, TheGameStillReachesLevelOneOrItsFirstScreenAndNamesTheFile)
+    TEST_P(DamagedData, TheGameStillReachesLevelOneOrTheMenuAndNamesTheFile)
     {
         const sDamage& damage = GetParam();
         setenv("ALSOFT_DRIVERS", "null", 1);
@@ -108,15 +107,17 @@ namespace vrx::test
         if (!cProfile::getSingletonPtr())
             new cProfile(UTFString("Tester"));
         auto played = [] { return cGame::getSingletonPtr() && cGame::getSingleton().m_game_state >= READY; };
-        // The new player goes through the loading screen and the opening comics as a player does.
+        // The player goes through the logos, the menu's Start, the loading screen and the opening
+        // comics as a player does.
         for (int i = 0; i < 900 && !played(); ++i)
         {
+            skipLogoWhenShown();
+            startWhenOffered();
             continueWhenLoaded();
             skipComicsWhenShown();
             ASSERT_TRUE(app.frames(1)) << app.readLog();
         }
-        const bool onFirstScreen = cFirstScreen::getSingletonPtr() != nullptr;
-        EXPECT_TRUE(played() || onFirstScreen) << app.readLog();
+        EXPECT_TRUE(played() || cMainMenu::getSingletonPtr()) << app.readLog();
         // A few more frames of the level, or of the screen that waits.
         ASSERT_TRUE(app.frames(30)) << app.readLog();
         // A file this start read and could not parse is named in the log. Some are read only when

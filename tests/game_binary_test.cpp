@@ -1,7 +1,9 @@
 // The game program itself on a private display: it starts, opens its window with the game's
 // class, a second start while it runs exits at once, and the signals of a logout, kill or Ctrl+C
 // end it through its shutdown, which saves the settings and keeps a level in play for the next
-// start; whatever lies at the save's path, a start reaches level 1.
+// start; whatever lies at the save's path, a start reaches level 1. A new player, driven by
+// xdotool alone, skips the logos, types a name, meets the main menu and starts level 1 from it;
+// the menu's Exit and Yes end the program.
 #include "TestApplication.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +142,22 @@ namespace vrx
             return out;
         }
 
+        void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+        // One key while each logo is up: the log tells when each one's picture has loaded.
+        void skipLogos(const std::string& log, const std::string& window)
+        {
+            for (const char* logo : {"Logo.png", "Logo/Logo2.png", "Logo/Logo3.png"})
+            {
+                const std::string line = std::string("Texture '") + logo + "'";
+                for (int i = 0; i < 100 && test::readFile(log).find(line) == std::string::npos; ++i)
+                    pause(100);
+                EXPECT_NE(std::string::npos, test::readFile(log).find(line)) << logo;
+                pause(300);
+                run("xdotool key --window " + window + " space");
+            }
+        }
+
         const char* kPlayed = "Levels/n1.xml: the level is played";
         const char* kSaved = "Levels/n1.xml: saved ";
         const char* kContinued = "Levels/n1.xml: continued from its save ";
@@ -151,36 +169,44 @@ namespace vrx
             return window.substr(0, window.find('\n'));
         }
 
-        // A first start: the new player's name is typed, which opens level 1.
-        pid_t startAsNewPlayer(const std::string& log)
+        // A start that goes past the logos with a key each; a new player's name is typed then.
+        pid_t startPastTheLogos(const std::string& log, const char* new_player = nullptr)
         {
             const pid_t game = startGame();
             if (!waitForLogLine(log, "-*- Initialize main loop -*-", std::chrono::seconds(60)))
                 return game;
-            std::this_thread::sleep_for(std::chrono::seconds(3));
             const std::string id = gameWindow();
-            if (!id.empty())
+            if (id.empty())
+                return game;
+            skipLogos(log, id);
+            if (new_player)
             {
-                run("xdotool type --window " + id + " Ada");
+                pause(1500);
+                run("xdotool type --delay 60 --window " + id + " " + new_player);
+                pause(500);
                 run("xdotool key --window " + id + " Return");
             }
             return game;
         }
 
-        // Clicks through what comes before play as a player does, the loading screen's Continue once
-        // it is offered and the skip of the opening comics, until the log tells the level is played.
+        // Clicks through what comes before play as a player does: the main menu's Start until the
+        // loading screen shows, then its Continue once it is offered and the skip of the opening
+        // comics, until the log tells the level is played.
         bool clickUntilPlayed(const std::string& log, std::chrono::seconds limit)
         {
-            const char* clicks[] = {"512 610", "140 737"};
+            const char* later[] = {"512 610", "140 737"};
             const auto until = std::chrono::steady_clock::now() + limit;
             for (int n = 0; std::chrono::steady_clock::now() < until; ++n)
             {
-                if (test::readFile(log).find(kPlayed) != std::string::npos)
+                const std::string text = test::readFile(log);
+                if (text.find(kPlayed) != std::string::npos)
                     return true;
+                const bool loading = text.find("Texture 'UI/Preloader/") != std::string::npos;
                 const std::string id = gameWindow();
                 if (!id.empty())
-                    run("xdotool mousemove --window " + id + " " + clicks[n % 2] + " click 1 2>/dev/null");
-                std::this_thread::sleep_for(std::chrono::milliseconds(250));
+                    run("xdotool mousemove --window " + id + " " + (loading ? later[n % 2] : "512 310") +
+                        " click 1 2>/dev/null");
+                pause(250);
             }
             return false;
         }
@@ -221,6 +247,80 @@ namespace vrx
         }
         EXPECT_EQ(0, code);
         EXPECT_TRUE(waitForLogLine(log, "-*- Shutdown engine -*-", std::chrono::seconds(1)));
+    }
+
+    TEST(GameBinary, ANewPlayerSkipsTheLogosNamesHimselfAndStartsFromTheMenu)
+    {
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        test::XvfbDisplay display;
+        ASSERT_TRUE(display.isRunning());
+        test::TemporaryUserFolder folder;
+        const std::string shared = folder.path() + "/Sorvane/TessalyBloom/";
+        const std::string log = shared + "vrx.log";
+        auto xdotool = [](const std::string& window, const std::string& arguments) {
+            return run("xdotool " + arguments.substr(0, arguments.find(' ')) + " --window " + window +
+                       arguments.substr(arguments.find(' ')) + " 2>&1");
+        };
+        auto endWithExit = [&](pid_t game, const std::string& window) {
+            // The menu's Exit, then Yes on the question.
+            xdotool(window, "mousemove 512 620");
+            pause(500);
+            xdotool(window, "click 1");
+            pause(1500);
+            xdotool(window, "mousemove 400 480");
+            pause(500);
+            xdotool(window, "click 1");
+            int code = waitForExit(game, std::chrono::seconds(20));
+            if (code == -1)
+            {
+                kill(game, SIGKILL);
+                waitForExit(game, std::chrono::seconds(5));
+            }
+            return code;
+        };
+
+        // First run: three keys, one a logo, then the name and Enter.
+        pid_t game = startGame();
+        ASSERT_TRUE(waitForLogLine(log, "-*- Initialize main loop -*-", std::chrono::seconds(60))) << test::readFile(log);
+        std::string window = run("xdotool search --classname 'Sorvane_Sorvane/TessalyBloom'");
+        window = window.substr(0, window.find('\n'));
+        ASSERT_FALSE(window.empty());
+        skipLogos(log, window);
+        pause(1500);
+        xdotool(window, "type --delay 60 Ada");
+        pause(500);
+        xdotool(window, "key Return");
+        pause(2500);
+        EXPECT_NE(std::string::npos, test::readFile(shared + "Profiles/profiles.xml").find("CurrentUser=\"Ada\""))
+            << "the typed name made the player";
+        // Start: level 1's loading screen, where Escape asks to quit too.
+        xdotool(window, "mousemove 512 310");
+        pause(500);
+        xdotool(window, "click 1");
+        EXPECT_TRUE(waitForLogLine(log, "Texture 'Levels/", std::chrono::seconds(20))) << "level 1 loads";
+        pause(1000);
+        kill(game, SIGTERM);
+        EXPECT_EQ(0, waitForExit(game, std::chrono::seconds(20)));
+        const std::string profile = test::readFile(shared + "Profiles/00000001.xml");
+        EXPECT_NE(std::string::npos, profile.find("Name=\"OpenedLevel\" Val=\"1\"")) << profile;
+        EXPECT_NE(std::string::npos, profile.find("Name=\"CurrentLevel\" Val=\"1\"")) << profile;
+
+        // Second run: the player is known; the menu comes after the logos, and Exit and Yes end it.
+        const std::string first_log = test::readFile(log);
+        EXPECT_EQ(std::string::npos, first_log.find("Error")) << first_log;
+        EXPECT_EQ(std::string::npos, first_log.find("Can't")) << first_log;
+        std::remove(log.c_str());
+        game = startGame();
+        ASSERT_TRUE(waitForLogLine(log, "-*- Initialize main loop -*-", std::chrono::seconds(60)));
+        window = run("xdotool search --classname 'Sorvane_Sorvane/TessalyBloom'");
+        window = window.substr(0, window.find('\n'));
+        skipLogos(log, window);
+        pause(2000);
+        EXPECT_EQ(0, endWithExit(game, window)) << "Exit and Yes end the program";
+        const std::string text = test::readFile(log);
+        EXPECT_TRUE(test::containsInOrder(text, {"-*- Shutdown main loop -*-", "-*- Shutdown engine -*-"})) << text;
+        EXPECT_EQ(std::string::npos, text.find("Error")) << text;
+        EXPECT_EQ(std::string::npos, text.find("Can't")) << text;
     }
 
     TEST(GameBinary, StopSignalsEndTheGameThroughItsShutdown)
@@ -264,14 +364,13 @@ namespace vrx
         {
             SCOPED_TRACE(signal);
             std::remove(log.c_str());
-            const pid_t game = kept.empty() ? startAsNewPlayer(log) : startGame();
+            const pid_t game = startPastTheLogos(log, kept.empty() ? "Ada" : nullptr);
+            ASSERT_TRUE(clickUntilPlayed(log, std::chrono::seconds(60))) << test::readFile(log);
             if (!kept.empty())
             {
-                ASSERT_TRUE(waitForLogLine(log, kContinued, std::chrono::seconds(60))) << test::readFile(log);
                 EXPECT_EQ(kept, lastAfter(test::readFile(log), kContinued))
                     << "the level comes back with the money, clock and units it was saved with";
             }
-            ASSERT_TRUE(clickUntilPlayed(log, std::chrono::seconds(60))) << test::readFile(log);
             if (signal == 0)
             {
                 stopGame(game, SIGTERM);
@@ -298,7 +397,7 @@ namespace vrx
         test::TemporaryUserFolder folder;
         const std::string shared = folder.path() + "/Sorvane/TessalyBloom/";
         const std::string log = shared + "vrx.log";
-        pid_t game = startAsNewPlayer(log);
+        pid_t game = startPastTheLogos(log, "Ada");
         ASSERT_TRUE(clickUntilPlayed(log, std::chrono::seconds(60))) << test::readFile(log);
         std::this_thread::sleep_for(std::chrono::seconds(1));
         stopGame(game, SIGTERM);
@@ -332,7 +431,7 @@ namespace vrx
             run("rm -rf '" + save + "'");
             ASSERT_TRUE(k.make());
             std::remove(log.c_str());
-            game = startGame();
+            game = startPastTheLogos(log);
             EXPECT_TRUE(clickUntilPlayed(log, std::chrono::seconds(60))) << test::readFile(log);
             const std::string text = test::readFile(log);
             EXPECT_EQ(std::string::npos, text.find(kContinued)) << "the level starts afresh";

@@ -1,16 +1,17 @@
 // The game's delegate under a running engine with the game's data: its first screen asks a new
-// player's name and opens level 1 through the loading screen; closing the window pauses the level
+// player's name and brings the main menu, whose Start opens level 1 through the loading screen; closing the window pauses the level
 // under the exit question over the dimming layer, a second close adds no second question, No and
 // Escape resume the level, Yes ends the level and the main loop (saving a level being played, which the next start
 // continues; a level not yet played leaves no save); shutdown takes the game's objects down.
 #include "AppDelegate.h"
-#include "FirstScreen.h"
 #include "GameFixture.h"
 #include "Game.h"
 #include "LevelSave.h"
 #include "Menus/FadeScreen.h"
 #include "TestApplication.h"
 #include "UI/Comics.h"
+#include "UI/MainMenu.h"
+#include "UI/Preload.h"
 #include "Tutorial/BriefTip.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/YesNoExit.h"
@@ -19,6 +20,7 @@
 #include "ui/utils/uiUI.h"
 #include "ui/views/uiTextAnimButton.h"
 #include "ui/views/uiTextInput.h"
+#include "ui/views/uiTextLine.h"
 #include "vrxProfile.h"
 
 #include <gtest/gtest.h>
@@ -63,8 +65,8 @@ namespace vrx::test
     {
         ASSERT_NE(nullptr, cFadeScreen::getSingletonPtr());
         EXPECT_FALSE(cFadeScreen::getSingleton().isOwnVisible()) << "the dimming layer starts hidden";
-        ASSERT_NE(nullptr, cFirstScreen::getSingletonPtr());
-        EXPECT_EQ(cFirstScreen::getSingletonPtr(), m_game.getCurrentScreen());
+        ASSERT_NE(nullptr, cPreload::getSingletonPtr());
+        EXPECT_EQ(cPreload::getSingletonPtr(), m_game.getCurrentScreen());
 
         ASSERT_TRUE(framesUntil([] { return cNewProfile::getSingletonPtr() != nullptr; }, 5)) << "no player yet";
         EXPECT_TRUE(cFadeScreen::getSingleton().isOwnVisible());
@@ -72,18 +74,22 @@ namespace vrx::test
         cNewProfile::onOk(nullptr);
         ASSERT_NE(nullptr, cProfile::getSingletonPtr());
         EXPECT_FALSE(cFadeScreen::getSingleton().isOwnVisible());
+        ASSERT_NE(nullptr, cMainMenu::getSingletonPtr());
+        EXPECT_EQ(cMainMenu::getSingletonPtr(), m_game.getCurrentScreen()) << "the menu comes with the name";
+        EXPECT_EQ("Ada", cMainMenu::getSingleton().userName()->getText().asUTF8());
 
-        // A new player meets the story first.
+        // Start: a new player meets the story first.
         ASSERT_TRUE(framesUntil([] { return cComics::getSingletonPtr() && cComics::getSingleton().isVisible(); }));
         EXPECT_EQ(cComics::getSingletonPtr(), m_game.getCurrentScreen());
         cComics::onSkipButton(cComics::getSingleton().getSkipButton());
         ASSERT_TRUE(framesUntil([] { return cGame::getSingletonPtr() && cGame::getSingleton().m_game_state == PLAYING; }));
         EXPECT_EQ(1, cGame::getSingleton().m_level_num);
         EXPECT_FALSE(cGame::getSingleton().m_cells.empty());
-        EXPECT_TRUE(framesUntil([] { return cFirstScreen::getSingletonPtr() == nullptr; }, 5)) << "the first screen goes";
+        EXPECT_EQ(nullptr, cPreload::getSingletonPtr()) << "the first screen has gone";
+        EXPECT_TRUE(framesUntil([] { return cMainMenu::getSingletonPtr() == nullptr; }, 5)) << "the menu goes";
         // A new player meets the first help tip at once; its window is what the exit question
         // pauses while it is up, the level otherwise.
-        ASSERT_NE(nullptr, cTutorialManager::getSingletonPtr()) << "the first screen gives the player a tutorial";
+        ASSERT_NE(nullptr, cTutorialManager::getSingletonPtr()) << "the menu gives the player a tutorial";
         const cTutorialManager& tutorial = cTutorialManager::getSingleton();
         if (tutorial.currentTip() == -1)
             EXPECT_EQ(cGame::getSingletonPtr(), m_game.getCurrentScreen());
@@ -148,11 +154,13 @@ namespace vrx::test
         };
         auto playing = [] { return cGame::getSingletonPtr() && cGame::getSingleton().m_game_state == PLAYING; };
         std::unique_ptr<TestApplication> app(new TestApplication());
+        withoutLogos(*app);
         run(*app);
         app->start();
         newPlayerWhoSawTheComics();
         for (int i = 0; i < 600 && !playing(); ++i)
         {
+            startWhenOffered();
             continueWhenLoaded();
             ASSERT_TRUE(app->frames(1));
         }
@@ -175,12 +183,14 @@ namespace vrx::test
         app.reset();
 
         app.reset(new TestApplication());
+        withoutLogos(*app);
         run(*app);
         ASSERT_EQ(0, std::system(("mkdir -p '" + app->sharedDir() + "' && cp -r '" + kept + "' '" + app->sharedDir() +
                                   "Profiles' && rm -rf '" + kept + "'").c_str()));
         app->start();
         for (int i = 0; i < 600 && !playing(); ++i)
         {
+            startWhenOffered();
             continueWhenLoaded();
             ASSERT_TRUE(app->frames(1));
         }
@@ -194,7 +204,7 @@ namespace vrx::test
     TEST_F(GameDelegateTest, YesBeforeTheLevelIsPlayedSavesNothing)
     {
         newPlayerWhoSawTheComics();
-        ASSERT_TRUE(framesUntil([] { return cGame::getSingletonPtr() != nullptr; }, 5));
+        ASSERT_TRUE(framesUntil([] { return cGame::getSingletonPtr() != nullptr; }, 60));
         ASSERT_LT(cGame::getSingleton().m_game_state, PLAYING);
         m_game.onClose();
         cYesNoExit::onYesButton(exitQuestion()->yesButton());

@@ -19,7 +19,10 @@
 
 #include <OgreLogManager.h>
 
+#include <cstdint>
 #include <cstring>
+#include <functional>
+#include <list>
 #include <map>
 #include <set>
 #include <sstream>
@@ -729,5 +732,177 @@ namespace vrx
         EXPECT_EQ(Vector2(0, 1), game->m_cell_offset_down);
         EXPECT_EQ(1u, linesWith("Game.xml: the cell steps cannot make a lattice").size());
         EXPECT_EQ(9, load(game));
+    }
+}
+
+namespace vrx
+{
+    namespace
+    {
+        // The draw order as the pair rules give it, worked out the plain way: every ordered pair
+        // tested, edge lists in the order of the work list, one depth-first search after another.
+        struct sPlainOrder
+        {
+            std::vector<const cUnit*> list;
+            std::vector<std::vector<size_t>> edges;
+            std::vector<Int> numbers;
+        };
+
+        sPlainOrder plainOrder(const cGame& game)
+        {
+            sPlainOrder order;
+            for (const cUnitPtr& unit : game.m_units)
+                order.list.push_back(unit.get());
+            for (const cUnitPtr& cell : game.m_cells)
+                if (cell->isTypeOf("RoadCell"))
+                    order.list.push_back(cell.get());
+            const size_t n = order.list.size();
+            order.edges.resize(n);
+            for (size_t a = 0; a < n; ++a)
+                for (size_t b = 0; b < n; ++b)
+                {
+                    const Vector2 a1 = order.list[a]->getTopLeftCell(), a2 = order.list[a]->getBottomRightCell();
+                    const Vector2 b1 = order.list[b]->getTopLeftCell(), b2 = order.list[b]->getBottomRightCell();
+                    if (a != b && ((b1.x >= a2.x && b1.y >= a2.y) || (b2.x >= a1.x && b1.x <= a2.x && b1.y > a2.y) ||
+                                   (b2.y >= a1.y && b1.y <= a2.y && b1.x > a2.x)))
+                        order.edges[a].push_back(b);
+                }
+            std::vector<int> state(n, 0);
+            std::list<size_t> sorted;
+            std::function<void(size_t)> search = [&](size_t v) {
+                if (state[v] != 0)
+                    return;
+                state[v] = 1;
+                for (size_t next : order.edges[v])
+                    search(next);
+                state[v] = 2;
+                sorted.push_front(v);
+            };
+            for (size_t v = 0; v < n; ++v)
+                search(v);
+            order.numbers.assign(n, 0);
+            Int number = 0;
+            for (size_t v : sorted)
+                order.numbers[v] = number++;
+            return order;
+        }
+
+        // 64-bit FNV-1a over the sort numbers.
+        std::uint64_t digest(const std::vector<Int>& numbers)
+        {
+            std::uint64_t hash = 1469598103934665603ull;
+            for (Int number : numbers)
+                for (int shift = 0; shift < 32; shift += 8)
+                    hash = (hash ^ ((static_cast<std::uint32_t>(number) >> shift) & 0xff)) * 1099511628211ull;
+            return hash;
+        }
+
+        // A side × side grid of plots crossed by two-lane roads on every eighth row and column, with
+        // count buildings of the busy level's kinds on every other plot, and waste on some plots left.
+        std::string busyLevel(int side, int count)
+        {
+            const char* const types[] = {"SmallHouse", "OldHouseSmall", "Shop", "WindGenerator",
+                                         "Garden",     "CityFountain",  "Garbage"};
+            auto road = [](int i) { return i % 8 == 3 || i % 8 == 4; };
+            std::vector<std::string> rows(side, std::string(side, '.'));
+            std::ostringstream units;
+            int plot = 0, placed = 0;
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x)
+                {
+                    if (road(x) || road(y))
+                    {
+                        rows[y][x] = '#';
+                        continue;
+                    }
+                    if (plot % 2 == 0 && placed < count)
+                        units << "<Unit Type='" << types[placed++ % 7] << "' Cell='" << x << " " << y << "'/>";
+                    else if (plot % 8 == 1)
+                        rows[y][x] = 'w';
+                    ++plot;
+                }
+            return level(cells(0, 0, rows) + "<Units>" + units.str() + "</Units>");
+        }
+
+        // Blocks of 6 × 6 plots between the roads, each with a 2 × 2 building and four small ones
+        // around it, so that footprints of two sizes meet.
+        std::string mixedLevel()
+        {
+            auto road = [](int i) { return i % 8 == 3 || i % 8 == 4; };
+            std::vector<std::string> rows(32, std::string(32, '.'));
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x)
+                    if (road(x) || road(y))
+                        rows[y][x] = '#';
+            std::ostringstream units;
+            for (int by : {5, 13, 21})
+                for (int bx : {21, 5, 13})
+                {
+                    units << "<Unit Type='HousingComplex' Cell='" << bx + 1 << " " << by + 1 << "'/>";
+                    for (const auto& at : {std::make_pair(4, 0), std::make_pair(4, 4), std::make_pair(0, 4),
+                                           std::make_pair(5, 2)})
+                        units << "<Unit Type='SmallHouse' Cell='" << bx + at.first << " " << by + at.second << "'/>";
+                }
+            return level(cells(0, 0, rows) + "<Units>" + units.str() + "</Units>");
+        }
+    }
+
+    TEST_F(GameLevel, TheDrawOrderOfShippedAndGeneratedLevelsFollowsThePairRules)
+    {
+        struct sCase
+        {
+            int level;
+            std::string text; // empty for a shipped level
+            // The sort numbers' digest as the plain way gave it when this table was made; 0 for the
+            // shipped levels, whose maps may yet change.
+            std::uint64_t digest;
+        };
+        const sCase cases[] = {
+            {1, "", 0}, {2, "", 0}, {3, "", 0}, {4, "", 0}, {5, "", 0}, {6, "", 0}, {7, "", 0}, {8, "", 0},
+            {160, busyLevel(24, 100), 14936495457686611759ull},
+            {161, busyLevel(32, 200), 15700183387366935415ull},
+            {162, busyLevel(40, 400), 14073220386034765031ull},
+            {163, mixedLevel(), 2987403070889015628ull},
+        };
+        for (const sCase& c : cases)
+        {
+            SCOPED_TRACE("level " + std::to_string(c.level));
+            m_lines.clear();
+            cGame* game = loaded(c.level, c.text);
+            const sPlainOrder order = plainOrder(*game);
+            std::vector<Int> numbers;
+            for (const cUnit* unit : order.list)
+                numbers.push_back(unit->m_sort_index);
+            EXPECT_EQ(order.numbers, numbers);
+            if (c.digest != 0)
+            {
+                EXPECT_EQ(c.digest, digest(numbers));
+            }
+            // A unit's neighbours: the units it has an edge to whose top-left cell lies within their
+            // type's height of its bottom-right corner.
+            for (size_t a = 0; a < order.list.size(); ++a)
+            {
+                const cUnit* unit = order.list[a];
+                if (unit->isCategoryOf("cell"))
+                    continue;
+                std::vector<const cUnit*> expected, actual;
+                for (size_t b : order.edges[a])
+                {
+                    const cUnit* other = order.list[b];
+                    const Int gx = static_cast<Int>(other->getTopLeftCell().x - unit->getBottomRightCell().x) - 1;
+                    const Int gy = static_cast<Int>(other->getTopLeftCell().y - unit->getBottomRightCell().y) - 1;
+                    if (gx < other->unitType()->HeightX && gy < other->unitType()->HeightY)
+                        expected.push_back(other);
+                }
+                for (const cUnitWeakPtr& weak : unit->neighbours())
+                    actual.push_back(weak.lock().get());
+                EXPECT_EQ(expected, actual) << unit->unitText();
+            }
+            EXPECT_TRUE(linesWith("refused").empty() && linesWith("no draw order").empty() &&
+                        linesWith("unknown type").empty())
+                << (m_lines.empty() ? "" : m_lines.back());
+            m_game.reset();
+            cScavenger::freeAll();
+        }
     }
 }

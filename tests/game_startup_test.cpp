@@ -3,6 +3,7 @@
 #include "AppDelegate.h"
 #include "GameConfig.h"
 #include "GameSounds.h"
+#include "LooseData.h"
 #include "TestApplication.h"
 #include "ui/utils/uiUI.h"
 #include "vrxEntryPoint.h"
@@ -10,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <unistd.h>
 
 namespace vrx::test
 {
@@ -51,20 +51,12 @@ namespace vrx::test
         playTheGame(app, game);
         // The game's data without the configuration: the engine's pack, the sounds, and the rest of
         // the game's files loose in the data folder.
-        const std::string folder = "NoConfigData." + std::to_string(getpid());
-        const std::string binary = VRX_TEST_BINARY_DIR;
-        ASSERT_EQ(0, std::system(("rm -rf '" + binary + "/" + folder + "' && cp -r '" + binary + "/data-stage/Data.pack' '" +
-                                  binary + "/" + folder + "' && rm '" + binary + "/" + folder + "/GameConfig.xml' && cp '" +
-                                  binary + "/Data/engine.pack' '" + binary + "/Data/Sounds.pack' '" + binary + "/" +
-                                  folder + "/'")
-                                     .c_str()));
-        app.delegate().dataFolder = folder;
-        app.delegate().packs = {"Sounds.pack"};
+        const LooseData data({"GameConfig.xml"});
+        data.use(app);
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(1, runApplication()) << "a start that cannot go on is no normal end";
         const std::string message = ::testing::internal::GetCapturedStderr();
         EXPECT_NE(std::string::npos, message.find("The game can't start: ")) << message;
-        EXPECT_EQ(0, std::system(("rm -rf '" + binary + "/" + folder + "'").c_str()));
         const std::string log = app.readLog();
         EXPECT_NE(std::string::npos, log.find("The game cannot go on without \"GameConfig.xml\"")) << log;
         EXPECT_NE(std::string::npos, log.find("cGameConfig::cGameConfig()\nvoid cAppDelegate::createComponents()"));

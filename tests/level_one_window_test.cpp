@@ -6,7 +6,6 @@
 // click goes on with the clock moving again; a close answered No lets the level go on.
 #include "AppDelegate.h"
 #include "Effects/FadeEffect.h"
-#include "FirstScreen.h"
 #include "Game.h"
 #include "GameFixture.h"
 #include "GameConfig.h"
@@ -43,17 +42,16 @@ namespace vrx::test
 {
     namespace
     {
-        class LevelOneWindowTest : public ::testing::Test
+        bool startButtonArmed()
+        {
+            const cMainMenu* menu = cMainMenu::getSingletonPtr();
+            return menu && menu->isVisible() && menu->startButton()->getOnClick();
+        }
+
+        // The game started as the shared fixture starts it; this test presses every button itself.
+        class LevelOneWindowTest : public GameFixture
         {
         protected:
-            void SetUp() override
-            {
-                setenv("ALSOFT_DRIVERS", "null", 1);
-                m_app.delegate().onCreateComponents = [this] { m_game.createComponents(); };
-                m_app.delegate().onShutdownCall = [this] { m_game.onShutdown(); };
-                m_app.start();
-            }
-
             // Frames of dt seconds until done holds, at most most of them; a failure names the
             // caller's line.
             void framesUntil(const std::function<Bool()>& done, int most = 900, Float dt = 1.0f / 30.0f,
@@ -114,9 +112,6 @@ namespace vrx::test
                 EXPECT_TRUE(m_app.frames(2, 0.0f));
                 return m_app.windowImage(name);
             }
-
-            TestApplication m_app;
-            cAppDelegate m_game;
         };
 
         // Pixels of the picture within 6 of the colour.
@@ -144,6 +139,9 @@ namespace vrx::test
         xdotool("type --window W --delay 20 'Newcomer'");
         framesUntil([] { return cNewProfile::getSingleton().getNameEdit()->getText() == UTFString("Newcomer"); }, 60);
         click(cNewProfile::getSingleton().getOkButton()->getPosition());
+        // The main menu's Start.
+        framesUntil([] { return startButtonArmed(); }, 120);
+        click(cMainMenu::getSingleton().startButton()->getPosition());
 
         // The loading screen, until its button reads Continue; its click starts the level.
         framesUntil([] { return currentPreloader() && currentPreloader()->m_button->getOnClick(); }, 3000);

@@ -48,7 +48,8 @@ namespace vrx::test
     TEST_F(ComicsWindowTest, LevelOnePlaysItsComicsUntilSkipAndThenPlayGoesOn)
     {
         new cProfile(UTFString("Tester"));
-        ASSERT_TRUE(framesUntil([] { return currentPreloader() && cComics::getSingletonPtr(); }, 10, false));
+        ASSERT_TRUE(framesUntil([] { return startWhenOffered() || (currentPreloader() && cComics::getSingletonPtr()); }, 60, false));
+        ASSERT_TRUE(currentPreloader() && cComics::getSingletonPtr()) << "Start gives the level and its comics";
         EXPECT_FALSE(cComics::getSingleton().isVisible()) << "it loads behind the loading screen";
         ASSERT_TRUE(framesUntil([] {
             const cComics* comics = cComics::getSingletonPtr();

@@ -44,7 +44,7 @@ namespace vrx::test
         // A player who has seen the first comics: the level itself is the first loadable.
         new cProfile(UTFString("Tester"));
         cProfile::setIntProperty("comics1", 1);
-        ASSERT_TRUE(framesUntil([] { return currentPreloader() != nullptr; }, 5, false));
+        ASSERT_TRUE(framesUntil([] { return startWhenOffered() || currentPreloader() != nullptr; }, 60, false));
         cPreloader* preloader = currentPreloader();
         ASSERT_NE(nullptr, cGame::getSingletonPtr());
         cGame& level = cGame::getSingleton();

@@ -124,22 +124,27 @@ namespace vrx
             double frameTime;   // how long each frame takes without sleeping
             Bool pacing;        // after a second of frames
             Float rest;         // the sleep after the last frame
+            Bool drawn = true;  // whether the frames draw anything
         };
         const sCase cases[] = {
             {"vsync off: as fast as it goes", 0.0f, 0.001, false, 0.0f},
             {"a driver that does not wait: one frame per refresh", 1.0f / 60, 0.001, true, 1.0f / 60 - 0.001f},
             {"a driver that waits: nothing added", 1.0f / 60, 1.0 / 60, false, 0.0f},
             {"frames slower than the display: nothing added", 1.0f / 60, 0.03, false, 0.0f},
+            // Nothing to show: no buffer swap waits, so the pacer keeps the frames to the period.
+            {"a driver that waits, frames not drawn", 1.0f / 60, 0.001, false, 1.0f / 60 - 0.001f, false},
+            {"vsync off, frames not drawn: 60 a second", 0.0f, 0.001, false, 1.0f / 60 - 0.001f, false},
+            {"frames not drawn slower than the display", 1.0f / 60, 0.03, false, 0.0f, false},
         };
         for (const sCase& c : cases)
         {
             cFramePacer pacer(c.period);
             double now = 0;
-            Float rest = pacer.frameEnded(now);
+            Float rest = pacer.frameEnded(now, c.drawn);
             while (now < 1.0)
             {
                 now += rest + c.frameTime;
-                rest = pacer.frameEnded(now);
+                rest = pacer.frameEnded(now, c.drawn);
             }
             EXPECT_EQ(c.pacing, pacer.isPacing()) << c.what;
             EXPECT_NEAR(c.rest, rest, 1e-4) << c.what;

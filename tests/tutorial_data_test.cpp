@@ -10,7 +10,11 @@
 #include <OgreResourceGroupManager.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <regex>
+#include <sstream>
 #include <string>
 
 namespace vrx::test
@@ -103,6 +107,32 @@ namespace vrx::test
         // The tips shown with an OK button.
         for (Int tip : {6, 16, 18, 19, 20, 26})
             EXPECT_FALSE(tutorial().tipData(tip).m_text.empty()) << tip;
+    }
+
+    // A building is clicked in the build menu and then clicked onto a lot: no text the player reads
+    // (tips, goal descriptions, briefings, loading hints) tells them to drag it.
+    TEST(ShippedTexts, NoneTellsThePlayerToDrag)
+    {
+        const std::filesystem::path data = std::filesystem::path(VRX_TEST_SOURCE_DIR) / "data" / "game";
+        std::vector<std::filesystem::path> files = {data / "Tutorial" / "Tutorial.xml", data / "UI" / "Preloader.xml"};
+        for (const auto& entry : std::filesystem::directory_iterator(data / "Levels"))
+            if (entry.path().extension() == ".level")
+                files.push_back(entry.path());
+        ASSERT_LT(files.size(), 100u);
+        // Element texts and the values of the attributes that hold words.
+        const std::regex texts(R"re(>([^<]*)<|(?:descr|title|text|Title|Text)\s*=\s*(?:'([^']*)'|"([^"]*)"))re");
+        const std::regex drag(R"(\bdrag)", std::regex::icase);
+        for (const auto& file : files)
+        {
+            std::ifstream in(file);
+            ASSERT_TRUE(in) << file;
+            std::stringstream whole;
+            whole << in.rdbuf();
+            const std::string content = whole.str();
+            for (std::sregex_iterator it(content.begin(), content.end(), texts), end; it != end; ++it)
+                for (size_t group = 1; group < it->size(); ++group)
+                    EXPECT_FALSE(std::regex_search((*it)[group].str(), drag)) << file << ": " << (*it)[group].str();
+        }
     }
 
     TEST_F(ShippedTutorial, TheOpeningTipsComeInTheirOrderAndTheGhostsStandOnFreeLots)

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "AppDelegate.h"
-#include "FirstScreen.h"
+#include "UI/Preload.h"
 #include "vrxApplication.h"
 #include "vrxProfile.h"
 
@@ -49,11 +49,11 @@ namespace tool
             vrx::cAppDelegate delegate;
             vrx::cApplication application(&delegate);
             application.run(nullptr, false);
-            // The tool builds its own level: the first screen, which would ask for a player and
-            // then open level 1, goes before its first frame.
+            // The tool builds its own level: the first screen, whose logos and menu would ask for a player,
+            // goes before its first frame.
             if (!vrx::cProfile::getSingletonPtr())
                 new vrx::cProfile(vrx::UTFString("Tool"));
-            delete cFirstScreen::getSingletonPtr();
+            delete cPreload::getSingletonPtr();
             application.processFrame(0.0f);
             body(application);
         }

@@ -1,12 +1,21 @@
 // Measures what the engine costs over the rendering library's floor: the time from process start
-// to the first rendered frame and the resident memory after it, then the frame rate and CPU use
-// while idle (nothing on screen, the main loop running until SIGTERM), for the engine with the
-// game's data, and for a bare OGRE root with a GL window that asks for vsync. Run from the build
-// folder on a display:
-//   xvfb-run -a -s "-screen 0 1280x1024x24" ./tools/startup_cost
+// to the first rendered frame and the resident memory after it, for the engine with the game's
+// data and for a bare OGRE root with a GL window. Then, for as many seconds each (30 unless given),
+// the frames of the loop and the frames drawn a second and the CPU of the whole process and of its
+// main thread (from /proc): of the bare window asking for vsync and paced as the engine paces
+// itself, and of the game on the new player's name dialog, under the exit question over a paused
+// level 1 and in level 1 with its traffic, drawing only frames that change and drawing every frame.
+// Run from the build folder on a display:
+//   xvfb-run -a -s "-screen 0 1280x1024x24" ./tools/startup_cost [seconds]
 #include "AppDelegate.h"
+#include "Game.h"
+#include "ui/dialogs/uiNewProfile.h"
 #include "vrxApplication.h"
 #include "vrxEngine.h"
+#include "vrxFrameChanges.h"
+#include "vrxFramePacer.h"
+#include "vrxPlatform.h"
+#include "vrxProfile.h"
 
 #include <Ogre.h>
 
@@ -16,6 +25,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <time.h>
@@ -24,89 +35,170 @@
 
 namespace
 {
-    const double kIdleWarmUp = 1.0; // seconds after the first frame before counting
-    const int kIdleSeconds = 6;     // the whole idle run, start-up included
+    const double kWarmUp = 2.0;  // seconds after a screen is up before counting
+    int g_seconds = 30;          // each screen's count
 
-    double cpuSeconds()
+    double now()
     {
-        timespec t;
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     }
 
-    // Counts the frames after the warm-up and the process's CPU time over them.
-    class cIdleCounter : public Ogre::FrameListener
+    // Seconds of CPU as /proc tells them: of the whole process, or of its main thread.
+    double procCpuSeconds(const std::string& stat)
+    {
+        std::ifstream in(stat);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t close = text.rfind(')');
+        if (close == std::string::npos)
+            return 0;
+        std::istringstream fields(text.substr(close + 2));
+        std::string field;
+        double utime = 0, stime = 0;
+        // After the name: state is field 3; utime and stime are fields 14 and 15.
+        for (int i = 3; i <= 15 && fields >> field; ++i)
+        {
+            if (i == 14)
+                utime = std::atof(field.c_str());
+            if (i == 15)
+                stime = std::atof(field.c_str());
+        }
+        return (utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+    double processCpu() { return procCpuSeconds("/proc/self/stat"); }
+    double mainThreadCpu() { return procCpuSeconds("/proc/self/task/" + std::to_string(getpid()) + "/stat"); }
+
+    // Frames of the loop, frames drawn and CPU over g_seconds, from a start the owner calls.
+    class cScreenCount
     {
     public:
-        bool frameEnded(const Ogre::FrameEvent&) override
+        void start()
         {
-            const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-            if (m_first == 0)
-                m_first = now;
-            else if (m_start == 0 && now - m_first >= kIdleWarmUp)
-            {
-                m_start = now;
-                m_cpu_start = cpuSeconds();
-            }
-            else if (m_start != 0)
-            {
-                ++m_frames;
-                m_last = now;
-                m_cpu_last = cpuSeconds();
-            }
+            m_started = true;
+            m_start = now();
+            m_frames = 0;
+            m_drawn = vrx::cFrameChanges::drawnFrames();
+            m_cpu = processCpu();
+            m_main = mainThreadCpu();
+        }
+        // True once the count is over.
+        bool frame()
+        {
+            if (!m_started)
+                return false;
+            ++m_frames;
+            const double span = now() - m_start;
+            if (span < g_seconds)
+                return false;
+            std::printf("%.1f %.1f %.1f %.1f\n", m_frames / span,
+                        static_cast<double>(vrx::cFrameChanges::drawnFrames() - m_drawn) / span,
+                        100.0 * (processCpu() - m_cpu) / span, 100.0 * (mainThreadCpu() - m_main) / span);
+            std::fflush(stdout);
+            m_started = false;
             return true;
         }
-
-        void print() const
-        {
-            const double span = m_last - m_start;
-            if (m_frames == 0 || span <= 0)
-                std::printf("0 0\n");
-            else
-                std::printf("%.1f %.1f\n", m_frames / span, 100.0 * (m_cpu_last - m_cpu_start) / span);
-            std::fflush(stdout);
-        }
+        // The bare window counts its own drawn frames.
+        void frameDrawn() { --m_drawn; }
+        bool started() const { return m_started; }
 
     private:
-        double m_first = 0, m_start = 0, m_last = 0, m_cpu_start = 0, m_cpu_last = 0;
+        bool m_started = false;
+        double m_start = 0, m_cpu = 0, m_main = 0;
         long m_frames = 0;
+        std::uint64_t m_drawn = 0;
     };
 
-    // The game's delegate with the counter on the engine's frames.
-    class cIdleDelegate : public vrx::cAppDelegate
+    enum eScreen
+    {
+        SCREEN_NAME,
+        SCREEN_EXIT_QUESTION,
+        SCREEN_TRAFFIC
+    };
+
+    // The game brought to one screen and counted there: the new player's name dialog, the exit
+    // question over a paused level 1, or level 1 played with its traffic.
+    class cScreenDelegate : public vrx::cAppDelegate, public Ogre::FrameListener
     {
     public:
+        explicit cScreenDelegate(eScreen screen) : m_screen(screen) {}
+
         void createComponents() override
         {
             vrx::cAppDelegate::createComponents();
-            Ogre::Root::getSingleton().addFrameListener(&counter);
+            if (m_screen != SCREEN_NAME)
+                new vrx::cProfile(vrx::UTFString("Counter"));
+            Ogre::Root::getSingleton().addFrameListener(this);
         }
         void onShutdown() override
         {
-            Ogre::Root::getSingleton().removeFrameListener(&counter);
+            Ogre::Root::getSingleton().removeFrameListener(this);
             vrx::cAppDelegate::onShutdown();
         }
-        cIdleCounter counter;
+
+        bool frameEnded(const Ogre::FrameEvent&) override
+        {
+            if (m_count.started())
+            {
+                if (m_count.frame())
+                    vrx::cApplication::getSingleton().stop();
+                return true;
+            }
+            if (m_ready == 0 && ready())
+                m_ready = now();
+            if (m_ready != 0 && now() - m_ready >= kWarmUp)
+                m_count.start();
+            return true;
+        }
+
+    private:
+        bool ready()
+        {
+            const cGame* game = cGame::getSingletonPtr();
+            switch (m_screen)
+            {
+            case SCREEN_NAME:
+                return vrx::cNewProfile::getSingletonPtr() != nullptr;
+            case SCREEN_EXIT_QUESTION:
+                if (!game || game->m_game_state != PLAYING)
+                    return false;
+                onClose();
+                return true;
+            case SCREEN_TRAFFIC:
+                return game && game->m_game_state == PLAYING;
+            }
+            return false;
+        }
+
+        eScreen m_screen;
+        double m_ready = 0;
+        cScreenCount m_count;
     };
 
-    int runEngineIdle()
+    int runEngineScreen(eScreen screen, bool everyFrame)
     {
-        cIdleDelegate delegate;
-        vrx::cApplication application(&delegate);
-        application.run(nullptr, true); // until the measuring parent sends SIGTERM
-        application.shutdown();
-        delegate.counter.print();
+        // A new player each time: a per-user folder of its own.
+        char folder[] = "/tmp/vrx-screen-XXXXXX";
+        if (!mkdtemp(folder))
+            return 1;
+        setenv("XDG_DATA_HOME", folder, 1);
+        vrx::cFrameChanges::setDrawEveryFrame(everyFrame);
+        {
+            cScreenDelegate delegate(screen);
+            vrx::cApplication application(&delegate);
+            application.run(nullptr, true); // until the count stops it
+            application.shutdown();
+        }
+        std::system((std::string("rm -rf '") + folder + "'").c_str());
         return 0;
     }
 
-    struct sIdle
+    struct sScreen
     {
-        double fps = 0, cpu = 0;
+        double fps = 0, drawn = 0, cpu = 0, main = 0;
     };
 
-    // Runs this program again in the given mode with its standard output on a pipe; the read end
-    // goes to out.
-    pid_t startChild(const char* self, const char* mode, int& out)
+    // Runs this program again with the given arguments and its standard output on a pipe; the
+    // read end goes to out.
+    pid_t startChild(const char* self, const std::vector<std::string>& args, int& out)
     {
         int fds[2];
         if (pipe(fds) != 0)
@@ -116,7 +208,11 @@ namespace
         {
             dup2(fds[1], 1);
             close(fds[0]);
-            execl(self, self, mode, static_cast<char*>(nullptr));
+            std::vector<char*> argv{const_cast<char*>(self)};
+            for (const std::string& arg : args)
+                argv.push_back(const_cast<char*>(arg.c_str()));
+            argv.push_back(nullptr);
+            execv(self, argv.data());
             _exit(127);
         }
         close(fds[1]);
@@ -133,20 +229,18 @@ namespace
         return line;
     }
 
-    sIdle measureIdle(const char* self, const char* mode)
+    sScreen measureScreen(const char* self, const std::vector<std::string>& args)
     {
         int fd = -1;
-        const pid_t pid = startChild(self, mode, fd);
+        const pid_t pid = startChild(self, args, fd);
         if (pid < 0)
             return {};
-        sleep(kIdleSeconds);
-        kill(pid, SIGTERM);
         const std::string out = readLine(fd);
         close(fd);
         waitpid(pid, nullptr, 0);
-        sIdle idle;
-        std::sscanf(out.c_str(), "%lf %lf", &idle.fps, &idle.cpu);
-        return idle;
+        sScreen screen;
+        std::sscanf(out.c_str(), "%lf %lf %lf %lf", &screen.fps, &screen.drawn, &screen.cpu, &screen.main);
+        return screen;
     }
 
     long residentKiB()
@@ -171,11 +265,9 @@ namespace
         return 0;
     }
 
-    volatile std::sig_atomic_t g_bare_stop = 0;
-
-    // A bare OGRE root with a GL window: one frame for the start-up figures, or, when idle, frames
-    // until SIGTERM with vsync asked for.
-    int runBare(bool idle)
+    // A bare OGRE root with a GL window: one frame for the start-up figures, or, when counting,
+    // frames with vsync asked for and kept to the display's rate as the engine keeps its own.
+    int runBare(bool count)
     {
         Ogre::LogManager logs;
         logs.createLog("startup_cost_bare.log", true, false, true);
@@ -184,19 +276,24 @@ namespace
         root.setRenderSystem(root.getAvailableRenderers().front());
         root.initialise(false);
         Ogre::NameValuePairList params{{"vsync", "true"}};
-        Ogre::RenderWindow* window = root.createRenderWindow("bare", 1024, 768, false, idle ? &params : nullptr);
+        Ogre::RenderWindow* window = root.createRenderWindow("bare", 1024, 768, false, count ? &params : nullptr);
         Ogre::SceneManager* scene = root.createSceneManager();
         window->addViewport(scene->createCamera("camera"));
-        if (idle)
+        if (count)
         {
-            cIdleCounter counter;
-            root.addFrameListener(&counter);
-            std::signal(SIGTERM, [](int) { g_bare_stop = 1; });
-            while (!g_bare_stop && root.renderOneFrame())
+            const vrx::Float rate = vrx::getDisplayRefreshRate();
+            vrx::cFramePacer pacer(1.0f / (rate >= 20.0f && rate <= 500.0f ? rate : 60.0f));
+            cScreenCount counter;
+            const double started = now();
+            while (root.renderOneFrame())
             {
+                counter.frameDrawn();
+                if (!counter.started() && now() - started >= kWarmUp)
+                    counter.start();
+                else if (counter.frame())
+                    break;
+                vrx::sleepSeconds(pacer.frameEnded(now() - started));
             }
-            root.removeFrameListener(&counter);
-            counter.print();
             return 0;
         }
         root.renderOneFrame();
@@ -215,7 +312,7 @@ namespace
     {
         const auto start = std::chrono::steady_clock::now();
         int fd = -1;
-        const pid_t pid = startChild(self, mode, fd);
+        const pid_t pid = startChild(self, {mode}, fd);
         if (pid < 0)
             return {0, 0};
         const std::string out = readLine(fd);
@@ -234,14 +331,18 @@ namespace
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && std::string(argv[1]) == "engine")
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "engine")
         return runEngine();
-    if (argc > 1 && std::string(argv[1]) == "bare")
+    if (mode == "bare")
         return runBare(false);
-    if (argc > 1 && std::string(argv[1]) == "engine-idle")
-        return runEngineIdle();
-    if (argc > 1 && std::string(argv[1]) == "bare-idle")
+    // The count's length comes last.
+    if (argc > 1)
+        g_seconds = std::max(1, std::atoi(argv[argc - 1]));
+    if (mode == "bare-count")
         return runBare(true);
+    if (mode == "screen" && argc > 4)
+        return runEngineScreen(static_cast<eScreen>(std::atoi(argv[2])), std::string(argv[3]) == "every");
 
     // The engine's per-user folder for this run stays out of the player's own.
     char folder[] = "/tmp/vrx-startup-XXXXXX";
@@ -249,6 +350,7 @@ int main(int argc, char** argv)
         return 1;
     setenv("XDG_DATA_HOME", folder, 1);
     setenv("ALSOFT_DRIVERS", "null", 0);
+    const std::string seconds = std::to_string(g_seconds);
 
     const int runs = 5;
     std::vector<sSample> engine, bare;
@@ -261,13 +363,21 @@ int main(int argc, char** argv)
     std::printf("median of %d starts      first frame   resident\n", runs);
     std::printf("bare OGRE root + window  %8.1f ms  %8ld KiB\n", b.milliseconds, b.kib);
     std::printf("engine with game data    %8.1f ms  %8ld KiB\n", e.milliseconds, e.kib);
-    std::printf("engine's own cost        %8.1f ms  %8ld KiB\n", e.milliseconds - b.milliseconds, e.kib - b.kib);
+    std::printf("engine's own cost        %8.1f ms  %8ld KiB   (%.2f x bare)\n", e.milliseconds - b.milliseconds,
+                e.kib - b.kib, b.milliseconds > 0 ? e.milliseconds / b.milliseconds : 0.0);
 
-    const sIdle bareIdle = measureIdle(argv[0], "bare-idle");
-    const sIdle engineIdle = measureIdle(argv[0], "engine-idle");
-    std::printf("\nidle, nothing on screen  frames/s   CPU (whole process)\n");
-    std::printf("bare OGRE window, vsync  %8.1f  %6.1f %%\n", bareIdle.fps, bareIdle.cpu);
-    std::printf("engine with game data    %8.1f  %6.1f %%\n", engineIdle.fps, engineIdle.cpu);
+    std::printf("\n%d s on each screen                 loop f/s  drawn f/s  CPU process  CPU main thread\n", g_seconds);
+    auto row = [](const char* name, const sScreen& s) {
+        std::printf("%-34s %9.1f %10.1f %10.1f %% %14.1f %%\n", name, s.fps, s.drawn, s.cpu, s.main);
+    };
+    row("bare OGRE window, vsync, paced", measureScreen(argv[0], {"bare-count", seconds}));
+    const char* screens[] = {"name dialog", "exit question over paused level 1", "level 1 with traffic"};
+    for (int screen = 0; screen < 3; ++screen)
+        for (const char* way : {"skip", "every"})
+        {
+            const std::string name = std::string(screens[screen]) + (way[0] == 's' ? "" : ", every frame drawn");
+            row(name.c_str(), measureScreen(argv[0], {"screen", std::to_string(screen), way, seconds}));
+        }
     std::system((std::string("rm -rf '") + folder + "'").c_str());
     return 0;
 }

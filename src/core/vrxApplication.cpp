@@ -1,5 +1,6 @@
 #include "vrxApplication.h"
 #include "vrxEngine.h"
+#include "vrxFrameChanges.h"
 #include "vrxFramePacer.h"
 #include "vrxInputManager.h"
 #include "vrxLog.h"
@@ -95,7 +96,8 @@ namespace vrx
         for (;;)
         {
             cWindowEventUtilities::messagePump();
-            if (!m_engine->getRoot()->renderOneFrame() || !m_running)
+            const std::uint64_t drawnBefore = cFrameChanges::drawnFrames();
+            if (!runFrame(nullptr) || !m_running)
                 break;
             if (const Int signal = stopSignal())
             {
@@ -104,7 +106,7 @@ namespace vrx
                 break;
             }
             const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - clockStart).count();
-            sleepSeconds(pacer.frameEnded(now));
+            sleepSeconds(pacer.frameEnded(now, cFrameChanges::drawnFrames() != drawnBefore));
         }
     }
 
@@ -115,7 +117,21 @@ namespace vrx
                         "You can't call this function if engine started with autoLoop=true flag",
                         "void cApplication::processFrame(Float dt)");
         cWindowEventUtilities::messagePump();
-        return m_engine->getRoot()->renderOneFrame(dt);
+        return runFrame(&dt);
+    }
+
+    Bool cApplication::runFrame(const Float* dt)
+    {
+        Ogre::Root* root = m_engine->getRoot();
+        if (cFrameChanges::takeDraw())
+            return dt ? root->renderOneFrame(*dt) : root->renderOneFrame();
+        // Nothing the window shows changed since the last drawn frame: the frame's events run as
+        // a drawn frame's do, so time, input and logic go on, but nothing is drawn or shown.
+        if (!dt)
+            return root->_fireFrameStarted() && root->_fireFrameRenderingQueued() && root->_fireFrameEnded();
+        Ogre::FrameEvent event;
+        event.timeSinceLastFrame = event.timeSinceLastEvent = *dt;
+        return root->_fireFrameStarted(event) && root->_fireFrameRenderingQueued(event) && root->_fireFrameEnded(event);
     }
 
     void cApplication::shutdown()
@@ -179,6 +195,7 @@ namespace vrx
 
     void cApplication::windowResized(Ogre::RenderWindow*)
     {
+        cFrameChanges::mark();
         if (m_engine)
             m_engine->windowMovedOrResized();
     }
@@ -192,6 +209,8 @@ namespace vrx
         if (m_delegate)
             m_delegate->onFocusChanged(cWindowEventUtilities::isFocused(window));
     }
+
+    void cApplication::windowExposed(Ogre::RenderWindow*) { cFrameChanges::mark(); }
 
     void cApplication::windowMaximize(Ogre::RenderWindow*)
     {

@@ -57,6 +57,7 @@ namespace vrx
         void windowClosed(Ogre::RenderWindow* window) override;
         void windowFocusChange(Ogre::RenderWindow* window) override;
         void windowMaximize(Ogre::RenderWindow* window) override;
+        void windowExposed(Ogre::RenderWindow* window) override;
 
         bool frameStarted(const Ogre::FrameEvent&) override { return true; }
         bool frameRenderingQueued(const Ogre::FrameEvent& event) override;
@@ -66,6 +67,11 @@ namespace vrx
         bool keyReleased(const OIS::KeyEvent&) override { return false; }
 
     private:
+        // One frame of the loop, of dt seconds or, without dt, of the time since the last one: drawn
+        // and shown when something it shows changed, otherwise run without drawing. False when
+        // the rendering root reports failure or a listener ends the loop.
+        Bool runFrame(const Float* dt);
+
         Bool m_running = false;
         Bool m_auto_loop = false;
         cEngine* m_engine = nullptr;

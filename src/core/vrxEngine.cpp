@@ -3,6 +3,7 @@
 #include "vrxConstants.h"
 #include "vrxEngineDebug.h"
 #include "vrxFileManager.h"
+#include "vrxFrameChanges.h"
 #include "vrxHelpers.h"
 #include "vrxInputManager.h"
 #include "vrxLog.h"
@@ -460,6 +461,7 @@ namespace vrx
         const Vector2 size = fullScreen ? getDesktopSize() : m_resolution;
         cWindowEventUtilities::setFullScreen(m_window, fullScreen, static_cast<unsigned>(size.x), static_cast<unsigned>(size.y));
         writeSetting("graph", "full_screen", fullScreen);
+        cFrameChanges::mark();
         m_window->update(true);
         m_window->windowMovedOrResized();
         const std::vector<iEngineListener*> listeners = m_listeners;
@@ -471,6 +473,7 @@ namespace vrx
 
     void cEngine::windowMovedOrResized()
     {
+        cFrameChanges::mark();
         if (m_window)
             m_window->windowMovedOrResized();
     }

@@ -1,5 +1,6 @@
 // The debug overlay's panels, the numbers they show each frame and its developer keys.
 #include "vrxEngineDebug.h"
+#include "vrxFrameChanges.h"
 #include "vrxEngine.h"
 #include "vrxInputManager.h"
 #include "vrxTime.h"
@@ -89,6 +90,9 @@ namespace vrx
         const Ogre::RenderTarget::FrameStats& stats = window->getStatistics();
         using Ogre::StringConverter;
 
+        // Its figures change every frame it is shown.
+        if (isVisible())
+            cFrameChanges::mark();
         if (m_overlay && m_overlay->isVisible())
         {
             // A panel that lacks an element still shows the others.
@@ -126,6 +130,7 @@ namespace vrx
         Ogre::Overlay* overlay = small ? m_overlay_min : m_overlay;
         if (!overlay)
             return;
+        cFrameChanges::mark();
         if (visible)
             overlay->show();
         else
@@ -178,6 +183,7 @@ namespace vrx
         if (arg.key == OIS::KC_T && isAltDown(true))
         {
             Ogre::Camera* camera = cEngine::getSingleton().getCamera();
+            cFrameChanges::mark();
             switch (camera->getPolygonMode())
             {
             case Ogre::PM_SOLID: camera->setPolygonMode(Ogre::PM_WIREFRAME); break;

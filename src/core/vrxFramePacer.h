@@ -14,10 +14,11 @@ namespace vrx
         explicit cFramePacer(Float period);
 
         // Called at the end of each frame with a steady clock in seconds; the time to sleep before
-        // the next frame. Nothing while frames already take their period: a driver that waits for
-        // the display sets the pace itself, and pacing starts only once half a second of frames
-        // has come faster than the display could show them.
-        Float frameEnded(double now);
+        // the next frame. Nothing while drawn frames already take their period: a driver that waits
+        // for the display sets the pace itself, and pacing starts only once half a second of frames
+        // has come faster than the display could show them. A frame that was not drawn waits for
+        // no display, so it always keeps to the period (60 a second when pacing is off).
+        Float frameEnded(double now, Bool drawn = true);
 
         Bool isPacing() const { return m_pacing; }
 

@@ -1,4 +1,5 @@
 #include "vrxRenderGrid.h"
+#include "vrxFrameChanges.h"
 #include "vrxLog.h"
 
 #include <OgreCamera.h>
@@ -42,6 +43,8 @@ namespace vrx
     void cRenderGrid::setup(const Vector2& cellSize, UInt columns, UInt rows, Int orientation)
     {
         assert(orientation >= 0 && orientation <= 2 && "a grid spans XZ (0), YZ (1) or XY (2)");
+        // Whatever the grid shows, it is drawn again in the next frame.
+        cFrameChanges::mark();
         m_cell_size = cellSize;
         m_columns = static_cast<Float>(columns);
         m_rows = static_cast<Float>(rows);
@@ -135,6 +138,7 @@ namespace vrx
         assert(m_vertex_data && "the grid must be set up first");
         assert(column < static_cast<UInt>(m_columns) && row < static_cast<UInt>(m_rows) && "the cell must lie inside the grid");
         m_cell_colours.push_back({column, row, colour});
+        cFrameChanges::mark();
     }
 
     void cRenderGrid::resetCellColour(UInt column, UInt row) { setCellColour(column, row, m_colour); }
@@ -147,6 +151,7 @@ namespace vrx
         for (size_t i = 0; i < m_vertex_data->vertexCount; ++i, vertex += kVertexSize)
             *reinterpret_cast<Ogre::uint32*>(vertex + kColourOffset) = colour;
         m_buffer->unlock();
+        cFrameChanges::mark();
     }
 
     void cRenderGrid::applyCellColours()
@@ -186,6 +191,7 @@ namespace vrx
     {
         m_material = material;
         m_material->load();
+        cFrameChanges::mark();
     }
 
     Ogre::Real cRenderGrid::getBoundingRadius() const

@@ -148,6 +148,11 @@ namespace vrx
                 tellListeners(window, [&](cWindowEventListener* l) { l->windowFocusChange(window); });
                 break;
             }
+            case Expose:
+                // A run of them arrives for one uncovering: the last one says so.
+                if (event.xexpose.count == 0)
+                    tellListeners(window, [&](cWindowEventListener* l) { l->windowExposed(window); });
+                break;
             case UnmapNotify:
                 // A minimised window is never the active one.
                 if (record.focused)
@@ -207,7 +212,8 @@ namespace vrx
                 record.width = attributes.width;
                 record.height = attributes.height;
                 XSelectInput(display, record.handle,
-                             attributes.your_event_mask | StructureNotifyMask | FocusChangeMask | PropertyChangeMask);
+                             attributes.your_event_mask | StructureNotifyMask | FocusChangeMask | PropertyChangeMask |
+                                 ExposureMask);
             }
 
             // The class by which a second copy of the game finds this window.
@@ -266,7 +272,8 @@ namespace vrx
 
         void messagePump()
         {
-            const long mask = StructureNotifyMask | FocusChangeMask | PropertyChangeMask | VisibilityChangeMask;
+            const long mask =
+                StructureNotifyMask | FocusChangeMask | PropertyChangeMask | VisibilityChangeMask | ExposureMask;
             std::vector<Ogre::RenderWindow*> attached;
             for (auto& entry : windows())
                 attached.push_back(entry.first);

@@ -1,6 +1,6 @@
 // Window events of the engine's render windows: move, resize, close requests asked of every
-// listener, focus changes and maximise requests. The rendering library's own GLX event pump knows
-// nothing of focus or maximise, so the engine runs this pump in its place.
+// listener, focus changes, maximise requests and uncovered parts. The rendering library's own GLX
+// event pump knows nothing of focus or maximise, so the engine runs this pump in its place.
 #pragma once
 
 #include "vrxTypes.h"
@@ -19,6 +19,8 @@ namespace vrx
         virtual void windowClosed(Ogre::RenderWindow*) {}
         virtual void windowFocusChange(Ogre::RenderWindow*) {}
         virtual void windowMaximize(Ogre::RenderWindow*) {}
+        // Part of the window was uncovered, or the window shown again: its picture must be drawn anew.
+        virtual void windowExposed(Ogre::RenderWindow*) {}
     };
 
     namespace cWindowEventUtilities

@@ -1,4 +1,5 @@
 #include "FadeScreen.h"
+#include "AppDelegate.h"
 #include "UI/LayoutFile.h"
 #include "vrxCallStack.h"
 #include "vrxLog.h"
@@ -111,4 +112,16 @@ void cFadeScreen::calcFadeDeep(vrx::cView* under_view)
     }
     setDeep(deep);
     VRX_CATCH("void cFadeScreen::calcFadeDeep(cView* under_view)")
+}
+
+void showOverFadeScreen(vrx::cView* dialog)
+{
+    VRX_TRY
+    dialog->hide();
+    dialog->showTransparently();
+    dialog->enable();
+    if (cFadeScreen* fade = cFadeScreen::getSingletonPtr())
+        fade->show(dialog);
+    vrx::cAppDelegate::makeCurrent(dialog);
+    VRX_CATCH("void showOverFadeScreen(cView* dialog)")
 }

@@ -43,3 +43,7 @@ private:
     vrx::Float m_alpha = 0.5f;
     vrx::Float m_fade_timer = 0.0f;
 };
+
+// Fades a dialog in over the dimming layer as the game's current screen: hidden first, faded in
+// and enabled.
+void showOverFadeScreen(vrx::cView* dialog);

@@ -92,11 +92,7 @@ void cGCSelectProfile::onScrollChange_s(vrx::cView* _self, vrx::Float _val)
     VRX_CATCH("void cGCSelectProfile::onScrollChange_s(cView* _self, Float _val)")
 }
 
-void cGCSelectProfile::makeCurrentScreen()
-{
-    if (vrx::cAppDelegate* delegate = vrx::cAppDelegate::getSingletonPtr())
-        delegate->setCurrentScreen(this);
-}
+void cGCSelectProfile::makeCurrentScreen() { vrx::cAppDelegate::makeCurrent(this); }
 
 void cGCSelectProfile::onDelete(vrx::cView*)
 {

@@ -21,6 +21,7 @@
 #include "ui/views/uiPyroEffect.h"
 #include "Unit.h"
 #include "UnitType.h"
+#include "UnitsConfig.h"
 #include "ViewState.h"
 #include "ui/views/uiMultilineText.h"
 #include "vrxCallStack.h"
@@ -867,13 +868,18 @@ void cUnitView::updateNeighbours()
 {
     VRX_TRY
     m_neighbours.clear();
-    for (const cUnitPtr& u : m_edges)
+    // Most units drawn after this one lie beyond the reach of every type: they are passed over
+    // before their type is looked up.
+    const std::pair<vrx::Int, vrx::Int> reach = cUnitsConfig::getSingleton().largestHeight();
+    for (cUnit* u : m_edges)
     {
         const vrx::Int gx = static_cast<vrx::Int>(u->getTopLeftCell().x - m_bottom_right_cell.x) - 1;
         const vrx::Int gy = static_cast<vrx::Int>(u->getTopLeftCell().y - m_bottom_right_cell.y) - 1;
+        if (gx >= reach.first || gy >= reach.second)
+            continue;
         const cUnitTypePtr type = u->unitType();
         if (gx < type->HeightX && gy < type->HeightY)
-            m_neighbours.push_back(u);
+            m_neighbours.push_back(u->weak_from_this());
     }
     VRX_CATCH("void cUnitView::updateNeighbours()")
 }

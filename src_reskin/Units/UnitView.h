@@ -197,10 +197,12 @@ public:
     const vrx::cMultilineText* getDiagText() const { return m_diag_text; }
 
     // The level's draw-order sort: units drawn after this one, the visit state and the sort number.
-    void addEdge(cUnitPtr node) { m_edges.push_back(node); }
+    // The edge list does not own its units: the level keeps every unit it names until it empties
+    // the list again, and a caller that adds edges itself keeps those units.
+    void addEdge(const cUnitPtr& node) { m_edges.push_back(node.get()); }
     vrx::Int m_sort_visit = 0;
     vrx::Int m_sort_index = 0;
-    tUnitsPtrList m_edges;
+    std::vector<cUnit*> m_edges;
 
 protected:
     // One status icon kind on or off; a kind already shown is not shown again.

@@ -6,6 +6,8 @@
 #include "vrxXml.h"
 #include "vrxXmlResource.h"
 
+#include <algorithm>
+
 const vrx::String cUnitsConfig::TYPES_FILE = "Units/Units.xml";
 
 cUnitsConfig::cUnitsConfig()
@@ -85,6 +87,17 @@ cUnitTypePtr cUnitsConfig::unitType(UnitTypeId type) const
 {
     auto found = m_unit_types.find(type);
     return found == m_unit_types.end() ? cUnitTypePtr() : found->second;
+}
+
+std::pair<vrx::Int, vrx::Int> cUnitsConfig::largestHeight() const
+{
+    std::pair<vrx::Int, vrx::Int> largest(0, 0);
+    for (const auto& entry : m_unit_types)
+    {
+        largest.first = std::max(largest.first, entry.second->HeightX);
+        largest.second = std::max(largest.second, entry.second->HeightY);
+    }
+    return largest;
 }
 
 UnitCategoryId cUnitsConfig::unitIntCategory(const vrx::String& category_name)

@@ -10,6 +10,7 @@
 
 #include <list>
 #include <map>
+#include <utility>
 
 namespace vrx
 {
@@ -49,6 +50,8 @@ public:
     const vrx::String& unitTypeName(const UnitTypeId& id) const;
     // Empty for a number without a type.
     cUnitTypePtr unitType(UnitTypeId type) const;
+    // The largest HeightX and HeightY of any type (0 and 0 without types).
+    std::pair<vrx::Int, vrx::Int> largestHeight() const;
     // Compared exactly, not lower-cased; the name must be registered.
     UnitCategoryId unitIntCategory(const vrx::String& category_name);
     // False for a name no type of the file has: such a category has no types.

@@ -92,6 +92,8 @@ namespace vrx
             if (sprites)
                 sprites->setSpritesVersion(version);
         }
+        if (sprites)
+            sprites->prepareFrame();
         // The top button and the press of this frame live until the next update.
         cButtonPrototype::resetTopButton();
         VRX_CATCH("void cLogicUI::update(float dt)")

@@ -2,6 +2,7 @@
 #include "uiRenderable.h"
 #include "uiSelfRenderable.h"
 #include "vrxEngine.h"
+#include "vrxFrameChanges.h"
 #include "vrxLog.h"
 
 #include <OgreCamera.h>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <functional>
 
 namespace vrx
@@ -29,13 +31,7 @@ namespace vrx
         const UInt kBlendBits = RF_OPAQUE | RF_DEST_COLOUR | RF_DEST_COLOUR_2 | RF_ADDITIVE | RF_MULTIPLY | kStencilBits |
                                 RF_ALPHA_HIGH | RF_ALPHA_HIGH_2;
 
-        // One vertex as the buffer holds it.
-        struct sPackedVertex
-        {
-            float x, y, z;
-            Ogre::uint32 colour;
-            float u, v;
-        };
+        typedef cSpriteManager::sPackedVertex sPackedVertex;
         static_assert(sizeof(sPackedVertex) == 24, "the vertex declaration expects 24 bytes a vertex");
 
         Ogre::SamplerPtr g_samplers[4];
@@ -240,6 +236,7 @@ namespace vrx
         m_vertex_buffer.reset();
         m_quad_capacity = 0;
         m_buffer_version = kNoVersion;
+        m_buffer_holds_uploaded = false;
     }
 
     void cSpriteManager::nextDebugColour()
@@ -284,17 +281,16 @@ namespace vrx
             m_debug_colour == m_buffer_debug_colour)
             return;
         m_buffer_version = kNoVersion;
+        m_previous_batches.swap(m_batches);
         m_batches.clear();
         const size_t quads = m_sprites.size();
         // The buffers grow by half again at least, so that a count creeping up frame by frame does
         // not remake them every frame; they never shrink.
         if (m_quad_capacity < std::max(kMinimumQuads, quads))
             createBuffers(std::max(std::max(kMinimumQuads, quads), m_quad_capacity + m_quad_capacity / 2));
-        if (m_sprites.empty())
-            return;
 
-        sPackedVertex* out = static_cast<sPackedVertex*>(
-            m_vertex_buffer->lock(0, quads * 4 * sizeof(sPackedVertex), Ogre::HardwareBuffer::HBL_DISCARD));
+        m_packed.resize(quads * 4);
+        sPackedVertex* out = m_packed.data();
         m_current_debug_colour = Color(0, 0, 0, 1);
         nextDebugColour();
         Ogre::uint32 debugPacked = packColour({0, 0, 0, 0, m_current_debug_colour.r, m_current_debug_colour.g,
@@ -357,11 +353,23 @@ namespace vrx
                 out[k] = {v[k].x * s, v[k].y * s, -1.0f, colours[k], v[k].u, v[k].v};
             out += 4;
         }
-        m_batches.push_back(batch);
-        m_vertex_buffer->unlock();
+        if (!m_sprites.empty())
+            m_batches.push_back(batch);
+        m_packed.resize(static_cast<size_t>(quad) * 4);
         m_buffer_version = m_version;
         m_buffer_scale = s;
         m_buffer_debug_colour = m_debug_colour;
+
+        // Quads and batches as the buffer already holds them draw the picture the window shows:
+        // nothing to write, and no reason to draw the next frame.
+        if (m_buffer_holds_uploaded && m_batches == m_previous_batches && m_packed.size() == m_uploaded.size() &&
+            std::memcmp(m_packed.data(), m_uploaded.data(), m_packed.size() * sizeof(sPackedVertex)) == 0)
+            return;
+        if (!m_packed.empty())
+            m_vertex_buffer->writeData(0, m_packed.size() * sizeof(sPackedVertex), m_packed.data(), true);
+        m_uploaded.swap(m_packed);
+        m_buffer_holds_uploaded = true;
+        cFrameChanges::mark();
     }
 
     void cSpriteManager::applyMatrices(const Ogre::Matrix4& world)

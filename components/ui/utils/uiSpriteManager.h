@@ -37,6 +37,13 @@ namespace vrx
         UInt renderType = 0;
         iRenderable* renderable = nullptr;
         iSelfRenderable* selfRenderable = nullptr;
+
+        bool operator==(const sSpriteBatch& other) const
+        {
+            return texture == other.texture && firstQuad == other.firstQuad && quadCount == other.quadCount &&
+                   renderType == other.renderType && renderable == other.renderable &&
+                   selfRenderable == other.selfRenderable;
+        }
     };
 
     class cSpriteManager : public cSingleton<cSpriteManager>,
@@ -92,12 +99,28 @@ namespace vrx
 
         Ogre::uint8 getRenderQueueGroup() const { return m_group; }
         // Cuts the sprite list into batches and fills the vertex buffer; drawing calls it itself.
+        // Quads and batches that differ from those the buffer held mark the frame to be drawn.
         void buildBatches();
+        // Builds the frame's quads once its list is complete, so that whether it shows anything new
+        // is known before the frame would be drawn.
+        void prepareFrame()
+        {
+            if (m_render_system)
+                buildBatches();
+        }
         const tBatchList& getBatches() const { return m_batches; }
         // Quads the vertex buffer holds, four vertices each; the shared index buffer covers as many.
         size_t getQuadCapacity() const { return m_quad_capacity; }
         // The colour of a vertex as the render system reads it, each channel clamped to [0, 1].
         Ogre::uint32 packColour(const sSpriteVertex& vertex) const;
+
+        // One vertex as the buffer holds it.
+        struct sPackedVertex
+        {
+            float x, y, z;
+            Ogre::uint32 colour;
+            float u, v;
+        };
 
     private:
         // What the last batch left set, so that the next one changes only what differs. A field
@@ -148,6 +171,12 @@ namespace vrx
         Float m_buffer_scale = 0.0f;
         Bool m_buffer_debug_colour = false;
         tBatchList m_batches;
+        tBatchList m_previous_batches;
+        // The quads of the frame as they are built, and those the vertex buffer holds: a frame
+        // whose quads and batches match the buffer's shows nothing new.
+        std::vector<sPackedVertex> m_packed;
+        std::vector<sPackedVertex> m_uploaded;
+        Bool m_buffer_holds_uploaded = false;
         sDrawState m_state{};
         Bool m_solid = true;
         // Textures of the frame by handle, looked up once a frame and let go after drawing.

@@ -181,6 +181,9 @@ namespace vrx
     void cControl::setDeep(Float deep)
     {
         VRX_TRY
+        // Nothing moves: neither the draw order nor the quads change.
+        if (deep == m_deep)
+            return;
         const Float d = deep - m_deep;
         for (auto it = m_children.begin(); it != m_children.end();)
         {
@@ -205,8 +208,7 @@ namespace vrx
 
     void cControl::setAlpha(Float alpha)
     {
-        m_color.a = std::min(1.0f, std::max(0.0f, alpha));
-        m_changed = true;
+        setChanging(m_color.a, std::min(1.0f, std::max(0.0f, alpha)), m_changed);
     }
 
     FloatRect cControl::getRect() const
@@ -354,7 +356,13 @@ namespace vrx
         }
         else if (m_multi_sprites || m_offset_mode)
         {
+            const sSpriteElement* before = m_sprites.data();
+            const size_t room = m_sprites.capacity();
             makeSprites(m_sprites, frame, 1.0f);
+            // Records that grew into new storage leave none of the old behind in the drawn list.
+            cSpriteManager* sprites = cSpriteManager::getSingletonPtr();
+            if (before && m_sprites.data() != before && sprites)
+                sprites->forgetSprites(before, before + room);
         }
         else
         {

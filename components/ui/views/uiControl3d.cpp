@@ -1,4 +1,5 @@
 #include "uiControl3d.h"
+#include "vrxFrameChanges.h"
 
 #include "vrxCallStack.h"
 #include "vrxEngine.h"
@@ -98,6 +99,8 @@ namespace vrx
         sprite.renderType = m_render_type;
         sprite.texture = m_picture ? m_picture->getHandle() : 0;
         updateWorldMatrix();
+        // The renderer draws the entity in the sprite's place, so the quads do not show its moves.
+        cFrameChanges::mark();
     }
 
     void cControl3d::getRenderOperation(UInt index, Ogre::RenderOperation& operation)
@@ -227,6 +230,9 @@ namespace vrx
         const Float dt = iTime::getSingleton().getFrameTime();
         if (!m_play_animation)
             return;
+        // A playing animation moves the drawn entity every frame it is shown.
+        if (isVisible() && (m_current || m_previous))
+            cFrameChanges::mark();
         if (m_current && m_previous)
         {
             m_blend_elapsed += dt;

@@ -1,4 +1,5 @@
 #include "uiPyroEffect.h"
+#include "vrxFrameChanges.h"
 
 #include "ui/pyro/uiPyroResourceManager.h"
 #include "ui/utils/uiComponentUI.h"
@@ -157,6 +158,8 @@ namespace vrx
         sprite.selfRenderable = this;
         sprite.renderable = nullptr;
         sprite.renderType = m_render_type;
+        // The effect draws itself in the sprite's place, so the quads do not show its changes.
+        cFrameChanges::mark();
     }
 
     void cPyroEffect::render()
@@ -174,6 +177,9 @@ namespace vrx
         if (m_emitter && m_pending > 0 && std::isfinite(m_pending))
         {
             const long steps = std::min(kMaxSteps, static_cast<long>(std::ceil(m_pending / kStep)));
+            // Its particles move whenever it advances while shown.
+            if (isVisible())
+                cFrameChanges::mark();
             Float t = m_total;
             Float left = m_pending;
             for (long i = 0; i < steps && left > 0; ++i)
