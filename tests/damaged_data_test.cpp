@@ -111,10 +111,7 @@ namespace vrx::test
         // comics as a player does.
         for (int i = 0; i < 900 && !played(); ++i)
         {
-            skipLogoWhenShown();
-            startWhenOffered();
-            continueWhenLoaded();
-            skipComicsWhenShown();
+            pressWhatIsOffered();
             ASSERT_TRUE(app.frames(1)) << app.readLog();
         }
         EXPECT_TRUE(played() || cMainMenu::getSingletonPtr()) << app.readLog();

@@ -228,11 +228,12 @@ namespace vrx::test
             cAppDelegate game;
             app.delegate().onCreateComponents = [&game] { game.createComponents(); };
             app.delegate().onShutdownCall = [&game] { game.onShutdown(); };
+            withoutLogos(app);
             app.start();
             newPlayerWhoSawTheComics();
             for (int i = 0; i < 600 && !(cGame::getSingletonPtr() && cGame::getSingleton().m_game_state >= READY); ++i)
             {
-                continueWhenLoaded();
+                pressWhatIsOffered();
                 ASSERT_TRUE(app.frames(1));
             }
             ASSERT_NE(nullptr, cGame::getSingletonPtr());

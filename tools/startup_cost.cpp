@@ -9,6 +9,7 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" ./tools/startup_cost [seconds]
 #include "AppDelegate.h"
 #include "Game.h"
+#include "PlayerSteps.h"
 #include "ui/dialogs/uiNewProfile.h"
 #include "vrxApplication.h"
 #include "vrxEngine.h"
@@ -152,6 +153,10 @@ namespace
     private:
         bool ready()
         {
+            // Level 1 is reached as the player reaches it: past the logos, Start on the menu,
+            // Continue on the loading screen and the opening comics skipped.
+            if (m_screen != SCREEN_NAME)
+                vrx::test::pressWhatIsOffered();
             const cGame* game = cGame::getSingletonPtr();
             switch (m_screen)
             {
