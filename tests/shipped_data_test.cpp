@@ -1,0 +1,243 @@
+// The shipped data as the data build packs it, checked whole: every XML file parses and every file
+// it names is in the packs (found case-blind, as the lookup finds it); every sound a screen asks for
+// is a sound of "GameSounds.xml"; and the forty levels keep the game's rules: four districts of ten,
+// damage everywhere and garbage from the second district on, the comics opening each district, the
+// tutorial's units where the tutorial looks for them, every goal's icon and category known, and no
+// level bringing more than two new buildings to the build menu.
+#include "EffectsFixture.h"
+#include "GameConfig.h"
+#include "GameGoals.h"
+#include "Units/UnitType.h"
+#include "Units/UnitUpgrade.h"
+#include "Units/UnitsConfig.h"
+#include "vrxParsers.h"
+#include "vrxXmlResource.h"
+
+#include <OgreResourceGroupManager.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <memory>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vrx::test
+{
+    namespace
+    {
+        constexpr Int kLevels = 40;
+        constexpr Int kLevelsPerDistrict = 10;
+
+        std::string lower(std::string text)
+        {
+            std::transform(text.begin(), text.end(), text.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            return text;
+        }
+
+        class ShippedData : public EffectsFixture
+        {
+        protected:
+            void SetUp() override
+            {
+                EffectsFixture::SetUp();
+                for (const char* pack : {"/Data.pack", "/Sounds.pack", "/engine.pack"})
+                    Ogre::ResourceGroupManager::getSingleton().addResourceLocation(std::string(VRX_TEST_DATA_DIR) + pack,
+                                                                                   "Zip", "GameData", true);
+                const Ogre::StringVectorPtr names = Ogre::ResourceGroupManager::getSingleton().listResourceNames("GameData");
+                for (const std::string& name : *names)
+                {
+                    m_names.push_back(name);
+                    m_files.insert(lower(name));
+                }
+                m_config.reset(new cGameConfig());
+                m_units.reset(new cUnitsConfig());
+            }
+
+            void TearDown() override
+            {
+                m_level.reset();
+                m_units.reset();
+                m_config.reset();
+                EffectsFixture::TearDown();
+            }
+
+            Bool exists(const std::string& name) const { return m_files.count(lower(name)) > 0; }
+
+            std::string text(const std::string& name) const
+            {
+                return Ogre::ResourceGroupManager::getSingleton().openResource(name, "GameData")->getAsString();
+            }
+
+            iXml* level(Int number)
+            {
+                m_level = iResourceManager::getSingleton().getXml("Levels/n" + std::to_string(number) + ".xml");
+                return m_level->getXml();
+            }
+
+            // The units of a level file by their "Id".
+            std::map<String, String> unitIds(iXml* root)
+            {
+                std::map<String, String> ids;
+                iXml* units = nullptr;
+                tXmlList list;
+                if (root->getChild("Units", units) && units)
+                    units->getChildren("Unit", list);
+                for (iXml* u : list)
+                    if (!u->getAttribute("Id").empty())
+                        ids[u->getAttribute("Id")] = u->getAttribute("Type");
+                return ids;
+            }
+
+            // Every packed file, and the same names in lower case.
+            std::vector<std::string> m_names;
+            std::set<std::string> m_files;
+            std::unique_ptr<cGameConfig> m_config;
+            std::unique_ptr<cUnitsConfig> m_units;
+            XmlResourcePtr m_level;
+        };
+    }
+
+    TEST_F(ShippedData, EveryXmlParsesAndEveryFileItNamesIsPacked)
+    {
+        // A value naming a file of a kind the game loads, in either quote.
+        const std::regex named(R"re(=\s*["']([^"']+\.(png|xml|mesh|skeleton|ogg|wav|pyro|material|fontdef|ttf))["'])re",
+                               std::regex::icase);
+        Int documents = 0;
+        for (const std::string& name : m_names)
+        {
+            if (name.size() < 4 || name.compare(name.size() - 4, 4, ".xml") != 0)
+                continue;
+            ++documents;
+            // The window tests' own layouts name a missing picture on purpose.
+            const Bool test_layout = name.compare(0, 8, "UI/Test/") == 0;
+            SCOPED_TRACE(name);
+            const XmlResourcePtr document = iResourceManager::getSingleton().getXml(name);
+            EXPECT_TRUE(document->isParsed());
+            const std::string body = text(name);
+            for (std::sregex_iterator it(body.begin(), body.end(), named), end; it != end; ++it)
+                EXPECT_TRUE(test_layout || exists((*it)[1].str())) << "names " << (*it)[1].str();
+        }
+        EXPECT_GT(documents, 50);
+    }
+
+    TEST_F(ShippedData, EverySoundAScreenAsksForIsAGameSound)
+    {
+        std::set<std::string> ids;
+        const std::string sounds = text("GameSounds.xml");
+        const std::regex id(R"re(<Sound\s+id="([^"]+)")re");
+        for (std::sregex_iterator it(sounds.begin(), sounds.end(), id), end; it != end; ++it)
+            ids.insert((*it)[1].str());
+        ASSERT_FALSE(ids.empty());
+        const std::regex asked(R"re(_sound\s*=\s*["']([^"']+)["'])re");
+        for (const std::string& name : m_names)
+        {
+            if (name.size() < 4 || name.compare(name.size() - 4, 4, ".xml") != 0)
+                continue;
+            const std::string body = text(name);
+            for (std::sregex_iterator it(body.begin(), body.end(), asked), end; it != end; ++it)
+                EXPECT_EQ(1u, ids.count((*it)[1].str())) << name << " asks for the sound " << (*it)[1].str();
+        }
+    }
+
+    TEST_F(ShippedData, FortyLevelsInFourDistrictsKeepTheGamesRules)
+    {
+        EXPECT_FALSE(exists("Levels/n" + std::to_string(kLevels + 1) + ".xml"));
+        // A category some unit type has.
+        auto known = [&](const String& category) {
+            for (Int id = 0; id < m_units->namesCount(); ++id)
+                if (const cUnitTypePtr type = m_units->unitType(id))
+                    if (m_units->isCategoryOf(type->m_category_id, category))
+                        return true;
+            return false;
+        };
+        const String comics = text("Comics/Comics.xml");
+        for (Int number = 1; number <= kLevels; ++number)
+        {
+            SCOPED_TRACE("level " + std::to_string(number));
+            ASSERT_TRUE(exists("Levels/n" + std::to_string(number) + ".xml"));
+            iXml* root = level(number);
+            ASSERT_TRUE(root);
+
+            // The first level of each district opens with that district's comics; the closing
+            // comics 5 belongs to no level.
+            Int comics_number = -1;
+            parseValue(comics_number, root->getAttribute("comics"));
+            const Bool opens = number % kLevelsPerDistrict == 1;
+            EXPECT_EQ(opens ? number / kLevelsPerDistrict + 1 : 0, comics_number);
+            if (comics_number > 0)
+            {
+                EXPECT_NE(String::npos, comics.find("<Comics" + std::to_string(comics_number) + ">"));
+            }
+
+            // Units break everywhere; garbage comes onto waste plots from the second district on.
+            Vector2 damage, garbage_delay, garbage_number;
+            parseValue(damage, root->getAttribute("no_damage_delay"));
+            parseValue(garbage_delay, root->getAttribute("dyn_garbage_delay"));
+            parseValue(garbage_number, root->getAttribute("dyn_garbage_number"));
+            EXPECT_GT(damage.x, 0.0f);
+            if (number > kLevelsPerDistrict)
+            {
+                EXPECT_GT(garbage_delay.x, 0.0f);
+                EXPECT_GT(garbage_number.y, 0.0f);
+                EXPECT_NE(String::npos, text("Levels/n" + std::to_string(number) + ".xml").find("Waste=\"true\""));
+            }
+
+            cGameGoals goals;
+            goals.loadXML(root, "Levels/n" + std::to_string(number) + ".xml");
+            for (const sGoal& goal : goals.m_goals)
+            {
+                EXPECT_TRUE(exists("UI/Images/" + goal.m_icon + ".png")) << goal.m_icon;
+                EXPECT_TRUE(goal.m_category.empty() || goal.m_category == "no" || known(goal.m_category))
+                    << goal.m_category;
+            }
+        }
+    }
+
+    TEST_F(ShippedData, TheTutorialsUnitsStandWhereItLooksForThem)
+    {
+        const struct
+        {
+            Int level;
+            const char* id;
+            const char* type;
+        } tutors[] = {{2, "SmallHouse_tutor", "SmallHouse"},
+                      {3, "OldHouseSmall_tutor", "OldHouseSmall"},
+                      {4, "SmallHouse_tutor", "SmallHouse"},
+                      {13, "CafeGood_tutor", "CafeGood"},
+                      {23, "Park_tutor", "Park"}};
+        for (const auto& t : tutors)
+        {
+            const std::map<String, String> ids = unitIds(level(t.level));
+            ASSERT_EQ(1u, ids.count(t.id)) << "level " << t.level << " has no " << t.id;
+            EXPECT_EQ(String(t.type), ids.at(t.id)) << "level " << t.level;
+        }
+    }
+
+    TEST_F(ShippedData, EachLevelOpensAtMostTwoNewBuildingsOfTheBuildMenu)
+    {
+        const std::string panel = text("UI/HousePanel.xml");
+        const std::regex house(R"re(<House\s+Name="([^"]+)")re");
+        std::map<Int, std::vector<String>> opened;
+        for (std::sregex_iterator it(panel.begin(), panel.end(), house), end; it != end; ++it)
+        {
+            const UnitTypeId id = m_units->typeIdOrNone((*it)[1].str());
+            ASSERT_GE(id, 0) << (*it)[1].str();
+            const cUnitTypePtr type = m_units->unitType(id);
+            ASSERT_FALSE(type->m_upgrades.empty()) << type->m_name;
+            // A building without a level is on the menu from the first level on.
+            opened[std::max(1, type->m_upgrades.front()->Plan.Level)].push_back(type->m_name);
+        }
+        for (const auto& level : opened)
+        {
+            EXPECT_LE(level.first, kLevels) << level.second.front();
+            EXPECT_LE(level.second.size(), 2u) << "level " << level.first << " opens " << level.second.size();
+        }
+        EXPECT_EQ(std::vector<String>{"SmallHouse"}, opened[1]) << "the first level teaches building homes";
+        EXPECT_EQ(String("WindGenerator2x2"), opened[13].front());
+    }
+}

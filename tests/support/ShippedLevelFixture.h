@@ -1,0 +1,99 @@
+// A shipped level in the running game: the data build's packs, the game's configuration, unit types
+// and sounds, a player profile "Tester" that has seen every comics, and the level "Levels/n<number>.xml"
+// loaded step by step with recording stand-ins for the screens around it (RecordingScreens). The
+// test steps the game clock itself: frame(dt) runs the engine's logic for one frame (clock, input,
+// sound and the interface's pass that runs the level), without drawing it. Every line the game logs
+// as an error or a warning is kept in m_warnings.
+#pragma once
+
+#include "DialogFixture.h"
+#include "GameConfig.h"
+#include "GameSounds.h"
+#include "LevelCommands.h"
+#include "RecordingScreens.h"
+#include "Units/UnitsConfig.h"
+
+#include <OgreLogManager.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vrx::test
+{
+    class ShippedLevelFixture : public DialogFixture, public Ogre::LogListener
+    {
+    protected:
+        void SetUp() override
+        {
+            DialogFixture::SetUp();
+            Ogre::LogManager::getSingleton().getDefaultLog()->addListener(this);
+            new cProfile(UTFString("Tester"));
+            for (Int comics = 1; comics <= 5; ++comics)
+                cProfile::setIntProperty("comics" + std::to_string(comics), 1);
+            m_config.reset(new cGameConfig());
+            m_units.reset(new cUnitsConfig());
+            m_sounds.reset(new cGameSounds());
+        }
+
+        void TearDown() override
+        {
+            m_game.reset();
+            cScavenger::freeAll();
+            m_sounds.reset();
+            m_units.reset();
+            m_config.reset();
+            Ogre::LogManager::getSingleton().getDefaultLog()->removeListener(this);
+            DialogFixture::TearDown();
+        }
+
+        // Loads level `number` of its district (ten levels a district), replacing a level loaded before.
+        void loadShippedLevel(Int number)
+        {
+            m_game.reset();
+            cScavenger::freeAll();
+            m_screens = RecordingScreens();
+            sLevelInfo info;
+            info.m_level = number;
+            info.m_district = (number - 1) / 10;
+            m_game.reset(new cGame(info));
+            m_game->setInterfaces({&m_screens, &m_screens, &m_screens, &m_screens, &m_screens, &m_screens,
+                                   &m_screens});
+            for (Int step = 0; step < 100000 && !m_game->processLoad(); ++step)
+            {
+            }
+        }
+
+        // start(), then frames until the level is ready to be played (bounded).
+        Bool startLevel(Float dt = 1.0f / 60.0f)
+        {
+            m_game->start();
+            for (Int i = 0; i < 100 && m_game->m_game_state < READY; ++i)
+                frame(dt);
+            return m_game->m_game_state >= READY;
+        }
+
+        void frame(Float dt) { cEngine::getSingleton().update(dt); }
+
+        // The recorded win played on the loaded level.
+        sSolutionRun playSolution(const sSolution& solution, Float most, Float dt)
+        {
+            cSolutionPlayer player(*m_game, [this](Float step) { frame(step); });
+            return player.play(solution, most, dt);
+        }
+
+        void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel level, bool, const Ogre::String&,
+                           bool&) override
+        {
+            if (level == Ogre::LML_CRITICAL || message.find("WARNING") != std::string::npos)
+                m_warnings.push_back(message);
+        }
+
+        std::unique_ptr<cGameConfig> m_config;
+        std::unique_ptr<cUnitsConfig> m_units;
+        std::unique_ptr<cGameSounds> m_sounds;
+        std::unique_ptr<cGame> m_game;
+        RecordingScreens m_screens;
+        std::vector<std::string> m_warnings;
+    };
+}
