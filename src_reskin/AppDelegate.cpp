@@ -8,6 +8,7 @@
 #include "Menus/FadeScreen.h"
 #include "UI/Comics.h"
 #include "UI/MainMenu.h"
+#include "UI/Map/MapView.h"
 #include "UI/Preload.h"
 #include "UI/Preloader.h"
 #include "UI/WindowModeWatcher.h"
@@ -140,11 +141,11 @@ namespace vrx
     void cAppDelegate::onShutdown()
     {
         VRX_TRY
-        // The first screen and the menu go with the scavenger's other views. A level still running
-        // (the game stopped by a signal: a logout, a kill, Ctrl+C) is kept as the exit question's
-        // Yes keeps it, and goes before the sounds and the interface it uses.
+        // The first screen, the menu and the map go with the scavenger's other views. A level still
+        // running (the game stopped by a signal: a logout, a kill, Ctrl+C) is kept as the exit
+        // question's Yes keeps it, and goes before the sounds and the interface it uses.
         for (cView* screen : std::initializer_list<cView*>{cPreload::getSingletonPtr(), cMainMenu::getSingletonPtr(),
-                                                            cNewProfile::getSingletonPtr()})
+                                                            cMapView::current(), cNewProfile::getSingletonPtr()})
             if (screen && !cScavenger::isInGarbage(screen))
                 cScavenger::discard(screen);
         // A level still loading leaves its loading screen as the current screen.

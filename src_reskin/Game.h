@@ -107,6 +107,10 @@ public:
     explicit cGame(const sLevelInfo& lvl_info, cPreloader* preloader = nullptr);
     ~cGame() override;
 
+    // Each level made in a run has a number of its own: a view freed after its level (through the
+    // deferred list) tells by it whether what it made under the level went with the level.
+    vrx::UInt serial() const { return m_serial; }
+
     // Reads "Game.xml"; only the constructor calls it.
     void loadXML(vrx::iXml* xml_doc) override;
 
@@ -483,6 +487,9 @@ public:
     TooltipManager* m_tooltip_manager = nullptr;
 
 private:
+    inline static vrx::UInt s_levels_made = 0;
+    const vrx::UInt m_serial = ++s_levels_made;
+
     vrx::Bool housePanelHeldByTutorial() const;
     // The good or bad ecology music of the level's district.
     void playEcoMusic(vrx::Bool good);

@@ -3,7 +3,8 @@
 // end it through its shutdown, which saves the settings and keeps a level in play for the next
 // start; whatever lies at the save's path, a start reaches level 1. A new player, driven by
 // xdotool alone, skips the logos, types a name, meets the main menu and starts level 1 from it;
-// the menu's Exit and Yes end the program.
+// once the player has played, Start opens the map, whose Back leads to the menu again, and the
+// menu's Exit and Yes end the program.
 #include "TestApplication.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <fstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -189,12 +191,17 @@ namespace vrx
             return game;
         }
 
-        // Clicks through what comes before play as a player does: the main menu's Start until the
-        // loading screen shows, then its Continue once it is offered and the skip of the opening
-        // comics, until the log tells the level is played.
-        bool clickUntilPlayed(const std::string& log, std::chrono::seconds limit)
+        // Where the map takes the click that starts a level: Yes to its offer to continue the level
+        // saved in play, or level 1's button.
+        const char* kContinueOnMap = "400 465";
+        const char* kLevelOneOnMap = "251 298";
+
+        // Clicks through what comes before play as a player does: the main menu's Start and, for a
+        // player who has played, the map's click, until the loading screen shows; then its Continue
+        // once it is offered and the skip of the opening comics, until the log tells the level is
+        // played.
+        bool clickUntilPlayed(const std::string& log, std::chrono::seconds limit, const char* on_map)
         {
-            const char* later[] = {"512 610", "140 737"};
             const auto until = std::chrono::steady_clock::now() + limit;
             for (int n = 0; std::chrono::steady_clock::now() < until; ++n)
             {
@@ -202,9 +209,11 @@ namespace vrx
                 if (text.find(kPlayed) != std::string::npos)
                     return true;
                 const bool loading = text.find("Texture 'UI/Preloader/") != std::string::npos;
+                const char* before[] = {"512 310", on_map};
+                const char* after[] = {"512 610", "140 737"};
                 const std::string id = gameWindow();
                 if (!id.empty())
-                    run("xdotool mousemove --window " + id + " " + (loading ? later[n % 2] : "512 310") +
+                    run("xdotool mousemove --window " + id + " " + (loading ? after[n % 2] : before[n % 2]) +
                         " click 1 2>/dev/null");
                 pause(250);
             }
@@ -305,18 +314,38 @@ namespace vrx
         EXPECT_NE(std::string::npos, profile.find("Name=\"OpenedLevel\" Val=\"1\"")) << profile;
         EXPECT_NE(std::string::npos, profile.find("Name=\"CurrentLevel\" Val=\"1\"")) << profile;
 
-        // Second run: the player is known; the menu comes after the logos, and Exit and Yes end it.
+        // Second run: the player is known and has started three levels. The menu comes after the
+        // logos; Start opens the map, its Back brings the menu again, and Exit and Yes end it.
         const std::string first_log = test::readFile(log);
         EXPECT_EQ(std::string::npos, first_log.find("Error")) << first_log;
         EXPECT_EQ(std::string::npos, first_log.find("Can't")) << first_log;
         std::remove(log.c_str());
+        {
+            const std::string path = shared + "Profiles/00000001.xml";
+            std::string text = test::readFile(path);
+            const size_t props = text.find("<Props>");
+            ASSERT_NE(std::string::npos, props) << text;
+            text.insert(props + 7, "<prop Name=\"Counter\" Val=\"3\" Type=\"Int\" />");
+            std::ofstream(path, std::ios::trunc) << text;
+        }
         game = startGame();
         ASSERT_TRUE(waitForLogLine(log, "-*- Initialize main loop -*-", std::chrono::seconds(60)));
         window = run("xdotool search --classname 'Sorvane_Sorvane/TessalyBloom'");
         window = window.substr(0, window.find('\n'));
         skipLogos(log, window);
         pause(2000);
-        EXPECT_EQ(0, endWithExit(game, window)) << "Exit and Yes end the program";
+        xdotool(window, "mousemove 512 310");
+        pause(500);
+        xdotool(window, "click 1");
+        EXPECT_TRUE(waitForLogLine(log, "Texture 'UI/Map/Town.png'", std::chrono::seconds(20))) << "Start opens the map";
+        pause(1500);
+        // Back, at the map's lower left.
+        xdotool(window, "mousemove 130 715");
+        pause(500);
+        xdotool(window, "click 1");
+        pause(2000);
+        EXPECT_EQ(std::string::npos, test::readFile(log).find("Texture 'Levels/")) << "no level starts";
+        EXPECT_EQ(0, endWithExit(game, window)) << "the menu is back: its Exit and Yes end the program";
         const std::string text = test::readFile(log);
         EXPECT_TRUE(test::containsInOrder(text, {"-*- Shutdown main loop -*-", "-*- Shutdown engine -*-"})) << text;
         EXPECT_EQ(std::string::npos, text.find("Error")) << text;
@@ -365,7 +394,7 @@ namespace vrx
             SCOPED_TRACE(signal);
             std::remove(log.c_str());
             const pid_t game = startPastTheLogos(log, kept.empty() ? "Ada" : nullptr);
-            ASSERT_TRUE(clickUntilPlayed(log, std::chrono::seconds(60))) << test::readFile(log);
+            ASSERT_TRUE(clickUntilPlayed(log, std::chrono::seconds(60), kContinueOnMap)) << test::readFile(log);
             if (!kept.empty())
             {
                 EXPECT_EQ(kept, lastAfter(test::readFile(log), kContinued))
@@ -398,7 +427,7 @@ namespace vrx
         const std::string shared = folder.path() + "/Sorvane/TessalyBloom/";
         const std::string log = shared + "vrx.log";
         pid_t game = startPastTheLogos(log, "Ada");
-        ASSERT_TRUE(clickUntilPlayed(log, std::chrono::seconds(60))) << test::readFile(log);
+        ASSERT_TRUE(clickUntilPlayed(log, std::chrono::seconds(60), kLevelOneOnMap)) << test::readFile(log);
         std::this_thread::sleep_for(std::chrono::seconds(1));
         stopGame(game, SIGTERM);
         const std::string save = saveIn(shared + "Profiles/");
@@ -432,7 +461,7 @@ namespace vrx
             ASSERT_TRUE(k.make());
             std::remove(log.c_str());
             game = startPastTheLogos(log);
-            EXPECT_TRUE(clickUntilPlayed(log, std::chrono::seconds(60))) << test::readFile(log);
+            EXPECT_TRUE(clickUntilPlayed(log, std::chrono::seconds(60), kLevelOneOnMap)) << test::readFile(log);
             const std::string text = test::readFile(log);
             EXPECT_EQ(std::string::npos, text.find(kContinued)) << "the level starts afresh";
             EXPECT_NE(std::string::npos, text.find(save + "' is not a regular file")) << text;

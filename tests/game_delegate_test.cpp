@@ -2,7 +2,7 @@
 // player's name and brings the main menu, whose Start opens level 1 through the loading screen; closing the window pauses the level
 // under the exit question over the dimming layer, a second close adds no second question, No and
 // Escape resume the level, Yes ends the level and the main loop (saving a level being played, which the next start
-// continues; a level not yet played leaves no save); shutdown takes the game's objects down.
+// continues from the map's offer; a level not yet played leaves no save); shutdown takes the game's objects down.
 #include "AppDelegate.h"
 #include "GameFixture.h"
 #include "Game.h"
@@ -10,6 +10,7 @@
 #include "Menus/FadeScreen.h"
 #include "TestApplication.h"
 #include "UI/Comics.h"
+#include "UI/GCYesNo.h"
 #include "UI/MainMenu.h"
 #include "UI/Preload.h"
 #include "Tutorial/BriefTip.h"
@@ -52,6 +53,15 @@ namespace vrx::test
                 return nullptr;
             }
         };
+
+        // Yes to the map's offer to continue a saved level, as soon as it takes clicks.
+        void continueWhenOffered()
+        {
+            cAppDelegate* delegate = cAppDelegate::getSingletonPtr();
+            cGCYesNo* offer = delegate ? dynamic_cast<cGCYesNo*>(delegate->getCurrentScreen()) : nullptr;
+            if (offer && offer->m_yes_button->isEnabled())
+                cGCYesNo::onYes(offer->m_yes_button);
+        }
 
         // A player to whom level 1 opens at once.
         void newPlayerWhoSawTheComics()
@@ -188,9 +198,11 @@ namespace vrx::test
         ASSERT_EQ(0, std::system(("mkdir -p '" + app->sharedDir() + "' && cp -r '" + kept + "' '" + app->sharedDir() +
                                   "Profiles' && rm -rf '" + kept + "'").c_str()));
         app->start();
+        // Start brings a player who has played before to the map, which offers the saved level.
         for (int i = 0; i < 600 && !playing(); ++i)
         {
             startWhenOffered();
+            continueWhenOffered();
             continueWhenLoaded();
             ASSERT_TRUE(app->frames(1));
         }

@@ -39,27 +39,6 @@ namespace vrx::test
                 ASSERT_TRUE(menuArmed());
             }
 
-            // The menu up, its buttons acting and it the current screen.
-            bool menuArmed()
-            {
-                return framesUntil(
-                    [this] {
-                        const cMainMenu* menu = cMainMenu::getSingletonPtr();
-                        return menu && menu->isVisible() && menu->isEnabled() && menu->startButton()->getOnClick() &&
-                               m_game.getCurrentScreen() == menu;
-                    },
-                    180, false);
-            }
-
-            void click(const Vector2& at)
-            {
-                ASSERT_TRUE(m_app.xdotool("mousemove --window W " + std::to_string(static_cast<int>(at.x)) + " " +
-                                          std::to_string(static_cast<int>(at.y))));
-                ASSERT_TRUE(m_app.frames(5));
-                ASSERT_TRUE(m_app.xdotool("click --window W 1"));
-                ASSERT_TRUE(m_app.frames(3));
-            }
-
             // Clicks the button, then frames until the screen it opens is current and takes clicks.
             template <class T>
             T* open(cTextAnimButton* button, const std::function<T*()>& screen)

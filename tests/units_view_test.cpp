@@ -623,6 +623,37 @@ namespace vrx::test
         EXPECT_FALSE(unit->isRentFlying());
     }
 
+    // A unit still held when its level ends is freed later, through the deferred list, when the
+    // next level may have begun: its bubble, flying rent and feature bars went with their level, and
+    // freeing it takes nothing of the next one. A view freed while its own level runs takes its
+    // pieces with it.
+    TEST_F(UnitsViewTest, AViewFreedAfterItsLevelLeavesTheNextLevelWhole)
+    {
+        cUnitPtr unit = make("Hut");
+        unit->setState(US_IDLE, true);
+        unit->showDamagedIcon(true);
+        unit->startFlyRentEffect(Vector2(0, 80));
+        ASSERT_TRUE(unit->statusBubble() && unit->flyingRent() && unit->powerProgress());
+        frame(0.05f);
+
+        m_game.reset();
+        m_game.reset(bareLevel());
+        cUnitPtr next = make("Hut");
+        next->setState(US_IDLE, true);
+        next->showDamagedIcon(true);
+        next->startFlyRentEffect(Vector2(0, 80));
+        const size_t pieces = m_game->getChildren().size();
+        unit.reset();
+        cScavenger::freeAll();
+        EXPECT_EQ(pieces, m_game->getChildren().size());
+        EXPECT_TRUE(next->statusBubble()->isOwnVisible());
+        frame(0.05f);
+
+        next.reset();
+        cScavenger::freeAll();
+        EXPECT_LT(m_game->getChildren().size(), pieces);
+    }
+
     TEST_F(UnitsViewTest, SpriteEffectsStandInFrontOfTheUnitAlsoWithoutAShownState)
     {
         cSpriteAnimEffect proto(m_game.get());

@@ -42,7 +42,7 @@ cAwardScreen::~cAwardScreen()
     VRX_CATCH("cAwardScreen::~cAwardScreen()")
 }
 
-cAwardScreen* cAwardScreen::open(vrx::cView* opener, const tCloseCallback& on_close)
+cAwardScreen* cAwardScreen::open(vrx::cView* opener, const tCloseCallback& on_close, vrx::Float fade_time)
 {
     VRX_TRY
     cAwardScreen* screen = new cAwardScreen(opener);
@@ -51,11 +51,16 @@ cAwardScreen* cAwardScreen::open(vrx::cView* opener, const tCloseCallback& on_cl
     screen->enable();
     screen->alphaShow();
     if (cFadeScreen* fade = cFadeScreen::getSingletonPtr())
-        fade->show(screen);
+    {
+        if (fade_time > 0.0f)
+            fade->show(screen, fade_time);
+        else
+            fade->show(screen);
+    }
     if (vrx::cAppDelegate* delegate = vrx::cAppDelegate::getSingletonPtr())
         delegate->setCurrentScreen(screen);
     return screen;
-    VRX_CATCH("cAwardScreen* cAwardScreen::open(cView* opener, const tCloseCallback& on_close)")
+    VRX_CATCH("cAwardScreen* cAwardScreen::open(cView* opener, const tCloseCallback& on_close, Float fade_time)")
 }
 
 void cAwardScreen::loadXML(vrx::iXml* xml_doc)

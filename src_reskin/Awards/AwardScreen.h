@@ -31,8 +31,9 @@ public:
     ~cAwardScreen() override;
 
     // Makes the screen over opener, as the menus do: fades it in with the dimming layer under it
-    // and makes it the current screen; on_close gets the opener once the screen has faded out.
-    static cAwardScreen* open(vrx::cView* opener, const tCloseCallback& on_close);
+    // (at once, or fading in over fade_time seconds when that is above 0) and makes it the current
+    // screen; on_close gets the opener once the screen has faded out.
+    static cAwardScreen* open(vrx::cView* opener, const tCloseCallback& on_close, vrx::Float fade_time = 0.0f);
 
     void loadXML(vrx::iXml* xml_doc) override;
     // The fade-in has ended: the rows are filled and the button, Escape and the scroll bar act.

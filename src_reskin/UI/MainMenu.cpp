@@ -13,6 +13,7 @@
 #include "Menus/FadeScreen.h"
 #include "Options.h"
 #include "Tutorial/TutorialManager.h"
+#include "UI/Map/MapView.h"
 #include "ui/input/uiInputManager.h"
 #include "ui/utils/uiScavenger.h"
 #include "ui/views/uiControl3d.h"
@@ -272,8 +273,14 @@ void cMainMenu::startGame()
         vrx::cProfile::setIntProperty("OpenedLevel", 1);
         info = levelRecord(1);
     }
-    // Where the player goes on: the level saved in play when its save passes the check, else the
-    // newest level open to the player.
+    // A player who has played before chooses on the map, which offers a level saved in play.
+    else if (cMapView::showMap(-1))
+    {
+        menu->alphaDiscard();
+        return;
+    }
+    // A map file the game cannot use (logged) must not leave the player stuck on the menu: the
+    // level saved in play when its save passes the check, else the newest level open to the player.
     else if (!getBinarySaveInfo(info))
         info = levelRecord(std::min(kLastLevel, std::max(1, profileInt("OpenedLevel"))));
     vrx::cProfile::setIntProperty("CurrentLevel", info.m_level);

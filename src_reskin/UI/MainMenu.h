@@ -1,7 +1,7 @@
 // The main menu: the player's name and six buttons (start, options, awards, credits, change player,
 // exit) fading in and out over a fixed back of its own, where windmills turn and clouds drift by
 // while the menu is up or waits under one of its dialogs. Start plays level 1 on a player who has
-// never started a level, else goes on where the player is; Escape asks to quit like Exit.
+// never started a level, else opens the town map; Escape asks to quit like Exit.
 #pragma once
 
 #include "ui/views/uiAlphaBack.h"
@@ -59,7 +59,7 @@ public:
 
     // The name line shows the current player, whose awards and tutorial start afresh.
     static void userNameChanged(cMainMenu* menu);
-    // Level 1 for a player who never started a level, else where the player goes on; the menu goes.
+    // Level 1 for a player who never started a level, else the map; the menu goes.
     static void startGame();
     static void startMusic();
     static void stopMusic();

@@ -70,13 +70,7 @@ namespace vrx::test
         }
         void disown(cView* view) { m_owned.erase(std::remove(m_owned.begin(), m_owned.end(), view), m_owned.end()); }
 
-        // Writes a file into the per-user folder, where the resources find it once the game starts.
-        void writeUserFile(const std::string& name, const std::string& text)
-        {
-            const std::string path = m_app.sharedDir() + name;
-            std::system(("mkdir -p \"$(dirname '" + path + "')\"").c_str());
-            std::ofstream(path) << text;
-        }
+        void writeUserFile(const std::string& name, const std::string& text) { m_app.writeUserFile(name, text); }
 
         // Runs xdotool against the game's window; "W" stands for the window.
         void xdotool(std::string arguments)

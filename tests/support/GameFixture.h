@@ -8,11 +8,11 @@
 #include "AppDelegate.h"
 #include "PlayerSteps.h"
 #include "TestApplication.h"
+#include "ui/views/uiTextAnimButton.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <string>
 
@@ -25,9 +25,7 @@ namespace vrx::test
         const std::string on = "Logo=\"true\"";
         ASSERT_NE(std::string::npos, constants.find(on));
         constants.replace(constants.find(on), on.size(), "Logo=\"false\"");
-        const std::string folder = app.sharedDir() + "common";
-        ASSERT_EQ(0, std::system(("mkdir -p '" + folder + "'").c_str()));
-        std::ofstream(folder + "/constants.xml") << constants;
+        app.writeUserFile("common/constants.xml", constants);
     }
 
     class GameFixture : public ::testing::Test
@@ -37,9 +35,43 @@ namespace vrx::test
         {
             setenv("ALSOFT_DRIVERS", "null", 1);
             withoutLogos(m_app);
+            beforeStart();
             m_app.delegate().onCreateComponents = [this] { m_game.createComponents(); };
             m_app.delegate().onShutdownCall = [this] { m_game.onShutdown(); };
             m_app.start();
+        }
+
+        // The game shuts down while its delegate lives: members go in reverse order, the delegate
+        // before the application that would shut it down.
+        void TearDown() override { m_app.shutdown(); }
+
+        // Runs before the game starts: the place to lay files into the per-user folder.
+        virtual void beforeStart() {}
+
+        // A file in the per-user folder, which the game's resources read first.
+        void writeUserFile(const std::string& name, const std::string& text) { m_app.writeUserFile(name, text); }
+
+        // The main menu up, its buttons acting and it the current screen, within `most` frames.
+        Bool menuArmed(int most = 180)
+        {
+            return framesUntil(
+                [this] {
+                    const cMainMenu* menu = cMainMenu::getSingletonPtr();
+                    return menu && menu->isVisible() && menu->isEnabled() && menu->startButton()->getOnClick() &&
+                           m_game.getCurrentScreen() == menu;
+                },
+                most, false);
+        }
+
+        // The pointer moves there and rests a few frames, so that a button hovers in a frame of its
+        // own, then clicks; `after` frames follow the click.
+        void click(const Vector2& at, int after = 8)
+        {
+            ASSERT_TRUE(m_app.xdotool("mousemove --window W " + std::to_string(static_cast<int>(at.x)) + " " +
+                                      std::to_string(static_cast<int>(at.y))));
+            ASSERT_TRUE(m_app.frames(5));
+            ASSERT_TRUE(m_app.xdotool("click --window W 1"));
+            ASSERT_TRUE(m_app.frames(after));
         }
 
         // Frames until the condition holds, at most `most`; the player presses Start on the menu

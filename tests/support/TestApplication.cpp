@@ -98,6 +98,13 @@ namespace vrx::test
         return image;
     }
 
+    void TestApplication::writeUserFile(const std::string& name, const std::string& text) const
+    {
+        const std::string path = sharedDir() + name;
+        std::system(("mkdir -p \"$(dirname '" + path + "')\"").c_str());
+        std::ofstream(path) << text;
+    }
+
     bool TestApplication::xdotool(std::string arguments) const
     {
         size_t window = 0;

@@ -99,6 +99,9 @@ namespace vrx::test
         Ogre::Image windowImage(const std::string& file) const;
         // Runs xdotool with the arguments, every "W" standing for the game's window; true when it ran.
         bool xdotool(std::string arguments) const;
+        // Writes a file into the per-user folder, where the resources find it first once the game
+        // starts; its folders are made.
+        void writeUserFile(const std::string& name, const std::string& text) const;
 
     private:
         XvfbDisplay m_display;

@@ -1,0 +1,497 @@
+#include "UI/Map/MapView.h"
+#include "AppDelegate.h"
+#include "Awards/AwardScreen.h"
+#include "GameSounds.h"
+#include "LevelSave.h"
+#include "Menus/FadeScreen.h"
+#include "Tutorial/TutorialManager.h"
+#include "UI/GCYesNo.h"
+#include "UI/LayoutFile.h"
+#include "UI/LevelStart.h"
+#include "UI/MainMenu.h"
+#include "UI/Map/District.h"
+#include "UI/Map/LevelButton.h"
+#include "UI/Map/ScrollPad.h"
+#include "UI/UIButton.h"
+#include "UI/UnitProgress.h"
+#include "UI/WindowModeWatcher.h"
+#include "Units/UnitsConfig.h"
+#include "Game.h"
+#include "ui/utils/uiScavenger.h"
+#include "ui/views/uiPicture.h"
+#include "vrxCallStack.h"
+#include "vrxLog.h"
+#include "vrxParsers.h"
+#include "vrxProfile.h"
+#include "vrxResourceManager.h"
+#include "vrxStringManager.h"
+#include "vrxXml.h"
+
+#include <algorithm>
+#include <cassert>
+#include <string>
+
+const vrx::String cMapView::LAYOUT_FILE = "UI/Map.xml";
+cMapView* cMapView::s_current = nullptr;
+
+namespace
+{
+    // The tip that points at the level to play on the first page.
+    const eTips kLevelTip = static_cast<eTips>(28);
+
+    void setCurrentScreen(vrx::cView* screen)
+    {
+        if (vrx::cAppDelegate* delegate = vrx::cAppDelegate::getSingletonPtr())
+            delegate->setCurrentScreen(screen);
+    }
+
+    void hideFadeScreen()
+    {
+        if (cFadeScreen* fade = cFadeScreen::getSingletonPtr())
+            fade->hide();
+    }
+}
+
+cMapView* cMapView::showMap(vrx::Int spec_level)
+{
+    VRX_TRY
+    // Only a player's map is shown.
+    assert(vrx::cProfile::getSingletonPtr() && "profile");
+    cMapView* map = new cMapView();
+    if (!map->isUsable())
+    {
+        delete map;
+        return nullptr;
+    }
+    map->hide();
+    map->enable();
+    map->alphaShow();
+    setCurrentScreen(map);
+    s_current = map;
+    vrx::Int page = map->checkedPage(vrx::cProfile::getIntProperty("CurrentDistrict"), "CurrentDistrict");
+    // Finishing the last level of a full page moves on to the next district, never past the last.
+    const size_t page_size = map->m_lvl_rows * map->m_lvl_columns;
+    if (spec_level > -1 && static_cast<size_t>(spec_level) % page_size == 0 && spec_level != map->m_levels_number)
+        page = std::min(page + 1, static_cast<vrx::Int>(map->m_districts.size()) - 1);
+    map->m_scroll_pad->setPageNumber(static_cast<size_t>(page));
+    return map;
+    VRX_CATCH("cMapView* cMapView::showMap(Int spec_level)")
+}
+
+cMapView::cMapView() : cWatcherBack(nullptr)
+{
+    VRX_TRY
+    for (cLevelButton*& proto : m_lvl_btn_protos)
+        proto = new cLevelButton(this);
+    m_repute_progress = new cIconProgress(this);
+    m_back_btn = new cUIButton(this);
+    m_awards_btn = new cUIButton(this);
+    m_show_map_btn = new cUIButton(this);
+    m_show_grid_btn = new cUIButton(this);
+    m_logo = new vrx::cPicture(this);
+    vrx::XmlResourcePtr file;
+    if (vrx::iXml* root = openLayoutFile(LAYOUT_FILE, file))
+        loadXML(root);
+    else
+        vrx::logError(LAYOUT_FILE + ": the map cannot be shown without its file");
+    startMusic();
+    VRX_CATCH("cMapView::cMapView()")
+}
+
+cMapView::~cMapView()
+{
+    VRX_TRY
+    if (s_current == this)
+        s_current = nullptr;
+    if (vrx::cAppDelegate* delegate = vrx::cAppDelegate::getSingletonPtr())
+        delegate->forgetScreen(this);
+    // The districts, buttons and the rest are children and go with the map.
+    m_districts.clear();
+    VRX_CATCH("cMapView::~cMapView()")
+}
+
+vrx::Bool cMapView::checkFile(vrx::iXml* xml_doc)
+{
+    vrx::iXml* districts = nullptr;
+    vrx::String fault;
+    if (m_lvl_rows == 0 || m_lvl_columns == 0)
+        fault = "a grid of " + std::to_string(m_lvl_rows) + " rows and " + std::to_string(m_lvl_columns) + " columns";
+    else if (!xml_doc->getChild("Districts", districts) || !districts)
+        fault = "no \"Districts\"";
+    else if (districts->getChildrenCount() < 2)
+        fault = std::to_string(districts->getChildrenCount()) + " district(s), fewer than two";
+    if (fault.empty())
+        return true;
+    vrx::logError(LAYOUT_FILE + ": " + fault + "; the map is not shown");
+    return false;
+}
+
+vrx::Int cMapView::checkedPage(vrx::Int page, const char* what) const
+{
+    if (page >= 0 && page < static_cast<vrx::Int>(m_districts.size()))
+        return page;
+    vrx::logError(LAYOUT_FILE + ": " + what + " " + std::to_string(page) + " is none of the map's " +
+                  std::to_string(m_districts.size()) + " pages; page 0 is taken");
+    return 0;
+}
+
+void cMapView::loadXML(vrx::iXml* xml_doc)
+{
+    VRX_TRY
+    cWatcherBack::loadXML(xml_doc);
+    vrx::iXml* child = nullptr;
+    if (xml_doc->getChild("LoadTxt", child) && child)
+    {
+        m_load_txt = child->getValue();
+        if (vrx::iStringManager* strings = vrx::iStringManager::getSingletonPtr())
+            m_load_txt = strings->getString(m_load_txt);
+    }
+    vrx::UInt rows = 0, columns = 0;
+    vrx::parseValue(rows, xml_doc->getAttribute("lvl_rows"));
+    vrx::parseValue(columns, xml_doc->getAttribute("lvl_columns"));
+    m_lvl_rows = rows;
+    m_lvl_columns = columns;
+    vrx::parseValue(m_first_lvl_pos, xml_doc->getAttribute("first_lvl_pos"));
+    vrx::parseValue(m_next_lvl_offset, xml_doc->getAttribute("next_lvl_offset"));
+    loadLayoutChildren(xml_doc, {{"LvlBtnLocked", m_lvl_btn_protos[LVL_BTN_LOCKED]},
+                                 {"LvlBtnNew", m_lvl_btn_protos[LVL_BTN_NEW]},
+                                 {"LvlBtnNormal", m_lvl_btn_protos[LVL_BTN_NORMAL]},
+                                 {"LvlBtnSilver", m_lvl_btn_protos[LVL_BTN_SILVER]},
+                                 {"LvlBtnGold", m_lvl_btn_protos[LVL_BTN_GOLD]}});
+    for (cLevelButton* proto : m_lvl_btn_protos)
+        proto->hide();
+    cWindowModeWatcher* watcher = cWindowModeWatcher::getSingletonPtr();
+    const sLayoutChild watched[] = {{"BackBtn", m_back_btn},
+                                    {"AwardsButton", m_awards_btn},
+                                    {"ShowMapBtn", m_show_map_btn},
+                                    {"ShowGridBtn", m_show_grid_btn}};
+    for (const sLayoutChild& button : watched)
+    {
+        if (watcher)
+            watcher->loadControl(static_cast<vrx::cControl*>(button.view), xml_doc, button.tag);
+        else
+            loadLayoutChild(xml_doc, button.tag, button.view);
+    }
+    m_show_grid_btn->hide();
+    m_show_map_btn->setOnClick(&cMapView::onHideGrid_s);
+    m_show_grid_btn->setOnClick(&cMapView::onShowGrid_s);
+    loadLayoutChild(xml_doc, "ReputeTxt", m_repute_progress);
+    if (watcher)
+        watcher->loadControl(m_logo, xml_doc, "Logo");
+    else
+        loadLayoutChild(xml_doc, "Logo", m_logo);
+    // Only a player's map is shown.
+    assert(vrx::cProfile::getSingletonPtr() && "profile");
+    m_districts.clear();
+    m_usable = checkFile(xml_doc);
+    if (!m_usable)
+        return;
+    vrx::iXml* districts = nullptr;
+    xml_doc->getChild("Districts", districts);
+    const vrx::UInt count = districts->getChildrenCount();
+    for (vrx::UInt i = 0; i < count; ++i)
+        m_total_repute += vrx::cProfile::getIntProperty("DR" + std::to_string(i));
+    size_t start_level = 1;
+    for (vrx::UInt i = 0; i < count; ++i)
+    {
+        vrx::iXml* node = nullptr;
+        if (!districts->getChildAt(i, node, nullptr) || !node)
+            continue;
+        cDistrict* district = new cDistrict(this, static_cast<vrx::Int>(m_districts.size()));
+        district->loadXML(node, start_level);
+        start_level += district->buttons().size();
+        m_districts.push_back(district);
+    }
+    m_levels_number = static_cast<vrx::Int>(start_level) - 1;
+    m_scroll_pad = new cScrollPad(this, m_districts.size());
+    loadLayoutChild(xml_doc, "ScrollPad", m_scroll_pad);
+    m_scroll_pad->setOnPageChanged(&cMapView::s_onPageChanged);
+    m_back_btn->setOnClick(&cMapView::onBackBtn);
+    m_back_btn->show();
+    m_awards_btn->setOnClick(&cMapView::onAwardsBtn);
+    m_awards_btn->show();
+    m_scroll_pad->show();
+    VRX_CATCH("void cMapView::loadXML(iXml* xml_doc)")
+}
+
+cLevelButton* cMapView::levelButton(vrx::Int level) const
+{
+    for (cDistrict* district : m_districts)
+        for (cLevelButton* button : district->buttons())
+            if (button->levelInfo().m_level == level)
+                return button;
+    return nullptr;
+}
+
+void cMapView::openDistrict(vrx::Int number)
+{
+    VRX_TRY
+    for (cDistrict* district : m_districts)
+    {
+        if (district->getNumber() != number)
+        {
+            district->close();
+            continue;
+        }
+        district->open();
+        const vrx::Int repute = vrx::cProfile::getIntProperty("DR" + std::to_string(number));
+        m_repute_progress->setMaxValue(static_cast<vrx::Float>(district->getMaxRepute()));
+        m_repute_progress->setCurrent(static_cast<vrx::Float>(repute));
+        vrx::cProfile::setIntProperty("CurrentDistrict", number);
+        if (vrx::cProfile* profile = vrx::cProfile::getSingletonPtr())
+            profile->save();
+    }
+    m_current_district = number;
+    VRX_CATCH("void cMapView::openDistrict(Int number)")
+}
+
+void cMapView::s_onPageChanged(cScrollPad* pad, size_t page_number)
+{
+    if (cMapView* map = dynamic_cast<cMapView*>(pad ? pad->getParent() : nullptr))
+        map->openDistrict(static_cast<vrx::Int>(page_number));
+}
+
+void cMapView::showUI(vrx::Bool show)
+{
+    VRX_TRY
+    if (m_current_district < 0)
+        return;
+    if (show)
+        m_districts[static_cast<size_t>(m_current_district)]->open();
+    else
+        m_districts[static_cast<size_t>(m_current_district)]->close();
+    for (vrx::cView* view : {static_cast<vrx::cView*>(m_scroll_pad), static_cast<vrx::cView*>(m_show_map_btn),
+                             static_cast<vrx::cView*>(m_repute_progress), static_cast<vrx::cView*>(m_back_btn),
+                             static_cast<vrx::cView*>(m_awards_btn), static_cast<vrx::cView*>(m_logo)})
+        view->setVisible(show);
+    VRX_CATCH("void cMapView::showUI(Bool show)")
+}
+
+void cMapView::showGrid(vrx::Bool show)
+{
+    VRX_TRY
+    if (m_current_district < 0)
+        return;
+    cDistrict* district = m_districts[static_cast<size_t>(m_current_district)];
+    if (show)
+        district->open();
+    else
+        district->close();
+    m_scroll_pad->setVisible(show);
+    m_show_grid_btn->setVisible(!show);
+    for (vrx::cView* view : {static_cast<vrx::cView*>(m_show_map_btn), static_cast<vrx::cView*>(m_repute_progress),
+                             static_cast<vrx::cView*>(m_awards_btn), static_cast<vrx::cView*>(m_logo)})
+        view->setVisible(show);
+    VRX_CATCH("void cMapView::showGrid(Bool show)")
+}
+
+void cMapView::onHideGrid_s(vrx::cView* btn)
+{
+    if (cMapView* map = dynamic_cast<cMapView*>(btn ? btn->getParent() : nullptr))
+        map->showGrid(false);
+}
+
+void cMapView::onShowGrid_s(vrx::cView* btn)
+{
+    if (cMapView* map = dynamic_cast<cMapView*>(btn ? btn->getParent() : nullptr))
+        map->showGrid(true);
+}
+
+void cMapView::onAlphaShow()
+{
+    VRX_TRY
+    if (vrx::iResourceManager* resources = vrx::iResourceManager::getSingletonPtr())
+        resources->unloadUnreferencedTextures();
+    // The save passes its check before it is offered; one that fails is put aside and not offered.
+    sLevelInfo saved;
+    if (!getBinarySaveInfo(saved))
+        return;
+    if (saved.m_district != checkedPage(saved.m_district, "the saved level's district"))
+    {
+        vrx::logError(getBinarySaveName() + ": its level " + std::to_string(saved.m_level) +
+                      " is not offered for continuing");
+        return;
+    }
+    m_saved_level = saved.m_level;
+    m_saved_district = saved.m_district;
+    disable();
+    cGCYesNo* box = new cGCYesNo("");
+    box->setOnYes(&cMapView::onLoadBinaryConfirm);
+    box->setOnNo(&cMapView::onLoadDecline);
+    box->setText(m_load_txt + vrx::UTFString(" " + std::to_string(m_saved_level) + "?"));
+    box->hide();
+    box->showTransparently();
+    box->enable();
+    if (cFadeScreen* fade = cFadeScreen::getSingletonPtr())
+        fade->show(box);
+    setCurrentScreen(box);
+    VRX_CATCH("void cMapView::onAlphaShow()")
+}
+
+void cMapView::onLoadBinaryConfirm(vrx::cView* _sender)
+{
+    VRX_TRY
+    if (_sender)
+    {
+        _sender->hide();
+        vrx::cScavenger::discard(_sender);
+    }
+    hideFadeScreen();
+    setCurrentScreen(nullptr);
+    cMapView* map = s_current;
+    if (!map)
+        return;
+    sLevelInfo info;
+    info.m_continue = true;
+    info.m_level = map->m_saved_level;
+    info.m_district = map->m_saved_district;
+    map->enable();
+    if (!map->startLevel(info))
+        setCurrentScreen(map);
+    VRX_CATCH("void cMapView::onLoadBinaryConfirm(cView* _sender)")
+}
+
+void cMapView::onLoadDecline(vrx::cView* _sender)
+{
+    VRX_TRY
+    if (_sender)
+    {
+        _sender->hide();
+        vrx::cScavenger::discard(_sender);
+    }
+    hideFadeScreen();
+    cMapView* map = s_current;
+    if (!map)
+        return;
+    setCurrentScreen(map);
+    // The save stays: the offer comes again on the next visit.
+    map->m_saved_level = 0;
+    map->m_saved_district = 0;
+    map->enable();
+    VRX_CATCH("void cMapView::onLoadDecline(cView* _sender)")
+}
+
+void cMapView::disableButtons()
+{
+    for (vrx::cView* child : getChildren())
+        child->disable();
+}
+
+vrx::Bool cMapView::startLevel(sLevelInfo& lvl_info)
+{
+    VRX_TRY
+    // Only one level lives at a time: a start while the map fades out is refused.
+    if (m_level_started || cGame::getSingletonPtr())
+    {
+        vrx::logError(LAYOUT_FILE + ": level " + std::to_string(lvl_info.m_level) +
+                      " is not started, a level is starting already");
+        return false;
+    }
+    if (cWindowModeWatcher* watcher = cWindowModeWatcher::getSingletonPtr())
+        watcher->clear();
+    if (cTutorialManager* tutorial = cTutorialManager::getSingletonPtr(); tutorial && tutorial->currentTip() == kLevelTip)
+        tutorial->stopCurrentTip();
+    assert(vrx::cProfile::getSingletonPtr() && "profile");
+    vrx::cProfile::setIntProperty("CurrentLevel", lvl_info.m_level);
+    const vrx::Int page = checkedPage(lvl_info.m_district, "the level's district");
+    lvl_info.m_max_reputation = m_districts[static_cast<size_t>(page)]->getMaxRepute();
+    if (!cUnitsConfig::getSingletonPtr())
+        new cUnitsConfig();
+    lvl_info.m_reputation = m_total_repute;
+    lvl_info.m_last_level = m_levels_number;
+    m_level_started = true;
+    disableButtons();
+    try
+    {
+        ::startLevel(lvl_info);
+    }
+    catch (...)
+    {
+        // A level whose files cannot be read leaves the player on the map as it was.
+        vrx::logError(LAYOUT_FILE + ": level " + std::to_string(lvl_info.m_level) + " cannot be started; the map stays");
+        m_level_started = false;
+        for (vrx::cView* child : getChildren())
+            child->enable();
+        return false;
+    }
+    m_back_to_menu = false;
+    alphaDiscard();
+    return true;
+    VRX_CATCH("void cMapView::startLevel(sLevelInfo& lvl_info)")
+}
+
+void cMapView::onBackBtn(vrx::cView* btn)
+{
+    VRX_TRY
+    cMapView* map = dynamic_cast<cMapView*>(btn ? btn->getParent() : nullptr);
+    assert(map && "map");
+    if (!map)
+        return;
+    // Nothing starts a level while the map fades out to the menu.
+    map->disableButtons();
+    map->m_back_to_menu = true;
+    map->alphaHide();
+    if (cTutorialManager* tutorial = cTutorialManager::getSingletonPtr())
+        tutorial->cancelActiveTip();
+    clearTutorAllowedViews();
+    VRX_CATCH("void cMapView::onBackBtn(cView* btn)")
+}
+
+void cMapView::onAlphaHide()
+{
+    VRX_TRY
+    if (m_back_to_menu)
+    {
+        if (cWindowModeWatcher* watcher = cWindowModeWatcher::getSingletonPtr())
+            watcher->clear();
+        cMainMenu::bringUp();
+    }
+    hide();
+    disable();
+    vrx::cScavenger::discard(this);
+    VRX_CATCH("void cMapView::onAlphaHide()")
+}
+
+void cMapView::onAwardsBtn(vrx::cView* btn)
+{
+    VRX_TRY
+    cMapView* map = dynamic_cast<cMapView*>(btn ? btn->getParent() : nullptr);
+    if (!map)
+        return;
+    cAwardScreen::open(map, &cMapView::onAwardsOk, map->m_show_time);
+    map->showUI(false);
+    map->disable();
+    VRX_CATCH("void cMapView::onAwardsBtn(cView* btn)")
+}
+
+void cMapView::onAwardsOk(vrx::cView* v)
+{
+    VRX_TRY
+    cMapView* map = dynamic_cast<cMapView*>(v);
+    if (!map)
+        return;
+    map->showUI(true);
+    map->enable();
+    hideFadeScreen();
+    setCurrentScreen(map);
+    VRX_CATCH("void cMapView::onAwardsOk(cView* v)")
+}
+
+void cMapView::startMusic()
+{
+    VRX_TRY
+    stopMusic();
+    if (cGameSounds* sounds = cGameSounds::getSingletonPtr())
+    {
+        sounds->playLevelMusic(false);
+        sounds->playMenuMusic(false);
+        sounds->playMapMusic(true);
+    }
+    VRX_CATCH("void cMapView::startMusic()")
+}
+
+void cMapView::stopMusic()
+{
+    if (cGameSounds* sounds = cGameSounds::getSingletonPtr())
+        sounds->playMapMusic(false);
+}
