@@ -1,11 +1,15 @@
 // Files in the per-user folder override the game's data under the same name, so one stray file
 // there is read at every start. Each XML file the game ships is placed there empty and cut in half:
-// every start, through the logos and the main menu's Start, still reaches level 1 (or, when the
-// level itself cannot be had, the main menu), and the log names the file when the start read it.
+// every start of a new player still reaches level 1 past the logos, the main menu's Start, the
+// loading screen and the comics (or, when the level itself cannot be had, the logos or the menu),
+// and the log names the file when the start read it.
 #include "AppDelegate.h"
 #include "Game.h"
 #include "GameFixture.h"
 #include "TestApplication.h"
+#include "UI/Comics.h"
+#include "UI/MainMenu.h"
+#include "UI/Preload.h"
 #include "vrxProfile.h"
 #include "vrxXmlManager.h"
 #include "vrxXmlResource.h"
@@ -93,6 +97,8 @@ namespace vrx::test
         cAppDelegate game;
         app.delegate().onCreateComponents = [&game] { game.createComponents(); };
         app.delegate().onShutdownCall = [&game] { game.onShutdown(); };
+        // The logos are left out, unless the damaged files are the constants that leave them out.
+        withoutLogos(app);
         for (const std::string& file : damage.files)
         {
             std::ifstream in(shippedFolder() + file, std::ios::binary);
@@ -114,7 +120,9 @@ namespace vrx::test
             pressWhatIsOffered();
             ASSERT_TRUE(app.frames(1)) << app.readLog();
         }
-        EXPECT_TRUE(played() || cMainMenu::getSingletonPtr()) << app.readLog();
+        cView* screen = game.getCurrentScreen();
+        const bool onFirstScreen = screen && (screen == cPreload::getSingletonPtr() || screen == cMainMenu::getSingletonPtr());
+        EXPECT_TRUE(played() || onFirstScreen) << app.readLog();
         // A few more frames of the level, or of the screen that waits.
         ASSERT_TRUE(app.frames(30)) << app.readLog();
         // A file this start read and could not parse is named in the log. Some are read only when

@@ -35,23 +35,24 @@ namespace vrx::test
 {
     namespace
     {
+        int exitQuestions()
+        {
+            int n = 0;
+            for (cView* view : cUI::getProcessSet())
+                n += dynamic_cast<cYesNoExit*>(view) != nullptr ? 1 : 0;
+            return n;
+        }
+
+        cYesNoExit* exitQuestion()
+        {
+            for (cView* view : cUI::getProcessSet())
+                if (cYesNoExit* box = dynamic_cast<cYesNoExit*>(view))
+                    return box;
+            return nullptr;
+        }
+
         class GameDelegateTest : public GameFixture
         {
-        protected:
-            static int exitQuestions()
-            {
-                int n = 0;
-                for (cView* view : cUI::getProcessSet())
-                    n += dynamic_cast<cYesNoExit*>(view) != nullptr ? 1 : 0;
-                return n;
-            }
-            static cYesNoExit* exitQuestion()
-            {
-                for (cView* view : cUI::getProcessSet())
-                    if (cYesNoExit* box = dynamic_cast<cYesNoExit*>(view))
-                        return box;
-                return nullptr;
-            }
         };
 
         // Yes to the map's offer to continue a saved level, as soon as it takes clicks.
@@ -180,10 +181,7 @@ namespace vrx::test
         EXPECT_GT(played, 0.0f);
         EXPECT_FALSE(hasBinarySave());
         game.onClose();
-        cYesNoExit* question = nullptr;
-        for (cView* view : cUI::getProcessSet())
-            if (cYesNoExit* box = dynamic_cast<cYesNoExit*>(view))
-                question = box;
+        cYesNoExit* question = exitQuestion();
         ASSERT_NE(nullptr, question);
         cYesNoExit::onYesButton(question->yesButton());
         EXPECT_TRUE(hasBinarySave()) << "a level in play is saved";
@@ -250,10 +248,7 @@ namespace vrx::test
             }
             ASSERT_NE(nullptr, cGame::getSingletonPtr());
             game.onClose();
-            cYesNoExit* question = nullptr;
-            for (cView* view : cUI::getProcessSet())
-                if (cYesNoExit* box = dynamic_cast<cYesNoExit*>(view))
-                    question = box;
+            cYesNoExit* question = exitQuestion();
             ASSERT_NE(nullptr, question);
             ASSERT_TRUE(app.frames(40)) << "the question fades in";
             const Vector2 yes = question->yesButton()->getPosition();

@@ -126,7 +126,11 @@ namespace
         {
             vrx::cAppDelegate::createComponents();
             if (m_screen != SCREEN_NAME)
+            {
+                // A player who saw level 1's comics: the menu's Start leads straight to the level.
                 new vrx::cProfile(vrx::UTFString("Counter"));
+                vrx::cProfile::setIntProperty("comics1", 1);
+            }
             Ogre::Root::getSingleton().addFrameListener(this);
         }
         void onShutdown() override
@@ -143,6 +147,8 @@ namespace
                     vrx::cApplication::getSingleton().stop();
                 return true;
             }
+            if (m_ready == 0)
+                pressOn();
             if (m_ready == 0 && ready())
                 m_ready = now();
             if (m_ready != 0 && now() - m_ready >= kWarmUp)
@@ -151,12 +157,18 @@ namespace
         }
 
     private:
+        // The player's way to the screen: a key on each logo, then, for level 1, the menu's Start,
+        // the loading screen's Continue and the skip of the opening comics.
+        void pressOn()
+        {
+            if (m_screen == SCREEN_NAME)
+                vrx::test::skipLogoWhenShown();
+            else
+                vrx::test::pressWhatIsOffered();
+        }
+
         bool ready()
         {
-            // Level 1 is reached as the player reaches it: past the logos, Start on the menu,
-            // Continue on the loading screen and the opening comics skipped.
-            if (m_screen != SCREEN_NAME)
-                vrx::test::pressWhatIsOffered();
             const cGame* game = cGame::getSingletonPtr();
             switch (m_screen)
             {

@@ -8,7 +8,6 @@
 #include "AppDelegate.h"
 #include "PlayerSteps.h"
 #include "TestApplication.h"
-#include "ui/views/uiTextAnimButton.h"
 
 #include <gtest/gtest.h>
 

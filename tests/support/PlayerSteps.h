@@ -8,6 +8,7 @@
 #include "UI/Preload.h"
 #include "UI/Preloader.h"
 #include "UI/UIButton.h"
+#include "ui/views/uiTextAnimButton.h"
 
 namespace vrx::test
 {
