@@ -27,6 +27,17 @@
 
 namespace vrx
 {
+    namespace
+    {
+        // Only a level being played is kept for the next visit; a failed save is logged by the save
+        // itself and the old one stays.
+        void keepLevelInPlay(cGame* game)
+        {
+            if (game && game->m_game_state == PLAYING)
+                game->save();
+        }
+    }
+
     void cAppDelegate::createComponents()
     {
         VRX_TRY
@@ -92,10 +103,7 @@ namespace vrx
             delegate->m_exit_dialog_shown = false;
         if (cGame* game = cGame::getSingletonPtr())
         {
-            // Only a level being played is kept for the next visit; a failed save is logged by the
-            // save itself and the old one stays.
-            if (game->m_game_state == PLAYING)
-                game->save();
+            keepLevelInPlay(game);
             delete game;
         }
         if (cApplication* application = cApplication::getSingletonPtr())
@@ -134,13 +142,15 @@ namespace vrx
     {
         VRX_TRY
         // The first screen, the menu and the map go with the scavenger's other views. A level still
-        // running (the game stopped by a signal) goes before the sounds and the interface it uses.
+        // running (the game stopped by a signal: a logout, a kill, Ctrl+C) is kept as the exit
+        // question's Yes keeps it, and goes before the sounds and the interface it uses.
         for (cView* screen : std::initializer_list<cView*>{cPreload::getSingletonPtr(), cMainMenu::getSingletonPtr(),
                                                             cMapView::current(), cNewProfile::getSingletonPtr()})
             if (screen && !cScavenger::isInGarbage(screen))
                 cScavenger::discard(screen);
         // A level still loading leaves its loading screen as the current screen.
         delete dynamic_cast<cPreloader*>(m_current_screen);
+        keepLevelInPlay(cGame::getSingletonPtr());
         delete cGame::getSingletonPtr();
         m_current_screen = nullptr;
         delete cTutorialManager::getSingletonPtr();

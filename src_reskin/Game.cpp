@@ -55,7 +55,7 @@ namespace
     const String& kRoadCell = TYPE_ROAD_CELL;
     const String kLotCell = "LotCell";
     // A footprint larger than this on an axis is taken as this: the loops over it stay short.
-    const Int kLargestFootprint = 16;
+    const Int kLargestFootprint = cUnitType::MAX_SIZE;
     // The draw order compares every pair of units and road pieces, and its search goes as deep as
     // the longest chain: a level file may hold no more than these.
     const vrx::UInt kMostCells = 4096;
@@ -146,9 +146,9 @@ cGame::cGame(const sLevelInfo& lvl_info, cPreloader* preloader) : vrx::cAlphaBac
         if (m_level_info.m_continue)
             load();
 
-        // A continued level counts its comics as seen.
+        // A continued level was opened before: its comics came then.
         const vrx::String comics_key = "comics" + std::to_string(m_comics);
-        if (m_level_info.m_continue)
+        if (m_continued)
             m_comics_seen = 1;
         else if (vrx::cProfile::getSingletonPtr() && vrx::cProfile::hasIntProperty(comics_key))
             m_comics_seen = vrx::cProfile::getIntProperty(comics_key);

@@ -107,6 +107,10 @@ public:
     explicit cGame(const sLevelInfo& lvl_info, cPreloader* preloader = nullptr);
     ~cGame() override;
 
+    // Each level made in a run has a number of its own: a view freed after its level (through the
+    // deferred list) tells by it whether what it made under the level went with the level.
+    vrx::UInt serial() const { return m_serial; }
+
     // Reads "Game.xml"; only the constructor calls it.
     void loadXML(vrx::iXml* xml_doc) override;
 
@@ -130,6 +134,8 @@ public:
     // are built.
     vrx::Bool save();
     void load();
+    // "at 42 s of play with 1200 money and 7 units": what a save keeps, for the log.
+    vrx::String playedText() const;
     vrx::Bool loadUnitsBin();
 
     // Places a unit of the type at unit_pos, puts the cells of its footprint from top_left_cell
@@ -481,6 +487,9 @@ public:
     TooltipManager* m_tooltip_manager = nullptr;
 
 private:
+    inline static vrx::UInt s_levels_made = 0;
+    const vrx::UInt m_serial = ++s_levels_made;
+
     vrx::Bool housePanelHeldByTutorial() const;
     // The good or bad ecology music of the level's district.
     void playEcoMusic(vrx::Bool good);

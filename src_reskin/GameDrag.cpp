@@ -40,7 +40,7 @@ namespace
     // Any lock other than 0 keeps actions and panel commands off a unit: the ghosts carry this one.
     const Int kGhostLock = 12;
     // A footprint larger than this on an axis is taken as this: the loops over it stay short.
-    const Int kLargestFootprint = 16;
+    const Int kLargestFootprint = cUnitType::MAX_SIZE;
 
     Int footprintSide(Float size) { return std::min(kLargestFootprint, static_cast<Int>(size)); }
 

@@ -510,6 +510,7 @@ void cGame::runLevel()
     if (m_game_state != READY)
         return;
     m_game_state = PLAYING;
+    vrx::logMessage(m_level_file_name + ": the level is played");
     m_pause_text.hide();
     // A continued level is played again: its save has served.
     if (m_continued)

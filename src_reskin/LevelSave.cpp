@@ -322,6 +322,13 @@ Bool readCheckedLevelSave(const String& path, Int level_num, Int district_num, I
               "std::string& bytes, sLevelSaveHeader& header)")
 }
 
+String cGame::playedText() const
+{
+    return "at " + std::to_string(toWholeNumber(m_level_time)) + " s of play with " +
+           std::to_string(m_resources.getItemValue(RESOURCE_MONEY)) + " money and " + std::to_string(m_units.size()) +
+           " units";
+}
+
 Bool cGame::save()
 {
     VRX_TRY
@@ -352,7 +359,10 @@ Bool cGame::save()
     for (const cUnitPtr& unit : m_units)
         cUnit::saveUnit(saver, unit, unitsIDs);
     m_game_controller.save(saver, unitsIDs);
-    return writeSaveFile(path, saver.bytes());
+    if (!writeSaveFile(path, saver.bytes()))
+        return false;
+    vrx::logMessage(m_level_file_name + ": saved " + playedText());
+    return true;
     VRX_CATCH("Bool cGame::save()")
 }
 
@@ -443,5 +453,6 @@ void cGame::loadSavedActions()
     m_save_stream.reset();
     m_saved_units.clear();
     m_saved_holders.clear();
+    vrx::logMessage(m_level_file_name + ": continued from its save " + playedText());
     VRX_CATCH("void cGame::loadSavedActions()")
 }

@@ -149,11 +149,14 @@ vrx::Bool cRecordReader::readAtLeast(vrx::Float& value, vrx::Float low, vrx::Boo
     return true;
 }
 
-vrx::Bool cRecordReader::readUnit(cUnitPtr& unit, const tUnitsPtrVector& units, vrx::Bool none_allowed, const char* field)
+vrx::Bool cRecordReader::readUnit(cUnitPtr& unit, const tUnitsPtrVector& units, vrx::Bool none_allowed, const char* field,
+                                  vrx::Int* number)
 {
     vrx::Int index = 0;
     if (!cRecordReader::read(index, field))
         return false;
+    if (number)
+        *number = index;
     if (index == NO_UNIT_ID && none_allowed)
     {
         unit.reset();
@@ -162,6 +165,16 @@ vrx::Bool cRecordReader::readUnit(cUnitPtr& unit, const tUnitsPtrVector& units, 
     if (index < 0 || static_cast<size_t>(index) >= units.size() || (!m_check_only && !units[static_cast<size_t>(index)]))
         return fail(field, "unit number " + std::to_string(index) + " of " + std::to_string(units.size()) + " units");
     unit = units[static_cast<size_t>(index)];
+    return true;
+}
+
+vrx::Bool cRecordReader::readHeldUnit(cUnitPtr& unit, const tUnitsPtrVector& units, const char* field)
+{
+    vrx::Int index = NO_UNIT_ID;
+    if (!readUnit(unit, units, false, field, &index))
+        return false;
+    if (!m_held.insert(index).second)
+        return fail(field, "unit number " + std::to_string(index) + " is held by another action too");
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "vrxTypes.h"
 
 #include <map>
+#include <set>
 #include <vector>
 
 #include <OgreDataStream.h>
@@ -51,11 +52,16 @@ public:
     vrx::Bool readInRange(vrx::Int& value, vrx::Int low, vrx::Int high, const char* field);
     // A finite value at least low (or above it when strictly).
     vrx::Bool readAtLeast(vrx::Float& value, vrx::Float low, vrx::Bool strictly, const char* field);
-    // A unit number: an index of units, or NO_UNIT_ID when none is allowed. While only checking,
-    // the units are not built yet and their places are empty.
+    // A unit number: an index of units, or NO_UNIT_ID when none is allowed (the number read goes
+    // to number when given). While only checking, the units are not built yet and their places
+    // are empty.
     void setCheckOnly(vrx::Bool check_only) { m_check_only = check_only; }
     vrx::Bool checkOnly() const { return m_check_only; }
-    vrx::Bool readUnit(cUnitPtr& unit, const tUnitsPtrVector& units, vrx::Bool none_allowed, const char* field);
+    vrx::Bool readUnit(cUnitPtr& unit, const tUnitsPtrVector& units, vrx::Bool none_allowed, const char* field,
+                       vrx::Int* number = nullptr);
+    // The unit an action holds (locks): no other action read by this reader may hold it too, or
+    // one would find it unlocked by the other's end.
+    vrx::Bool readHeldUnit(cUnitPtr& unit, const tUnitsPtrVector& units, const char* field);
     // Bytes that mean nothing (padding), passed over.
     vrx::Bool skipBytes(size_t count, const char* field);
     // A string of at most max_length bytes.
@@ -70,6 +76,7 @@ private:
     Ogre::DataStream& m_loader;
     vrx::String m_record;
     vrx::Bool m_check_only = false;
+    std::set<vrx::Int> m_held;
     // Where the value being read starts.
     size_t m_field_offset = 0;
 };

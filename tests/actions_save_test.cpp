@@ -2,6 +2,7 @@
 // written, read back into a fresh level and written again giving the same bytes, and damaged
 // records refused whole, logged with the save and the field, with nothing applied.
 #include "ActionsFixture.h"
+#include "Controllers/BaseActionsItem.h"
 #include "Controllers/BuildActionItem.h"
 #include "Controllers/RentActionItem.h"
 #include "Controllers/SellUnitAction.h"
@@ -332,6 +333,76 @@ namespace vrx::test
         ASSERT_TRUE(controller().load(stream, units));
         play(0.1f);
         EXPECT_TRUE(controller().startedActions().empty());
+    }
+
+    TEST_F(ActionsSaveTest, ABlockWhereTwoActionsHoldOneUnitIsRefusedAndASequenceHoldsItsChildrensUnits)
+    {
+        cUnitPtr a = home(Vector2(0, 0));
+        cUnitPtr b = home(Vector2(4, 0));
+        const tUnitsIDs ids{{a, 0}, {b, 1}};
+        auto build = std::make_shared<BuildActionItem>(a, cUnitPtr());
+        build->start();
+        auto sale_of_b = std::make_shared<SellUnitAction>(b, false);
+        sale_of_b->start();
+        auto sequence = [](std::vector<ActionItemPtr> children) {
+            auto item = std::make_shared<BaseActionsItem>();
+            for (const ActionItemPtr& child : children)
+                item->addAction(child);
+            return item;
+        };
+        auto block = [&](std::vector<ActionItemPtr> actions, const tUnitsIDs& numbers) {
+            return bytesOf([&](Ogre::DataStream& s) {
+                writeValue<Int>(s, static_cast<Int>(actions.size()));
+                for (const ActionItemPtr& action : actions)
+                    action->save(s, numbers);
+            });
+        };
+        // The sale of b written as a sale of a.
+        const tUnitsIDs b_as_a{{a, 0}, {b, 0}};
+        const struct
+        {
+            const char* name;
+            std::string bytes;
+        } cases[] = {
+            {"a build and a sale of one unit", block({build, sale_of_b}, b_as_a)},
+            {"two sales of one unit", block({sale_of_b, sale_of_b}, ids)},
+            {"a sequence of a build and a sale of one unit", block({sequence({build, sale_of_b})}, b_as_a)},
+            {"a sale beside a sequence holding its unit", block({sequence({build}), sale_of_b}, b_as_a)},
+            {"two sequences holding one unit", block({sequence({sale_of_b}), sequence({sale_of_b})}, ids)},
+        };
+        // Written as a running sequence: after the block's count and the sequence's kind, its started flag.
+        std::string good = block({sequence({build}), sale_of_b}, ids);
+        good[8] = 1;
+        const tUnitsPtrVector units{a, b};
+        const Int a_lock = a->m_lock;
+        const Int b_lock = b->m_lock;
+        build->destroy();
+        sale_of_b->destroy();
+        for (const auto& k : cases)
+        {
+            SCOPED_TRACE(k.name);
+            std::string bytes = k.bytes;
+            Ogre::MemoryDataStream checked("test.sav", &bytes[0], bytes.size(), false, true);
+            EXPECT_FALSE(GameController::check(checked, 2)) << "refused before the level is built";
+            m_lines.clear();
+            Ogre::MemoryDataStream stream("test.sav", &bytes[0], bytes.size(), false, true);
+            EXPECT_FALSE(controller().load(stream, units));
+            EXPECT_TRUE(controller().startedActions().empty());
+            EXPECT_FALSE(linesWith("is held by another action too").empty());
+        }
+
+        // A sequence read back keeps the lock of the build it holds, which finishes as a build does.
+        a->m_lock = a_lock;
+        b->m_lock = b_lock;
+        std::string bytes = good;
+        Ogre::MemoryDataStream stream("test.sav", &bytes[0], bytes.size(), false, true);
+        ASSERT_TRUE(controller().load(stream, units));
+        EXPECT_EQ(BuildActionItemType, a->m_lock) << "the sequence's child still holds its unit";
+        EXPECT_EQ(SellUnitActionType, b->m_lock);
+        for (int frame = 0; frame < 60 && a->isLocked(); ++frame)
+            play(0.1f);
+        EXPECT_FALSE(a->isLocked()) << "the build has finished";
+        EXPECT_EQ(US_IDLE, a->getState());
     }
 
     TEST_F(ActionsSaveTest, TheSaveFuzzSeedsAreWholeSavesTheCheckAccepts)

@@ -40,6 +40,8 @@ namespace vrx::test
             <U Name="Tower" Category="house" Rent="true" Size="1 1"><Upgrades>
                 <L UpgradeTime="2" ProduceTime="3" RentValue="12345"/></Upgrades></U>
             <U Name="Folly" Category="house" Rent="true" Size="1 1"><Upgrades><L UpgradeTime="0"/></Upgrades></U>
+            <U Name="Manor" Category="house" Rent="true" Size="1 1"><Upgrades>
+                <L ProduceTime="1" RentValue="35"/><L RentValue="35"/></Upgrades></U>
             <U Name="Lot" Category="cell" Size="1 1"><Upgrades><L/></Upgrades></U>
             </Units>)";
 
@@ -340,6 +342,33 @@ namespace vrx::test
         play(1.0f);
         EXPECT_EQ(1035, money());
         EXPECT_EQ(STATUS_NONE, home->getStatusIcon());
+    }
+
+    TEST_F(ActionsTradeTest, ALevelWithoutACyclePaysNothingAndIsLoggedOnce)
+    {
+        m_config->m_auto_rent_time = 0.1f;
+        cUnitPtr manor = place("Manor");
+        controller().produceRent(manor);
+        auto rent = registered<RentActionItem>();
+        ASSERT_TRUE(rent);
+        // Upgraded during its cycle, the rent pays that cycle and then waits for a level with one.
+        play(0.5f);
+        manor->setUpgradeLevel(1, US_IDLE, true);
+        playFor(3.0f, 0.05f);
+        EXPECT_EQ(1035, money()) << "one cycle paid, not one every collection";
+        EXPECT_TRUE(rent->isStarted());
+        EXPECT_EQ(1u, linesWith("has no ProduceTime above 0").size());
+
+        // A building already there when its rent would start gets none.
+        cUnitPtr upgraded = place("Manor", true, Vector2(4, 0));
+        upgraded->setUpgradeLevel(1, US_IDLE, true);
+        controller().produceRent(upgraded);
+        EXPECT_EQ(1u, controller().startedActions().size());
+
+        // Back at a level with a cycle, the waiting rent runs again.
+        manor->setUpgradeLevel(0, US_IDLE, true);
+        playFor(1.5f, 0.05f);
+        EXPECT_EQ(1070, money());
     }
 
     TEST_F(ActionsTradeTest, RentOfNothingShowsNoMoneyAndEndsWithItsBuilding)

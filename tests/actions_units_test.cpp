@@ -465,6 +465,23 @@ namespace vrx::test
         EXPECT_EQ(m_game->cellCenterPoint(Vector2(1, 2)) + Vector2(0, -10), tiles[14]->getPosition());
     }
 
+    TEST_F(UnitActionsTest, ACancelledDemolitionLeavesADamagedUnitDamagedAndDimmed)
+    {
+        cUnitPtr unit = build("Block", Vector2(4, 4));
+        unit->setDamaged(true);
+        controller().destroyUnit(unit);
+        ActionItemPtr action = only();
+        ASSERT_TRUE(action);
+        for (int f = 0; f < 10; ++f)
+            play(0.1f);
+        clickCancel(action);
+        EXPECT_TRUE(unit->isDamaged());
+        EXPECT_EQ(STATUS_DAMAGED, unit->getStatusIcon());
+        EXPECT_TRUE(unit->getDimmedFlag());
+        EXPECT_EQ(US_IDLE, unit->getState());
+        EXPECT_FALSE(unit->isLocked());
+    }
+
     TEST_F(UnitActionsTest, CancelledRepairKeepsTheDamageAndDimsTheUnitAgain)
     {
         for (Float cancel_at : {1.0f, 6.0f})

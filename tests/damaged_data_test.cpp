@@ -113,14 +113,11 @@ namespace vrx::test
         if (!cProfile::getSingletonPtr())
             new cProfile(UTFString("Tester"));
         auto played = [] { return cGame::getSingletonPtr() && cGame::getSingleton().m_game_state >= READY; };
+        // The player goes through the logos, the menu's Start, the loading screen and the opening
+        // comics as a player does.
         for (int i = 0; i < 900 && !played(); ++i)
         {
-            if (cPreload* logos = cPreload::getSingletonPtr())
-                cPreload::onAnyKey(logos, OIS::KeyEvent(nullptr, OIS::KC_SPACE, ' '));
-            startWhenOffered();
-            continueWhenLoaded();
-            if (cComics::getSingletonPtr() && cComics::getSingleton().isVisible())
-                cComics::onSkipButton(cComics::getSingleton().getSkipButton());
+            pressWhatIsOffered();
             ASSERT_TRUE(app.frames(1)) << app.readLog();
         }
         cView* screen = game.getCurrentScreen();

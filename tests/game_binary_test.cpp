@@ -1,9 +1,10 @@
 // The game program itself on a private display: it starts, opens its window with the game's
 // class, a second start while it runs exits at once, and the signals of a logout, kill or Ctrl+C
-// end it through its shutdown, which saves the settings. A new player, driven by xdotool alone,
-// skips the logos, types a name, meets the main menu and starts level 1 from it; once the player has
-// played, Start opens the map, whose Back leads to the menu again, and the menu's Exit and Yes end
-// the program.
+// end it through its shutdown, which saves the settings and keeps a level in play for the next
+// start; whatever lies at the save's path, a start reaches level 1. A new player, driven by
+// xdotool alone, skips the logos, types a name, meets the main menu and starts level 1 from it;
+// once the player has played, Start opens the map, whose Back leads to the menu again, and the
+// menu's Exit and Yes end the program.
 #include "TestApplication.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
+#include <functional>
+#include <regex>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <fstream>
 #include <sys/wait.h>
 #include <thread>
@@ -78,6 +85,52 @@ namespace vrx
             XCloseDisplay(display);
         }
 
+        // Sends the signal and waits for the game to end; its exit code, or -1 when it had to be killed.
+        int stopGame(pid_t pid, int signal)
+        {
+            kill(pid, signal);
+            const int code = waitForExit(pid, std::chrono::seconds(30));
+            if (code == -1)
+            {
+                kill(pid, SIGKILL);
+                waitForExit(pid, std::chrono::seconds(5));
+            }
+            return code;
+        }
+
+        // What the last log line holding marker says after it, up to the line's end.
+        std::string lastAfter(const std::string& log, const std::string& marker)
+        {
+            const size_t at = log.rfind(marker);
+            if (at == std::string::npos)
+                return std::string();
+            const size_t from = at + marker.size();
+            return log.substr(from, log.find('\n', from) - from);
+        }
+
+        int secondsOfPlay(const std::string& kept)
+        {
+            std::smatch match;
+            return std::regex_search(kept, match, std::regex("at (\\d+) s of play")) ? std::stoi(match[1]) : -1;
+        }
+
+        // The one save in the profiles' folder, or empty.
+        std::string saveIn(const std::string& profiles)
+        {
+            std::string found;
+            if (DIR* dir = opendir(profiles.c_str()))
+            {
+                while (dirent* entry = readdir(dir))
+                {
+                    const std::string name = entry->d_name;
+                    if (name.size() > 5 && name.compare(name.size() - 5, 5, ".save") == 0)
+                        found = profiles + name;
+                }
+                closedir(dir);
+            }
+            return found;
+        }
+
         std::string run(const std::string& command)
         {
             std::string out;
@@ -89,6 +142,82 @@ namespace vrx
                 pclose(pipe);
             }
             return out;
+        }
+
+        void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+        // One key while each logo is up: the log tells when each one's picture has loaded.
+        void skipLogos(const std::string& log, const std::string& window)
+        {
+            for (const char* logo : {"Logo.png", "Logo/Logo2.png", "Logo/Logo3.png"})
+            {
+                const std::string line = std::string("Texture '") + logo + "'";
+                for (int i = 0; i < 100 && test::readFile(log).find(line) == std::string::npos; ++i)
+                    pause(100);
+                EXPECT_NE(std::string::npos, test::readFile(log).find(line)) << logo;
+                pause(300);
+                run("xdotool key --window " + window + " space");
+            }
+        }
+
+        const char* kPlayed = "Levels/n1.xml: the level is played";
+        const char* kSaved = "Levels/n1.xml: saved ";
+        const char* kContinued = "Levels/n1.xml: continued from its save ";
+
+        // The game's window, or empty.
+        std::string gameWindow()
+        {
+            const std::string window = run("xdotool search --classname 'Sorvane_Sorvane/TessalyBloom' | head -1");
+            return window.substr(0, window.find('\n'));
+        }
+
+        // A start that goes past the logos with a key each; a new player's name is typed then.
+        pid_t startPastTheLogos(const std::string& log, const char* new_player = nullptr)
+        {
+            const pid_t game = startGame();
+            if (!waitForLogLine(log, "-*- Initialize main loop -*-", std::chrono::seconds(60)))
+                return game;
+            const std::string id = gameWindow();
+            if (id.empty())
+                return game;
+            skipLogos(log, id);
+            if (new_player)
+            {
+                pause(1500);
+                run("xdotool type --delay 60 --window " + id + " " + new_player);
+                pause(500);
+                run("xdotool key --window " + id + " Return");
+            }
+            return game;
+        }
+
+        // Where the map takes the click that starts a level: Yes to its offer to continue the level
+        // saved in play, or level 1's button.
+        const char* kContinueOnMap = "400 465";
+        const char* kLevelOneOnMap = "251 298";
+
+        // Clicks through what comes before play as a player does: the main menu's Start and, for a
+        // player who has played, the map's click, until the loading screen shows; then its Continue
+        // once it is offered and the skip of the opening comics, until the log tells the level is
+        // played.
+        bool clickUntilPlayed(const std::string& log, std::chrono::seconds limit, const char* on_map)
+        {
+            const auto until = std::chrono::steady_clock::now() + limit;
+            for (int n = 0; std::chrono::steady_clock::now() < until; ++n)
+            {
+                const std::string text = test::readFile(log);
+                if (text.find(kPlayed) != std::string::npos)
+                    return true;
+                const bool loading = text.find("Texture 'UI/Preloader/") != std::string::npos;
+                const char* before[] = {"512 310", on_map};
+                const char* after[] = {"512 610", "140 737"};
+                const std::string id = gameWindow();
+                if (!id.empty())
+                    run("xdotool mousemove --window " + id + " " + (loading ? after[n % 2] : before[n % 2]) +
+                        " click 1 2>/dev/null");
+                pause(250);
+            }
+            return false;
         }
     }
 
@@ -141,19 +270,6 @@ namespace vrx
             return run("xdotool " + arguments.substr(0, arguments.find(' ')) + " --window " + window +
                        arguments.substr(arguments.find(' ')) + " 2>&1");
         };
-        auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
-        // One key while each logo is up: the log tells when each one's picture has loaded.
-        auto skipLogos = [&](const std::string& window, size_t from) {
-            for (const char* logo : {"Logo.png", "Logo/Logo2.png", "Logo/Logo3.png"})
-            {
-                const std::string line = std::string("Texture '") + logo + "'";
-                for (int i = 0; i < 100 && test::readFile(log).find(line, from) == std::string::npos; ++i)
-                    pause(100);
-                EXPECT_NE(std::string::npos, test::readFile(log).find(line, from)) << logo;
-                pause(300);
-                xdotool(window, "key space");
-            }
-        };
         auto endWithExit = [&](pid_t game, const std::string& window) {
             // The menu's Exit, then Yes on the question.
             xdotool(window, "mousemove 512 620");
@@ -178,7 +294,7 @@ namespace vrx
         std::string window = run("xdotool search --classname 'Sorvane_Sorvane/TessalyBloom'");
         window = window.substr(0, window.find('\n'));
         ASSERT_FALSE(window.empty());
-        skipLogos(window, 0);
+        skipLogos(log, window);
         pause(1500);
         xdotool(window, "type --delay 60 Ada");
         pause(500);
@@ -216,7 +332,7 @@ namespace vrx
         ASSERT_TRUE(waitForLogLine(log, "-*- Initialize main loop -*-", std::chrono::seconds(60)));
         window = run("xdotool search --classname 'Sorvane_Sorvane/TessalyBloom'");
         window = window.substr(0, window.find('\n'));
-        skipLogos(window, 0);
+        skipLogos(log, window);
         pause(2000);
         xdotool(window, "mousemove 512 310");
         pause(500);
@@ -262,6 +378,97 @@ namespace vrx
                                                     "-*- Shutdown main loop -*-", "-*- Shutdown engine -*-"}))
                 << log;
             EXPECT_NE(std::string::npos, test::readFile(shared + "common/settings.xml").find("</main>"));
+        }
+    }
+
+    TEST(GameBinary, ALevelInPlayEndedByASignalIsContinuedNextStart)
+    {
+        test::XvfbDisplay display;
+        ASSERT_TRUE(display.isRunning());
+        test::TemporaryUserFolder folder;
+        const std::string shared = folder.path() + "/Sorvane/TessalyBloom/";
+        const std::string log = shared + "vrx.log";
+        std::string kept;
+        for (int signal : {SIGTERM, SIGHUP, SIGINT, 0})
+        {
+            SCOPED_TRACE(signal);
+            std::remove(log.c_str());
+            const pid_t game = startPastTheLogos(log, kept.empty() ? "Ada" : nullptr);
+            ASSERT_TRUE(clickUntilPlayed(log, std::chrono::seconds(60), kContinueOnMap)) << test::readFile(log);
+            if (!kept.empty())
+            {
+                EXPECT_EQ(kept, lastAfter(test::readFile(log), kContinued))
+                    << "the level comes back with the money, clock and units it was saved with";
+            }
+            if (signal == 0)
+            {
+                stopGame(game, SIGTERM);
+                break;
+            }
+            // Some play, so that the clock runs on from where the last start left it.
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            EXPECT_EQ(0, stopGame(game, signal));
+            const std::string text = test::readFile(log);
+            EXPECT_TRUE(test::containsInOrder(text, {"Signal " + std::to_string(signal) + " received: the game ends",
+                                                     kSaved, "-*- Shutdown engine -*-"}))
+                << text;
+            const std::string now = lastAfter(text, kSaved);
+            ASSERT_FALSE(now.empty()) << text;
+            EXPECT_GT(secondsOfPlay(now), kept.empty() ? 0 : secondsOfPlay(kept)) << now << " after " << kept;
+            kept = now;
+        }
+    }
+
+    TEST(GameBinary, APipeSocketOrFolderAtTheSavesPathIsLeftAloneAndLevelOneStarts)
+    {
+        test::XvfbDisplay display;
+        ASSERT_TRUE(display.isRunning());
+        test::TemporaryUserFolder folder;
+        const std::string shared = folder.path() + "/Sorvane/TessalyBloom/";
+        const std::string log = shared + "vrx.log";
+        pid_t game = startPastTheLogos(log, "Ada");
+        ASSERT_TRUE(clickUntilPlayed(log, std::chrono::seconds(60), kLevelOneOnMap)) << test::readFile(log);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        stopGame(game, SIGTERM);
+        const std::string save = saveIn(shared + "Profiles/");
+        ASSERT_FALSE(save.empty()) << "a level in play is saved at the end";
+
+        const struct
+        {
+            const char* kind;
+            mode_t type;
+            std::function<bool()> make;
+        } kinds[] = {
+            {"pipe", S_IFIFO, [&] { return mkfifo(save.c_str(), 0600) == 0; }},
+            {"socket", S_IFSOCK,
+             [&] {
+                 sockaddr_un address{};
+                 address.sun_family = AF_UNIX;
+                 if (save.size() >= sizeof(address.sun_path))
+                     return false;
+                 std::snprintf(address.sun_path, sizeof(address.sun_path), "%s", save.c_str());
+                 const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+                 const bool bound = bind(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+                 close(s);
+                 return bound;
+             }},
+            {"folder", S_IFDIR, [&] { return mkdir(save.c_str(), 0700) == 0; }},
+        };
+        for (const auto& k : kinds)
+        {
+            SCOPED_TRACE(k.kind);
+            run("rm -rf '" + save + "'");
+            ASSERT_TRUE(k.make());
+            std::remove(log.c_str());
+            game = startPastTheLogos(log);
+            EXPECT_TRUE(clickUntilPlayed(log, std::chrono::seconds(60), kLevelOneOnMap)) << test::readFile(log);
+            const std::string text = test::readFile(log);
+            EXPECT_EQ(std::string::npos, text.find(kContinued)) << "the level starts afresh";
+            EXPECT_NE(std::string::npos, text.find(save + "' is not a regular file")) << text;
+            struct stat info{};
+            EXPECT_EQ(0, lstat(save.c_str(), &info));
+            EXPECT_EQ(k.type, info.st_mode & S_IFMT) << "what lies there is left alone";
+            EXPECT_NE(-1, stopGame(game, SIGKILL));
         }
     }
 }

@@ -243,8 +243,7 @@ namespace vrx::test
             newPlayerWhoSawTheComics();
             for (int i = 0; i < 600 && !(cGame::getSingletonPtr() && cGame::getSingleton().m_game_state >= READY); ++i)
             {
-                startWhenOffered();
-                continueWhenLoaded();
+                pressWhatIsOffered();
                 ASSERT_TRUE(app.frames(1));
             }
             ASSERT_NE(nullptr, cGame::getSingletonPtr());

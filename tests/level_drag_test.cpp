@@ -3,6 +3,7 @@
 // starts the clock, an unfit one keeps the drag unless it is over the house panel, the right button
 // cancels, and eco buildings preview their effect on the houses in reach.
 #include "LevelFixture.h"
+#include "GameConfig.h"
 #include "GameConstants.h"
 #include "UI/IconTextExt.h"
 #include "Units/UnitType.h"
@@ -206,6 +207,18 @@ namespace vrx::test
         EXPECT_EQ(1, m_panel.count("house panel 1"));
         runFrames(60);
         EXPECT_GT(m_game->m_level_time, 0.9f);
+    }
+
+    TEST_F(LevelDragTest, TheGhostIsDrawnAboveThePointerByTheDragOffsetAndLandsOnTheCellItCovers)
+    {
+        // The shipped offset: twenty pixels, two cells, up.
+        cGameConfig::getSingleton().m_units_drag_offset = Vector2(0, -20);
+        m_game->startDragHouse(type("Hut"));
+        EXPECT_EQ(Vector2(0, -20), m_game->m_drag_unit->getOffset());
+        overCell(5, 3);
+        release(OIS::MB_Left);
+        ASSERT_EQ(3u, unitsOf("Hut"));
+        EXPECT_EQ(Vector2(5, 5), m_game->m_units.back()->getCellPos());
     }
 
     TEST_F(LevelDragTest, AnUnfitDropKeepsTheDragExceptOverTheHousePanel)

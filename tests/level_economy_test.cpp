@@ -47,6 +47,7 @@ namespace vrx::test
                 <Upgrades><L RentValue="10" RentBonus="0.15" PplMax="4" PplSideEffect="2"/></Upgrades></U>
             <U Name="Kiosk" Category="commercial" Rent="true" Size="1 1">
                 <Upgrades><L RentValue="7" PplMax="5"/></Upgrades></U>
+            <U Name="Tannery" Category="waste" Size="1 1"><Upgrades><L EcoSideEffect="-1.5"/></Upgrades></U>
             </Units>)";
 
         const char* kSounds = R"(<GameSounds><Sounds>
@@ -136,6 +137,9 @@ namespace vrx::test
             {"a Blackout below 0 is served first", 2, {{"Small"}, {"Below"}}, {false, true}, true, -2},
             {"a huge Blackout is served last without spinning", 2, {{"Huge"}, {"Small"}}, {false, true}, true, -2},
             {"a plant supplies", 0, {{"Plant"}, {"Big"}, {"Late"}}, {true, true, true}, false, 0},
+            {"another owner's booster multiplies nothing", 9, {{"Booster", false}, {"Small"}}, {true, true}, false, 7},
+            {"a booster being upgraded multiplies", 9, {{"Booster", true, false, US_UPGRADE}, {"Small"}}, {true, true},
+             false, 11},
         };
         for (const auto& c : cases)
         {
@@ -320,38 +324,29 @@ namespace vrx::test
 
     TEST_F(LevelEconomyTest, RentOfHousesAndOthersWithEachBonusMadeWhole)
     {
+        // Worked out by hand: a hut pays 40, a shop 10 with a bonus of 0.15 of all rent, a kiosk 7
+        // made a price (5); a tannery takes 1.5 of a neighbouring house's rent away.
         const struct
         {
             const char* name;
             std::vector<sUnitRow> units;
+            Int houses, others, common;
         } cases[] = {
-            {"houses and shops", {{"Hut"}, {"Hut"}, {"Shop"}, {"Kiosk"}}},
-            {"two bonus shops each make their share whole", {{"Hut"}, {"Shop"}, {"Shop"}}},
-            {"units out of normal state pay nothing", {{"Hut", false}, {"Shop", true, true}, {"Kiosk"}}},
-            {"nothing", {}},
+            {"houses and shops: 95 and a bonus of 14.25", {{"Hut"}, {"Hut"}, {"Shop"}, {"Kiosk"}}, 80, 15, 109},
+            {"two bonus shops each make their 5.25 whole", {{"Shop"}, {"Shop"}, {"Kiosk"}, {"Kiosk"}, {"Kiosk"}}, 0, 35,
+             45},
+            {"units out of normal state pay nothing", {{"Hut", false}, {"Shop", true, true}, {"Kiosk"}}, 0, 5, 5},
+            {"a house whose rent falls below 0 adds 0", {{"Hut"}, {"Tannery"}, {"Shop"}}, 0, 10, 12},
+            {"nothing", {}, 0, 0, 0},
         };
         for (const auto& c : cases)
         {
-            const std::vector<cUnitPtr> units = build(c.units);
+            build(c.units);
             m_game->onActionFinished();
-            Int houses = 0, others = 0;
-            std::vector<Float> bonuses;
-            for (const cUnitPtr& unit : units)
-            {
-                if (!unit->isNormalState())
-                    continue;
-                const Int rent = std::max(0, unit->rentValue(true));
-                (unit->isCategoryOf("house") ? houses : others) += rent;
-                if (!unit->isCategoryOf("house") && unit->rentBonus() > 0.0f)
-                    bonuses.push_back(unit->rentBonus());
-            }
-            Int expected = houses + others;
-            for (Float bonus : bonuses)
-                expected += toWholeNumber(bonus * static_cast<Float>(houses + others));
-            EXPECT_EQ(houses, m_game->m_houses_rent) << c.name;
-            EXPECT_EQ(others, m_game->m_other_rent) << c.name;
-            EXPECT_EQ(expected, m_game->m_common_rent) << c.name;
-            EXPECT_EQ(houses + others, m_game->updateCommonRent()) << c.name;
+            EXPECT_EQ(c.houses, m_game->m_houses_rent) << c.name;
+            EXPECT_EQ(c.others, m_game->m_other_rent) << c.name;
+            EXPECT_EQ(c.common, m_game->m_common_rent) << c.name;
+            EXPECT_EQ(c.houses + c.others, m_game->updateCommonRent()) << c.name;
         }
     }
 }

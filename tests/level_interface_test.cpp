@@ -154,6 +154,51 @@ namespace vrx::test
         EXPECT_FALSE(ui().isPointOnHousePanel(tab));
     }
 
+    TEST_F(LevelInterfaceTest, AModeSwitchClosesABuildMenuStillSlidingShutButNothingOnceTheLevelIsOver)
+    {
+        writeGameFile("UI/HousePanel.xml", R"(<HousePanel Enable="true" Visible="true" tabs_move_time="0.25">
+            <MainBtn Enable="true" Visible="true" Size="40 40" Position="20 500"/>
+            <CategoryBtns><T Enable="true" Size="30 20" Position="80 450"/></CategoryBtns>
+            <NewCategoryIcons><B/></NewCategoryIcons><Tabs><T/></Tabs></HousePanel>)");
+        ASSERT_TRUE(startLevel());
+        cHousePanel* houses = ui().housePanel();
+        ASSERT_TRUE(houses);
+        cWindowModeWatcher watcher;
+        const struct
+        {
+            const char* menu;
+            Int game_state;
+            Bool sliding_shut;
+            Bool closes;
+        } cases[] = {
+            {"out", READY, false, true},
+            {"sliding shut", READY, true, true},
+            {"out under the results", RESULTS, false, false},
+            {"out once the level is finished", FINISHED, false, false},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.menu);
+            m_game->m_game_state = READY;
+            ui().openHousePanel(true);
+            runFrames(30);
+            if (c.sliding_shut)
+            {
+                ui().openHousePanel(false);
+                runFrames(2);
+            }
+            ASSERT_TRUE(houses->isOut());
+            m_game->m_game_state = c.game_state;
+            m_screens.calls.clear();
+            watcher.onFullScreenChanged(true);
+            EXPECT_EQ(c.closes ? 1 : 0, m_screens.count("tooltips hide")) << "the menu's closing hides the tips";
+            m_game->m_game_state = READY;
+            ui().openHousePanel(false);
+            runFrames(30);
+            ASSERT_FALSE(houses->isOut());
+        }
+    }
+
     TEST_F(LevelInterfaceTest, TheRentIsShownRoundedToFivesWithAPlusAndCappedOnlyWhenTheCapIsGiven)
     {
         const struct

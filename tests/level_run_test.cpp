@@ -155,6 +155,22 @@ namespace vrx::test
         EXPECT_EQ(2, m_screens.count("award shown"));
     }
 
+    TEST_F(LevelRunTest, TheLevelJustWonInGoldCountsForTheAllGoldAward)
+    {
+        load("");
+        // Every level before this last one won in gold already.
+        const Int level = m_game->m_level_num;
+        m_game->m_level_info.m_last_level = level;
+        for (Int i = 1; i < level; ++i)
+            cProfile::setIntProperty(cGame::uniqueLvlId(0, i), LEVEL_GOLD);
+        ASSERT_TRUE(startLevel());
+        m_game->runLevel();
+        frame(1.0f / 60.0f);
+        EXPECT_EQ(LEVEL_GOLD, profileInt(cGame::uniqueLvlId(0, level)));
+        EXPECT_NE(m_screens.given_awards.end(),
+                  std::find(m_screens.given_awards.begin(), m_screens.given_awards.end(), AWARD_ALL_GOLD));
+    }
+
     TEST_F(LevelRunTest, ResultsByTimeWithInclusiveLimits)
     {
         load("");
@@ -307,6 +323,29 @@ namespace vrx::test
             goals.updateOneParamGoal(params[i].value, params[i].type);
             EXPECT_EQ(params[i].current, goals.m_goals[index[i]].m_current) << i;
         }
+    }
+
+    TEST_F(LevelRunTest, AGoalNamingACategoryAndATypeTakesReportsByTheCategoryAndRecountsByTheType)
+    {
+        load(R"(<G type="1" category="house" unit_type="Garden" number="5"/>
+                <G type="12" category="house" unit_type="Garden" number="5"/>)");
+        ASSERT_TRUE(startLevel());
+        cGameGoals& goals = m_game->m_goals;
+        const struct
+        {
+            const char* type;
+            Int built;
+        } reports[] = {{"Hut", 1}, {"Garden", 1}, {"Hut", 2}};
+        for (const auto& r : reports)
+        {
+            goals.update(GOAL_BUILD, m_game->buildUnit(r.type, Vector2(3, 0), Vector2::ZERO), 1);
+            EXPECT_EQ(r.built, goals.m_goals[0].m_current) << r.type;
+        }
+        // The player's two huts and one garden: the garden is counted.
+        unit("theirs")->setPlayer(true);
+        goals.update(GOAL_UNIT_COUNT, cUnitPtr(), 0);
+        goals.isAllGoalsDone();
+        EXPECT_EQ(1, goals.m_goals[1].m_current);
     }
 
     TEST_F(LevelRunTest, RecountedGoalsCountAtTheirNextTest)

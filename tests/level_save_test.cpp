@@ -7,6 +7,8 @@
 #include "Controllers/ActionItem.h"
 #include "LevelSave.h"
 #include "SaveRecord.h"
+#include "UI/SpecialProgress.h"
+#include "UI/UIButton.h"
 #include "Units/UnitType.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +56,8 @@ namespace vrx::test
             </Upgrades></U>
             <U Name="Heap" Category="waste" Size="2 2"><Upgrades><L UpgradeTime="4" EcoParam="-4">
                 <ResUp><R Name="Money" Count="100"/><R Name="Men" Count="4"/></ResUp></L></Upgrades></U>
+            <U Name="Mill" Category="special" Size="1 1"><Upgrades><L UpgradeTime="4"/><L UpgradeTime="4"/>
+                <L UpgradeTime="4"/></Upgrades></U>
             </Units>)";
 
         const Int kLevel = 3;
@@ -136,6 +140,7 @@ namespace vrx::test
             // The first unit record, and its fields after the id's bytes.
             size_t first_unit = 0;
             size_t first_unit_tail = 0;
+            size_t second_unit_tail = 0;
             size_t actions = 0;
         };
 
@@ -165,6 +170,8 @@ namespace vrx::test
                 const size_t id = static_cast<size_t>(intAt(bytes, unit + 12));
                 if (k == 0)
                     at.first_unit_tail = unit + 16 + id;
+                if (k == 1)
+                    at.second_unit_tail = unit + 16 + id;
                 unit += 71 + id + 8 * static_cast<size_t>(intAt(bytes, unit + 66 + id + 1));
             }
             at.actions = unit;
@@ -326,6 +333,90 @@ namespace vrx::test
         EXPECT_GT(m_game->m_level_time, time);
     }
 
+    TEST_F(LevelSaveTest, ASpecialBuildingComesBackWithTheUpgradeBarOfItsSavedLevel)
+    {
+        load(false);
+        ASSERT_TRUE(startLevel());
+        m_game->runLevel();
+        // The farm is upgraded to its last level as the player does it; the mills are placed at
+        // their levels.
+        controller().upgradeUnit(unit("farm"));
+        ASSERT_TRUE(runUntil([&] { return unit("farm")->upgradeLevel() == 1 && !unit("farm")->isLocked(); }, 600));
+        ASSERT_EQ(nullptr, unit("farm")->specProgress());
+        for (Int level : {0, 1, 2})
+        {
+            const Vector2 cell(static_cast<Float>(level), 5.0f);
+            cUnitPtr mill = m_game->buildUnit("Mill", cell, m_game->cellCenterPoint(cell));
+            mill->setCellPos(cell);
+            mill->setId("mill" + std::to_string(level));
+            mill->setPlayer(true);
+            mill->setUpgradeLevel(level, US_IDLE, false);
+        }
+        ASSERT_TRUE(m_game->save());
+
+        load(true);
+        ASSERT_TRUE(m_game->m_continued);
+        const struct
+        {
+            const char* id;
+            Bool bar;
+            Float position;
+        } cases[] = {
+            {"farm", false, 0.0f},
+            {"mill0", true, 0.0f},
+            {"mill1", true, 0.5f},
+            {"mill2", false, 0.0f},
+        };
+        for (const auto& k : cases)
+        {
+            SCOPED_TRACE(k.id);
+            cUnitPtr special = unit(k.id);
+            ASSERT_TRUE(special);
+            cSpecialProgress* bar = special->specProgress();
+            ASSERT_EQ(k.bar, bar != nullptr) << "a building at its last level has no bar";
+            if (!bar)
+                continue;
+            EXPECT_NEAR(k.position, bar->getAnimPosition(), 1e-5);
+            EXPECT_TRUE(bar->button()->isOwnVisible());
+        }
+        ASSERT_TRUE(startLevel());
+        ASSERT_TRUE(runUntil([&] { return m_game->m_game_state == PLAYING; }, 100));
+        cUIButton* button = unit("mill1")->specProgress()->button();
+        button->getOnClick()(button);
+        ASSERT_TRUE(runUntil([&] { return unit("mill1")->upgradeLevel() == 2; }, 600)) << "the bar's click upgrades";
+        EXPECT_EQ(nullptr, unit("mill1")->specProgress());
+    }
+
+    TEST_F(LevelSaveTest, UnitsHeldByOthersAreHeldAgainInAContinuedLevel)
+    {
+        load(false);
+        ASSERT_TRUE(startLevel());
+        // A farm inside the block, a heap inside the farm.
+        unit("block")->addInsideUnits(unit("farm"));
+        unit("farm")->addInsideUnits(unit("heap"));
+        ASSERT_TRUE(m_game->save());
+        load(true);
+        ASSERT_TRUE(m_game->m_continued);
+        EXPECT_EQ(unit("block"), unit("farm")->getHolder());
+        EXPECT_EQ(unit("farm"), unit("heap")->getHolder());
+        EXPECT_FALSE(unit("block")->getHolder());
+    }
+
+    TEST_F(LevelSaveTest, AContinuedLevelCountsItsComicsAsSeen)
+    {
+        std::string text = levelText();
+        text.replace(text.find("<Level "), 7, "<Level comics=\"2\" ");
+        m_info.m_continue = false;
+        loadLevel(kConfig, kTypes, text, kLevel);
+        EXPECT_EQ(0, m_game->m_comics_seen) << "a new level asks the profile";
+        ASSERT_TRUE(m_game->save());
+        cProfile::setIntProperty("comics2", 0);
+        m_info.m_continue = true;
+        loadLevel(kConfig, kTypes, text, kLevel);
+        ASSERT_TRUE(m_game->m_continued);
+        EXPECT_EQ(1, m_game->m_comics_seen);
+    }
+
     TEST_F(LevelSaveTest, DamagedSavesAreRefusedLoggedPutAsideAndTheLevelStartsFresh)
     {
         play();
@@ -377,6 +468,8 @@ namespace vrx::test
             {"unit player flag 3", withByte(good, at.first_unit_tail + 12, 3), "player flag"},
             {"holder past the units", patched(good, at.first_unit_tail + 32, static_cast<Int>(units)), "holder index"},
             {"unit inside itself", patched(good, at.first_unit_tail + 32, 0), "inside itself"},
+            {"two units inside each other", patched(patched(good, at.first_unit_tail + 32, 1), at.second_unit_tail + 32, 0),
+             "inside itself"},
             {"NaN cell", patched(good, at.first_unit + 4, nan), "cell x"},
             {"action count 2^31-1", patched(good, at.actions, 0x7fffffff), ""},
             {"action of no kind", patched(good, at.actions + 4, 77), "no action has kind 77"},

@@ -1,7 +1,7 @@
 // The loading screen on a controlled clock, windowless: the steps of registered loadables one a
 // frame in order and none during the fade-in, Continue only after the last step and starting only
 // the first loadable once, the dots, the hint of the level, a screen that stands still while
-// disabled, one with nothing to load, and a failing step that ends in the call-stack text.
+// disabled, one with nothing to load, a damaged layout, and a failing step that ends in the call-stack text.
 #include "DialogFixture.h"
 #include "EffectsFixture.h"
 #include "Loadable.h"
@@ -213,6 +213,48 @@ namespace vrx::test
         EXPECT_EQ(1u, linesWith("The loading screen has nothing to load").size()) << "said once";
     }
 
+    // The layout may come damaged from the per-user folder: the screen still loads, and without a
+    // Continue the player could click the level starts once loaded.
+    TEST_F(PreloaderTest, ADamagedLayoutStillLoadsAndStartsTheLevel)
+    {
+        const struct
+        {
+            const char* name;
+            std::string file;
+            bool starts_by_itself;
+        } cases[] = {
+            {"empty", "", true},
+            {"disabled", "<Preloader Enable='false' ShowTime='0.5' HideTime='0.5'><ReturnBtn Position='512 610' "
+                         "Size='200 58'><Text String='Loading' Localized='false'/></ReturnBtn></Preloader>",
+             false},
+            {"button without a size", "<Preloader Enable='true'><ReturnBtn Position='512 610'/></Preloader>", true},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            cXmlManager& files = cXmlManager::getSingleton();
+            if (const Ogre::ResourcePtr loaded = files.getResourceByName(cPreloader::LAYOUT_FILE, "GameData"))
+                files.remove(loaded);
+            writeGameFile(cPreloader::LAYOUT_FILE, c.file);
+            m_log.clear();
+            RecordingLoadable level("level", 2, m_log, m_frame);
+            cPreloader* preloader = new cPreloader(0);
+            preloader->addLoadable(&level);
+            start(preloader);
+            step(6);
+            ASSERT_LE(2u, m_log.size()) << "it loads";
+            EXPECT_EQ(c.starts_by_itself, m_log.back().find("level finish") != std::string::npos);
+            if (!c.starts_by_itself)
+            {
+                ASSERT_TRUE(preloader->m_button->isEnabled());
+                preloader->m_button->getOnClick()(preloader->m_button);
+                EXPECT_NE(std::string::npos, m_log.back().find("level finish"));
+            }
+            step(4);
+        }
+        EXPECT_EQ(2u, linesWith("the loading screen has no Continue to click; the level starts once loaded").size());
+    }
+
     // A damaged layout in the per-user folder: the screen still loads, and a button nobody can
     // click gives way to the level once all is loaded.
     TEST_F(PreloaderTest, ALayoutWithoutItsButtonStartsTheLevelOnceLoaded)
@@ -236,7 +278,7 @@ namespace vrx::test
             preloader->addLoadable(&level);
             step(10);
             EXPECT_EQ((std::vector<std::string>{"4: level step 1", "5: level step 2", "5: level finish"}), m_log);
-            EXPECT_FALSE(linesWith("no \"ReturnBtn\" to click").empty());
+            EXPECT_FALSE(linesWith("the loading screen has no Continue to click").empty());
             cScavenger::freeAll();
         }
     }

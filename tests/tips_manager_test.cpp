@@ -263,8 +263,14 @@ namespace vrx::test
         }
         m_manager->unitUnhovered();
 
-        // A shop whose bonus finds no income: "NoRent" and a rent of 0.
+        // A shop while the player has no money: "NoMoney" and a rent of 0 in its row.
         cUnitPtr shop = place("Shop");
+        m_manager->unitHovered(shop.get());
+        EXPECT_EQ((std::set<std::string>{"UnitName", "NoMoney"}), shownTexts(m_manager->problemUnitTip(), kUnitTags, 8));
+        EXPECT_EQ("0", m_manager->m_rent_param->getText().asUTF8());
+        m_manager->unitUnhovered();
+
+        // A shop whose bonus finds no income: "NoRent" and a rent of 0.
         m_game->m_resources.addItem(RESOURCE_MONEY, 500);
         m_game->m_common_rent = 0;
         m_manager->unitHovered(shop.get());

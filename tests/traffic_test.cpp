@@ -538,6 +538,47 @@ namespace vrx::test
         }
     }
 
+    // At a slow frame rate a car's arc may step past the cell it turns to: the turn's time still
+    // hands it on to that cell, no later than the frame after the time is up.
+    TEST_F(Traffic, OnATurnACarTakesTheNextCellByTheTurnsTimeAtAnyFrameRate)
+    {
+        for (const Float dt : {0.01f, 0.2f, 0.4f})
+        {
+            SCOPED_TRACE(dt);
+            sLevel how;
+            Int turns = 0;
+            for (int attempt = 0; attempt < 12 && turns < 3; ++attempt)
+            {
+                build(kTee, how);
+                auto car = drive("Car", 4, 6);
+                ASSERT_TRUE(car);
+                cUnitPtr heading_for;
+                Float turn_time = 0.0f, elapsed = 0.0f;
+                for (int frame = 0; frame < 400 && car->vehicle(); ++frame)
+                {
+                    if (!heading_for && car->turnTime() > 0.0f && car->nextCell())
+                    {
+                        heading_for = car->nextCell();
+                        turn_time = car->turnTime();
+                        elapsed = 0.0f;
+                    }
+                    step(dt);
+                    elapsed += dt;
+                    if (heading_for && car->currentCell() != heading_for && elapsed > turn_time + dt + 1e-4f)
+                        break;
+                    if (heading_for && car->currentCell() == heading_for)
+                        break;
+                }
+                if (!heading_for)
+                    continue;
+                ++turns;
+                EXPECT_EQ(heading_for, car->currentCell());
+                EXPECT_LE(elapsed, turn_time + dt + 1e-4f);
+            }
+            EXPECT_GT(turns, 0) << "some cars turn off the T";
+        }
+    }
+
     TEST_F(Traffic, WhereTheRoadLeadsNowhereTheCarLeavesAndTheLogSaysWhereOnce)
     {
         const struct

@@ -431,6 +431,28 @@ namespace vrx::test
         }
     }
 
+    // Level 4's repair tip points at a repair the player can start: not at an inactive button.
+    TEST_F(TutorialPanelsTest, TheRepairTipWaitsForARepairButtonThatIsActive)
+    {
+        load(4, tutorialXml(), "<U Type='Hut' Id='hut' Cell='0 0' IsPlayer='true'/>");
+        ASSERT_TRUE(startLevel());
+        if (tutorial().currentTip() >= 0)
+            tutorial().stopCurrentTip();
+        m_game->runLevel();
+        m_game->m_active = true;
+        const cUnitPtr hut = unit("hut");
+        ASSERT_TRUE(hut);
+        hut->setDamaged(true);
+        for (const char* name : {"Money", "Men"})
+            m_game->m_resources.addItem(name, -m_game->m_resources.getItemValue(name));
+        tools().start(hut.get());
+        frame(0.02f);
+        ASSERT_TRUE(tools().button(TA_REPAIR)->isOwnVisible());
+        ASSERT_FALSE(tools().button(TA_REPAIR)->isActive());
+        EXPECT_NE(15, tutorial().currentTip());
+        EXPECT_TRUE(tools().m_tip_pending) << "the tip waits for a later opening";
+    }
+
     // The in-level menu hides the tip; its Continue brings it back and lets the level go on, unless
     // the tip itself holds the level. A level that a tip holds has its menu button off: the menu
     // comes over it only when the level opens it itself (as on a lost focus).

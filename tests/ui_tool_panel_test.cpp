@@ -3,6 +3,8 @@
 // selection frame, the hit test, the clicks (none while the level is paused) and a layout with the
 // wrong number of buttons.
 #include "LevelFixture.h"
+#include "Controllers/RentActionItem.h"
+#include "UI/UnitProgress.h"
 #include "Tips/ChildTip.h"
 #include "Tips/Tip.h"
 #include "Tips/TooltipManager.h"
@@ -47,6 +49,7 @@ namespace vrx::test
                 <Upgrades><L><ResUp><Res Name="Money" Count="40"/><Res Name="Men" Count="2"/></ResUp></L></Upgrades></U>
             <U Name="Litter" Category="dynwaste" Size="1 1">
                 <Upgrades><L><ResUp><Res Name="Money" Count="10"/><Res Name="Men" Count="1"/></ResUp></L></Upgrades></U>
+            <U Name="Villa" Category="house" Rent="true" Size="1 1"><Upgrades><L ProduceTime="5" RentValue="30"/></Upgrades></U>
             </Units>)";
 
         // Cells ten pixels apart from (100, 100).
@@ -207,6 +210,9 @@ namespace vrx::test
             {"hut", false, true, false, 1, poor, -1, -1, {7}, {}},
             {"hut", false, true, false, 3, rich, -1, -1, {7, 9}, {7, 9}},
             {"hut", false, true, true, 3, rich, -1, -1, {7}, {7}},
+            // HDWD spares only a damaged unit the destroy button; the demolition needs builders.
+            {"hut", false, false, true, 2, rich, -1, -1, {1, 4, 9}, {1, 4, 9}},
+            {"hut", false, false, false, 2, poor, -1, -1, {1, 4, 9}, {}},
             // A next feature not yet open shows no button.
             {"rare", false, false, false, 1, rich, -1, -1, {1}, {1}},
             {"rare", false, false, false, 1, rich, 0, -1, {}, {}},
@@ -495,6 +501,40 @@ namespace vrx::test
         cGame::s_onMouseClick(m_game.get(), OIS::MouseEvent(nullptr, state), OIS::MB_Left);
         EXPECT_FALSE(panel()->isOwnVisible());
         EXPECT_FALSE(panel()->currentUnit());
+    }
+
+    TEST_F(ToolPanelTest, ABuildingsRentDisplayHidesWhileThePanelIsOpenOnIt)
+    {
+        m_game->m_game_state = PLAYING;
+        const Vector2 cell(6, 6);
+        cUnitPtr villa = m_game->buildUnit("Villa", cell, m_game->cellCenterPoint(cell));
+        villa->setCellPos(cell);
+        villa->setPlayer(true);
+        villa->setState(US_IDLE, true);
+        controller().produceRent(villa);
+        ASSERT_EQ(1u, controller().startedActions().size());
+        auto rent = std::dynamic_pointer_cast<RentActionItem>(controller().startedActions().begin()->second);
+        ASSERT_TRUE(rent);
+        const struct
+        {
+            const char* panel;
+            cUnitPtr on;
+            Bool shown;
+        } cases[] = {
+            {"closed", cUnitPtr(), true},
+            {"open on the building", villa, false},
+            {"open on another unit", unit("hut"), true},
+        };
+        for (const auto& k : cases)
+        {
+            SCOPED_TRACE(k.panel);
+            if (k.on)
+                panel()->start(k.on.get());
+            ASSERT_EQ(k.on, panel()->currentUnit());
+            villa->setHoveredFlag(true);
+            runFrames(2, 0.1f);
+            EXPECT_EQ(k.shown, rent->progress()->isOwnVisible());
+        }
     }
 
     TEST_F(ToolPanelTest, ClicksActOnTheUnitAndCloseThePanelButNotWhilePaused)

@@ -189,6 +189,31 @@ namespace vrx::test
         EXPECT_EQ(1u, linesWith("item \"Park\": EcoUps has 4 features, only the first 3 are kept").size());
     }
 
+    TEST_F(UnitTypesTest, SizesAndRowsPastTheLatticesLimitsAreLoggedAndBounded)
+    {
+        const struct
+        {
+            const char* attributes;
+            Vector2 size;
+            Int rows;
+            size_t logged;
+        } cases[] = {
+            {R"(Size="3 2" rows="2")", Vector2(3, 2), 2, 0},
+            {R"(Size="16 0" rows="16")", Vector2(16, 0), 16, 0},
+            {R"(Size="1e30 2" rows="1000")", Vector2(16, 2), 16, 2},
+            {R"(Size="-4 -1e30" rows="-3")", Vector2(0, 0), 0, 3},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.attributes);
+            m_lines.clear();
+            registry(std::string("<Unit Name=\"Block\" ") + c.attributes + "/>");
+            EXPECT_EQ(c.size, type("Block")->Size);
+            EXPECT_EQ(c.rows, type("Block")->rows);
+            EXPECT_EQ(c.logged, linesWith("item \"Block\": ").size());
+        }
+    }
+
     TEST_F(UnitTypesTest, RentOfAType)
     {
         registry(R"(<Unit Name="Home" Category="house"><Upgrades><L RentValue="40" BankBonus="9"/></Upgrades>

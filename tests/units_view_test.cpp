@@ -79,7 +79,7 @@ namespace vrx::test
                 <A idle="Low" build="Rising" damaged="Broken" enemy="Nowhere"/>
             </UpStatesMatrix>
             <ViewStates>
-                <S Name="Low" Size="40 40" SoundId="chime" Enable="true">
+                <S Name="Low" Size="40 40" SoundId="chime" Enable="true" PlayAnimation="true">
                     <E Size="8 8" eco_up="1" pos_offset="-10 0"/>
                     <E Size="8 8" eco_up="2" pos_offset="-5 0"/>
                     <E Size="8 8" power_up="1" pos_offset="5 0" shake="true"/>
@@ -318,12 +318,48 @@ namespace vrx::test
         cUnitPtr unit = make("Hut");
         unit->setState(US_IDLE, true);
         EXPECT_TRUE(m_sound_manager->played.empty());
-        unit->setState(US_BUILD, true);
-        m_game->m_game_state = PLAYING;
-        unit->setState(US_IDLE, true);
-        unit->setState(US_IDLE, true); // within the half second of silence
-        ASSERT_EQ(1u, m_sound_manager->played.size());
-        EXPECT_NE(String::npos, m_sound_manager->played[0].find("chime"));
+        // Running is being unpaused: the opening of a level whose clock has not started sounds too.
+        const struct
+        {
+            const char* name;
+            Int game_state;
+            Bool running;
+            Bool sounds;
+        } cases[] = {
+            {"a level being loaded", LOADING, false, false},
+            {"the opening of a level before its first action", READY, true, true},
+            {"a level in play", PLAYING, true, true},
+            {"a paused level", PLAYING, false, false},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            m_game->m_game_state = c.game_state;
+            m_game->m_active = c.running;
+            unit->setState(US_BUILD, true);
+            m_sound_manager->played.clear();
+            unit->setState(US_IDLE, true);
+            unit->setState(US_IDLE, true); // within the half second of silence
+            ASSERT_EQ(c.sounds ? 1u : 0u, m_sound_manager->played.size());
+            if (c.sounds)
+            {
+                EXPECT_NE(String::npos, m_sound_manager->played[0].find("chime"));
+            }
+            frame(1.0f);
+        }
+    }
+
+    TEST_F(UnitsViewTest, ADamagedUnitsAnimationsStandStillUntilItIsRepaired)
+    {
+        cUnitPtr hut = make("Hut");
+        hut->setState(US_IDLE, true);
+        ASSERT_TRUE(hut->currentState());
+        EXPECT_TRUE(hut->currentState()->isPlayAnimation());
+        hut->setDamaged(true);
+        ASSERT_TRUE(hut->currentState());
+        EXPECT_FALSE(hut->currentState()->isPlayAnimation());
+        hut->setDamaged(false);
+        EXPECT_TRUE(hut->currentState()->isPlayAnimation());
     }
 
     TEST_F(UnitsViewTest, BadLookFilesAreLoggedAndPlayGoesOn)
@@ -384,6 +420,9 @@ namespace vrx::test
         EXPECT_TRUE(m_sound_manager->played.empty());
         m_game->m_game_state = PLAYING;
         hut->m_lock = 1;
+        hut->clicked();
+        EXPECT_TRUE(m_sound_manager->played.empty()) << "a paused level is silent";
+        m_game->m_active = true;
         hut->clicked();
         ASSERT_EQ(1u, m_sound_manager->played.size());
         EXPECT_NE(String::npos, m_sound_manager->played[0].find("click"));
@@ -582,6 +621,37 @@ namespace vrx::test
         unit->startFlyRentEffect(Vector2(100, 0));
         frame(0.01f);
         EXPECT_FALSE(unit->isRentFlying());
+    }
+
+    // A unit still held when its level ends is freed later, through the deferred list, when the
+    // next level may have begun: its bubble, flying rent and feature bars went with their level, and
+    // freeing it takes nothing of the next one. A view freed while its own level runs takes its
+    // pieces with it.
+    TEST_F(UnitsViewTest, AViewFreedAfterItsLevelLeavesTheNextLevelWhole)
+    {
+        cUnitPtr unit = make("Hut");
+        unit->setState(US_IDLE, true);
+        unit->showDamagedIcon(true);
+        unit->startFlyRentEffect(Vector2(0, 80));
+        ASSERT_TRUE(unit->statusBubble() && unit->flyingRent() && unit->powerProgress());
+        frame(0.05f);
+
+        m_game.reset();
+        m_game.reset(bareLevel());
+        cUnitPtr next = make("Hut");
+        next->setState(US_IDLE, true);
+        next->showDamagedIcon(true);
+        next->startFlyRentEffect(Vector2(0, 80));
+        const size_t pieces = m_game->getChildren().size();
+        unit.reset();
+        cScavenger::freeAll();
+        EXPECT_EQ(pieces, m_game->getChildren().size());
+        EXPECT_TRUE(next->statusBubble()->isOwnVisible());
+        frame(0.05f);
+
+        next.reset();
+        cScavenger::freeAll();
+        EXPECT_LT(m_game->getChildren().size(), pieces);
     }
 
     TEST_F(UnitsViewTest, SpriteEffectsStandInFrontOfTheUnitAlsoWithoutAShownState)

@@ -9,12 +9,8 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" ./tools/startup_cost [seconds]
 #include "AppDelegate.h"
 #include "Game.h"
-#include "UI/MainMenu.h"
-#include "UI/Preload.h"
-#include "UI/Preloader.h"
-#include "UI/UIButton.h"
+#include "PlayerSteps.h"
 #include "ui/dialogs/uiNewProfile.h"
-#include "ui/views/uiTextAnimButton.h"
 #include "vrxApplication.h"
 #include "vrxEngine.h"
 #include "vrxFrameChanges.h"
@@ -161,21 +157,14 @@ namespace
         }
 
     private:
-        // The player's way to the screen: a key on each logo, the menu's Start, the loading
-        // screen's Continue.
+        // The player's way to the screen: a key on each logo, then, for level 1, the menu's Start,
+        // the loading screen's Continue and the skip of the opening comics.
         void pressOn()
         {
-            if (cPreload* logos = cPreload::getSingletonPtr())
-                if (!logos->isMenuCreated())
-                    cPreload::onAnyKey(logos, OIS::KeyEvent(nullptr, OIS::KC_SPACE, ' '));
             if (m_screen == SCREEN_NAME)
-                return;
-            cMainMenu* menu = cMainMenu::getSingletonPtr();
-            if (menu && menu->isVisible() && menu->startButton()->getOnClick())
-                menu->startButton()->getOnClick()(menu->startButton());
-            cPreloader* loading = dynamic_cast<cPreloader*>(getCurrentScreen());
-            if (loading && loading->m_button->isEnabled() && loading->m_button->getOnClick())
-                loading->m_button->getOnClick()(loading->m_button);
+                vrx::test::skipLogoWhenShown();
+            else
+                vrx::test::pressWhatIsOffered();
         }
 
         bool ready()

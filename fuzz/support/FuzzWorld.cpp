@@ -90,6 +90,22 @@ namespace vrx::fuzz
                                  "UI/Credits.xml"})
             write(dataPath(name), "");
         write(userPath("common/settings.xml"), "");
+        // A small level of lots, for the units of the unit types target.
+        std::string lots;
+        for (int x = 0; x < 9; ++x)
+            for (int y = 0; y < 9; ++y)
+                lots += "<C Type='LotCell' Pos='" + std::to_string(x) + " " + std::to_string(y) + "'/>";
+        write(dataPath("Game.xml"),
+              "<Game cell_offset_right='20 10' cell_offset_down='-20 10'><UnitProgress Size='40 6' "
+              "ProgressMaxValue='1' ProgressCurrentValue='0'><Text Localized='false'/></UnitProgress>"
+              "<LeftRepairTile Size='8 8'/><BottomRepairTile Size='8 8'/><RightRepairTile Size='8 8'/>"
+              "<TopRepairTile Size='8 8'/></Game>");
+        write(dataPath("Levels/n1.xml"), "<Level><Cells>" + lots + "</Cells></Level>");
+        // The texts that fly up from a building when it is paid for.
+        for (const char* name : {"FlyingIconText", "FlyRentText", "FlyEcoText", "FlyPplText", "FlyPowerText",
+                                 "FlyEcoRentText"})
+            write(dataPath(std::string("Effects/") + name + ".xml"),
+                  std::string("<") + name + " Localized='false' fly_up_time='1'/>");
 
         // Files are found as the game finds them: whatever their case, the per-user folder over the
         // data, and a folder's name finds the folder.

@@ -1,4 +1,6 @@
 #include "vrxFileManager.h"
+#include "vrxLog.h"
+#include "vrxPlatform.h"
 
 #include <OgreFileSystem.h>
 #include <OgreStringConverter.h>
@@ -49,6 +51,15 @@ namespace vrx
         };
     }
 
+    Bool isReadableOrAbsent(const String& path)
+    {
+        const String kind = notRegularFile(path);
+        if (kind.empty())
+            return true;
+        logMessage("Error: '" + path + "' is not a regular file but " + kind + ": it is left alone");
+        return false;
+    }
+
     void cFileManager::setDirs(const String& root, const String& work)
     {
         m_root_dir = root;
@@ -67,6 +78,9 @@ namespace vrx
 
     Ogre::DataStreamPtr cFileManager::openFile(const String& path)
     {
+        if (!isReadableOrAbsent(path))
+            OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND, "'" + path + "' is not a regular file",
+                        "cFileManager::openFile");
         String folder, name;
         splitPath(path, folder, name);
         cFolder archive(folder, true);
@@ -104,7 +118,7 @@ namespace vrx
     {
         String folder, name;
         splitPath(path, folder, name);
-        if (name.empty())
+        if (name.empty() || !isReadableOrAbsent(path))
             return false;
         cFolder archive(folder, true);
         return archive->exists(name);

@@ -10,6 +10,11 @@
 
 namespace vrx
 {
+    // False, logged with the path, when something other than a regular file lies at path (a pipe,
+    // a socket, a folder, a device): the game neither reads nor removes it. True otherwise, also
+    // when nothing is there.
+    Bool isReadableOrAbsent(const String& path);
+
     class iFileManager : public cSingleton<iFileManager>
     {
     public:
@@ -17,9 +22,11 @@ namespace vrx
         virtual const String& getRootDir() const = 0;
         // Every file (no folders) matching "*.*" below folder, as "folder/name".
         virtual StringVectorPtr findFiles(const String& folder, Bool recursive) = 0;
+        // Only a regular file is opened; anything else throws as a missing file does.
         virtual Ogre::DataStreamPtr openFile(const String& path) = 0;
         virtual Ogre::DataStreamPtr createFile(const String& path, Bool unused) = 0;
         virtual Bool removeFile(const String& path) = 0;
+        // A regular file is at path (something else there is logged and counts as nothing).
         virtual Bool fileExists(const String& path) = 0;
         virtual void reserved(const String&, Int) {}
         virtual void createDirectories(const String& path) = 0;

@@ -401,6 +401,20 @@ namespace vrx
         return PF_TIGHTENED;
     }
 
+    String notRegularFile(const String& path)
+    {
+        struct stat info;
+        if (path.empty() || stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode))
+            return String();
+        if (S_ISFIFO(info.st_mode))
+            return "a pipe";
+        if (S_ISSOCK(info.st_mode))
+            return "a socket";
+        if (S_ISDIR(info.st_mode))
+            return "a folder";
+        return "a device";
+    }
+
     String replaceFile(const String& path, const String& bytes)
     {
         const String temporary = path + ".tmp";

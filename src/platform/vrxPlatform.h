@@ -75,6 +75,11 @@ namespace vrx
     // error text) is returned; an empty text means success.
     String replaceFile(const String& path, const String& bytes);
 
+    // What lies at path when something is there that is not a regular file (links followed):
+    // "a pipe", "a socket", "a folder", "a device"; empty for a regular file or for nothing at all.
+    // The game reads only regular files: opening a pipe waits for a writer for ever.
+    String notRegularFile(const String& path);
+
     // Readies the log file at path for a new session: the last session's log is kept beside it
     // (previousLogPath, one generation), and a fresh file is made that no planted link can redirect.
     // Answers what the log should tell once it is open (a link removed, a log that could not be

@@ -1,8 +1,12 @@
 #include "vrxCaselessArchive.h"
+#include "vrxFileManager.h"
+#include "vrxPlatform.h"
 
 #include <OgreArchiveManager.h>
 #include <OgreFileSystem.h>
 #include <OgreZip.h>
+
+#include <algorithm>
 
 namespace vrx
 {
@@ -47,9 +51,30 @@ namespace vrx
         return found == m_spellings.end() ? filename : found->second;
     }
 
+    Bool cCaselessArchive::readable(const String& name) const
+    {
+        // A pack's entries are never pipes; only a folder's names lead to the file system. A folder
+        // found by a file's name reads as an empty file; a pipe, socket or device is never opened.
+        if (m_inner->getType() != "FileSystem")
+            return true;
+        const String path = getName() + "/" + name;
+        return notRegularFile(path) == "a folder" || isReadableOrAbsent(path);
+    }
+
+    StringVectorPtr cCaselessArchive::readableOnly(StringVectorPtr names) const
+    {
+        names->erase(std::remove_if(names->begin(), names->end(), [this](const String& name) { return !readable(name); }),
+                     names->end());
+        return names;
+    }
+
     Ogre::DataStreamPtr cCaselessArchive::open(const String& filename, bool readOnly) const
     {
-        return m_inner->open(spelling(filename), readOnly);
+        const String name = spelling(filename);
+        if (!readable(name))
+            OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND, "'" + name + "' is not a regular file",
+                        "cCaselessArchive::open");
+        return m_inner->open(name, readOnly);
     }
 
     Ogre::DataStreamPtr cCaselessArchive::create(const String& filename)
@@ -67,24 +92,33 @@ namespace vrx
         m_spellings.erase(lowered(name));
     }
 
-    StringVectorPtr cCaselessArchive::list(bool recursive, bool dirs) const { return m_inner->list(recursive, dirs); }
+    StringVectorPtr cCaselessArchive::list(bool recursive, bool dirs) const
+    {
+        StringVectorPtr names = m_inner->list(recursive, dirs);
+        return dirs ? names : readableOnly(names);
+    }
 
     Ogre::FileInfoListPtr cCaselessArchive::listFileInfo(bool recursive, bool dirs) const
     {
-        return ownInfos(m_inner->listFileInfo(recursive, dirs));
+        return ownInfos(m_inner->listFileInfo(recursive, dirs), dirs);
     }
 
     StringVectorPtr cCaselessArchive::find(const String& pattern, bool recursive, bool dirs) const
     {
-        return m_inner->find(pattern, recursive, dirs);
+        StringVectorPtr names = m_inner->find(pattern, recursive, dirs);
+        return dirs ? names : readableOnly(names);
     }
 
     Ogre::FileInfoListPtr cCaselessArchive::findFileInfo(const String& pattern, bool recursive, bool dirs) const
     {
-        return ownInfos(m_inner->findFileInfo(pattern, recursive, dirs));
+        return ownInfos(m_inner->findFileInfo(pattern, recursive, dirs), dirs);
     }
 
-    bool cCaselessArchive::exists(const String& filename) const { return m_inner->exists(spelling(filename)); }
+    bool cCaselessArchive::exists(const String& filename) const
+    {
+        const String name = spelling(filename);
+        return m_inner->exists(name) && readable(name);
+    }
 
     time_t cCaselessArchive::getModifiedTime(const String& filename) const
     {
@@ -92,10 +126,15 @@ namespace vrx
     }
 
     // Callers compare an entry's archive with the one they asked.
-    Ogre::FileInfoListPtr cCaselessArchive::ownInfos(Ogre::FileInfoListPtr infos) const
+    Ogre::FileInfoListPtr cCaselessArchive::ownInfos(Ogre::FileInfoListPtr infos, bool dirs) const
     {
         for (Ogre::FileInfo& info : *infos)
             info.archive = this;
+        if (dirs)
+            return infos;
+        infos->erase(std::remove_if(infos->begin(), infos->end(),
+                                    [this](const Ogre::FileInfo& info) { return !readable(info.filename); }),
+                     infos->end());
         return infos;
     }
 

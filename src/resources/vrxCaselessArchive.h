@@ -36,7 +36,13 @@ namespace vrx
     private:
         // The name as the archive spells it, or the name itself when it holds no such file.
         String spelling(const String& filename) const;
-        Ogre::FileInfoListPtr ownInfos(Ogre::FileInfoListPtr infos) const;
+        // The infos as this archive's own; of files, the regular ones only.
+        Ogre::FileInfoListPtr ownInfos(Ogre::FileInfoListPtr infos, bool dirs) const;
+        // Whether the name may be read: in a folder, a regular file or a folder (read as empty); a
+        // pipe, socket or device there (a pipe would hold the reading up for ever) is logged and
+        // passed over.
+        Bool readable(const String& name) const;
+        StringVectorPtr readableOnly(StringVectorPtr names) const;
 
         Ogre::ArchiveFactory& m_factory;
         Ogre::Archive* m_inner;

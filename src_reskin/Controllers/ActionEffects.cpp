@@ -132,7 +132,7 @@ void saveTimedUnit(Ogre::DataStream& saver, const tUnitsIDs& unitsIDs, const cUn
 vrx::Bool readTimedUnit(cRecordReader& reader, const tUnitsPtrVector& units, cUnitPtr& unit, vrx::Float& time,
                         vrx::Float& elapsed)
 {
-    return reader.readUnit(unit, units, false, "unit") && reader.readAtLeast(time, 0.0f, false, "time") &&
+    return reader.readHeldUnit(unit, units, "unit") && reader.readAtLeast(time, 0.0f, false, "time") &&
            reader.readAtLeast(elapsed, 0.0f, false, "elapsed");
 }
 

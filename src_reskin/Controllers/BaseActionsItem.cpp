@@ -153,3 +153,9 @@ void BaseActionsItem::restore()
         action->restore();
     VRX_CATCH("void BaseActionsItem::restore()")
 }
+
+void BaseActionsItem::heldUnits(std::set<cUnitPtr>& units) const
+{
+    for (const ActionItemPtr& action : m_actions)
+        action->heldUnits(units);
+}

@@ -20,6 +20,8 @@ public:
     void save(Ogre::DataStream& saver, const tUnitsIDs& unitsIDs) override;
     vrx::Bool read(cRecordReader& reader, const tUnitsPtrVector& units, vrx::Int depth) override;
     void restore() override;
+    // A sequence holds what its children hold.
+    void heldUnits(std::set<cUnitPtr>& units) const override;
 
     void startNextAction();
     void onActionFinish(ActionItemPtr action);

@@ -306,7 +306,7 @@ vrx::Bool BuildActionItem::read(cRecordReader& reader, const tUnitsPtrVector& un
     vrx::Float elapsed = 0.0f;
     cGameResources men;
     cGameResources money;
-    if (!ActionItem::read(reader, units, depth) || !reader.readUnit(unit, units, false, "unit") ||
+    if (!ActionItem::read(reader, units, depth) || !reader.readHeldUnit(unit, units, "unit") ||
         !reader.readAtLeast(time, 0.0f, true, "build time") || !reader.readAtLeast(elapsed, 0.0f, false, "elapsed"))
         return false;
     if (!men.load(reader.stream()))

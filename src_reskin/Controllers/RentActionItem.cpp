@@ -1,5 +1,6 @@
 #include "RentActionItem.h"
 #include "Game.h"
+#include "UI/ToolPanel.h"
 #include "GameConfig.h"
 #include "GameGoals.h"
 #include "UI/UnitProgress.h"
@@ -22,6 +23,13 @@ namespace
     vrx::Int rentAmount(const cUnitPtr& unit)
     {
         return unit->rentBonus() > 0.0f ? unit->rentWithBonus() : unit->rentValue(true);
+    }
+
+    // The tool panel is open on the unit: the panel shows its figures, the rent display stays away.
+    vrx::Bool panelOpenOn(const cUnitPtr& unit)
+    {
+        const cGame* game = cGame::getSingletonPtr();
+        return game && game->m_tool_panel && game->m_tool_panel->currentUnit() == unit;
     }
 }
 
@@ -46,9 +54,15 @@ vrx::Bool RentActionItem::startCycle()
     const cUnitUpgradePtr upgrade = unit->currentUpgrade();
     if (!upgrade || !(upgrade->ProduceTime > 0.0f))
     {
-        vrx::logError("Unit types: " + (unit->unitType() ? unit->unitType()->m_name : vrx::String("?")) +
-                      " pays rent but its upgrade level " + std::to_string(unit->upgradeLevel()) +
-                      " has no ProduceTime above 0; it pays none");
+        // No cycle: nothing runs, nothing is paid, until the unit reaches a level that has one.
+        m_time = 0.0f;
+        m_elapsed = 0.0f;
+        // Said once, not every frame the rent waits for a cycle.
+        if (!m_no_cycle_logged)
+            vrx::logError("Unit types: " + (unit->unitType() ? unit->unitType()->m_name : vrx::String("?")) +
+                          " pays rent but its upgrade level " + std::to_string(unit->upgradeLevel()) +
+                          " has no ProduceTime above 0; it pays none");
+        m_no_cycle_logged = true;
         return false;
     }
     m_time = upgrade->ProduceTime;
@@ -94,6 +108,12 @@ void RentActionItem::Update()
         showProgress(false);
         return;
     }
+    // A collection at a level without a cycle left none running: one starts once the level has one.
+    if (!(m_time > 0.0f) && !startCycle())
+    {
+        showProgress(false);
+        return;
+    }
     const vrx::iTime* time = vrx::iTime::getSingletonPtr();
     const vrx::Float dt = time ? time->getFrameTime() : 0.0f;
     if (m_elapsed < m_time)
@@ -112,8 +132,7 @@ void RentActionItem::Update()
                                           ? vrx::UTFString(std::to_string(m_rent_ready))
                                           : convertGoalParam(m_rent_ready, false);
         updateProgressText(vrx::UTFString("+") + amount);
-        // The tool panel open on the unit hides the display too; it comes with the level interface.
-        showProgress(unit->getHoveredFlag());
+        showProgress(unit->getHoveredFlag() && !panelOpenOn(unit));
         return;
     }
     if (unit->getStatusIcon() != STATUS_RENT)

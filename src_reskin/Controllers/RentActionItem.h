@@ -43,4 +43,5 @@ private:
     vrx::Float m_elapsed = 0.0f;
     vrx::Int m_rent_ready = 0;
     vrx::Float m_auto_countdown = 0.0f;
+    vrx::Bool m_no_cycle_logged = false;
 };

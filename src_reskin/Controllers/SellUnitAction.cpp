@@ -124,7 +124,7 @@ vrx::Bool SellUnitAction::read(cRecordReader& reader, const tUnitsPtrVector& uni
     vrx::Float time = 0.0f;
     vrx::Float elapsed = 0.0f;
     vrx::Bool is_fast = false;
-    if (!ActionItem::read(reader, units, depth) || !reader.readUnit(unit, units, false, "unit") ||
+    if (!ActionItem::read(reader, units, depth) || !reader.readHeldUnit(unit, units, "unit") ||
         !reader.readAtLeast(time, 0.0f, false, "sell time") || !reader.readAtLeast(elapsed, 0.0f, false, "elapsed") ||
         !reader.read(is_fast, "fast flag"))
         return false;

@@ -26,7 +26,7 @@ cPreloader::cPreloader(vrx::UInt hint_index) : vrx::cAlphaBack(nullptr), m_hint_
     vrx::XmlResourcePtr holder;
     if (vrx::iXml* root = openLayoutFile(LAYOUT_FILE, holder))
         loadXML(root);
-    // Whatever the layout says, the screen runs: the level loads only through it.
+    // Loading is the screen's own work, whatever its layout says.
     enable();
     VRX_CATCH("cPreloader::cPreloader(UInt hint_index)")
 }
@@ -118,16 +118,18 @@ void cPreloader::process()
     if (m_loaded)
     {
         m_loaded = false;
-        m_button->setText(m_continue_text);
-        m_button->setOnClick(&cPreloader::onBtnClick);
-        m_button->enable();
-        if (!m_button_laid_out)
+        // A layout that gives Continue no element, or leaves it the one-pixel size of a control
+        // made without one, leaves the player nothing to click: the level starts once loaded.
+        const vrx::Vector2& size = m_button->getSize();
+        if (!m_button_laid_out || size.x <= 1.0f || size.y <= 1.0f)
         {
-            // A button the layout does not place cannot be clicked: the level starts on its own.
-            vrx::logError(LAYOUT_FILE + ": no \"ReturnBtn\" to click; the level starts once loaded");
+            vrx::logError("\"" + LAYOUT_FILE + "\": the loading screen has no Continue to click; the level starts once loaded");
             onBtnClick(m_button);
             return;
         }
+        m_button->setText(m_continue_text);
+        m_button->setOnClick(&cPreloader::onBtnClick);
+        m_button->enable();
     }
     if (m_loading)
     {

@@ -51,8 +51,6 @@ private:
     void loadHint(vrx::iXml* xml_doc);
 
     vrx::UTFString m_continue_text;
-    // The layout placed the button; without it the level starts as soon as it is loaded.
-    vrx::Bool m_button_laid_out = false;
     // The caption the layout gives the button; the dots follow it.
     vrx::UTFString m_loading_text;
     vrx::UInt m_hint_index = 0;
@@ -61,6 +59,8 @@ private:
     vrx::Bool m_loading = false;
     // The last loadable has just reported done; handled within the same frame.
     vrx::Bool m_loaded = false;
+    // Whether the layout gave Continue an element of its own.
+    vrx::Bool m_button_laid_out = false;
     // Seconds between two steps of the dots, and what is left until the next one.
     vrx::Float m_points_dt = 0.0f;
     vrx::Float m_points_timer = 0.0f;

@@ -1,4 +1,5 @@
 #include "Unit.h"
+#include "ViewState.h"
 #include "Game.h"
 #include "GameConfig.h"
 #include "GameSounds.h"
@@ -192,6 +193,9 @@ void cUnit::setDamaged(vrx::Bool flag)
     setState(US_IDLE, true);
     showDamagedIcon(flag);
     setPlayer(m_is_player);
+    // A broken building stands still; a repaired one moves again.
+    if (cViewState* state = currentState())
+        state->playAnimations(!flag);
     VRX_CATCH("void cUnit::setDamaged(Bool flag)")
 }
 

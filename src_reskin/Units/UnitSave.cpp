@@ -8,6 +8,7 @@
 #include "UnitType.h"
 #include "UnitsConfig.h"
 #include "Controllers/ActionItem.h"
+#include "UI/SpecialProgress.h"
 #include "vrxCallStack.h"
 
 #include <OgreDataStream.h>
@@ -163,6 +164,16 @@ vrx::Int cUnit::loadUnit(Ogre::DataStream& loader, cUnitPtr& unit)
     unit->setId(r.id);
     unit->setCellPos(r.cell);
     unit->setUpgradeLevel(r.upgrade, US_HIDDEN, true);
+    // The new unit's upgrade bar was made for its first level: a special building at its last
+    // level has none, one below it shows the levels it has reached.
+    if (unit->isCategoryOf(CATEGORY_SPECIAL) && unit->hasMaxUpgrade())
+        unit->deleteSpecProgress();
+    if (cSpecialProgress* bar = unit->specProgress())
+    {
+        const vrx::Int steps = static_cast<vrx::Int>(r.type->m_upgrades.size()) - 1;
+        if (steps > 0)
+            bar->restart(static_cast<vrx::Float>(r.upgrade - 1) / static_cast<vrx::Float>(steps));
+    }
     unit->setPowerFeatureLevel(r.power_level, true);
     unit->setEcoFeatureLevel(r.eco_level, true);
     unit->setPlayer(r.player);

@@ -39,6 +39,17 @@ namespace
             table[j + 1] = add(table[j], ladder[j].*key);
     }
 
+    // A value outside low .. high (or not a number) is logged and brought to the nearer end.
+    vrx::Float bounded(vrx::Float value, vrx::Float low, vrx::Float high, const vrx::String& where, const char* key)
+    {
+        if (value >= low && value <= high)
+            return value;
+        const vrx::Float kept = value > high ? high : low;
+        vrx::logError(where + ": " + key + " " + std::to_string(value) + " is outside " + std::to_string(low) +
+                      " to " + std::to_string(high) + "; " + std::to_string(kept) + " is used");
+        return kept;
+    }
+
     void readLadder(vrx::iXml* item_xml, const vrx::String& tag, vrx::Bool power, const vrx::String& where,
                     std::vector<sFeature>& ladder)
     {
@@ -86,6 +97,9 @@ void cUnitType::loadXML(vrx::iXml* item_xml)
     parseValue(rows, item_xml->getAttribute("rows"));
 
     const vrx::String where = "\"" + cUnitsConfig::TYPES_FILE + "\", item \"" + m_name + "\"";
+    Size.x = bounded(Size.x, 0.0f, static_cast<vrx::Float>(MAX_SIZE), where, "Size x");
+    Size.y = bounded(Size.y, 0.0f, static_cast<vrx::Float>(MAX_SIZE), where, "Size y");
+    rows = static_cast<vrx::Int>(bounded(static_cast<vrx::Float>(rows), 0.0f, static_cast<vrx::Float>(MAX_ROWS), where, "rows"));
     m_upgrades.clear();
     vrx::iXml* upgrades = nullptr;
     if (item_xml->getChild("Upgrades", upgrades))

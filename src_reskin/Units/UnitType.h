@@ -14,6 +14,10 @@ class cUnitType
 public:
     // Feature ladders longer than this are cut when they load: workers prices exist for three steps.
     static constexpr vrx::Int MAX_FEATURES = 3;
+    // A footprint side and the rings of repair tiles around a unit are bounded when they load:
+    // every loop over the lattice around a unit stays short.
+    static constexpr vrx::Int MAX_SIZE = 16;
+    static constexpr vrx::Int MAX_ROWS = 16;
 
     // Reads the item and ends with precalculateParams. The item's name and numbers are the
     // registry's business and are set before.

@@ -48,11 +48,11 @@ namespace
         return alpha + speed * dt;
     }
 
-    // The level takes sounds and clicks only while it is played.
+    // Units sound only while the level runs: not paused, whether or not its clock has started.
     vrx::Bool levelRunning()
     {
         const cGame* game = cGame::getSingletonPtr();
-        return game && game->m_game_state == PLAYING;
+        return game && game->m_active;
     }
 
     vrx::Bool levelDragging()
@@ -118,12 +118,22 @@ void cUnitView::destroy()
     VRX_CATCH("void cUnitView::destroy()")
 }
 
+cGame* cUnitView::levelForPieces()
+{
+    cGame* game = cGame::getSingletonPtr();
+    if (game)
+        m_pieces_level = game->serial();
+    return game;
+}
+
 cUnitView::~cUnitView()
 {
     VRX_TRY
     // A view deleted without destroy still takes its bubble and controllers with it while the level
-    // they hang under lives; once the level is gone they went with it.
-    if (!cGame::getSingletonPtr())
+    // they hang under lives; once that level is gone they went with it, also when another level
+    // has come since.
+    const cGame* game = cGame::getSingletonPtr();
+    if (!game || game->serial() != m_pieces_level)
         return;
     delete m_power_progress;
     delete m_eco_progress;
@@ -342,9 +352,9 @@ namespace
         }
         if (!features.front().isAvailable())
             return;
-        cGame* game = cGame::getSingletonPtr();
         if (!bar)
         {
+            cGame* game = view->levelForPieces();
             if (!game || !(game->*prototype))
                 return;
             bar = new cUnitProgress(*(game->*prototype));
@@ -637,7 +647,7 @@ void cUnitView::onRentStatusHovered_s(vrx::cView* v)
 void cUnitView::showStatusIcon(const vrx::String& icon_path)
 {
     VRX_TRY
-    cGame* game = cGame::getSingletonPtr();
+    cGame* game = levelForPieces();
     // Without a level or its prototypes there is nothing to pop up; the kind is still recorded.
     if (!game || !game->m_status_bubble || !game->m_status_icon)
         return;
@@ -757,7 +767,7 @@ void cUnitView::processPowerOffEffect(const vrx::Float& dt)
 void cUnitView::startFlyRentEffect(const vrx::Vector2& src_pos)
 {
     VRX_TRY
-    cGame* game = cGame::getSingletonPtr();
+    cGame* game = levelForPieces();
     if (!m_fly_rent)
     {
         if (!game || !game->m_fly_rent)

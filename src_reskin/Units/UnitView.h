@@ -1,8 +1,9 @@
 // The drawable, clickable half of a unit: every cUnit derives from it, so a unit is its own view.
-// What is here is the view's plain data (its footprint and side-effect area, draw offset, position
-// and depth, dimmed flag, status icon, power-off timing, the unit it shows and the fields of the
-// level's draw-order sort) and the presentation operations the unit calls; the looks, view states,
-// icons and effects that draw them come with the unit views on the level.
+// It loads the type's look ("Units/" + type name + ".xml") and shows the view state its state
+// matrix names for the unit's level and state; it keeps the footprint and side-effect area, draw
+// offset, position and depth, dimmed flag and the fields of the level's draw-order sort, and shows
+// the status bubble, the feature and upgrade bars, the side-effect texts, the flying rent and the
+// unit's effects.
 #pragma once
 
 #include "Controllers/ControllersPrerequisites.h"
@@ -23,6 +24,7 @@ namespace vrx
 
 class cActionsController;
 class ActionItem;
+class cGame;
 class cGameResources;
 class cIconTextExt;
 class cSpecialProgress;
@@ -161,6 +163,10 @@ public:
     // "UsePyro" no particle effect is made and null is returned.
     vrx::cPyroEffect* startPyroEffect(vrx::cPyroEffect* proto);
     cSpriteAnimEffect* startSpriteEffect(cSpriteAnimEffect* proto);
+    // The level the view's bubble, flying rent, feature bars and the bubble's controllers are made
+    // under, and go with; the view notes which one, so that a view freed after its level (through
+    // the deferred list) frees none of them twice, nor a piece of a level made since.
+    cGame* levelForPieces();
 
     // The side effects of a source unit on the houses around it: a rent change (eco units and
     // waste) or a people gain (the player's working commercial units), as texts over the houses
@@ -234,6 +240,8 @@ protected:
     vrx::String m_look_file;
     std::set<std::pair<vrx::Int, vrx::Int>> m_missing_logged;
     vrx::Bool m_hovered = false;
+    // The serial of the level the pieces hang under (levelForPieces).
+    vrx::UInt m_pieces_level = 0;
     cUnitProgress* m_power_progress = nullptr;
     cUnitProgress* m_eco_progress = nullptr;
     vrx::Float m_features_alpha_speed = 0.0f;

@@ -1,15 +1,13 @@
 // The whole game under a running engine with the game's data, as the player meets it: the game's
 // delegate makes its components (and its first screen) and takes them down; the logos are left
 // out, so the main menu comes at once; levels start from the menu's Start and through the loading
-// screen, whose buttons a test presses as the player would.
+// screen, whose buttons a test presses as the player would, and a new player's comics, which a
+// test skips as the player may.
 #pragma once
 
 #include "AppDelegate.h"
+#include "PlayerSteps.h"
 #include "TestApplication.h"
-#include "UI/MainMenu.h"
-#include "UI/Preloader.h"
-#include "UI/UIButton.h"
-#include "ui/views/uiTextAnimButton.h"
 
 #include <gtest/gtest.h>
 
@@ -19,33 +17,6 @@
 
 namespace vrx::test
 {
-    // The loading screen that is the current screen, if any.
-    inline cPreloader* currentPreloader()
-    {
-        cAppDelegate* delegate = cAppDelegate::getSingletonPtr();
-        return delegate ? dynamic_cast<cPreloader*>(delegate->getCurrentScreen()) : nullptr;
-    }
-
-    // Presses Continue as soon as the loading screen offers it; true when it did.
-    inline bool continueWhenLoaded()
-    {
-        cPreloader* preloader = currentPreloader();
-        if (!preloader || !preloader->m_button->isEnabled() || !preloader->m_button->getOnClick())
-            return false;
-        preloader->m_button->getOnClick()(preloader->m_button);
-        return true;
-    }
-
-    // Presses Start as soon as the main menu's buttons act; true when it did.
-    inline bool startWhenOffered()
-    {
-        cMainMenu* menu = cMainMenu::getSingletonPtr();
-        if (!menu || !menu->isVisible() || !menu->startButton()->getOnClick())
-            return false;
-        menu->startButton()->getOnClick()(menu->startButton());
-        return true;
-    }
-
     // The game's constants with the logos off, laid in the per-user folder before the game starts.
     inline void withoutLogos(TestApplication& app)
     {
