@@ -4,20 +4,18 @@
 
 #include "vrxTypes.h"
 
-#include <cassert>
 #include <map>
 
 class Dictionary
 {
 public:
-    // The number of name, added when absent. shouldBe says the caller knows the name is there: code
-    // asking for one of its own names that is missing is a fault of the code.
-    vrx::Int get(const vrx::String& name, vrx::Bool shouldBe)
+    // The number of name, added when absent. shouldBe says the caller expects the name to be there;
+    // the names come from the data, so a missing one is the caller's to report, never a fault here.
+    vrx::Int get(const vrx::String& name, vrx::Bool /*shouldBe*/)
     {
         auto found = m_names.find(name);
         if (found != m_names.end())
             return found->second;
-        assert(!shouldBe);
         const vrx::Int id = static_cast<vrx::Int>(m_names.size());
         m_names.emplace(name, id);
         return id;

@@ -136,8 +136,10 @@ cGame::cGame(const sLevelInfo& lvl_info, cPreloader* preloader) : vrx::cAlphaBac
         m_menu_button->hide();
         m_menu_button->disable();
 
+        // A hidden unit that the tutorial's allow-lists name when no real unit may take clicks.
         m_tutor_unit = cUnit::createUnit("tutor_unit", 0, 0, Vector2::ZERO);
-        m_tutor_unit->hide();
+        if (m_tutor_unit)
+            m_tutor_unit->hide();
 
         m_level_file_name = "Levels/n" + std::to_string(m_level_num) + ".xml";
         m_level_file = vrx::iResourceManager::getSingleton().getXml(m_level_file_name);
@@ -492,6 +494,8 @@ cUnitPtr cGame::buildUnit(vrx::UTFString unit_type, Vector2 top_left_cell, Vecto
         return cUnitPtr();
     const UnitTypeId type_id = type->m_type_id;
     cUnitPtr unit = cUnit::createUnit("", type_id, 0, unit_pos);
+    if (!unit)
+        return unit;
     const Int w = std::min(kLargestFootprint, static_cast<Int>(type->Size.x));
     const Int h = std::min(kLargestFootprint, static_cast<Int>(type->Size.y));
     const Bool waste = unit->isCategoryOf(CATEGORY_WASTE) || unit->isCategoryOf(CATEGORY_DYNWASTE);

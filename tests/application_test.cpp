@@ -182,22 +182,41 @@ namespace vrx
         }
     }
 
+    namespace
+    {
+        // Runs the game's entry point against the delegate's per-user folder; what it said on
+        // standard error goes to message.
+        int runCapturingErrors(std::string& message)
+        {
+            ::testing::internal::CaptureStderr();
+            const int code = runApplication();
+            message = ::testing::internal::GetCapturedStderr();
+            return code;
+        }
+    }
+
     TEST(EntryPoint, LogsTheCallStackOfAnEscapedException)
     {
         TestApplication app;
         callStack().clear();
         app.delegate().onCreateComponents = [] { createComponents(); };
-        EXPECT_EQ(0, runApplication());
+        std::string message;
+        EXPECT_EQ(1, runCapturingErrors(message)) << "a failed start is no normal end";
         EXPECT_NE(std::string::npos,
                   app.readLog().find("Call stack: \n\nvoid cLogos::loadScreen()\ncLogos::cLogos()\n"
                                      "void cAppDelegate::createComponents()\n\"Restart game please\""));
+        EXPECT_NE(std::string::npos, message.find("The game can't start: no such screen (the log: " + app.sharedDir() + "vrx.log)\n"))
+            << "one line says why, though the call stack dropped the failure's own words: " << message;
     }
 
     TEST(EntryPoint, MissingPackIsNamedInTheLog)
     {
         TestApplication app;
         app.delegate().packs = {"Data.pack", "Missing.pack"};
-        EXPECT_EQ(0, runApplication());
+        std::string message;
+        EXPECT_EQ(1, runCapturingErrors(message));
+        EXPECT_NE(std::string::npos, message.find("The game can't start: Can't open data file './Data/Missing.pack'"))
+            << message;
         const std::string log = app.readLog();
         EXPECT_NE(std::string::npos, log.find("Can't open data file './Data/Missing.pack'")) << log;
         EXPECT_NE(std::string::npos, log.find("\"Restart game please\""));
@@ -207,8 +226,74 @@ namespace vrx
     {
         TestApplication app;
         app.delegate().dataFolder = "NoSuchData";
-        EXPECT_EQ(0, runApplication());
+        std::string message;
+        EXPECT_EQ(1, runCapturingErrors(message));
+        EXPECT_NE(std::string::npos, message.find("Can't open data folder './NoSuchData'")) << message;
         EXPECT_NE(std::string::npos, app.readLog().find("Can't open data folder './NoSuchData'"));
+    }
+
+    TEST(EntryPoint, WithoutADisplayTheGameSaysWhyAndFails)
+    {
+        TestApplication app;
+        const char* display = std::getenv("DISPLAY");
+        const std::string kept = display ? display : "";
+        unsetenv("DISPLAY");
+        std::string message;
+        const int code = runCapturingErrors(message);
+        setenv("DISPLAY", kept.c_str(), 1);
+        EXPECT_EQ(1, code);
+        EXPECT_NE(std::string::npos, message.find("The game can't start: ")) << message;
+        size_t lines = 0;
+        for (size_t at = message.find("The game"); at != std::string::npos; at = message.find("The game", at + 1))
+            ++lines;
+        EXPECT_EQ(1u, lines) << "one line: " << message;
+        EXPECT_NE(std::string::npos, message.find(app.sharedDir() + "vrx.log")) << "and where the log is";
+        EXPECT_NE(std::string::npos, app.readLog().find("\"Restart game please\""));
+    }
+
+    TEST(Application, TheLastSessionsLogIsKeptAndNoPlantedLinkIsWritten)
+    {
+        struct sCase
+        {
+            const char* what;
+            const char* prepare; // shell commands in the per-user folder
+            const char* kept;    // what "vrx.old.log" then holds
+            const char* note;    // a line the new log tells, or empty
+        };
+        const sCase cases[] = {
+            {"the last log", "echo 'Call stack: of the last session' > vrx.log", "Call stack: of the last session\n", ""},
+            {"a link at the log", "echo mine > notes.txt && ln -s notes.txt vrx.log", nullptr,
+             "was removed: the log is a file of its own"},
+            {"a link where the last log goes", "echo 'last' > vrx.log && echo mine > notes.txt && ln -s notes.txt vrx.old.log",
+             "last\n", ""},
+        };
+        for (const sCase& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            TestApplication app;
+            const std::string folder = app.sharedDir();
+            ASSERT_EQ(0, std::system(("mkdir -p '" + folder + "' && chmod 0700 '" + folder + "' && cd '" + folder + "' && " +
+                                      c.prepare)
+                                         .c_str()));
+            app.start();
+            ASSERT_TRUE(app.frames(1));
+            struct stat info;
+            ASSERT_EQ(0, lstat((folder + "vrx.log").c_str(), &info));
+            EXPECT_TRUE(S_ISREG(info.st_mode)) << "the log is a file of its own";
+            EXPECT_NE(std::string::npos, app.readLog().find("-*- Initialize engine version")) << "the new session's log";
+            if (c.kept)
+            {
+                EXPECT_EQ(c.kept, test::readFile(folder + "vrx.old.log"));
+            }
+            if (std::ifstream(folder + "notes.txt"))
+            {
+                EXPECT_EQ("mine\n", test::readFile(folder + "notes.txt")) << "the file a link named is untouched";
+            }
+            if (*c.note)
+            {
+                EXPECT_NE(std::string::npos, app.readLog().find(c.note)) << app.readLog();
+            }
+        }
     }
 
     TEST(Application, AnswersWithoutADelegate)
@@ -296,19 +381,6 @@ namespace vrx
         const auto start = std::chrono::steady_clock::now();
         ASSERT_TRUE(app.frames(3));
         EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.3);
-    }
-
-    namespace
-    {
-        // Runs the game's entry point against the delegate's per-user folder; what it said on
-        // standard error goes to message.
-        int runCapturingErrors(std::string& message)
-        {
-            ::testing::internal::CaptureStderr();
-            const int code = runApplication();
-            message = ::testing::internal::GetCapturedStderr();
-            return code;
-        }
     }
 
     TEST(Application, APerUserFolderOpenToOthersIsClosed)

@@ -105,7 +105,8 @@ namespace vrx
         const std::string log = app.readLog();
         EXPECT_TRUE(test::containsInOrder(log, {
             "Error: Error while parsing 'common/settings.xml' xml: ",
-            "Error: The per-user settings '" + app.sharedDir() + "common/settings.xml' are unreadable: the shipped settings are used",
+            "Error: The per-user settings '" + app.sharedDir() + "common/settings.xml' are unreadable (kept as '" +
+                app.sharedDir() + "common/settings.xml.bad'): 2 values that still read are kept, the shipped settings give the rest",
         })) << log;
         EXPECT_EQ(std::string::npos, log.find("Can't get property")) << log;
         app.shutdown();
@@ -118,9 +119,10 @@ namespace vrx
     TEST(ConfigStartup, ShutdownStoresTheWindowModeAndTheVolumesBeforeSaving)
     {
         test::TestApplication app;
-        // Too big for the desktop: full screen from the start, which the file learns only now.
-        writeUserSettings(app, "<main><graph vsync='1' fsaa='0' resolution='1600 1200' full_screen='0'/></main>");
+        // The player switches to full screen, which the file learns only now.
+        writeUserSettings(app, "<main><graph vsync='1' fsaa='0' resolution='800 600' full_screen='0'/></main>");
         app.start();
+        cEngine::getSingleton().setFullScreen(true);
         iSoundManager::getSingleton().setMusicVolume(0.3f);
         iSoundManager::getSingleton().setSoundVolume(0.8f);
         ASSERT_TRUE(app.frames(1));
@@ -165,11 +167,13 @@ namespace vrx
         EXPECT_TRUE(cEngine::getSingleton().isFullScreen()) << "no window to go back to";
         app.shutdown();
         EXPECT_NE(std::string::npos, savedSettings(app).find("resolution=\"1600 1200\"")) << "the size is the player's";
+        EXPECT_NE(std::string::npos, savedSettings(app).find("full_screen=\"0\"")) << "full screen for that run only";
     }
 
     TEST(ConfigStartup, ASizeThatCantBeAWindowIsReplacedAndLogged)
     {
-        const char* const cases[] = {"0 0", "-800 600", "800 -1", "20000 768", "1e30 1e30", "0.5 600"};
+        const char* const cases[] = {"0 0",     "-800 600", "800 -1", "20000 768", "1e30 1e30", "0.5 600",
+                                     "nan nan", "inf 600",  "1 1",    "639 480",   "1024",      "1024 768 1"};
         for (const char* resolution : cases)
         {
             SCOPED_TRACE(resolution);
@@ -181,10 +185,13 @@ namespace vrx
             EXPECT_EQ(Vector2(1024, 768), cEngine::getSingleton().getResolution());
             EXPECT_EQ(Vector2(1024, 768), cEngine::getSingleton().getWindowSize());
             EXPECT_FALSE(cEngine::getSingleton().isFullScreen());
-            EXPECT_EQ(1u, countOf(app.readLog(), "is out of bounds (1 to 16384 pixels a side): 1024 768 is used"))
-                << app.readLog();
+            EXPECT_EQ(1u, countOf(app.readLog(), "Resolution '" + std::string(resolution) +
+                                                     "' is out of bounds (640 480 to 16384 16384): 1024 768 is used"))
+                << "logged as written: " << app.readLog();
             app.shutdown();
             EXPECT_NE(std::string::npos, savedSettings(app).find("</main>")) << "shutdown writes a whole file again";
+            EXPECT_NE(std::string::npos, savedSettings(app).find("resolution=\"1024 768\""))
+                << "the refused size is not written back to be refused again";
         }
     }
 

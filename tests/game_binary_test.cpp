@@ -265,3 +265,57 @@ namespace vrx
         }
     }
 }
+
+namespace vrx
+{
+    TEST(GameBinary, ALinkPlantedAtTheLockStillLeavesOneCopyRunning)
+    {
+        test::XvfbDisplay display;
+        ASSERT_TRUE(display.isRunning());
+        test::TemporaryUserFolder folder;
+        const std::string shared = folder.path() + "/Sorvane/TessalyBloom/";
+        ASSERT_EQ(0, std::system(("mkdir -p '" + shared + "' && chmod 0700 '" + shared + "' && echo mine > '" + shared +
+                                  "notes.txt' && ln -s notes.txt '" + shared + "instance.lock'")
+                                     .c_str()));
+        const pid_t first = startGame();
+        ASSERT_TRUE(waitForLogLine(shared + "vrx.log", "-*- Initialize main loop -*-", std::chrono::seconds(60)))
+            << test::readFile(shared + "vrx.log");
+        const pid_t second = startGame();
+        EXPECT_EQ(0, waitForExit(second, std::chrono::seconds(10))) << "the second start exits at once";
+        EXPECT_EQ(-1, waitForExit(first, std::chrono::seconds(0))) << "the first keeps running";
+        EXPECT_EQ("mine\n", test::readFile(shared + "notes.txt")) << "the file the link named is left alone";
+        kill(first, SIGTERM);
+        if (waitForExit(first, std::chrono::seconds(20)) == -1)
+        {
+            kill(first, SIGKILL);
+            waitForExit(first, std::chrono::seconds(5));
+        }
+    }
+
+    TEST(GameBinary, ASecondStopSignalDuringTheShutdownEndsNothingHalfWay)
+    {
+        test::XvfbDisplay display;
+        ASSERT_TRUE(display.isRunning());
+        test::TemporaryUserFolder folder;
+        const std::string shared = folder.path() + "/Sorvane/TessalyBloom/";
+        const pid_t game = startGame();
+        ASSERT_TRUE(waitForLogLine(shared + "vrx.log", "-*- Initialize main loop -*-", std::chrono::seconds(60)))
+            << test::readFile(shared + "vrx.log");
+        // The second signal once the first one has been taken, while the shutdown runs.
+        kill(game, SIGTERM);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (test::readFile(shared + "vrx.log").find("received: the game ends") == std::string::npos &&
+               std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        kill(game, SIGTERM);
+        int code = waitForExit(game, std::chrono::seconds(20));
+        if (code == -1)
+        {
+            kill(game, SIGKILL);
+            waitForExit(game, std::chrono::seconds(5));
+        }
+        EXPECT_EQ(0, code) << "a whole shutdown, not the second signal's end";
+        EXPECT_TRUE(test::containsInOrder(test::readFile(shared + "vrx.log"), {"-*- Shutdown engine -*-"}));
+        EXPECT_NE(std::string::npos, test::readFile(shared + "common/settings.xml").find("</main>"));
+    }
+}

@@ -35,23 +35,24 @@ namespace vrx::test
 {
     namespace
     {
+        int exitQuestions()
+        {
+            int n = 0;
+            for (cView* view : cUI::getProcessSet())
+                n += dynamic_cast<cYesNoExit*>(view) != nullptr ? 1 : 0;
+            return n;
+        }
+
+        cYesNoExit* exitQuestion()
+        {
+            for (cView* view : cUI::getProcessSet())
+                if (cYesNoExit* box = dynamic_cast<cYesNoExit*>(view))
+                    return box;
+            return nullptr;
+        }
+
         class GameDelegateTest : public GameFixture
         {
-        protected:
-            static int exitQuestions()
-            {
-                int n = 0;
-                for (cView* view : cUI::getProcessSet())
-                    n += dynamic_cast<cYesNoExit*>(view) != nullptr ? 1 : 0;
-                return n;
-            }
-            static cYesNoExit* exitQuestion()
-            {
-                for (cView* view : cUI::getProcessSet())
-                    if (cYesNoExit* box = dynamic_cast<cYesNoExit*>(view))
-                        return box;
-                return nullptr;
-            }
         };
 
         // Yes to the map's offer to continue a saved level, as soon as it takes clicks.
@@ -180,10 +181,7 @@ namespace vrx::test
         EXPECT_GT(played, 0.0f);
         EXPECT_FALSE(hasBinarySave());
         game.onClose();
-        cYesNoExit* question = nullptr;
-        for (cView* view : cUI::getProcessSet())
-            if (cYesNoExit* box = dynamic_cast<cYesNoExit*>(view))
-                question = box;
+        cYesNoExit* question = exitQuestion();
         ASSERT_NE(nullptr, question);
         cYesNoExit::onYesButton(question->yesButton());
         EXPECT_TRUE(hasBinarySave()) << "a level in play is saved";
@@ -222,5 +220,50 @@ namespace vrx::test
         cYesNoExit::onYesButton(exitQuestion()->yesButton());
         EXPECT_EQ(nullptr, cGame::getSingletonPtr());
         EXPECT_FALSE(hasBinarySave());
+    }
+}
+
+namespace vrx::test
+{
+    // The exit question's Yes lies over the level's menu button: the release that answers Yes ends
+    // the level, and must not reach the level's buttons afterwards. Clicked in the window, through
+    // the whole input path, on as many starts as a player makes in a long while.
+    TEST(GameDelegate, YesClickedInTheWindowEndsTheGameWholeEveryTime)
+    {
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        for (int round = 0; round < 20; ++round)
+        {
+            SCOPED_TRACE(round);
+            TestApplication app;
+            cAppDelegate game;
+            app.delegate().onCreateComponents = [&game] { game.createComponents(); };
+            app.delegate().onShutdownCall = [&game] { game.onShutdown(); };
+            withoutLogos(app);
+            app.start();
+            newPlayerWhoSawTheComics();
+            for (int i = 0; i < 600 && !(cGame::getSingletonPtr() && cGame::getSingleton().m_game_state >= READY); ++i)
+            {
+                startWhenOffered();
+                continueWhenLoaded();
+                ASSERT_TRUE(app.frames(1));
+            }
+            ASSERT_NE(nullptr, cGame::getSingletonPtr());
+            game.onClose();
+            cYesNoExit* question = exitQuestion();
+            ASSERT_NE(nullptr, question);
+            ASSERT_TRUE(app.frames(40)) << "the question fades in";
+            const Vector2 yes = question->yesButton()->getPosition();
+            const std::string place = std::to_string(static_cast<int>(yes.x)) + " " + std::to_string(static_cast<int>(yes.y));
+            ASSERT_TRUE(app.xdotool("mousemove --window W " + place));
+            ASSERT_TRUE(app.frames(3));
+            ASSERT_TRUE(app.xdotool("click --window W 1"));
+            for (int i = 0; i < 120 && app.frames(1); ++i)
+                ;
+            EXPECT_EQ(nullptr, cGame::getSingletonPtr()) << "Yes ended the level";
+            EXPECT_FALSE(app.application().isRunning()) << "and the game";
+            app.shutdown();
+            EXPECT_NE(std::string::npos, readFile(app.sharedDir() + "common/settings.xml").find("</main>"))
+                << "the settings are saved";
+        }
     }
 }

@@ -53,7 +53,10 @@ namespace vrx::test
         // the game's files loose in the data folder.
         const LooseData data({"GameConfig.xml"});
         data.use(app);
-        EXPECT_EQ(0, runApplication());
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(1, runApplication()) << "a start that cannot go on is no normal end";
+        const std::string message = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(std::string::npos, message.find("The game can't start: ")) << message;
         const std::string log = app.readLog();
         EXPECT_NE(std::string::npos, log.find("The game cannot go on without \"GameConfig.xml\"")) << log;
         EXPECT_NE(std::string::npos, log.find("cGameConfig::cGameConfig()\nvoid cAppDelegate::createComponents()"));

@@ -213,6 +213,34 @@ namespace vrx::test
         EXPECT_EQ(1u, linesWith("The loading screen has nothing to load").size()) << "said once";
     }
 
+    // A damaged layout in the per-user folder: the screen still loads, and a button nobody can
+    // click gives way to the level once all is loaded.
+    TEST_F(PreloaderTest, ALayoutWithoutItsButtonStartsTheLevelOnceLoaded)
+    {
+        const struct
+        {
+            const char* name;
+            std::string text;
+        } layouts[] = {{"empty", ""}, {"cut", layout("0.5", false).substr(0, 200)}, {"without the button", "<Preloader/>"}};
+        for (const auto& damaged : layouts)
+        {
+            SCOPED_TRACE(damaged.name);
+            cXmlManager& files = cXmlManager::getSingleton();
+            if (const Ogre::ResourcePtr loaded = files.getResourceByName(cPreloader::LAYOUT_FILE, "GameData"))
+                files.remove(loaded);
+            writeGameFile(cPreloader::LAYOUT_FILE, damaged.text);
+            m_log.clear();
+            m_frame = 0;
+            RecordingLoadable level("level", 2, m_log, m_frame);
+            cPreloader* preloader = start(new cPreloader(0));
+            preloader->addLoadable(&level);
+            step(10);
+            EXPECT_EQ((std::vector<std::string>{"4: level step 1", "5: level step 2", "5: level finish"}), m_log);
+            EXPECT_FALSE(linesWith("no \"ReturnBtn\" to click").empty());
+            cScavenger::freeAll();
+        }
+    }
+
     TEST_F(PreloaderTest, AFailingStepEndsInTheCallStack)
     {
         RecordingLoadable level("level", 5, m_log, m_frame);

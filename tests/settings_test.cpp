@@ -153,12 +153,13 @@ namespace vrx
         Vector2 resolution;
         EXPECT_TRUE(settings.getProperty("graph", "resolution", resolution));
         EXPECT_EQ(Vector2(1024, 768), resolution);
-        Bool vsync = false;
+        Bool vsync = true;
         settings.getProperty("graph", "vsync", vsync);
-        EXPECT_TRUE(vsync);
+        EXPECT_FALSE(vsync) << "the player's value before the cut still reads";
         EXPECT_EQ(1u, linesWith("Error: Error while parsing 'common/settings.xml' xml: ").size());
-        EXPECT_EQ(1u, linesWith("Error: The per-user settings '" + userFolder() +
-                                "common/settings.xml' are unreadable: the shipped settings are used")
+        EXPECT_EQ(1u, linesWith("Error: The per-user settings '" + userFolder() + "common/settings.xml' are unreadable (kept as '" +
+                                userFolder() + "common/settings.xml.bad'): 1 values that still read are kept, the "
+                                "shipped settings give the rest")
                           .size());
     }
 
@@ -166,11 +167,13 @@ namespace vrx
     {
         const struct
         {
-            const char* file; // in tests/fuzz_cases/settings
-            bool shipped;     // whether the shipped settings take its place
+            const char* file;   // in tests/fuzz_cases/settings
+            bool shipped;       // whether the shipped settings give what the file lacks
+            Vector2 resolution; // the player's where it still reads, else the shipped one
         } rows[] = {
-            {"bad_utf8_text.xml", true}, {"copy_missing.xml", true}, {"copy_dir.xml", true},
-            {"nested40k.xml", true},     {"copy_bomb24.xml", true},  {"siblings40k.xml", false},
+            {"bad_utf8_text.xml", true, Vector2(800, 600)}, {"copy_missing.xml", true, Vector2(800, 600)},
+            {"copy_dir.xml", true, Vector2(800, 600)},      {"nested40k.xml", true, Vector2(1024, 768)},
+            {"copy_bomb24.xml", true, Vector2(800, 600)},   {"siblings40k.xml", false, Vector2(1, 1)},
         };
         setUpData("<main/>");
         for (const auto& row : rows)
@@ -184,14 +187,62 @@ namespace vrx
                 ASSERT_NO_THROW(settings.load());
                 Vector2 resolution(1, 1);
                 settings.getProperty("graph", "resolution", resolution);
-                EXPECT_EQ(row.shipped ? Vector2(1024, 768) : Vector2(1, 1), resolution);
-                EXPECT_EQ(row.shipped ? 1u : 0u, linesWith("are unreadable: the shipped settings are used").size());
+                EXPECT_EQ(row.resolution, resolution);
+                EXPECT_EQ(row.shipped ? 1u : 0u, linesWith("the shipped settings give the rest").size());
                 settings.save();
             }
             const std::string saved = savedText();
             Ogre::DataStreamPtr stream(new Ogre::MemoryDataStream("saved.xml", const_cast<char*>(saved.data()), saved.size()));
             cXml reread;
             EXPECT_TRUE(reread.load(stream, TIXML_ENCODING_UTF8)) << "what is saved reads back whole";
+        }
+    }
+
+    TEST_F(SettingsTest, ADamagedPerUserCopyKeepsWhatStillReadsAndIsKeptAside)
+    {
+        const struct
+        {
+            const char* what;
+            std::string file;
+            UInt music; // 50 is the shipped volume
+            Vector2 resolution;
+        } rows[] = {
+            {"one bad byte for an equals sign",
+             "<main><graph resolution=\"800 600\" vsync=\"0\" /><sound sound_volume=\"30\" music_volume?\"20\" /></main>", 50,
+             Vector2(800, 600)},
+            {"one bad byte in markup",
+             "<main><graph resolution=\"800 600\" vsync=\"0\" /><sound music_volume=\"20\" sound_volume=\"30\" /\xff</main>", 20,
+             Vector2(800, 600)},
+            {"cut inside a section", "<main><graph resolution=\"800 600\" vsync=\"0\" /><sound music_volume=\"20\" sou", 20,
+             Vector2(800, 600)},
+            {"escaped values", "<main><graph resolution=\"640&#32;480\" vsync=\"&amp;0\" ><sound music_volume='7'/>", 7,
+             Vector2(1024, 768)},
+        };
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE(row.what);
+            setUpData(row.file);
+            cXmlManager::getSingleton().removeAll();
+            {
+                cSettings settings("common/settings.xml", userFolder());
+                settings.load();
+                UInt music = 0;
+                EXPECT_TRUE(settings.getProperty("sound", "music_volume", music));
+                EXPECT_EQ(row.music, music);
+                Vector2 resolution;
+                settings.getProperty("graph", "resolution", resolution);
+                EXPECT_EQ(row.resolution, resolution);
+                settings.save();
+            }
+            std::ifstream aside(userFolder() + "common/settings.xml.bad", std::ios::binary);
+            std::stringstream kept;
+            kept << aside.rdbuf();
+            EXPECT_EQ(row.file, kept.str()) << "the damaged file is kept beside, as it was";
+            EXPECT_NE(std::string::npos, savedText().find("music_volume=\"" + std::to_string(row.music) + "\""))
+                << "and a whole file takes its place at the next save";
+            std::remove((userFolder() + "common/settings.xml.bad").c_str());
+            Ogre::ResourceGroupManager::getSingleton().removeResourceLocation(m_dir + "/user", "GameData");
+            Ogre::ResourceGroupManager::getSingleton().removeResourceLocation(m_dir + "/shipped", "GameData");
         }
     }
 

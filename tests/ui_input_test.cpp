@@ -8,6 +8,7 @@
 #include <OgreException.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace vrx
@@ -39,6 +40,37 @@ namespace vrx
         }
 
         Bool onKey(cView*, const OIS::KeyEvent&) { return false; }
+
+        // Reads the view it is called with, as a button's handler does: a freed view shows under
+        // the sanitizers.
+        Bool readView(cView* view)
+        {
+            g_called.push_back(view);
+            return view->isVisible();
+        }
+
+        Bool readOnButton(cView* view, const OIS::MouseEvent&, OIS::MouseButtonID) { return readView(view); }
+        Bool readOnMove(cView* view, const OIS::MouseEvent&) { return readView(view); }
+        Bool readOnKey(cView* view, const OIS::KeyEvent&) { return readView(view); }
+
+        // The exit question's Yes: deletes another view (the level) that the same event still
+        // reaches, after it let go of its bindings as a button does.
+        cView* g_doomed = nullptr;
+        void (*g_unbind_doomed)(cView*) = nullptr;
+        Bool deleteDoomed(cView* view)
+        {
+            g_called.push_back(view);
+            if (g_doomed)
+            {
+                g_unbind_doomed(g_doomed);
+                delete g_doomed;
+                g_doomed = nullptr;
+            }
+            return true;
+        }
+        Bool deleteOnButton(cView* view, const OIS::MouseEvent&, OIS::MouseButtonID) { return deleteDoomed(view); }
+        Bool deleteOnMove(cView* view, const OIS::MouseEvent&) { return deleteDoomed(view); }
+        Bool deleteOnKey(cView* view, const OIS::KeyEvent&) { return deleteDoomed(view); }
         Bool onTouch(cView*, const OIS::MultiTouchEvent&) { return false; }
 
         OIS::MouseEvent at(OIS::MouseState& state, int x, int y)
@@ -89,6 +121,64 @@ namespace vrx
         EXPECT_FALSE(manager.mouseMoved(at(state, 5, 6))) << "nothing bound";
         EXPECT_FALSE(manager.keyPressed(OIS::KeyEvent(nullptr, OIS::KC_A, 'a')));
         EXPECT_EQ(Vector2(5, 6), manager.getMousePosition()) << "every mouse event keeps the position";
+    }
+
+    TEST(InputManagerUI, AViewDeletedByAnEarlierCallbackOfTheEventIsNotCalled)
+    {
+        // Per kind of event: bind the deleting callback and the reader, send the event.
+        struct sKind
+        {
+            const char* name;
+            void (*bindDeleter)(cInputManagerUI&, cView*);
+            void (*bindReader)(cInputManagerUI&, cView*);
+            void (*unbindReader)(cView*);
+            Bool (*send)(cInputManagerUI&);
+        };
+        const sKind kinds[] = {
+            {"mouse release", [](cInputManagerUI& m, cView* v) { m.bindMouseRelease(v, &deleteOnButton); },
+             [](cInputManagerUI& m, cView* v) { m.bindMouseRelease(v, &readOnButton); },
+             [](cView* v) { cInputManagerUI::getSingleton().unbindMouseRelease(v, &readOnButton); },
+             [](cInputManagerUI& m) {
+                 OIS::MouseState state;
+                 return Bool(m.mouseReleased(at(state, 3, 4), OIS::MB_Left));
+             }},
+            {"mouse move", [](cInputManagerUI& m, cView* v) { m.bindMouseMove(v, &deleteOnMove); },
+             [](cInputManagerUI& m, cView* v) { m.bindMouseMove(v, &readOnMove); },
+             [](cView* v) { cInputManagerUI::getSingleton().unbindMouseMove(v, &readOnMove); },
+             [](cInputManagerUI& m) {
+                 OIS::MouseState state;
+                 return Bool(m.mouseMoved(at(state, 3, 4)));
+             }},
+            {"key press", [](cInputManagerUI& m, cView* v) { m.bindKeyPress(v, &deleteOnKey); },
+             [](cInputManagerUI& m, cView* v) { m.bindKeyPress(v, &readOnKey); },
+             [](cView* v) { cInputManagerUI::getSingleton().unbindKeyPress(v, &readOnKey); },
+             [](cInputManagerUI& m) { return Bool(m.keyPressed(OIS::KeyEvent(nullptr, OIS::KC_Y, 'y'))); }},
+        };
+        for (const sKind& kind : kinds)
+        {
+            // The deleter must come first in the dispatch order, which follows the views' addresses.
+            std::vector<cView*> views = {new cView(nullptr), new cView(nullptr), new cView(nullptr)};
+            std::sort(views.begin(), views.end());
+            cView* deleter = views[0];
+            cView* survivor = views[2];
+            g_doomed = views[1];
+            g_unbind_doomed = kind.unbindReader;
+            {
+                cInputManagerUI manager;
+                kind.bindDeleter(manager, deleter);
+                kind.bindReader(manager, g_doomed);
+                kind.bindReader(manager, survivor);
+
+                g_called.clear();
+                EXPECT_TRUE(kind.send(manager)) << kind.name;
+                EXPECT_EQ((std::vector<cView*>{deleter, survivor}), g_called) << kind.name << ": the deleted view is skipped";
+                g_called.clear();
+                kind.send(manager);
+                EXPECT_EQ((std::vector<cView*>{deleter, survivor}), g_called) << kind.name << ": the next event as before";
+            }
+            delete survivor;
+            delete deleter;
+        }
     }
 
     TEST(InputManagerUI, AMoveReachesTheControlsLeftBeforeTheOneEntered)

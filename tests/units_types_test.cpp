@@ -93,7 +93,11 @@ namespace vrx::test
         EXPECT_TRUE(units.isCategoryOf(type("SmallHouse")->m_category_id, "house"));
         EXPECT_TRUE(units.isCategoryOf(type("Tree")->m_category_id, "")) << "no Category is the empty name";
         EXPECT_EQ(type("Shop")->m_category_id, units.unitIntCategory("commercial"));
-        EXPECT_DEATH(units.unitIntCategory("House"), "shouldBe");
+        const UnitCategoryId capital = units.unitIntCategory("House");
+        EXPECT_NE(type("SmallHouse")->m_category_id, capital) << "a name the file lacks gets a number of its own";
+        EXPECT_EQ(1u, linesWith("lacks the category \"House\", which the game needs: it does without").size())
+            << "logged, never an assertion: the names come from the data";
+        EXPECT_FALSE(units.isCategoryOf(type("SmallHouse")->m_category_id, "House"));
     }
 
     TEST_F(UnitTypesTest, TypesByCategoryAreAppendedInTypeOrder)

@@ -7,7 +7,7 @@
 // drawing), median and worst, as a share of a 16.7 ms frame, and their ratio. Then it times one
 // after-change update (the whole economy worked out again) on levels of 100, 200 and 400 buildings.
 // Run from the build folder on a display:
-//   xvfb-run -a -s "-screen 0 1280x1024x24" ./tools/level_run_cost
+//   xvfb-run -a -s "-screen 0 1280x1024x24" ./tools/level_run_cost [frames, 3000 by default]
 #include "GameTool.h"
 #include "Controllers/BuildActionItem.h"
 #include "Controllers/DestroyActionItem.h"
@@ -44,7 +44,11 @@ namespace
 {
     const int kSide = 40;
     const int kUnits = 400;
-    const int kFrames = 3000;
+    // 3000 unless the command line gives another number (a small run checks that the tool runs).
+    int g_frames = 3000;
+    // Runs of each after-change step whose median is told: 21; a small run (a number of frames
+    // given) leaves the after-change table out.
+    int g_repeats = 21;
     const float kFrame = 1.0f / 60.0f;
     const double kBudget = 1000.0 / 60.0;
     // The buildings put down, in turn: renters first among them.
@@ -201,7 +205,7 @@ namespace
         size_t from = 0;
         vrx::cEngine& engine = vrx::cEngine::getSingleton();
         GameController& controller = game.gameController();
-        for (int i = 0; i < kFrames; ++i)
+        for (int i = 0; i < g_frames; ++i)
         {
             if (playing)
                 keepEveryKindRunning(game, from);
@@ -262,7 +266,7 @@ namespace
         for (const sAfterChange& step : steps)
         {
             std::vector<double> times;
-            for (int i = 0; i < 21; ++i)
+            for (int i = 0; i < g_repeats; ++i)
             {
                 const double start = cpuMilliseconds();
                 step.step(*game);
@@ -277,8 +281,13 @@ namespace
     }
 }
 
-int main()
+int main(int argc, char** argv)
 {
+    if (argc > 1)
+    {
+        g_frames = std::max(1, std::atoi(argv[1]));
+        g_repeats = 3;
+    }
     // Each line as it is printed, even if the sound library's shutdown were to end the process.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     return tool::withGame("level-run-cost", [](vrx::cApplication& application) {
@@ -315,11 +324,11 @@ int main()
                     units, static_cast<int>(game->m_units.size()), game->m_game_state);
         const char* names[] = {"build", "upgrade", "demolition", "repair", "feature", "sale", "rent", "cars",
                                "pedestrians"};
-        std::printf("frames with an action running, of %d:", kFrames);
+        std::printf("frames with an action running, of %d:", g_frames);
         for (int k = 0; k < 9; ++k)
             std::printf(" %s %d", names[k], playing.kinds[k]);
         std::printf("\n");
-        std::printf("%d frames of %.1f ms; main-thread CPU of the frame's logic (no drawing)\n", kFrames, kFrame * 1e3);
+        std::printf("%d frames of %.1f ms; main-thread CPU of the frame's logic (no drawing)\n", g_frames, kFrame * 1e3);
         std::printf("%-10s %12s %14s %12s %14s %8s\n", "", "median", "of 16.7 ms", "worst", "of 16.7 ms", "frame");
         for (const auto& row : {std::make_pair("playing", &playing), std::make_pair("paused", &paused)})
         {
@@ -344,6 +353,9 @@ int main()
         game.reset();
         vrx::cScavenger::freeAll();
 
+        // A small run stops here: taking down each level of the table costs minutes.
+        if (g_repeats < 21)
+            return;
         const std::vector<sAfterChange> steps = {
             {"whole update", [](cGame& g) { g.onActionFinished(); }},
             {"power", [](cGame& g) { g.checkPowerBalance(); }},
@@ -355,7 +367,7 @@ int main()
             // Not part of the update: made again whenever a building comes or goes.
             {"(draw order)", [](cGame& g) { g.makeTopoSort(); }},
         };
-        std::printf("one after-change update and its steps, median of 21, ms:\n%-16s", "buildings");
+        std::printf("one after-change update and its steps, median of %d, ms:\n%-16s", g_repeats, "buildings");
         const int counts[] = {100, 200, 400};
         std::vector<double> figures[3];
         for (int c = 0; c < 3; ++c)

@@ -9,7 +9,12 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" ./tools/startup_cost [seconds]
 #include "AppDelegate.h"
 #include "Game.h"
+#include "UI/MainMenu.h"
+#include "UI/Preload.h"
+#include "UI/Preloader.h"
+#include "UI/UIButton.h"
 #include "ui/dialogs/uiNewProfile.h"
+#include "ui/views/uiTextAnimButton.h"
 #include "vrxApplication.h"
 #include "vrxEngine.h"
 #include "vrxFrameChanges.h"
@@ -125,7 +130,11 @@ namespace
         {
             vrx::cAppDelegate::createComponents();
             if (m_screen != SCREEN_NAME)
+            {
+                // A player who saw level 1's comics: the menu's Start leads straight to the level.
                 new vrx::cProfile(vrx::UTFString("Counter"));
+                vrx::cProfile::setIntProperty("comics1", 1);
+            }
             Ogre::Root::getSingleton().addFrameListener(this);
         }
         void onShutdown() override
@@ -142,6 +151,8 @@ namespace
                     vrx::cApplication::getSingleton().stop();
                 return true;
             }
+            if (m_ready == 0)
+                pressOn();
             if (m_ready == 0 && ready())
                 m_ready = now();
             if (m_ready != 0 && now() - m_ready >= kWarmUp)
@@ -150,6 +161,23 @@ namespace
         }
 
     private:
+        // The player's way to the screen: a key on each logo, the menu's Start, the loading
+        // screen's Continue.
+        void pressOn()
+        {
+            if (cPreload* logos = cPreload::getSingletonPtr())
+                if (!logos->isMenuCreated())
+                    cPreload::onAnyKey(logos, OIS::KeyEvent(nullptr, OIS::KC_SPACE, ' '));
+            if (m_screen == SCREEN_NAME)
+                return;
+            cMainMenu* menu = cMainMenu::getSingletonPtr();
+            if (menu && menu->isVisible() && menu->startButton()->getOnClick())
+                menu->startButton()->getOnClick()(menu->startButton());
+            cPreloader* loading = dynamic_cast<cPreloader*>(getCurrentScreen());
+            if (loading && loading->m_button->isEnabled() && loading->m_button->getOnClick())
+                loading->m_button->getOnClick()(loading->m_button);
+        }
+
         bool ready()
         {
             const cGame* game = cGame::getSingletonPtr();

@@ -5,7 +5,7 @@
 // whole frame (the controller, the interface's passes and the drawing), the ratio of moving to
 // standing, and the traffic's share of a 16.7 ms frame. Cars set their view state every frame.
 // Run from the build folder on a display:
-//   xvfb-run -a -s "-screen 0 1280x1024x24" ./tools/traffic_cost
+//   xvfb-run -a -s "-screen 0 1280x1024x24" ./tools/traffic_cost [frames each way, 600 by default]
 #include "GameTool.h"
 #include "Controllers/GameController.h"
 #include "Controllers/MoveActionItem.h"
@@ -33,7 +33,8 @@ namespace
     const int kSide = 120;
     const int kCars = 200;
     const int kPeds = 400;
-    const int kFrames = 600;
+    // 600 unless the command line gives another number (a small run checks that the tool runs).
+    int g_frames = 600;
     const float kFrame = 1.0f / 60.0f;
 
     // Two lanes on every twelfth row and column, from 5–6 to 113–114.
@@ -78,7 +79,7 @@ namespace
     sTimes run(vrx::cApplication& application, GameController& controller, bool moving)
     {
         sTimes times;
-        for (int i = 0; i < kFrames; ++i)
+        for (int i = 0; i < g_frames; ++i)
         {
             const double start = cpuMilliseconds();
             // The controller moves the traffic with the last frame's time, as the level does.
@@ -102,8 +103,10 @@ namespace
     }
 }
 
-int main()
+int main(int argc, char** argv)
 {
+    if (argc > 1)
+        g_frames = std::max(1, std::atoi(argv[1]));
     return tool::withGame("traffic-cost", [](vrx::cApplication& application) {
 
         sLevelInfo info;
@@ -140,7 +143,7 @@ int main()
         std::printf("%d road cells of %d x %d; %d cars and %d pedestrians put on them, %d and %d still there at the end\n",
                     static_cast<int>(game->m_cells.size()), kSide, kSide, cars, peds, count<MoveActionItem>(controller),
                     count<MovePedAction>(controller));
-        std::printf("%d frames of %.1f ms each way; main-thread CPU per frame, mean (median)\n", kFrames, kFrame * 1e3);
+        std::printf("%d frames of %.1f ms each way; main-thread CPU per frame, mean (median)\n", g_frames, kFrame * 1e3);
         std::printf("%-22s %26s %26s\n", "", "controller update", "whole frame");
         std::printf("%-22s %17.3f (%6.3f) ms %17.3f (%6.3f) ms\n", "traffic moving", mean(moving.controller),
                     median(moving.controller), mean(moving.frame), median(moving.frame));

@@ -1,19 +1,24 @@
 #include "FuzzWorld.h"
 
 #include "GameConfig.h"
+#include "ui/utils/uiLogicUI.h"
 
 #include "vrxCaselessArchive.h"
 #include "vrxConstants.h"
 #include "vrxFileManager.h"
 #include "vrxMaskResourceManager.h"
+#include "vrxProfile.h"
 #include "vrxRAWImageCodec.h"
 #include "vrxResourceLocations.h"
+#include "vrxResourceManager.h"
+#include "vrxTime.h"
 #include "vrxXml.h"
 #include "vrxXmlManager.h"
 
 #include <OgreLogManager.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreRoot.h>
+#include <Overlay/OgreOverlaySystem.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +32,8 @@ namespace vrx::fuzz
     namespace
     {
         std::string g_root;
+        // The game clock of the view world, stepped by frame().
+        cTime* g_time = nullptr;
 
         void removeRoot()
         {
@@ -74,7 +81,10 @@ namespace vrx::fuzz
               "<main><graph vsync='1' fsaa='0' resolution='1024 768' full_screen='0'/>"
               "<sound music_volume='50' sound_volume='50'/></main>");
         makeFolders(dataPath("folder"));
-        for (const char* name : {"a.xml", "b.xml", "c.xml", "fuzz.mask", "fuzz.wav", "fuzz.ogg"})
+        write(dataPath("common/strings.xml"), "");
+        write(dataPath("fuzz/constants.xml"), "");
+        for (const char* name : {"a.xml", "b.xml", "c.xml", "fuzz.mask", "fuzz.wav", "fuzz.ogg", "GameSounds.xml",
+                                 "Tutorial/Tutorial.xml", "Tutorial/BriefTip.xml"})
             write(dataPath(name), "");
         write(userPath("common/settings.xml"), "");
 
@@ -101,6 +111,28 @@ namespace vrx::fuzz
     {
         cXmlManager::getSingleton().removeAll();
         cMaskResourceManager::getSingleton().removeAll();
+    }
+
+    void makeViewWorld()
+    {
+        static const bool made = [] {
+            cFuzzWorld::get();
+            // Like the world, these live as long as the program.
+            new Ogre::OverlaySystem();
+            new cResourceManager();
+            g_time = new cTime();
+            new cLogicUI();
+            new cProfile(UTFString("Fuzzer"));
+            return true;
+        }();
+        (void)made;
+    }
+
+    void frame(float dt)
+    {
+        makeViewWorld();
+        g_time->update(dt);
+        cLogicUI::getSingleton().update(dt);
     }
 
     void makeGameConfig()

@@ -31,6 +31,13 @@ namespace vrx::fuzz
         std::string m_root;
     };
 
+    // What the targets that make views and game objects need besides the world: the overlay
+    // system (fonts), the resource lookups, the game clock, the interface's frame and the player
+    // profile "Fuzzer"; made once, on first use.
+    void makeViewWorld();
+    // One frame of dt seconds: the clock, then the interface's passes and the deferred deletions.
+    void frame(float dt);
+
     // The game's configuration for the targets that read unit types and levels: made once for the
     // whole program, with the divisors that the prices of feature levels need, whichever target
     // asks first.

@@ -1,9 +1,14 @@
 // A level file as the level reads it: every cell and unit element against a registry of unit types
-// with ladders of every length, and the road shape of each road cell among the cells read.
+// with ladders of every length, and the road shape of each road cell among the cells read; its
+// initial resources, its results, and its goals, which every kind of report then reaches and whose
+// save records must read back.
 #include "FuzzTarget.h"
 #include "FuzzWorld.h"
 
 #include "GameConfig.h"
+#include "Game.h"
+#include "GameGoals.h"
+#include "GameResources.h"
 #include "LevelFile.h"
 #include "LevelGeometry.h"
 #include "Units/UnitType.h"
@@ -12,6 +17,7 @@
 
 #include <OgreDataStream.h>
 
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <utility>
@@ -73,6 +79,32 @@ VRX_FUZZ_TARGET(level)
         });
         table.count(mask);
     }
+    vrx::iXml* resources = nullptr;
+    if (root->getChild("InitialResources", resources) && resources)
+    {
+        cGameResources stock;
+        stock.loadXML(resources, file);
+    }
+    sLevelResults results;
+    results.loadXML(root.get());
+
+    cGameGoals goals;
+    goals.loadXML(root.get(), file);
+    for (vrx::Int type = GOAL_MONEY; type <= GOAL_WORKERS; ++type)
+    {
+        goals.update(static_cast<eGoalType>(type), cUnitPtr(), 3);
+        goals.updateOneParamGoal(1000, static_cast<eGoalType>(type));
+    }
+    for (const sGoal& goal : goals.m_goals)
+        convertGoalParam(goal.m_number, true);
+    Ogre::MemoryDataStream saved(64 + 64 * goals.m_goals.size(), true);
+    goals.save(saved);
+    saved.seek(0);
+    cGameGoals again;
+    again.loadXML(root.get(), file);
+    if (!again.load(saved))
+        std::abort();
+
     vrx::iXml* units = nullptr;
     if (root->getChild("Units", units) && units)
     {

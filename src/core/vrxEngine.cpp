@@ -29,6 +29,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <locale>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,13 +102,24 @@ namespace vrx
             OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND, "Can't open " + what + " '" + path + "'", kInitializeSource);
         }
 
-        // Every side finite, at least one pixel and at most the engine's bound.
-        Bool isSaneResolution(const Vector2& size)
+        // Two numbers, each side finite and within the engine's bounds.
+        Bool readResolution(const String& text, Vector2& size)
         {
-            for (Float side : {size.x, size.y})
-                if (!std::isfinite(side) || side < 1.0f || side > cEngine::kMaxResolutionSide)
-                    return false;
-            return true;
+            std::istringstream in(text);
+            in.imbue(std::locale::classic());
+            String x, y, more;
+            if (!(in >> x >> y) || (in >> more))
+                return false;
+            char* end = nullptr;
+            size.x = std::strtof(x.c_str(), &end);
+            if (*end)
+                return false;
+            size.y = std::strtof(y.c_str(), &end);
+            if (*end)
+                return false;
+            return std::isfinite(size.x) && std::isfinite(size.y) && size.x >= cEngine::kMinResolution.x &&
+                   size.y >= cEngine::kMinResolution.y && size.x <= cEngine::kMaxResolutionSide &&
+                   size.y <= cEngine::kMaxResolutionSide;
         }
 
         Bool isPackEntry(const String& entry)
@@ -122,6 +135,15 @@ namespace vrx
         const String folder = VRX_OGRE_PLUGIN_DIR;
         root->loadPlugin(folder + "/RenderSystem_GL");
         root->loadPlugin(folder + "/Codec_STBI");
+    }
+
+    const Vector2 cEngine::kMinResolution(640, 480);
+
+    String cEngine::resolutionBoundsText()
+    {
+        const String most = std::to_string(static_cast<int>(kMaxResolutionSide));
+        return std::to_string(static_cast<int>(kMinResolution.x)) + " " + std::to_string(static_cast<int>(kMinResolution.y)) +
+               " to " + most + " " + most;
     }
 
     cEngine::cEngine() = default;
@@ -157,7 +179,8 @@ namespace vrx
                                      ": the game can't keep its settings and players there");
         }
 
-        // The log goes to "vrx.log" only, not to the console.
+        // The log goes to "vrx.log" only, not to the console; the last session's stays beside it.
+        const String logNote = startLogFile(m_shared_folder + "vrx.log");
         g_log_manager = new Ogre::LogManager();
         g_log_manager->createLog(m_shared_folder + "vrx.log", true, false, false);
         m_root = new Ogre::Root("", "", m_shared_folder + "vrx.log");
@@ -166,6 +189,8 @@ namespace vrx
         seedRandom(static_cast<UInt>(static_cast<std::uint32_t>(std::time(nullptr)) * 123456789u));
 
         logInitialize("engine version: " + engineVersion().toString());
+        if (!logNote.empty())
+            logMessage(logNote);
         if (folderState == PF_TIGHTENED)
             logMessage("The per-user folder '" + m_shared_folder + "' was open to other users: its mode is now 0700");
 
@@ -213,14 +238,17 @@ namespace vrx
         UInt fsaa = 0;
         readSetting("graph", "vsync", vsync);
         readSetting("graph", "fsaa", fsaa);
-        readSetting("graph", "resolution", m_resolution);
-        readSetting("graph", "full_screen", fullScreen);
-        if (!isSaneResolution(m_resolution))
+        String resolutionText;
+        if (readSetting("graph", "resolution", resolutionText) && !readResolution(resolutionText, m_resolution))
         {
-            logError("Resolution '" + Ogre::StringConverter::toString(m_resolution) + "' is out of bounds (1 to " +
-                     std::to_string(static_cast<int>(kMaxResolutionSide)) + " pixels a side): 1024 768 is used");
+            // The text as the player wrote it; the size used is written back at shutdown, so the
+            // refusal is told once.
             m_resolution = Vector2(1024, 768);
+            logError("Resolution '" + resolutionText + "' is out of bounds (" + resolutionBoundsText() +
+                     "): 1024 768 is used");
+            m_settings->setProperty("graph", "resolution", m_resolution);
         }
+        readSetting("graph", "full_screen", fullScreen);
         // Some drivers (the software one among them) show a frame at once even with vsync on:
         // the main loop then keeps to the display's rate by itself.
         if (vsync)
@@ -250,8 +278,13 @@ namespace vrx
             queue->setWorkerThreadCount(0);
         m_root->initialise(false, "OGRE Render Window");
 
-        if (!isWindowedModeAllowed(m_resolution))
+        // Full screen for this run only: the setting stays the player's.
+        m_forced_full_screen = !fullScreen && !isWindowedModeAllowed(m_resolution);
+        if (m_forced_full_screen)
+        {
             fullScreen = true;
+            logMessage("A window of " + Ogre::StringConverter::toString(m_resolution) + " does not fit the desktop: the game runs in full screen");
+        }
 
         const Vector2 size = fullScreen ? getDesktopSize() : m_resolution;
         m_window = m_root->createRenderWindow(title.asUTF8(), static_cast<unsigned>(size.x), static_cast<unsigned>(size.y),
@@ -365,7 +398,7 @@ namespace vrx
 
         if (m_settings)
         {
-            if (m_window)
+            if (m_window && !m_forced_full_screen)
                 writeSetting("graph", "full_screen", isFullScreen());
             // A settings file that can't be written costs the player the changes, not the rest of
             // the shutdown; the reason is in the log already.

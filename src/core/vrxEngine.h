@@ -95,6 +95,10 @@ namespace vrx
         Float getFramePeriod() const { return m_frame_period; }
         // The largest "resolution" side the engine accepts; larger ones are replaced by 1024 x 768.
         static constexpr Float kMaxResolutionSide = 16384.0f;
+        // The smallest window the interface can be played in.
+        static const Vector2 kMinResolution;
+        // "640 480 to 16384 16384", as the log tells a refused resolution.
+        static String resolutionBoundsText();
         static Float getUIScale() { return 1.0f; }
         // The debug overlay, or null when the game did not ask for it.
         cEngineDebug* getEngineDebug() const { return m_engine_debug; }
@@ -120,6 +124,8 @@ namespace vrx
         String m_shared_folder;
         Vector2 m_resolution = Vector2(1024, 768);
         Float m_frame_period = 0.0f;
+        // Full screen because the window would not fit the desktop, not by the player's choice.
+        Bool m_forced_full_screen = false;
         std::vector<iEngineListener*> m_listeners;
         cSoundManager* m_sound_manager = nullptr;
         cEngineDebug* m_engine_debug = nullptr;

@@ -1,5 +1,6 @@
 // The program's entry: runs the application and logs the call stack when an exception reaches it.
-// The exit status is 0, or 1 when the per-user folder was refused (the reason goes to standard error).
+// The exit status is 0 when the game ran and ended, 1 when it could not start or stopped on an error:
+// one line on standard error then says why.
 #pragma once
 
 namespace vrx

@@ -1,7 +1,10 @@
 #include "vrxPropertyTable.h"
 #include "vrxXml.h"
 
+#include <cctype>
+#include <cstring>
 #include <sstream>
+#include <utility>
 
 namespace vrx
 {
@@ -15,6 +18,110 @@ namespace vrx
             for (UInt j = 0; j < section->getAttributesCount(); ++j, ++attribute)
                 m_sections[child->first][attribute->first] = UTFString(attribute->second);
         }
+    }
+
+    namespace
+    {
+        Bool isNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == ':'; }
+        Bool isNameChar(char c)
+        {
+            return isNameStart(c) || std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '.';
+        }
+
+        String readName(const String& text, size_t& at)
+        {
+            const size_t from = at;
+            if (at < text.size() && isNameStart(text[at]))
+                while (at < text.size() && isNameChar(text[at]))
+                    ++at;
+            return text.substr(from, at - from);
+        }
+
+        void skipBlanks(const String& text, size_t& at)
+        {
+            while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+                ++at;
+        }
+
+        // The value between the quotes with the five named entities undone; false when it is cut,
+        // holds markup or bytes other than printable ASCII, or an entity it does not know.
+        Bool readValue(const String& text, size_t& at, String& value)
+        {
+            if (at >= text.size() || (text[at] != '"' && text[at] != '\''))
+                return false;
+            const char quote = text[at++];
+            const size_t end = text.find(quote, at);
+            if (end == String::npos)
+                return false;
+            static const std::pair<const char*, char> kEntities[] = {
+                {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+            value.clear();
+            for (size_t i = at; i < end;)
+            {
+                const unsigned char c = static_cast<unsigned char>(text[i]);
+                if (c < 0x20 || c > 0x7e || c == '<')
+                    return false;
+                if (c != '&')
+                {
+                    value += static_cast<char>(c);
+                    ++i;
+                    continue;
+                }
+                Bool known = false;
+                for (const auto& entity : kEntities)
+                    if (text.compare(i, std::strlen(entity.first), entity.first) == 0)
+                    {
+                        value += entity.second;
+                        i += std::strlen(entity.first);
+                        known = true;
+                        break;
+                    }
+                if (!known)
+                    return false;
+            }
+            at = end + 1;
+            return true;
+        }
+    }
+
+    UInt cPropertyTable::salvage(const String& text)
+    {
+        UInt taken = 0;
+        Bool root = true;
+        for (size_t at = text.find('<'); at != String::npos; at = text.find('<', at))
+        {
+            ++at;
+            const String section = readName(text, at);
+            if (section.empty())
+                continue;
+            // The root's own attributes play no part, as in read.
+            if (root)
+            {
+                root = false;
+                continue;
+            }
+            for (;;)
+            {
+                skipBlanks(text, at);
+                const String key = readName(text, at);
+                if (key.empty())
+                    break;
+                skipBlanks(text, at);
+                if (at >= text.size() || text[at] != '=')
+                    break;
+                ++at;
+                skipBlanks(text, at);
+                String value;
+                if (!readValue(text, at, value))
+                    break;
+                // "copy" belongs to the XML layer, which would resolve it: it is no key.
+                if (key == "copy")
+                    continue;
+                m_sections[section][key] = UTFString(value);
+                ++taken;
+            }
+        }
+        return taken;
     }
 
     Bool cPropertyTable::get(const String& section, const String& name, UTFString& value) const

@@ -35,6 +35,12 @@ namespace vrx
         }
         Bool get(const String& section, const String& name, UTFString& value) const;
 
+        // What still reads of the text of a file that does not parse as a whole: every attribute,
+        // up to the first damaged one, of every element after the root, as read would take it. The
+        // values must be plain printable ASCII (numbers and flags); the XML layer's "copy" is passed
+        // over. Answers how many keys it took.
+        UInt salvage(const String& text);
+
         void set(const String& section, const String& name, const UTFString& text);
 
         // The whole table as one line of XML under the root "main", sections and keys in name order,

@@ -10,6 +10,9 @@
 #include <OgreResourceGroupManager.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <memory>
 
 namespace vrx
@@ -50,6 +53,17 @@ namespace vrx
 
     cSettings::~cSettings() = default;
 
+    namespace
+    {
+        String readWholeFile(const String& path)
+        {
+            std::ifstream in(path.c_str(), std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            return bytes.str();
+        }
+    }
+
     String cSettings::userPath() const
     {
         String folder = m_user_folder;
@@ -73,10 +87,17 @@ namespace vrx
         }
         else
         {
-            // The per-user copy wins the lookup, so a broken one would hide the shipped values.
-            logMessage("Error: The per-user settings '" + path + "' are unreadable: the shipped settings are used");
+            // The per-user copy wins the lookup, so a broken one would hide the shipped values. The
+            // shipped values come first, then whatever of the player's still reads; the damaged file
+            // is kept aside for the player, and the next save writes a whole one in its place.
             if (!readShippedCopy())
                 logMessage("Error: No shipped settings '" + m_file_name + "': the settings start empty");
+            const UInt kept = m_table.salvage(readWholeFile(path));
+            const String aside = path + ".bad";
+            const String where = std::rename(path.c_str(), aside.c_str()) == 0 ? "kept as '" + aside + "'"
+                                                                              : "can't be renamed '" + aside + "'";
+            logMessage("Error: The per-user settings '" + path + "' are unreadable (" + where + "): " +
+                       std::to_string(kept) + " values that still read are kept, the shipped settings give the rest");
         }
         VRX_CATCH("void cSettings::load(const String &_filename)")
     }

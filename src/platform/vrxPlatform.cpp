@@ -229,6 +229,10 @@ namespace vrx
         if (!isUsablePrivateFolder(folder, reason) || !createPrivateDirectories(folder))
             return false;
         int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        // A link planted in the lock's place is not followed, and must not leave every copy
+        // without a lock either: the link goes, and a lock file of our own takes its place.
+        if (fd < 0 && errno == ELOOP && unlink(path.c_str()) == 0)
+            fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0)
             return false;
         if (flock(fd, LOCK_EX | LOCK_NB) != 0)
@@ -448,6 +452,49 @@ namespace vrx
         return String();
     }
 
+    String previousLogPath(const String& path)
+    {
+        const String suffix = ".log";
+        if (path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
+            return path.substr(0, path.size() - suffix.size()) + ".old.log";
+        return path + ".old";
+    }
+
+    String startLogFile(const String& path)
+    {
+        String note;
+        struct stat info;
+        if (lstat(path.c_str(), &info) == 0)
+        {
+            if (S_ISLNK(info.st_mode))
+            {
+                // Whatever it points at is not ours to write.
+                if (unlink(path.c_str()) == 0)
+                    note = "A link at '" + path + "' was removed: the log is a file of its own";
+            }
+            else if (S_ISREG(info.st_mode))
+            {
+                const String previous = previousLogPath(path);
+                if (std::rename(path.c_str(), previous.c_str()) != 0)
+                    note = "The last log can't be kept as '" + previous + "': " + systemError(errno);
+            }
+        }
+        // Made here, never through a link; the log then opens this very file.
+        for (int attempt = 0; attempt < 2; ++attempt)
+        {
+            const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd >= 0)
+            {
+                close(fd);
+                break;
+            }
+            if (errno != EEXIST || lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode) ||
+                unlink(path.c_str()) != 0)
+                break;
+        }
+        return note;
+    }
+
     void catchStopSignals()
     {
         if (g_catching)
@@ -457,7 +504,9 @@ namespace vrx
         std::memset(&action, 0, sizeof(action));
         action.sa_handler = &noteStopSignal;
         sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESETHAND;
+        // Every further signal is noted too: a second one while the shutdown runs must not end the
+        // game half way, before the settings and the log are written.
+        action.sa_flags = 0;
         for (int i = 0; i < 3; ++i)
             sigaction(kStopSignals[i], &action, &g_previous_actions[i]);
         g_catching = true;

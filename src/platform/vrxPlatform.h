@@ -75,9 +75,17 @@ namespace vrx
     // error text) is returned; an empty text means success.
     String replaceFile(const String& path, const String& bytes);
 
+    // Readies the log file at path for a new session: the last session's log is kept beside it
+    // (previousLogPath, one generation), and a fresh file is made that no planted link can redirect.
+    // Answers what the log should tell once it is open (a link removed, a log that could not be
+    // kept), or an empty text.
+    String startLogFile(const String& path);
+    // "vrx.log" -> "vrx.old.log".
+    String previousLogPath(const String& path);
+
     // After this, SIGTERM, SIGINT and SIGHUP no longer end the process at once: they are noted,
-    // for the main loop to end the game through its normal shutdown. A second such signal ends the
-    // process at once, should the shutdown hang.
+    // for the main loop to end the game through its normal shutdown. Further signals while the
+    // shutdown runs are noted too and end nothing.
     void catchStopSignals();
     // Gives the three signals their previous handling back.
     void releaseStopSignals();

@@ -1,10 +1,20 @@
 #include "vrxCallStack.h"
 
+#include <OgreException.h>
+
+#include <exception>
+
 namespace vrx
 {
     String& callStack()
     {
         static String* text = new String(); // kept until the process ends, past static destructors
+        return *text;
+    }
+
+    String& failureReason()
+    {
+        static String* text = new String();
         return *text;
     }
 
@@ -22,6 +32,18 @@ namespace vrx
         catch (const char* e)
         {
             stack = String(e) + "\n" + signature;
+        }
+        catch (const Ogre::Exception& e)
+        {
+            failureReason() = e.getDescription();
+            stack += "\n";
+            stack += signature;
+        }
+        catch (const std::exception& e)
+        {
+            failureReason() = e.what();
+            stack += "\n";
+            stack += signature;
         }
         catch (...)
         {

@@ -9,6 +9,11 @@ namespace vrx
 {
     String& callStack();
 
+    // What the failure that started the current call stack said of itself (the rendering library's
+    // description, or a standard exception's text), which the call stack does not keep; empty when
+    // it said nothing.
+    String& failureReason();
+
     // What a wrapped function does with an exception on its way out: called from inside a catch
     // block, it extends the call-stack text and throws it on.
     [[noreturn]] void rethrowWithSignature(const char* signature);

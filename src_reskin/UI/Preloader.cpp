@@ -26,6 +26,8 @@ cPreloader::cPreloader(vrx::UInt hint_index) : vrx::cAlphaBack(nullptr), m_hint_
     vrx::XmlResourcePtr holder;
     if (vrx::iXml* root = openLayoutFile(LAYOUT_FILE, holder))
         loadXML(root);
+    // Whatever the layout says, the screen runs: the level loads only through it.
+    enable();
     VRX_CATCH("cPreloader::cPreloader(UInt hint_index)")
 }
 
@@ -43,7 +45,7 @@ void cPreloader::loadXML(vrx::iXml* xml_doc)
     vrx::iXml* child = nullptr;
     if (xml_doc->getChild("ContinueTxt", child) && child && !child->getValue().empty())
         m_continue_text = child->getValue();
-    loadLayoutChild(xml_doc, "ReturnBtn", m_button);
+    m_button_laid_out = loadLayoutChild(xml_doc, "ReturnBtn", m_button);
     m_loading_text = m_button->getLabel()->getText();
     // No click while loading runs.
     m_button->disable();
@@ -119,6 +121,13 @@ void cPreloader::process()
         m_button->setText(m_continue_text);
         m_button->setOnClick(&cPreloader::onBtnClick);
         m_button->enable();
+        if (!m_button_laid_out)
+        {
+            // A button the layout does not place cannot be clicked: the level starts on its own.
+            vrx::logError(LAYOUT_FILE + ": no \"ReturnBtn\" to click; the level starts once loaded");
+            onBtnClick(m_button);
+            return;
+        }
     }
     if (m_loading)
     {

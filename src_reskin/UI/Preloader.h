@@ -2,7 +2,7 @@
 // button whose caption runs a row of dots while everything registered with it loads, one step a
 // frame in the order of registration (the comics before the level, when there is one). Once all is
 // loaded the button reads Continue; its click fades the screen out and starts the first registered
-// loadable, which starts the level.
+// loadable, which starts the level; a layout that places no button starts it as soon as all is loaded.
 #pragma once
 
 #include "ui/views/uiAlphaBack.h"
@@ -51,6 +51,8 @@ private:
     void loadHint(vrx::iXml* xml_doc);
 
     vrx::UTFString m_continue_text;
+    // The layout placed the button; without it the level starts as soon as it is loaded.
+    vrx::Bool m_button_laid_out = false;
     // The caption the layout gives the button; the dots follow it.
     vrx::UTFString m_loading_text;
     vrx::UInt m_hint_index = 0;

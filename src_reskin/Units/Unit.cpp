@@ -8,6 +8,7 @@
 #include "UnitsConfig.h"
 #include "ui/utils/uiScavenger.h"
 #include "vrxCallStack.h"
+#include "vrxLog.h"
 
 #include <cassert>
 
@@ -25,10 +26,18 @@ cUnit::~cUnit() = default;
 cUnitPtr cUnit::createUnit(const vrx::UTFString& id, UnitTypeId type, vrx::Int upgrade_level, vrx::Vector2 pos)
 {
     VRX_TRY
+    const cUnitTypePtr ut = registry().unitType(type);
+    if (!ut)
+    {
+        // The unit types' file lacks it (a damaged copy in the per-user folder, say): the level
+        // does without the unit.
+        vrx::logError("No unit type " + std::to_string(type) + " (\"" + registry().unitTypeName(type) + "\") in \"" +
+                      cUnitsConfig::TYPES_FILE + "\": the unit \"" + id.asUTF8() + "\" is not made");
+        return cUnitPtr();
+    }
     cUnitPtr unit(new cUnit(type), &cUnit::unitDiscarder);
     unit->m_id = id.asUTF8();
     unit->m_upgrade_level = upgrade_level;
-    const cUnitTypePtr ut = unit->unitType();
     unit->setOffset(ut->Offset);
     unit->setPosition(pos);
     unit->loadView(unit);

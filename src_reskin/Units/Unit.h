@@ -41,7 +41,8 @@ class cUnit : public cUnitView, public std::enable_shared_from_this<cUnit>
 {
 public:
     // A unit of the type at the map position pos, with its footprint and side-effect area around
-    // the cell under pos. Its cell and first state are the caller's to set.
+    // the cell under pos. Its cell and first state are the caller's to set. Empty (and logged) when
+    // the registry has no such type.
     static cUnitPtr createUnit(const vrx::UTFString& id, UnitTypeId type, vrx::Int upgrade_level, vrx::Vector2 pos);
     // The deleter of every cUnitPtr: the view is hidden, disabled and deleted after the frame.
     static void unitDiscarder(cUnit* unit);

@@ -65,7 +65,14 @@ cUnitTypePtr cUnitsConfig::createUnitType(const vrx::String& name, vrx::iXml* it
     VRX_CATCH("cUnitTypePtr cUnitsConfig::createUnitType(const String& name, iXml* item_xml)")
 }
 
-UnitTypeId cUnitsConfig::unitIntType(const vrx::String& type_name) { return m_types_dictionary.get(type_name, true); }
+UnitTypeId cUnitsConfig::unitIntType(const vrx::String& type_name)
+{
+    // A name the game itself asks for ("Money", "LotCell") that the file lacks: a damaged file, told
+    // once, since the name is numbered from then on and the types behind it stay missing.
+    if (!m_types_dictionary.contains(type_name))
+        vrx::logError("\"" + TYPES_FILE + "\" lacks \"" + type_name + "\", which the game needs: it does without");
+    return m_types_dictionary.get(type_name, false);
+}
 
 UnitTypeId cUnitsConfig::unitIntTypeFromData(const vrx::String& type_name, const vrx::String& where)
 {
@@ -95,7 +102,9 @@ std::pair<vrx::Int, vrx::Int> cUnitsConfig::largestHeight() const
 
 UnitCategoryId cUnitsConfig::unitIntCategory(const vrx::String& category_name)
 {
-    return m_categories_dictionary.get(category_name, true);
+    if (!m_categories_dictionary.contains(category_name))
+        vrx::logError("\"" + TYPES_FILE + "\" lacks the category \"" + category_name + "\", which the game needs: it does without");
+    return m_categories_dictionary.get(category_name, false);
 }
 
 vrx::Bool cUnitsConfig::isCategoryOf(UnitCategoryId category_id, const vrx::String& category_name) const

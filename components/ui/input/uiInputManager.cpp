@@ -27,16 +27,52 @@ namespace vrx
             return pairs;
         }
 
-        template <class F, class... Args>
-        bool dispatch(const cInputManagerUI::tBindings<F>& map, const Args&... args)
+        int truncated(Float value) { return static_cast<int>(value); }
+    }
+
+    // Counts the dispatches running (a callback may raise another event) and, once the outermost
+    // ends, forgets the views deleted meanwhile.
+    class cInputManagerUI::cDispatching
+    {
+    public:
+        explicit cDispatching(cInputManagerUI& manager) : m_manager(manager) { ++m_manager.m_dispatching; }
+        ~cDispatching()
         {
-            bool handled = false;
-            for (const auto& pair : snapshot(map))
-                handled = pair.second(pair.first, args...) || handled;
-            return handled;
+            if (--m_manager.m_dispatching == 0)
+                m_manager.m_deleted.clear();
         }
 
-        int truncated(Float value) { return static_cast<int>(value); }
+    private:
+        cInputManagerUI& m_manager;
+    };
+
+    void cInputManagerUI::viewDeleted(cView* view)
+    {
+        if (cInputManagerUI* manager = getSingletonPtr())
+            if (manager->m_dispatching > 0)
+                manager->m_deleted.insert(view);
+    }
+
+    template <class F, class... Args>
+    bool cInputManagerUI::callPairs(const std::vector<std::pair<cView*, F>>& pairs, const Args&... args)
+    {
+        cDispatching running(*this);
+        bool handled = false;
+        for (const auto& pair : pairs)
+        {
+            // A view an earlier callback of this event deleted (the level, when the exit question's
+            // Yes ends it) hears nothing more.
+            if (m_deleted.count(pair.first))
+                continue;
+            handled = pair.second(pair.first, args...) || handled;
+        }
+        return handled;
+    }
+
+    template <class F, class... Args>
+    bool cInputManagerUI::dispatch(const tBindings<F>& map, const Args&... args)
+    {
+        return callPairs(snapshot(map), args...);
     }
 
     cInputManagerUI::~cInputManagerUI()
@@ -116,10 +152,7 @@ namespace vrx
                 return !control || !control->pointInRect(m_mouse_position);
             });
         }
-        bool handled = false;
-        for (const auto& pair : pairs)
-            handled = pair.second(pair.first, converted, extra...) || handled;
-        return handled;
+        return callPairs(pairs, converted, extra...);
     }
 
     bool cInputManagerUI::dispatchTouch(const tBindings<fOnTouchEvent>& map, const OIS::MultiTouchEvent& evt)
@@ -133,10 +166,7 @@ namespace vrx
         state.Y.rel = truncated(static_cast<Float>(state.Y.rel) / scale);
         m_mouse_position = Vector2(static_cast<Float>(state.X.abs), static_cast<Float>(state.Y.abs));
         const OIS::MultiTouchEvent converted(nullptr, state);
-        bool handled = false;
-        for (const auto& pair : pairs)
-            handled = pair.second(pair.first, converted) || handled;
-        return handled;
+        return callPairs(pairs, converted);
     }
 
     bool cInputManagerUI::keyPressed(const OIS::KeyEvent& evt) { return dispatch(m_key_press, evt); }

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace vrx
@@ -64,6 +66,11 @@ namespace vrx
         void unbindTouchCancelled(cView* view, fOnTouchEvent callback) { unbind(m_touch_cancelled, view, callback); }
         Bool isTouchCancelledBound(cView* view, fOnTouchEvent callback) const { return isBound(m_touch_cancelled, view, callback); }
 
+        // Told by every view as it is deleted: a dispatch that is running skips the view's pairs
+        // from then on, so a callback may delete another view (or its own) that the same event
+        // would still reach.
+        static void viewDeleted(cView* view);
+
         const Vector2& getMousePosition() const { return m_mouse_position; }
         // Window pixels to interface units, in place.
         void toUISpace(OIS::MouseState& state) const;
@@ -86,6 +93,13 @@ namespace vrx
         template <class F>
         static Bool isBound(const tBindings<F>& map, cView* view, F callback);
 
+        class cDispatching;
+
+        // Calls every pair whose view still exists, and answers the OR of their results.
+        template <class F, class... Args>
+        bool callPairs(const std::vector<std::pair<cView*, F>>& pairs, const Args&... args);
+        template <class F, class... Args>
+        bool dispatch(const tBindings<F>& map, const Args&... args);
         // Converts the event into interface coordinates, keeps the position and calls every pair.
         template <class F, class... Extra>
         bool dispatchMouse(const tBindings<F>& map, const OIS::MouseEvent& evt, Extra... extra);
@@ -101,6 +115,9 @@ namespace vrx
         tBindings<fOnKeyEvent> m_key_press;
         tBindings<fOnKeyEvent> m_key_release;
         Vector2 m_mouse_position = Vector2::ZERO;
+        // Dispatches running, and the views deleted since the outermost began.
+        Int m_dispatching = 0;
+        std::set<cView*> m_deleted;
     };
 
     template <class F>

@@ -1,4 +1,5 @@
 #include "uiView.h"
+#include "ui/input/uiInputManager.h"
 #include "ui/utils/uiScavenger.h"
 #include "ui/utils/uiUI.h"
 #include "vrxCallStack.h"
@@ -62,6 +63,7 @@ namespace vrx
         cUI::removeFromProcess(this);
         cUI::removeFromAbsoluteProcess(this);
         cScavenger::forget(this);
+        cInputManagerUI::viewDeleted(this);
     }
 
     void cView::freeze()
