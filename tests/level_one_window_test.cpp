@@ -1,7 +1,8 @@
 // Level 1 as a new player meets it, in the game's window with the game's own start-up: a typed name,
 // then only the mouse and Escape through the whole input path, at the places the layouts and the
-// lattice give. The loading screen's Continue, the story's Skip, the goals tip and the goal's description, the build menu, the small house and its
-// lot, three houses built with their tips in order; the roads drawn; pointing at a house shows its
+// lattice give. The loading screen's Continue, the story's Skip, then level 1's solution kept with the
+// tests turned into clicks: the goals tip and the goal's description, the build menu, the small house
+// and its lot, three houses built with their tips in order; the roads drawn; pointing at a house shows its
 // figures; its rent bubble stands over its roof; Escape or the menu button pauses and Escape or a
 // click goes on with the clock moving again; a close answered No lets the level go on.
 #include "AppDelegate.h"
@@ -9,6 +10,7 @@
 #include "Game.h"
 #include "GameFixture.h"
 #include "GameConfig.h"
+#include "LevelCommands.h"
 #include "Menus/LevelPause.h"
 #include "TestApplication.h"
 #include "Tips/TooltipManager.h"
@@ -97,14 +99,32 @@ namespace vrx::test
                 framesUntil([&] { return !level().isDragging(); }, 10);
             }
 
-            // A free lot with free lots around, away from the tip's own.
-            Vector2 freeLot(const Vector2& not_this)
+            // The next step of level 1's solution as the player's clicks: a goal's line and its
+            // description's OK, the build menu's button, or a building put on its lot.
+            void clickStep(const std::string& verb, int line = __builtin_LINE())
             {
-                for (const cUnitPtr& cell : level().m_cells)
-                    if (cell->isTypeOf("LotCell") && !cell->getHolder() && !cell->getWasteCell() &&
-                        cell->getCellPos() != not_this && cell->getCellPos().y > 9)
-                        return cell->getCellPos();
-                return Vector2(-1, -1);
+                SCOPED_TRACE("step asked for at line " + std::to_string(line));
+                ASSERT_LT(m_next_step, m_solution.steps.size()) << "the solution has no more steps";
+                const sSolutionStep& step = m_solution.steps[m_next_step++];
+                ASSERT_EQ(verb, step.verb) << "solution line " << step.line;
+                if (step.verb == "goal")
+                {
+                    cGoalBrief* brief = level().m_level_ui->goalsPanel()->brief();
+                    click(level().m_level_ui->goalItem(step.number)->getPosition());
+                    framesUntil([&] { return brief->isOwnVisible(); }, 30);
+                    ASSERT_TRUE(m_app.frames(30));
+                    click(brief->okButton()->getPosition());
+                    framesUntil([&] { return level().m_active; }, 30);
+                }
+                else if (step.verb == "menu")
+                    click(houses().mainButton()->getPosition());
+                else if (step.verb == "build")
+                {
+                    // Level 1's menu holds the small house alone.
+                    ASSERT_EQ("SmallHouse", step.type);
+                    buildSmallHouse(step.cell);
+                    m_built = step.cell;
+                }
             }
 
             Ogre::Image shot(const std::string& name)
@@ -112,6 +132,11 @@ namespace vrx::test
                 EXPECT_TRUE(m_app.frames(2, 0.0f));
                 return m_app.windowImage(name);
             }
+
+            sSolution m_solution = parseSolution(readShippedSolution(1));
+            size_t m_next_step = 0;
+            // The lot of the last building put up.
+            Vector2 m_built = Vector2(-1, -1);
         };
 
         // Pixels of the picture within 6 of the colour.
@@ -164,28 +189,24 @@ namespace vrx::test
 
         // The goals tip: a click on the goal line opens its description, whose OK gives the level
         // back.
-        cGoalBrief* brief = level().m_level_ui->goalsPanel()->brief();
-        click(level().m_level_ui->goalItem(0)->getPosition());
-        framesUntil([&] { return brief->isOwnVisible(); }, 30);
-        ASSERT_TRUE(m_app.frames(30));
-        click(brief->okButton()->getPosition());
-        framesUntil([&] { return level().m_active; }, 30);
+        ASSERT_TRUE(m_solution.error.empty()) << m_solution.error;
+        clickStep("goal");
 
         // The build menu, its small house, and the tip's lot: the first house.
         framesUntil([&] { return tutorial().currentTip() == 1; });
-        click(houses().mainButton()->getPosition());
+        clickStep("menu");
         framesUntil([&] { return tutorial().currentTip() == 2; });
         const Vector2 tip_lot = tutorial().tipData(3).m_arrow;
-        buildSmallHouse(tip_lot);
+        clickStep("build");
+        EXPECT_EQ(tip_lot, m_built) << "the solution puts the first house where the tip points";
         EXPECT_TRUE(tutorial().isDone(3));
         EXPECT_TRUE(level().getCellFromHash(tip_lot)->getHolder()) << "the house stands on the tip's lot";
 
         // The tip for the next house comes while the street has fewer than five houses.
         framesUntil([&] { return tutorial().currentTip() == 4; });
         EXPECT_FALSE(houses().isClosed()) << "it opens the menu for the house";
-        const Vector2 second = freeLot(tip_lot);
-        buildSmallHouse(second);
-        EXPECT_TRUE(level().getCellFromHash(second)->getHolder());
+        clickStep("build");
+        EXPECT_TRUE(level().getCellFromHash(m_built)->getHolder());
         // Four houses: the street still asks for one more.
         framesUntil([&] { return tutorial().currentTip() == 4; });
 
@@ -252,8 +273,9 @@ namespace vrx::test
         EXPECT_TRUE(level().m_active);
         clockMoves(true);
 
-        // The third house ends the street.
-        buildSmallHouse(freeLot(tip_lot));
+        // The third house ends the street, and the solution.
+        clickStep("build");
+        EXPECT_EQ(m_solution.steps.size(), m_next_step);
         framesUntil([&] { return level().m_game_state >= RESULTS; });
 
     }

@@ -1,15 +1,17 @@
 // Every shipped level is won: its solution, kept beside the tests, is played on the level as the
 // data build packs it, with three seeds of the game's generator, and reaches the results within
 // the level's GoldTime without a single error or warning in the log. Each level prints its row of
-// the table of times against GoldTime and SilverTime.
+// the table of times against GoldTime and SilverTime. Played in order on one profile, the forty earn
+// every award.
 #include "ShippedLevelFixture.h"
+#include "Awards/AwardManager.h"
 #include "GameGoals.h"
 #include "vrxRandom.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -17,46 +19,60 @@ namespace vrx::test
 {
     namespace
     {
-        constexpr Int kLevels = 40;
+        constexpr Int kLevels = ShippedLevelFixture::kShippedLevels;
         const UInt kSeeds[] = {11, 4242, 90001};
         // Frames of a tenth of a second: the actions, timers and rents run on the game clock at any
         // step, and a level of several minutes plays in a moment.
         constexpr Float kFrame = 0.1f;
 
-        std::string readSolution(Int level)
-        {
-            std::ifstream in(std::string(VRX_TEST_SOURCE_DIR) + "/tests/solutions/n" + std::to_string(level) +
-                             ".solution");
-            std::stringstream text;
-            text << in.rdbuf();
-            return in ? text.str() : std::string();
-        }
-
         class LevelSolutions : public ShippedLevelFixture, public ::testing::WithParamInterface<Int>
         {
+        };
+
+        // The levels report their deeds to the profile's award manager.
+        class AwardsOnOneProfile : public ShippedLevelFixture
+        {
+        protected:
+            void SetUp() override
+            {
+                ShippedLevelFixture::SetUp();
+                m_awards.reset(new cAwardManager());
+                m_award_manager = m_awards.get();
+            }
+            void TearDown() override
+            {
+                m_game.reset();
+                m_award_manager = nullptr;
+                m_awards.reset();
+                ShippedLevelFixture::TearDown();
+            }
+            std::unique_ptr<cAwardManager> m_awards;
         };
     }
 
     TEST(LevelSolutionText, CommandsAndStandingOrdersAreReadAndFaultsNamed)
     {
         const sSolution read = parseSolution("rent  # collect\nbuild SmallHouse 3 4\n\nbuy 1 2\nbuilders\n"
-                                             "wait 2.5\nrepair\nsellfast 7 0\n");
+                                             "wait 2.5\nrepair\nsellfast 7 0\ngoal 1\nmenu\n");
         EXPECT_TRUE(read.error.empty()) << read.error;
         EXPECT_TRUE(read.rent);
         EXPECT_TRUE(read.repair);
-        ASSERT_EQ(5u, read.steps.size());
+        ASSERT_EQ(7u, read.steps.size());
         EXPECT_EQ("SmallHouse", read.steps[0].type);
         EXPECT_EQ(Vector2(3, 4), read.steps[0].cell);
         EXPECT_EQ(4, read.steps[1].line);
         EXPECT_FLOAT_EQ(2.5f, read.steps[3].seconds);
         EXPECT_EQ("sellfast", read.steps[4].verb);
+        EXPECT_EQ(1, read.steps[5].number);
+        EXPECT_EQ("menu", read.steps[6].verb);
 
         const struct
         {
             const char* text;
             const char* error;
         } faults[] = {{"build 3 4", "line 1"}, {"buy 3", "line 1"}, {"rent\nfly 1 1", "line 2"},
-                      {"builders 5", "line 1"}, {"wait soon", "line 1"}};
+                      {"builders 5", "line 1"}, {"wait soon", "line 1"},
+                      {"goal", "line 1"},      {"goal -1", "line 1"},   {"menu 2", "line 1"}};
         for (const auto& f : faults)
             EXPECT_EQ(0u, parseSolution(f.text).error.find(f.error)) << f.text;
     }
@@ -64,7 +80,7 @@ namespace vrx::test
     TEST_P(LevelSolutions, WinsWithinGoldTimeOnThreeSeeds)
     {
         const Int level = GetParam();
-        const std::string text = readSolution(level);
+        const std::string text = readShippedSolution(level);
         ASSERT_FALSE(text.empty()) << "no solution for level " << level;
         const sSolution solution = parseSolution(text);
         ASSERT_TRUE(solution.error.empty()) << "n" << level << ".solution " << solution.error;
@@ -96,6 +112,26 @@ namespace vrx::test
         }
         std::printf("%s\n", row.str().c_str());
         EXPECT_TRUE(m_warnings.empty()) << m_warnings.size() << " warnings, the first: " << m_warnings.front();
+    }
+
+    // A player who plays the forty levels in order on one profile, each by its solution, earns every
+    // award of the awards file: no award asks for a deed the shipped levels cannot give.
+    TEST_F(AwardsOnOneProfile, TheFortyInOrderEarnEveryAward)
+    {
+        cAwardManager* awards = m_awards.get();
+        seedRandom(kSeeds[0]);
+        for (Int level = 1; level <= kLevels; ++level)
+        {
+            const sSolution solution = parseSolution(readShippedSolution(level));
+            loadShippedLevel(level);
+            ASSERT_TRUE(startLevel()) << "level " << level;
+            const Float gold = static_cast<Float>(m_game->m_results.GoldTime);
+            ASSERT_TRUE(playSolution(solution, 2.0f * gold, kFrame).won) << "level " << level;
+        }
+        for (size_t award = 0; award < AWARDS_COUNT; ++award)
+            EXPECT_TRUE(awards->getAward(static_cast<eAwards>(award)).earned)
+                << "award " << award << " \"" << awards->getAward(static_cast<eAwards>(award)).name.asUTF8()
+                << "\" is not earned, counted " << awards->statParameter(static_cast<eAwards>(award));
     }
 
     INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelSolutions, ::testing::Range(1, kLevels + 1));

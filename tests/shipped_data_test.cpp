@@ -198,6 +198,43 @@ namespace vrx::test
         }
     }
 
+    // The map's pages: one a district, ten level buttons each on its 2 by 5 grid, the district's
+    // traffic as a positive range (the first district's is the one the menu starts level 1 with).
+    TEST_F(ShippedData, TheMapHoldsFourDistrictsOfTenLevelsWithTheirTraffic)
+    {
+        XmlResourcePtr map = iResourceManager::getSingleton().getXml("UI/Map.xml");
+        ASSERT_TRUE(map && map->isParsed());
+        iXml* root = map->getXml();
+        Int rows = 0, columns = 0;
+        parseValue(rows, root->getAttribute("lvl_rows"));
+        parseValue(columns, root->getAttribute("lvl_columns"));
+        EXPECT_EQ(kLevelsPerDistrict, rows * columns);
+        iXml* districts = nullptr;
+        ASSERT_TRUE(root->getChild("Districts", districts));
+        tXmlList list;
+        districts->getChildren("District", list);
+        ASSERT_EQ(static_cast<size_t>(kLevels / kLevelsPerDistrict), list.size());
+        Int number = 0;
+        for (iXml* district : list)
+        {
+            SCOPED_TRACE("district " + std::to_string(number));
+            iXml* levels = nullptr;
+            tXmlList buttons;
+            ASSERT_TRUE(district->getChild("Levels", levels));
+            levels->getChildren("Level", buttons);
+            EXPECT_EQ(static_cast<size_t>(kLevelsPerDistrict), buttons.size());
+            Vector2 traffic(-1, -1);
+            parseValue(traffic, district->getAttribute("traffic_density"));
+            EXPECT_LT(0.0f, traffic.x);
+            EXPECT_LE(traffic.x, traffic.y);
+            if (number == 0)
+            {
+                EXPECT_EQ(Vector2(5, 12), traffic);
+            }
+            ++number;
+        }
+    }
+
     TEST_F(ShippedData, TheTutorialsUnitsStandWhereItLooksForThem)
     {
         const struct

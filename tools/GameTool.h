@@ -1,5 +1,5 @@
-// What the measuring tools that play the game share: the main thread's CPU clock, the median of a
-// run of figures, and the game's application started in a fresh per-user folder without a sound
+// What the measuring tools that play the game share: the main thread's CPU clock, the resident
+// memory, the median of a run of figures, and the game's application started in a fresh per-user folder without a sound
 // device.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include "vrxProfile.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
@@ -24,6 +25,18 @@ namespace tool
         timespec now{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
         return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+    }
+
+    // The process's resident memory in MB, as /proc/self/statm gives it; 0 when it cannot be read.
+    inline double residentMegabytes()
+    {
+        long pages = 0, resident = 0;
+        FILE* statm = std::fopen("/proc/self/statm", "r");
+        if (!statm)
+            return 0;
+        const bool read = std::fscanf(statm, "%ld %ld", &pages, &resident) == 2;
+        std::fclose(statm);
+        return read ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
     }
 
     inline double median(std::vector<double> values)

@@ -4,8 +4,11 @@
 // one is replaced between frames, outside the measured time). It runs 3,000 frames of 1/60 s
 // playing and 3,000 paused and prints the main thread's CPU time of the frame's logic (the engine's
 // update: clock, input, sound and the interface's pass that runs the level and its views; not the
-// drawing), median and worst, as a share of a 16.7 ms frame, and their ratio. Then it times one
-// after-change update (the whole economy worked out again) on levels of 100, 200 and 400 buildings.
+// drawing), median and worst, as a share of a 16.7 ms frame, and their ratio, with the resident
+// memory after 300 and after 3,000 frames of play. Then the largest shipped level (the most cells)
+// is loaded as the game loads it and played for 3,000 frames with traffic, damage and garbage as
+// its file gives them, with the same figures. Last it times one after-change update (the whole
+// economy worked out again) on levels of 100, 200 and 400 buildings.
 // Run from the build folder on a display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" ./tools/level_run_cost [frames, 3000 by default]
 #include "GameTool.h"
@@ -26,6 +29,9 @@
 #include "Units/UnitsConfig.h"
 #include "ui/utils/uiScavenger.h"
 #include "vrxEngine.h"
+#include "vrxResourceManager.h"
+#include "vrxXml.h"
+#include "vrxXmlResource.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -39,6 +45,7 @@
 
 using tool::cpuMilliseconds;
 using tool::median;
+using tool::residentMegabytes;
 
 namespace
 {
@@ -52,6 +59,9 @@ namespace
     const float kFrame = 1.0f / 60.0f;
     const double kBudget = 1000.0 / 60.0;
     // The buildings put down, in turn: renters first among them.
+    const int kShippedLevels = 40;
+    // The first district's traffic, as the menu starts level 1 with it.
+    const vrx::Vector2 kFirstDistrictTraffic(5.0f, 12.0f);
     const char* const kTypes[] = {"SmallHouse", "OldHouseSmall", "SmallHouse", "Shop",
                                   "WindGenerator", "Garden", "CityFountain", "Garbage"};
 
@@ -197,9 +207,13 @@ namespace
         // Frames in which each kind had an action running: build, upgrade, demolition, repair,
         // feature, sale, rent, cars, pedestrians.
         int kinds[9] = {};
+        // Resident memory after 300 frames and after all of them, MB.
+        double resident_300 = 0;
+        double resident_end = 0;
     };
 
-    sRun run(cGame& game, bool playing)
+    // busy: every kind of action is kept running between frames.
+    sRun run(cGame& game, bool busy)
     {
         sRun result;
         size_t from = 0;
@@ -207,7 +221,7 @@ namespace
         GameController& controller = game.gameController();
         for (int i = 0; i < g_frames; ++i)
         {
-            if (playing)
+            if (busy)
                 keepEveryKindRunning(game, from);
             const double start = cpuMilliseconds();
             engine.update(kFrame);
@@ -221,8 +235,29 @@ namespace
                 result.kinds[k] += kinds[k] ? 1 : 0;
             // Views the level let go of are freed between frames, as the engine's frame end does.
             vrx::cScavenger::freeAll();
+            if (i + 1 == 300)
+                result.resident_300 = residentMegabytes();
         }
+        result.resident_end = residentMegabytes();
         return result;
+    }
+
+    // The shipped level with the most cells: its number and cell count; 0 when none could be read.
+    std::pair<int, int> largestShippedLevel()
+    {
+        std::pair<int, int> largest(0, 0);
+        for (int level = 1; level <= kShippedLevels; ++level)
+        {
+            vrx::XmlResourcePtr file = vrx::iResourceManager::getSingleton().getXml("Levels/n" + std::to_string(level) + ".xml");
+            vrx::iXml* cells = nullptr;
+            if (!file || !file->getXml() || !file->getXml()->getChild("Cells", cells))
+                continue;
+            vrx::tXmlList list;
+            cells->getChildren("Cell", list);
+            if (static_cast<int>(list.size()) > largest.second)
+                largest = std::make_pair(level, static_cast<int>(list.size()));
+        }
+        return largest;
     }
 
     double worst(const std::vector<double>& values)
@@ -233,6 +268,25 @@ namespace
     int worstFrame(const std::vector<double>& values)
     {
         return values.empty() ? -1 : static_cast<int>(std::max_element(values.begin(), values.end()) - values.begin());
+    }
+
+    void printFrames(const char* name, const sRun& run)
+    {
+        const double m = median(run.frames);
+        const double w = worst(run.frames);
+        std::printf("%-10s %9.3f ms %12.1f %% %9.3f ms %12.1f %% %8d\n", name, m, 100.0 * m / kBudget, w,
+                    100.0 * w / kBudget, worstFrame(run.frames));
+    }
+
+    void printResident(const char* name, const sRun& run)
+    {
+        if (g_frames < 300)
+        {
+            std::printf("%s resident memory: %.1f MB after %d frames\n", name, run.resident_end, g_frames);
+            return;
+        }
+        std::printf("%s resident memory: %.1f MB after 300 frames, %.1f MB after %d (%+.1f MB)\n", name,
+                    run.resident_300, run.resident_end, g_frames, run.resident_end - run.resident_300);
     }
 
     std::unique_ptr<cGame> makeLevel(int units, std::vector<cUnitPtr>& lots)
@@ -330,13 +384,8 @@ int main(int argc, char** argv)
         std::printf("\n");
         std::printf("%d frames of %.1f ms; main-thread CPU of the frame's logic (no drawing)\n", g_frames, kFrame * 1e3);
         std::printf("%-10s %12s %14s %12s %14s %8s\n", "", "median", "of 16.7 ms", "worst", "of 16.7 ms", "frame");
-        for (const auto& row : {std::make_pair("playing", &playing), std::make_pair("paused", &paused)})
-        {
-            const double m = median(row.second->frames);
-            const double w = worst(row.second->frames);
-            std::printf("%-10s %9.3f ms %12.1f %% %9.3f ms %12.1f %% %8d\n", row.first, m, 100.0 * m / kBudget, w,
-                        100.0 * w / kBudget, worstFrame(row.second->frames));
-        }
+        printFrames("playing", playing);
+        printFrames("paused", paused);
         int slow = 0;
         for (double t : playing.frames)
             slow += t > kBudget ? 1 : 0;
@@ -347,11 +396,45 @@ int main(int argc, char** argv)
         std::printf("\n");
         const double ratio = median(paused.frames) > 0 ? median(playing.frames) / median(paused.frames) : 0;
         std::printf("playing / paused (medians): %.2f\n", ratio);
+        printResident("playing", playing);
 
         game->gameController().Stop();
         game->destroyUnits();
         game.reset();
         vrx::cScavenger::freeAll();
+
+        // The largest shipped level as the game loads and plays it, with the first district's traffic.
+        const std::pair<int, int> largest = largestShippedLevel();
+        if (largest.first == 0)
+            std::printf("no shipped level could be read\n");
+        else
+        {
+            sLevelInfo info;
+            info.m_level = largest.first;
+            info.m_district = (largest.first - 1) / 10;
+            info.m_last_level = kShippedLevels;
+            info.m_traffic_delay = kFirstDistrictTraffic;
+            std::unique_ptr<cGame> shipped(new cGame(info));
+            for (int step = 0; step < 100000 && !shipped->processLoad(); ++step)
+            {
+            }
+            shipped->start();
+            for (int i = 0; i < 300 && shipped->m_game_state < READY; ++i)
+                application.processFrame(kFrame);
+            shipped->runLevel();
+            for (int i = 0; i < 60; ++i)
+                application.processFrame(kFrame);
+            const sRun level = run(*shipped, false);
+            std::printf("shipped level %d, the largest: %d cells, %d units; state %d after %d frames\n", largest.first,
+                        largest.second, static_cast<int>(shipped->m_units.size()), shipped->m_game_state, g_frames);
+            std::printf("%-10s %12s %14s %12s %14s %8s\n", "", "median", "of 16.7 ms", "worst", "of 16.7 ms", "frame");
+            printFrames("playing", level);
+            printResident("playing", level);
+            shipped->gameController().Stop();
+            shipped->destroyUnits();
+            shipped.reset();
+            vrx::cScavenger::freeAll();
+        }
 
         // A small run stops here: taking down each level of the table costs minutes.
         if (g_repeats < 21)

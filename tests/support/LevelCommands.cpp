@@ -8,6 +8,7 @@
 #include "ui/input/uiInputManager.h"
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -33,7 +34,9 @@ namespace vrx::test
             std::string text = "line " + std::to_string(step.line) + " \"" + step.verb;
             if (!step.type.empty())
                 text += " " + step.type;
-            if (step.verb != "builders" && step.verb != "wait")
+            if (step.verb == "goal")
+                text += " " + std::to_string(step.number);
+            else if (step.verb != "builders" && step.verb != "wait" && step.verb != "menu")
                 text += " " + std::to_string(static_cast<Int>(step.cell.x)) + " " + std::to_string(static_cast<Int>(step.cell.y));
             return text + "\"";
         }
@@ -102,7 +105,9 @@ namespace vrx::test
                 read = static_cast<Bool>(words >> step.cell.x >> step.cell.y);
             else if (step.verb == "wait")
                 read = static_cast<Bool>(words >> step.seconds);
-            else if (step.verb != "builders")
+            else if (step.verb == "goal")
+                read = static_cast<Bool>(words >> step.number) && step.number >= 0;
+            else if (step.verb != "builders" && step.verb != "menu")
                 read = false;
             std::string more;
             if (!read || words >> more)
@@ -114,6 +119,14 @@ namespace vrx::test
                 solution.steps.push_back(step);
         }
         return solution;
+    }
+
+    std::string readShippedSolution(Int level)
+    {
+        std::ifstream in(std::string(VRX_TEST_SOURCE_DIR) + "/tests/solutions/n" + std::to_string(level) + ".solution");
+        std::stringstream text;
+        text << in.rdbuf();
+        return in ? text.str() : std::string();
     }
 
     cUnitPtr cSolutionPlayer::unitOn(const Vector2& cell) const
@@ -154,6 +167,10 @@ namespace vrx::test
             return buyBuilders(m_game);
         if (step.verb == "wait")
             return false;
+        if (step.verb == "menu")
+            return true;
+        if (step.verb == "goal")
+            return step.number < static_cast<Int>(m_game.m_goals.m_goals.size());
 
         const cUnitPtr unit = unitOn(step.cell);
         if (!unit || unit->isLocked())

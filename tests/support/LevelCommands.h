@@ -16,6 +16,10 @@
 //   power x y          gives the unit on the cell its next power feature (eco: its eco feature)
 //   builders           buys one lot of builders
 //   wait s             lets s seconds of play pass
+// Two steps are the tutorial's, for a player who meets the level with it on: they change nothing in
+// the level, so the windowless player takes them at once; the window test of level 1 clicks them:
+//   goal n             opens goal n's description and closes it with its OK
+//   menu               opens the build menu
 // After the last step the play goes on until every goal is done.
 #pragma once
 
@@ -35,6 +39,8 @@ namespace vrx::test
         std::string type;
         Vector2 cell = Vector2::ZERO;
         Float seconds = 0.0f;
+        // The goal's index of a "goal" step.
+        Int number = 0;
         Int line = 0;
     };
 
@@ -48,6 +54,8 @@ namespace vrx::test
     };
 
     sSolution parseSolution(const std::string& text);
+    // The text of "tests/solutions/n<level>.solution" in the sources; empty when there is none.
+    std::string readShippedSolution(Int level);
 
     // What a played solution came to.
     struct sSolutionRun

@@ -23,6 +23,9 @@ namespace vrx::test
 {
     class ShippedLevelFixture : public DialogFixture, public Ogre::LogListener
     {
+    public:
+        static constexpr Int kShippedLevels = 40;
+
     protected:
         void SetUp() override
         {
@@ -48,6 +51,7 @@ namespace vrx::test
         }
 
         // Loads level `number` of its district (ten levels a district), replacing a level loaded before.
+        // With m_award_manager set the level reports its deeds to it instead of the recording stand-in.
         void loadShippedLevel(Int number)
         {
             m_game.reset();
@@ -56,9 +60,10 @@ namespace vrx::test
             sLevelInfo info;
             info.m_level = number;
             info.m_district = (number - 1) / 10;
+            info.m_last_level = kShippedLevels;
             m_game.reset(new cGame(info));
-            m_game->setInterfaces({&m_screens, &m_screens, &m_screens, &m_screens, &m_screens, &m_screens,
-                                   &m_screens});
+            iLevelAwards* awards = m_award_manager ? static_cast<iLevelAwards*>(m_award_manager) : &m_screens;
+            m_game->setInterfaces({&m_screens, &m_screens, &m_screens, awards, &m_screens, &m_screens, &m_screens});
             for (Int step = 0; step < 100000 && !m_game->processLoad(); ++step)
             {
             }
@@ -94,6 +99,7 @@ namespace vrx::test
         std::unique_ptr<cGameSounds> m_sounds;
         std::unique_ptr<cGame> m_game;
         RecordingScreens m_screens;
+        iLevelAwards* m_award_manager = nullptr;
         std::vector<std::string> m_warnings;
     };
 }

@@ -5,6 +5,7 @@
 #include <OgreDataStream.h>
 #include <OgreRenderWindow.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -89,6 +90,8 @@ namespace vrx::test
         std::string name = file;
         if (const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info())
             name = std::string(test->name()) + "." + file;
+        // A parameterised test's name ends in "/<index>".
+        std::replace(name.begin(), name.end(), '/', '-');
         const std::string path = std::string(VRX_TEST_BINARY_DIR) + "/" + name;
         cEngine::getSingleton().getRenderWindow()->writeContentsToFile(path);
         Ogre::Image image;
