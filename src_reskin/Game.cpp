@@ -14,6 +14,7 @@
 #include "UI/Brief.h"
 #include "UI/Comics.h"
 #include "UI/IconTextExt.h"
+#include "UI/LevelAchievements.h"
 #include "UI/LevelUI.h"
 #include "UI/Preloader.h"
 #include "UI/ToolPanel.h"
@@ -118,6 +119,8 @@ cGame::cGame(const sLevelInfo& lvl_info, cPreloader* preloader) : vrx::cAlphaBac
         m_eco_supply_progress = new cUnitProgress(this);
         m_menu_button = new cUIButton(nullptr);
         m_level_pause = new cLevelPause();
+        m_achievements = new cLevelAchievements();
+        m_interfaces.results = m_achievements;
         m_level_ui = new cLevelUI();
         m_interfaces.ui = m_level_ui;
         // The unit's panel belongs to the interface: it shows and takes clicks with it, and goes
@@ -274,6 +277,16 @@ void cGame::deleteTopViews()
     m_pause_pic = nullptr;
     delete m_level_pause;
     m_level_pause = nullptr;
+    // A results screen the player has not left by its own buttons goes with its level: quitting,
+    // a restart or a level left by its menu would otherwise leave one behind each time.
+    if (m_interfaces.results == m_achievements)
+        m_interfaces.results = nullptr;
+    if (cLevelAchievements* results = m_achievements; results && !results->isLeaving())
+    {
+        m_achievements = nullptr;
+        delete results;
+    }
+    m_achievements = nullptr;
     discardBrief();
     forgetLevelUI();
     // The watcher has let go of it with the interface.

@@ -38,6 +38,7 @@ class cFlashEffect;
 class cIconProgress;
 class cIconTextExt;
 class cBrief;
+class cLevelAchievements;
 class cLevelUI;
 class cLevelPause;
 class cPreloader;
@@ -385,6 +386,10 @@ public:
     // The briefing window, a top-level view of its own, filled by the last loading step; it goes
     // when it closes itself, and at the latest with the level.
     cBrief* m_brief = nullptr;
+    // The results screen, a top-level view of its own made with the level. Once shown, it ends the
+    // level itself and outlives it; one never shown, or still waiting for the player, goes with the
+    // level.
+    cLevelAchievements* m_achievements = nullptr;
     // Only when "Game.xml" has "CheatCellPos".
     vrx::cTextLine* m_cheat_cell_pos = nullptr;
 

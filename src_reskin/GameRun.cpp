@@ -6,11 +6,13 @@
 #include "GameConfig.h"
 #include "GameSounds.h"
 #include "LevelSave.h"
+#include "Menus/FadeScreen.h"
 #include "Menus/LevelPause.h"
 #include "Tips/TooltipManager.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/Brief.h"
 #include "UI/Comics.h"
+#include "UI/LevelAchievements.h"
 #include "UI/LevelUI.h"
 #include "UI/ToolPanel.h"
 #include "UI/UIButton.h"
@@ -646,6 +648,13 @@ void cGame::showAchievements()
     results().start();
     if (cGameSounds* sounds = cGameSounds::getSingletonPtr())
         sounds->playImmediately("finish_level");
+    // The level's own results screen comes over the dimming layer as the current screen.
+    if (m_achievements && m_interfaces.results == m_achievements)
+    {
+        if (cFadeScreen* fade = cFadeScreen::getSingletonPtr())
+            fade->show(m_achievements);
+        vrx::cAppDelegate::makeCurrent(m_achievements);
+    }
     VRX_CATCH("void cGame::showAchievements()")
 }
 

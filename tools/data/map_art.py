@@ -2,8 +2,10 @@
 """Writes the pictures of the town map (data/game/UI/Map) as SVG, following data/ART_STYLE.md: the
 town seen from above with its four districts, the level buttons by state (each a sheet of four
 96 px frames: normal, hover, pressed, disabled), the page switcher's place, marker and arrows, the
-buttons between the grid and the bare map, the reputation star and the decorations of finished
-levels. Run from the top of the sources."""
+buttons between the grid and the bare map, the reputation star, the decorations of finished
+levels and the forty puzzle pieces that cover the map over the levels not finished yet (eight
+columns by five rows; each piece has tabs to the right and below and notches to the left and above
+where it meets its neighbours). Run from the top of the sources."""
 import os
 
 OUTLINE = '#3a2e39'
@@ -29,7 +31,7 @@ GREY = '#c9c2b4'
 
 
 def write(name, width, height, body):
-    os.makedirs(OUT, exist_ok=True)
+    os.makedirs(os.path.dirname(os.path.join(OUT, name)), exist_ok=True)
     with open(os.path.join(OUT, name), 'w') as f:
         f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
                 f'viewBox="0 0 {width} {height}">\n{body}</svg>\n')
@@ -229,8 +231,55 @@ def decor_fountain():
             shape('M21 31 v-12 h6 v12 Z', SAND, 1.5) + line('M24 18 C18 8 12 14 10 30 M24 18 C30 8 36 14 38 30', 1.5, WATER))
 
 
+PUZZLE_COLUMNS = 8
+PUZZLE_ROWS = 5
+PIECE_W = 128
+PIECE_H = 153.6
+TAB = 14
+
+
+def piece_outline(column, row):
+    """The piece's edge clockwise from its top left corner, the body placed TAB in from the edges of
+    its picture: a tab sticks out right and below, a notch takes one in left and above."""
+    x0, y0, w, h, t = TAB, TAB, PIECE_W, PIECE_H, TAB
+
+    def edge(x, y, dx, dy, bump):
+        # A straight edge of length (dx, dy) with a round bump of height `bump` outwards in its middle.
+        if not bump:
+            return f'L{x + dx:.1f} {y + dy:.1f} '
+        length = (dx * dx + dy * dy) ** 0.5
+        ux, uy = dx / length, dy / length
+        nx, ny = uy, -ux
+        a = (length - 2 * t) / 2
+        p1 = (x + ux * a, y + uy * a)
+        p2 = (p1[0] + ux * 2 * t, p1[1] + uy * 2 * t)
+        c1 = (p1[0] + nx * bump * 1.2 - ux * t * 0.4, p1[1] + ny * bump * 1.2 - uy * t * 0.4)
+        c2 = (p2[0] + nx * bump * 1.2 + ux * t * 0.4, p2[1] + ny * bump * 1.2 + uy * t * 0.4)
+        return (f'L{p1[0]:.1f} {p1[1]:.1f} C{c1[0]:.1f} {c1[1]:.1f} {c2[0]:.1f} {c2[1]:.1f} {p2[0]:.1f} {p2[1]:.1f} '
+                f'L{x + dx:.1f} {y + dy:.1f} ')
+
+    top = -t if row > 0 else 0
+    right = t if column < PUZZLE_COLUMNS - 1 else 0
+    bottom = t if row < PUZZLE_ROWS - 1 else 0
+    left = -t if column > 0 else 0
+    return (f'M{x0} {y0} ' + edge(x0, y0, w, 0, top) + edge(x0 + w, y0, 0, h, right) +
+            edge(x0 + w, y0 + h, -w, 0, bottom) + edge(x0, y0 + h, 0, -h, left) + 'Z')
+
+
+def puzzle_piece(k):
+    column, row = k % PUZZLE_COLUMNS, k // PUZZLE_COLUMNS
+    outline = piece_outline(column, row)
+    cx, cy = TAB + PIECE_W / 2, TAB + PIECE_H / 2
+    return (shape(outline, '#efe2c4', 2) +
+            f'<path d="{outline}" fill="none" stroke="#ffffff" stroke-opacity="0.5" stroke-width="1" '
+            f'transform="translate(2 2)"/>\n' +
+            circle(cx, cy, 22, '#e6d3ab', 1) + star(cx, cy + 1, 13, '#f7edd6'))
+
+
 def main():
     write('Town.svg', 1024, 768, town())
+    for k in range(PUZZLE_COLUMNS * PUZZLE_ROWS):
+        write(f'Puzzle/Piece{k + 1}.svg', round(PIECE_W + 2 * TAB), round(PIECE_H + 2 * TAB), puzzle_piece(k))
     button_sheet('LevelLocked.svg', 96, '#b9b3a8', '#8d8678', g_lock)
     button_sheet('LevelNew.svg', 96, SAND, GOLD, g_house)
     button_sheet('LevelNormal.svg', 96, '#e4f2d9', LEAF, g_check)

@@ -18,13 +18,17 @@
 #include "Units/UnitsConfig.h"
 #include "Game.h"
 #include "ui/utils/uiScavenger.h"
+#include "ui/input/uiInputManager.h"
 #include "ui/views/uiPicture.h"
+#include "ui/views/uiPyroEffect.h"
+#include "vrxEngine.h"
 #include "vrxCallStack.h"
 #include "vrxLog.h"
 #include "vrxParsers.h"
 #include "vrxProfile.h"
 #include "vrxResourceManager.h"
 #include "vrxStringManager.h"
+#include "vrxTime.h"
 #include "vrxXml.h"
 
 #include <algorithm>
@@ -36,8 +40,33 @@ cMapView* cMapView::s_current = nullptr;
 
 namespace
 {
-    // The tip that points at the level to play on the first page.
+    // The map's tips: the map has grown, the button of the grid, the level to play on the first page.
+    const eTips kPuzzleTip = static_cast<eTips>(26);
+    const eTips kGridTip = static_cast<eTips>(27);
     const eTips kLevelTip = static_cast<eTips>(28);
+
+    vrx::Int currentTip()
+    {
+        const cTutorialManager* tutorial = cTutorialManager::getSingletonPtr();
+        return tutorial ? tutorial->currentTip() : -1;
+    }
+
+    vrx::Bool tipDone(eTips tip)
+    {
+        const cTutorialManager* tutorial = cTutorialManager::getSingletonPtr();
+        return !tutorial || tutorial->isDone(tip);
+    }
+
+    vrx::Int profileInt(const vrx::String& key)
+    {
+        return vrx::cProfile::hasIntProperty(key) ? vrx::cProfile::getIntProperty(key) : 0;
+    }
+
+    vrx::Float screenHeight()
+    {
+        const vrx::cEngine* engine = vrx::cEngine::getSingletonPtr();
+        return engine ? engine->getResolution().y : 768.0f;
+    }
 
     void setCurrentScreen(vrx::cView* screen)
     {
@@ -74,6 +103,9 @@ cMapView* cMapView::showMap(vrx::Int spec_level)
     if (spec_level > -1 && static_cast<size_t>(spec_level) % page_size == 0 && spec_level != map->m_levels_number)
         page = std::min(page + 1, static_cast<vrx::Int>(map->m_districts.size()) - 1);
     map->m_scroll_pad->setPageNumber(static_cast<size_t>(page));
+    // With a save the offer comes first, when the fade-in ends.
+    if (!hasBinarySave())
+        map->checkPuzzleTutor();
     return map;
     VRX_CATCH("cMapView* cMapView::showMap(Int spec_level)")
 }
@@ -103,6 +135,7 @@ cMapView::~cMapView()
     VRX_TRY
     if (s_current == this)
         s_current = nullptr;
+    bindUnclick(false);
     if (vrx::cAppDelegate* delegate = vrx::cAppDelegate::getSingletonPtr())
         delegate->forgetScreen(this);
     // The districts, buttons and the rest are children and go with the map.
@@ -153,6 +186,12 @@ void cMapView::loadXML(vrx::iXml* xml_doc)
     m_lvl_columns = columns;
     vrx::parseValue(m_first_lvl_pos, xml_doc->getAttribute("first_lvl_pos"));
     vrx::parseValue(m_next_lvl_offset, xml_doc->getAttribute("next_lvl_offset"));
+    vrx::parseValue(m_start_puzzle_speed, xml_doc->getAttribute("start_puzzle_speed"));
+    vrx::parseValue(m_puzzle_accel, xml_doc->getAttribute("puzzle_accel"));
+    vrx::parseValue(m_puzzle_effect_deep, xml_doc->getAttribute("puzzle_effect_deep"));
+    vrx::parseValue(m_pyro_puzzle_effect, xml_doc->getAttribute("pyro_puzzle_effect"));
+    m_puzzle_rotation = 0.0f;
+    vrx::parseValue(m_puzzle_rotation, xml_doc->getAttribute("puzzle_rotation"));
     loadLayoutChildren(xml_doc, {{"LvlBtnLocked", m_lvl_btn_protos[LVL_BTN_LOCKED]},
                                  {"LvlBtnNew", m_lvl_btn_protos[LVL_BTN_NEW]},
                                  {"LvlBtnNormal", m_lvl_btn_protos[LVL_BTN_NORMAL]},
@@ -210,6 +249,7 @@ void cMapView::loadXML(vrx::iXml* xml_doc)
     m_back_btn->show();
     m_awards_btn->setOnClick(&cMapView::onAwardsBtn);
     m_awards_btn->show();
+    loadPuzzle(xml_doc);
     m_scroll_pad->show();
     VRX_CATCH("void cMapView::loadXML(iXml* xml_doc)")
 }
@@ -272,9 +312,15 @@ void cMapView::showGrid(vrx::Bool show)
     VRX_TRY
     if (m_current_district < 0)
         return;
+    cTutorialManager* tutorial = cTutorialManager::getSingletonPtr();
+    const vrx::Int tip = currentTip();
     cDistrict* district = m_districts[static_cast<size_t>(m_current_district)];
     if (show)
+    {
+        if (tip == kGridTip && tutorial)
+            tutorial->stopCurrentTip();
         district->open();
+    }
     else
         district->close();
     m_scroll_pad->setVisible(show);
@@ -282,7 +328,160 @@ void cMapView::showGrid(vrx::Bool show)
     for (vrx::cView* view : {static_cast<vrx::cView*>(m_show_map_btn), static_cast<vrx::cView*>(m_repute_progress),
                              static_cast<vrx::cView*>(m_awards_btn), static_cast<vrx::cView*>(m_logo)})
         view->setVisible(show);
+    if (!show)
+    {
+        // While the map's own tips are up, only their buttons act.
+        if (tip != kPuzzleTip && tip != kGridTip)
+            bindUnclick(true);
+        return;
+    }
+    bindUnclick(false);
+    const vrx::Int opened = profileInt("OpenedLevel");
+    if (m_current_district != 0 || tipDone(kLevelTip) || (opened != 1 && opened != 2) || !tutorial)
+        return;
+    cLevelButton* button = levelButton(opened);
+    if (button && button->isVisible() && tutorial->checkAndShow(kLevelTip, TIP_TYPE_ACTION, false, button))
+    {
+        addTutorAllowedView(button);
+        addTutorAllowedView(m_back_btn);
+    }
     VRX_CATCH("void cMapView::showGrid(Bool show)")
+}
+
+vrx::Bool cMapView::isGridShown() const { return m_scroll_pad && m_scroll_pad->isOwnVisible(); }
+
+void cMapView::bindUnclick(vrx::Bool bind)
+{
+    vrx::cInputManagerUI* input = vrx::cInputManagerUI::getSingletonPtr();
+    if (!input)
+        return;
+    const vrx::Bool bound = input->isMouseReleaseBound(this, &cMapView::unclick_s);
+    if (bind && !bound)
+        input->bindMouseRelease(this, &cMapView::unclick_s);
+    else if (!bind && bound)
+        input->unbindMouseRelease(this, &cMapView::unclick_s);
+}
+
+bool cMapView::unclick_s(vrx::cView* _this, const OIS::MouseEvent&, OIS::MouseButtonID)
+{
+    VRX_TRY
+    cMapView* map = dynamic_cast<cMapView*>(_this);
+    const vrx::cInputManagerUI* input = vrx::cInputManagerUI::getSingletonPtr();
+    if (!map || !input || map->m_awards_btn->pointInRect(input->getMousePosition()))
+        return false;
+    map->showGrid(true);
+    return true;
+    VRX_CATCH("bool cMapView::unclick_s(cView* _this, const MouseEvent& evt, MouseButtonID id)")
+}
+
+void cMapView::checkPuzzleTutor()
+{
+    VRX_TRY
+    cTutorialManager* tutorial = cTutorialManager::getSingletonPtr();
+    if (!tutorial || profileInt("OpenedLevel") != 2)
+        return;
+    if (!tutorial->checkAndShow(kPuzzleTip, TIP_TYPE_TIMED, false, nullptr))
+        return;
+    showGrid(false);
+    m_show_grid_btn->hide();
+    // An entry of no view: no button takes clicks until the tip ends.
+    addTutorAllowedView(nullptr);
+    VRX_CATCH("void cMapView::checkPuzzleTutor()")
+}
+
+void cMapView::loadPuzzle(vrx::iXml* xml_doc)
+{
+    VRX_TRY
+    vrx::iXml* puzzle = nullptr;
+    if (!xml_doc->getChild("Puzzle", puzzle) || !puzzle)
+        return;
+    const vrx::Int count = static_cast<vrx::Int>(puzzle->getChildrenCount());
+    vrx::Int finished = profileInt("MaxFinishedLvl");
+    if (finished < 0)
+    {
+        vrx::logError(LAYOUT_FILE + ": MaxFinishedLvl " + std::to_string(finished) + " counts as 0");
+        finished = 0;
+    }
+    const auto piece = [this, puzzle](vrx::Int k) {
+        vrx::iXml* element = nullptr;
+        if (!puzzle->getChildAt(static_cast<vrx::UInt>(k), element, nullptr) || !element)
+            return static_cast<vrx::cPicture*>(nullptr);
+        vrx::cPicture* picture = new vrx::cPicture(this);
+        picture->loadXML(element);
+        picture->show();
+        return picture;
+    };
+    // The first level just won: its piece is the one that flies off with the map's tips.
+    if (count > 0 && profileInt("OpenedLevel") == 2 && cTutorialManager::getSingletonPtr() && !tipDone(kLevelTip))
+        m_puzzle_piece = piece(0);
+    for (vrx::Int k = finished; k < count; ++k)
+        if (vrx::cPicture* picture = piece(k))
+            m_puzzle_pieces.push_back(picture);
+    VRX_CATCH("void cMapView::loadPuzzle(iXml* xml_doc)")
+}
+
+void cMapView::process()
+{
+    VRX_TRY
+    cWatcherBack::process();
+    // The grid button's tip, while the map is there to be used.
+    cTutorialManager* tutorial = cTutorialManager::getSingletonPtr();
+    if (tutorial && isEnabled() && !m_level_started && getAlphaFade() != AF_HIDING &&
+        tutorial->checkAndShow(kGridTip, TIP_TYPE_ACTION, false, m_show_grid_btn))
+    {
+        showGrid(false);
+        addTutorAllowedView(m_show_grid_btn);
+        if (m_puzzle_piece && !m_puzzle_flying)
+            startPuzzleFlight();
+    }
+    if (m_puzzle_flying && m_puzzle_piece)
+        movePuzzle(vrx::iTime::getSingleton().getFrameTime());
+    VRX_CATCH("void cMapView::process()")
+}
+
+void cMapView::startPuzzleFlight()
+{
+    VRX_TRY
+    m_puzzle_flying = true;
+    m_puzzle_piece->setDeep(m_puzzle_effect_deep);
+    m_puzzle_pos = m_puzzle_piece->getPosition();
+    m_puzzle_time = 0.0f;
+    if (!m_pyro_puzzle_effect)
+        return;
+    vrx::cPyroEffect* burst = new vrx::cPyroEffect(this, "Effects/PyroPuzzle.xml");
+    burst->setOffset(m_puzzle_pos);
+    burst->start(true, 0.0f, nullptr, nullptr);
+    burst->show();
+    m_puzzle_tail = new vrx::cPyroEffect(this, "Effects/PyroPuzzleTail.xml");
+    m_puzzle_tail->setPosition(m_puzzle_pos);
+    // The tail ends by itself; the map forgets it then.
+    m_puzzle_tail->start(true, 0.0f, [](void* map) { static_cast<cMapView*>(map)->m_puzzle_tail = nullptr; }, this);
+    m_puzzle_tail->show();
+    VRX_CATCH("void cMapView::startPuzzleFlight()")
+}
+
+void cMapView::movePuzzle(vrx::Float dt)
+{
+    VRX_TRY
+    m_puzzle_time += dt;
+    const vrx::Float t = m_puzzle_time;
+    const vrx::Vector2 at = m_puzzle_pos + m_start_puzzle_speed * t + m_puzzle_accel * (0.5f * t * t);
+    m_puzzle_piece->setPosition(at);
+    m_puzzle_piece->setAngle(m_puzzle_piece->getAngle() + m_puzzle_rotation);
+    if (m_puzzle_tail)
+        m_puzzle_tail->setPosition(at);
+    const vrx::Vector2 size = m_puzzle_piece->getSize();
+    const vrx::Float width = vrx::cEngine::getSingletonPtr() ? vrx::cEngine::getSingleton().getResolution().x : 1024.0f;
+    // Past the bottom as the flight is meant to end; past the top or a side too, so that keys
+    // sending it elsewhere cannot keep it flying for ever.
+    const vrx::Bool gone = at.y > size.y + screenHeight() || at.y < -size.y || at.x < -size.x || at.x > width + size.x;
+    if (!gone)
+        return;
+    m_puzzle_flying = false;
+    m_puzzle_piece->hide();
+    vrx::cScavenger::discard(m_puzzle_piece);
+    m_puzzle_piece = nullptr;
+    VRX_CATCH("void cMapView::movePuzzle(Float dt)")
 }
 
 void cMapView::onHideGrid_s(vrx::cView* btn)
@@ -368,6 +567,7 @@ void cMapView::onLoadDecline(vrx::cView* _sender)
     map->m_saved_level = 0;
     map->m_saved_district = 0;
     map->enable();
+    map->checkPuzzleTutor();
     VRX_CATCH("void cMapView::onLoadDecline(cView* _sender)")
 }
 

@@ -7,12 +7,15 @@
 #include "LevelInfo.h"
 #include "UI/WatcherBack.h"
 
+#include <OIS/OISMouse.h>
+
 #include <cstddef>
 #include <vector>
 
 namespace vrx
 {
     class cPicture;
+    class cPyroEffect;
 }
 class cDistrict;
 class cIconProgress;
@@ -48,6 +51,8 @@ public:
     ~cMapView() override;
 
     void loadXML(vrx::iXml* xml_doc) override;
+    // The fade, the grid button's tip and the flight of the first puzzle piece.
+    void process() override;
     // The fade-in has ended: the offer to continue a saved level.
     void onAlphaShow() override;
     // The fade-out of Back has ended: the main menu comes up and the map goes.
@@ -59,8 +64,11 @@ public:
     vrx::Bool startLevel(sLevelInfo& lvl_info);
     // Opens one district page and closes the others; the page is written to the profile.
     void openDistrict(vrx::Int number);
-    // Grid mode (the level buttons) or map mode (the bare map).
+    // Grid mode (the level buttons) or map mode (the bare map), with the tip of the level to play
+    // on coming back to the first district's grid.
     void showGrid(vrx::Bool show);
+    // The tip that the map has grown, once a first level is won: the bare map, nothing clickable.
+    void checkPuzzleTutor();
     // Shows or hides the whole interface while the award screen lies over the map.
     void showUI(vrx::Bool show);
     void startMusic();
@@ -71,6 +79,8 @@ public:
     static void onAwardsOk(vrx::cView* v);
     static void onHideGrid_s(vrx::cView* btn);
     static void onShowGrid_s(vrx::cView* btn);
+    // In map mode a click anywhere but on the Awards button brings the grid back.
+    static bool unclick_s(vrx::cView* _this, const OIS::MouseEvent& evt, OIS::MouseButtonID id);
     static void s_onPageChanged(cScrollPad* pad, size_t page_number);
     static void onLoadBinaryConfirm(vrx::cView* _sender);
     static void onLoadDecline(vrx::cView* _sender);
@@ -93,6 +103,12 @@ public:
     cUIButton* showMapButton() const { return m_show_map_btn; }
     cUIButton* showGridButton() const { return m_show_grid_btn; }
     const vrx::UTFString& loadText() const { return m_load_txt; }
+    // The puzzle pieces shown at load, the flying one aside; the one prepared to fly, while it lives.
+    const std::vector<vrx::cPicture*>& puzzlePieces() const { return m_puzzle_pieces; }
+    vrx::cPicture* puzzlePiece() const { return m_puzzle_piece; }
+    vrx::Bool isPuzzleFlying() const { return m_puzzle_flying; }
+    vrx::cPyroEffect* puzzleTail() const { return m_puzzle_tail; }
+    vrx::Bool isGridShown() const;
     // The level button of a level on its page; null when the map has none.
     cLevelButton* levelButton(vrx::Int level) const;
 
@@ -103,6 +119,11 @@ private:
     vrx::Int checkedPage(vrx::Int page, const char* what) const;
     // The districts' buttons stop taking clicks while a level starts.
     void disableButtons();
+    // The pieces over the levels not finished yet, and the one that flies after the first level.
+    void loadPuzzle(vrx::iXml* xml_doc);
+    void startPuzzleFlight();
+    void movePuzzle(vrx::Float dt);
+    void bindUnclick(vrx::Bool bind);
 
     static cMapView* s_current;
 
@@ -128,4 +149,16 @@ private:
     vrx::cPicture* m_logo;
     vrx::Bool m_usable = false;
     vrx::Bool m_level_started = false;
+    vrx::cPicture* m_puzzle_piece = nullptr;
+    std::vector<vrx::cPicture*> m_puzzle_pieces;
+    vrx::Bool m_puzzle_flying = false;
+    vrx::Float m_puzzle_effect_deep = 5000.0f;
+    vrx::Vector2 m_puzzle_pos = vrx::Vector2::ZERO;
+    vrx::Vector2 m_start_puzzle_speed = vrx::Vector2::ZERO;
+    vrx::Vector2 m_puzzle_accel = vrx::Vector2::ZERO;
+    vrx::Float m_puzzle_time = 0.0f;
+    vrx::Float m_puzzle_rotation = 0.0f;
+    vrx::Bool m_pyro_puzzle_effect = false;
+    // Cleared by the tail itself when it ends.
+    vrx::cPyroEffect* m_puzzle_tail = nullptr;
 };
