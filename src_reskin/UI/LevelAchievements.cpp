@@ -132,7 +132,6 @@ void cLevelAchievements::start()
     const vrx::Float time = game->m_level_time;
     // Whole seconds: a level of 59.9 s took 59.
     m_time_text->setText(convertTimeToStr(static_cast<vrx::Int>(time)));
-    assert(vrx::cProfile::getSingletonPtr() && "profile");
     m_badge = badgeFor(time, game->m_results.GoldTime, game->m_results.SilverTime);
     m_gold_text->setVisible(m_badge == BADGE_GOLD);
     m_silver_text->setVisible(m_badge == BADGE_SILVER);
@@ -141,10 +140,13 @@ void cLevelAchievements::start()
                                            "/" + std::to_string(game->m_level_info.m_max_reputation)));
     armButtons(true);
     // The best level finished only grows: replaying an earlier one leaves it.
-    if (profileInt("MaxFinishedLvl") < m_level_number)
-        vrx::cProfile::setIntProperty("MaxFinishedLvl", m_level_number);
+    // Without a player (a level run on its own) there is nothing to keep.
     if (vrx::cProfile* profile = vrx::cProfile::getSingletonPtr())
+    {
+        if (profileInt("MaxFinishedLvl") < m_level_number)
+            vrx::cProfile::setIntProperty("MaxFinishedLvl", m_level_number);
         profile->save();
+    }
     if (cGameSounds* sounds = cGameSounds::getSingletonPtr())
         sounds->fadeLevelMusic(m_show_time);
     enable();
