@@ -4,13 +4,13 @@
 // the level has (lot, road, grass) shows in it by its own colour over many pixels, so each reads at a
 // glance.
 #include "LevelWindowFixture.h"
+#include "SpriteWindow.h"
 #include "Units/Unit.h"
 #include "Units/UnitType.h"
 #include "vrxProfile.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <map>
 #include <string>
 
@@ -25,21 +25,6 @@ namespace vrx::test
             {"LotCell", Ogre::ColourValue(0xc8 / 255.0f, 0xa9 / 255.0f, 0x7a / 255.0f)},
             {"RoadCell", Ogre::ColourValue(0x8d / 255.0f, 0x92 / 255.0f, 0x9a / 255.0f)},
             {"GrassCell", Ogre::ColourValue(0x86 / 255.0f, 0xc4 / 255.0f, 0x6a / 255.0f)}};
-
-        int pixelsOf(const Ogre::Image& image, const Ogre::ColourValue& colour)
-        {
-            int n = 0;
-            for (size_t y = 0; y < image.getHeight(); ++y)
-                for (size_t x = 0; x < image.getWidth(); ++x)
-                {
-                    const Ogre::ColourValue c = image.getColourAt(x, y, 0);
-                    n += std::abs(c.r - colour.r) < 0.025f && std::abs(c.g - colour.g) < 0.025f &&
-                                 std::abs(c.b - colour.b) < 0.025f
-                             ? 1
-                             : 0;
-                }
-            return n;
-        }
 
         class DistrictScreens : public LevelWindowFixture, public ::testing::WithParamInterface<Int>
         {

@@ -12,6 +12,7 @@
 #include "GameConfig.h"
 #include "LevelCommands.h"
 #include "Menus/LevelPause.h"
+#include "SpriteWindow.h"
 #include "TestApplication.h"
 #include "Tips/TooltipManager.h"
 #include "Tutorial/BriefTip.h"
@@ -138,22 +139,6 @@ namespace vrx::test
             // The lot of the last building put up.
             Vector2 m_built = Vector2(-1, -1);
         };
-
-        // Pixels of the picture within 6 of the colour.
-        int pixelsOf(const Ogre::Image& image, const Ogre::ColourValue& colour)
-        {
-            int n = 0;
-            for (size_t y = 0; y < image.getHeight(); ++y)
-                for (size_t x = 0; x < image.getWidth(); ++x)
-                {
-                    const Ogre::ColourValue c = image.getColourAt(x, y, 0);
-                    n += std::abs(c.r - colour.r) < 0.025f && std::abs(c.g - colour.g) < 0.025f &&
-                                 std::abs(c.b - colour.b) < 0.025f
-                             ? 1
-                             : 0;
-                }
-            return n;
-        }
     }
 
     TEST_F(LevelOneWindowTest, ANewPlayerBuildsTheFirstStreetPausesAndGoesOn)

@@ -84,4 +84,19 @@ namespace vrx::test
         text << "expected " << expected << ", found " << actual;
         return ::testing::AssertionFailure() << text.str();
     }
+
+    int pixelsOf(const Ogre::Image& image, const Ogre::ColourValue& colour)
+    {
+        int n = 0;
+        for (size_t y = 0; y < image.getHeight(); ++y)
+            for (size_t x = 0; x < image.getWidth(); ++x)
+            {
+                const Ogre::ColourValue c = image.getColourAt(x, y, 0);
+                n += std::abs(c.r - colour.r) < 0.025f && std::abs(c.g - colour.g) < 0.025f &&
+                             std::abs(c.b - colour.b) < 0.025f
+                         ? 1
+                         : 0;
+            }
+        return n;
+    }
 }

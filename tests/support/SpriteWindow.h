@@ -70,4 +70,7 @@ namespace vrx::test
     // Whether two colours match within a few steps of 8-bit precision (alpha is not compared).
     ::testing::AssertionResult sameColour(const Ogre::ColourValue& expected, const Ogre::ColourValue& actual,
                                           float tolerance = 3.0f / 255.0f);
+
+    // The picture's pixels within 6 steps of 8-bit precision of the colour in each channel.
+    int pixelsOf(const Ogre::Image& image, const Ogre::ColourValue& colour);
 }
