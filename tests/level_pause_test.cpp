@@ -9,6 +9,7 @@
 #include "AppDelegate.h"
 #include "Menus/LevelPause.h"
 #include "TutorialFiles.h"
+#include "TutorialLevelFixture.h"
 #include "UI/UIButton.h"
 #include "ui/views/uiPicture.h"
 
@@ -53,17 +54,9 @@ namespace vrx::test
             BY_MOUSE
         };
 
-        class LevelPauseTest : public LevelFixture
+        class LevelPauseTest : public TutorialLevelFixture
         {
         protected:
-            void TearDown() override
-            {
-                m_tutorial.reset();
-                clearTutorAllowedViews();
-                clearTutorAllowedUnits();
-                LevelFixture::TearDown();
-            }
-
             // Level 7 (no tip of its own) with the real tutorial and the level's own pause screen.
             void load(const std::string& level = kLevel)
             {
@@ -77,7 +70,6 @@ namespace vrx::test
                 ASSERT_TRUE(startLevel());
             }
 
-            cTutorialManager& tutorial() { return **m_tutorial; }
             cUIButton* menuButton() { return m_game->m_menu_button; }
             cLevelPause* pauseScreen() { return m_game->m_level_pause; }
 
@@ -97,7 +89,6 @@ namespace vrx::test
             }
 
             cAppDelegate m_delegate;
-            std::unique_ptr<TestTutorial> m_tutorial;
         };
     }
 

@@ -4,6 +4,7 @@
 // window's arrow, and the tutorial file read with its faults.
 #include "LevelFixture.h"
 #include "TutorialFiles.h"
+#include "TutorialLevelFixture.h"
 #include "Units/ViewState.h"
 #include "ui/views/uiMultilineText.h"
 #include "ui/views/uiPicture.h"
@@ -50,17 +51,9 @@ namespace vrx::test
             void showParamTutor(Int level) override { note("param tip", level); }
         };
 
-        class TutorialTest : public LevelFixture
+        class TutorialTest : public TutorialLevelFixture
         {
         protected:
-            void TearDown() override
-            {
-                m_tutorial.reset();
-                clearTutorAllowedViews();
-                clearTutorAllowedUnits();
-                LevelFixture::TearDown();
-            }
-
             // Level number with the tutorial file's text; the level reports to the real tutorial.
             void load(Int number, const std::string& tutorial = tutorialXml(), const std::string& units = "")
             {
@@ -80,12 +73,10 @@ namespace vrx::test
                 return [this](const std::string& name, const std::string& text) { writeGameFile(name, text); };
             }
 
-            cTutorialManager& tutorial() { return **m_tutorial; }
             cUnitPtr plot00() { return m_game->getCellFromHash(Vector2(0, 0)); }
             cBriefTip& window() { return *tutorial().window(); }
 
 
-            std::unique_ptr<TestTutorial> m_tutorial;
             ScreensWithMenu m_menu_screens;
         };
 

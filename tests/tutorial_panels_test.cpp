@@ -3,6 +3,7 @@
 // points, whether it holds the level, which clicks it leaves, and what ends it.
 #include "LevelFixture.h"
 #include "TutorialFiles.h"
+#include "TutorialLevelFixture.h"
 #include "UI/HousePanel.h"
 #include "UI/HouseView.h"
 #include "UI/IconTextExt.h"
@@ -104,17 +105,9 @@ namespace vrx::test
                    "</Actions></ToolPanel>";
         }
 
-        class TutorialPanelsTest : public LevelFixture
+        class TutorialPanelsTest : public TutorialLevelFixture
         {
         protected:
-            void TearDown() override
-            {
-                m_tutorial.reset();
-                clearTutorAllowedViews();
-                clearTutorAllowedUnits();
-                LevelFixture::TearDown();
-            }
-
             // Level number on a profile that has reached it, no tip done, the level's own interface
             // and the real tutorial; the level is loaded, not started.
             void load(Int number, const std::string& tutorial = tutorialXml(), const std::string& units = "",
@@ -139,7 +132,6 @@ namespace vrx::test
                                        &m_screens});
             }
 
-            cTutorialManager& tutorial() { return **m_tutorial; }
             cControl* pointed() { return tutorial().window()->m_pointed_control; }
             cHousePanel& houses() { return *m_game->m_level_ui->housePanel(); }
             cParamPanel& figures() { return *m_game->m_level_ui->paramsPanel(); }
@@ -155,7 +147,6 @@ namespace vrx::test
             // A left click at the view's place.
             void click(cControl* view) { clickAt(view->getPosition(), 0.02f); }
 
-            std::unique_ptr<TestTutorial> m_tutorial;
         };
     }
 
