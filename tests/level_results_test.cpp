@@ -175,7 +175,6 @@ namespace vrx::test
     TEST_F(LevelResultsTest, ReplayConfirmedLoadsTheSameLevelAgain)
     {
         play(12);
-        const cGame* first = level();
         win(100.0f);
         cLevelAchievements* screen = resultsUp();
         ASSERT_NE(nullptr, screen);
@@ -183,7 +182,9 @@ namespace vrx::test
         ASSERT_NE(nullptr, question());
         ASSERT_TRUE(framesUntil([] { return question()->m_yes_button->isEnabled(); }, 120, false));
         click(question()->m_yes_button->getPosition(), 1);
-        ASSERT_TRUE(framesUntil([first] { return level() && level() != first; }, 120, false));
+        // The finished level goes before the new one is made, which may take the same address.
+        ASSERT_TRUE(framesUntil([] { return level() == nullptr; }, 120, false));
+        ASSERT_TRUE(framesUntil([] { return level() != nullptr; }, 120, false));
         EXPECT_EQ(12, level()->m_level_num);
         EXPECT_EQ(1, level()->m_district_num);
         EXPECT_EQ(30, level()->m_level_info.m_max_reputation) << "the record copied";
