@@ -363,8 +363,10 @@ def main():
     write(os.path.join(ART, 'EcoUp.svg'), svg(16, 20, '<rect x="5" y="12" width="6" height="6" fill="#a35d3f" '
                                                'stroke="%s"/><circle cx="8" cy="8" r="6" fill="#5fbf5a" stroke="%s"/>'
                                                % (OUTLINE, OUTLINE)))
-    write(os.path.join(ART, 'Scaffold.svg'), svg(40, 40, '<path d="M4 38 V6 M20 38 V2 M36 38 V6 M4 14 H36 M4 26 H36 '
-                                                  'M4 38 L20 26 L36 38" stroke="#b5793f" stroke-width="2.5" fill="none"/>'))
+    # Drawn twice its smallest size, so that it stays sharp stretched over a unit of 2 or 3 cells.
+    write(os.path.join(ART, 'Scaffold.svg'), svg(80, 80, '<g transform="scale(2)"><path d="M4 38 V6 M20 38 V2 M36 38 '
+                                                  'V6 M4 14 H36 M4 26 H36 M4 38 L20 26 L36 38" stroke="#b5793f" '
+                                                  'stroke-width="2.5" fill="none"/></g>'))
     write(os.path.join(ART, 'ForSale.svg'), svg(22, 26, '<rect x="10" y="10" width="2" height="14" fill="%s"/>'
                                                  '<rect x="2" y="2" width="18" height="10" rx="2" fill="#e2473f" '
                                                  'stroke="%s"/><text x="11" y="10" font-size="8" text-anchor="middle" '
@@ -447,7 +449,9 @@ def main():
                 states.append(state('Build%d' % level, [
                     '<Pic type="progress" Picture="Units/Art/%s.png" Size="%d %d" Side="3" ProgressMaxValue="1" '
                     'ProgressCurrentValue="0" Visible="true" Enable="true" pos_offset="0 %.0f"/>' % (art, w, h, lift),
-                    pic('Scaffold', (40, 40), ' pos_offset="0 %.0f" deep_offset="0.002"' % (lift + 8))]))
+                    # The scaffold stands on the lot, as wide as the unit, and the house rises behind it.
+                    pic('Scaffold', (40 * n, 40 * n), ' pos_offset="0 %.0f" deep_offset="0.002"'
+                        % (TILE_H * n / 2 - 4 - 20 * n))]))
                 states.append(state('Upgrade%d' % level, [base, pic('Scaffold', (40, 40),
                                                                     ' pos_offset="12 %.0f" deep_offset="0.002"' % (lift + 4))]))
                 states.append(state('Destroy%d' % level, [
