@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <map>
 #include <memory>
 #include <regex>
@@ -121,6 +122,24 @@ namespace vrx::test
             const std::string body = text(name);
             for (std::sregex_iterator it(body.begin(), body.end(), named), end; it != end; ++it)
                 EXPECT_TRUE(test_layout || exists((*it)[1].str())) << "names " << (*it)[1].str();
+            // A screen's back makes a picture of each element it holds: a text there shows as a dot.
+            std::function<void(iXml*)> backsHoldPictures = [&](iXml* element) {
+                iXml* child = nullptr;
+                String tag;
+                for (UInt i = 0; element->getChildAt(i, child, &tag); ++i)
+                {
+                    if (tag == "Background")
+                    {
+                        iXml* picture = nullptr;
+                        String kind;
+                        for (UInt j = 0; child->getChildAt(j, picture, &kind); ++j)
+                            EXPECT_FALSE(picture->getAttribute("Picture").empty()) << "Background/" << kind << " has no picture";
+                    }
+                    backsHoldPictures(child);
+                }
+            };
+            if (document->isParsed() && document->getXml())
+                backsHoldPictures(document->getXml());
         }
         EXPECT_GT(documents, 50);
     }
