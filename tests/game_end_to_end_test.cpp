@@ -19,7 +19,6 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
-#include <iostream>
 #include <map>
 #include <memory>
 #include <regex>
@@ -184,6 +183,9 @@ namespace vrx::test
 
         bool isDark(const sRgb& p) { return p.r + p.g + p.b < 3 * 90; }
 
+        // A window that has gone between two looks at it is no reason to end the test.
+        int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
+
         class GameEndToEnd : public ::testing::Test
         {
         protected:
@@ -193,6 +195,7 @@ namespace vrx::test
                 ASSERT_TRUE(m_display.isRunning());
                 m_x = XOpenDisplay(nullptr);
                 ASSERT_NE(nullptr, m_x);
+                XSetErrorHandler(&ignoreXErrors);
                 m_shots = std::string(VRX_TEST_BINARY_DIR) + "/EndToEnd/" +
                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
                 run("rm -rf '" + m_shots + "' && mkdir -p '" + m_shots + "'");
@@ -385,6 +388,27 @@ namespace vrx::test
                     return false;
                 };
             }
+            // A tip's arrow stands whole in the window beside the control it is about: its brick
+            // red near the control spans most of the arrow's length.
+            std::function<bool(const sShot&)> arrowBeside(const Vector2& control)
+            {
+                const sRgb brick = svgFill("Tutorial/arrow.svg", 0);
+                const Float length = m_layouts.vector("Tutorial/BriefTip.xml", "Arrow", "Size").x;
+                return [=](const sShot& shot) {
+                    int left = shot.width, right = -1, top = shot.height, bottom = -1;
+                    for (int y = static_cast<int>(control.y) - 150; y <= static_cast<int>(control.y) + 150; ++y)
+                        for (int x = static_cast<int>(control.x) - 150; x <= static_cast<int>(control.x) + 150; ++x)
+                            if (x >= 0 && y >= 0 && x < shot.width && y < shot.height && near(shot.at(x, y), brick, 30))
+                            {
+                                left = std::min(left, x);
+                                right = std::max(right, x);
+                                top = std::min(top, y);
+                                bottom = std::max(bottom, y);
+                            }
+                    return std::max(right - left, bottom - top) >= 0.7f * length;
+                };
+            }
+
             bool tipDone(Int tip) const { return hasProp("tut_" + std::to_string(tip), "1"); }
             // Waits for the tip's card, twice in a row so that a card fading out is not taken.
             ::testing::AssertionResult waitForTip(Int tip, int seconds = 30)
@@ -518,15 +542,17 @@ namespace vrx::test
                                                 {9, [&] { click(lot(tipVector(9, "Arrow"))); }}});
             }
 
-            // Level 1 won by its shipped solution turned into clicks, each tip answered as it comes.
-            void playLevelOneSolution()
+            // Level 1's shipped solution turned into clicks, each tip answered as it comes: the
+            // first `count` steps, or all of them, which win the level.
+            void playLevelOneSolution(size_t count = std::string::npos)
             {
                 const sSolution solution = parseSolution(readShippedSolution(1));
                 ASSERT_TRUE(solution.error.empty()) << solution.error;
                 ASSERT_FALSE(solution.steps.empty());
                 bool first_build = true;
-                for (const sSolutionStep& step : solution.steps)
+                for (size_t n = 0; n < solution.steps.size() && n < count; ++n)
                 {
+                    const sSolutionStep& step = solution.steps[n];
                     SCOPED_TRACE("solution line " + std::to_string(step.line));
                     if (step.verb == "goal")
                     {
@@ -581,6 +607,55 @@ namespace vrx::test
                 }
             }
 
+            // What the whole way leaves in the player's profile and log: two levels started, level 1
+            // won (gold, silver or in time) with its reputation in the district, the opening comics
+            // seen, every tip answered on the way done, and no error.
+            void expectProfileOfTheWholeWay()
+            {
+                const std::string kept = profile();
+                SCOPED_TRACE(kept);
+                EXPECT_TRUE(hasProp("Counter", "2"));
+                std::smatch result;
+                ASSERT_TRUE(std::regex_search(kept, result, std::regex("Name=\"LR1\" Val=\"(\\d+)\"")));
+                const int won = std::stoi(result[1]);
+                EXPECT_LE(2, won);
+                EXPECT_GE(4, won);
+                EXPECT_TRUE(hasProp("DR0", std::to_string(won - 1))) << "a won level adds its result over an open one's";
+                EXPECT_TRUE(hasProp("MaxFinishedLvl", "1"));
+                EXPECT_TRUE(hasProp("comics1", "1"));
+                for (Int tip : {0, 1, 2, 3, 4, 6, 7, 8, 9, 26, 27, 28})
+                    EXPECT_TRUE(tipDone(tip)) << "tip " << tip;
+                const std::string text = log();
+                EXPECT_EQ(std::string::npos, text.find("Error")) << text;
+            }
+
+            // A first start: the logos, a typed name and Enter, the main menu's Start, the loading
+            // screen's Continue and the story's Skip, up to level 1.
+            void startAsANewPlayer()
+            {
+                ASSERT_NO_FATAL_FAILURE(start());
+                // A typed name, then Enter.
+                ASSERT_TRUE(waitFor("the name dialog", [](const sShot& shot) { return !isBlank(shot); }));
+                pause(800);
+                screen("name-dialog", [](const sShot&) { return true; });
+                run("xdotool type --delay 60 --window " + m_window + " Ada");
+                pause(300);
+                key("Return");
+
+                ASSERT_TRUE(waitForButton("UI/MainMenu.xml", "StartButton", "the main menu"));
+                pause(600);
+                screen("main-menu", nameLine());
+                press("UI/MainMenu.xml", "StartButton");
+
+                // The loading screen's Continue, the story's Skip.
+                ASSERT_TRUE(waitForButton("UI/Preloader.xml", "ReturnBtn", "Continue on the loading screen", 60));
+                screen("loading-level1", button("UI/Preloader.xml", "ReturnBtn"));
+                press("UI/Preloader.xml", "ReturnBtn");
+                ASSERT_TRUE(waitForButton("Comics/Comics.xml", "SkipButton", "Skip in the comics"));
+                screen("comics1", button("Comics/Comics.xml", "SkipButton"));
+                press("Comics/Comics.xml", "SkipButton");
+            }
+
             XvfbDisplay m_display;
             TemporaryUserFolder m_folder;
             cLayouts m_layouts;
@@ -602,28 +677,7 @@ namespace vrx::test
 
     TEST_F(GameEndToEnd, ANewPlayerWinsTheFirstStreetMeetsTheMapAndLeavesTheSecond)
     {
-        start();
-        // A typed name, then Enter.
-        ASSERT_TRUE(waitFor("the name dialog", [](const sShot& shot) { return !isBlank(shot); }));
-        pause(800);
-        screen("name-dialog", [](const sShot&) { return true; });
-        run("xdotool type --delay 60 --window " + m_window + " Ada");
-        pause(300);
-        key("Return");
-
-        ASSERT_TRUE(waitForButton("UI/MainMenu.xml", "StartButton", "the main menu"));
-        pause(600);
-        screen("main-menu", nameLine());
-        press("UI/MainMenu.xml", "StartButton");
-
-        // The loading screen's Continue, the story's Skip.
-        ASSERT_TRUE(waitForButton("UI/Preloader.xml", "ReturnBtn", "Continue on the loading screen", 60));
-        screen("loading-level1", button("UI/Preloader.xml", "ReturnBtn"));
-        press("UI/Preloader.xml", "ReturnBtn");
-        ASSERT_TRUE(waitForButton("Comics/Comics.xml", "SkipButton", "Skip in the comics"));
-        screen("comics1", button("Comics/Comics.xml", "SkipButton"));
-        press("Comics/Comics.xml", "SkipButton");
-
+        ASSERT_NO_FATAL_FAILURE(startAsANewPlayer());
         playLevelOneSolution();
         if (HasFatalFailure())
             return;
@@ -640,12 +694,17 @@ namespace vrx::test
         click(tipVector(26, "Center") + m_tip_ok);
         ASSERT_TRUE(waitFor("tip 26 done", [&](const sShot&) { return tipDone(26); }));
         ASSERT_TRUE(waitForTip(27));
-        screen("map-grid-tip", tipCard(27));
+        pause(500);
+        screen("map-grid-tip", [&](const sShot& shot) {
+            return tipCard(27)(shot) && arrowBeside(m_layouts.position("UI/Map.xml", "ShowGridBtn"))(shot);
+        });
         click(m_layouts.position("UI/Map.xml", "ShowGridBtn"));
         ASSERT_TRUE(waitFor("tip 27 done", [&](const sShot&) { return tipDone(27); }));
         ASSERT_TRUE(waitForTip(28));
         pause(500);
-        screen("map-grid", [&](const sShot& shot) { return tenLevelButtons()(shot) && tipCard(28)(shot); });
+        screen("map-grid", [&](const sShot& shot) {
+            return tenLevelButtons()(shot) && tipCard(28)(shot) && arrowBeside(levelButton(2))(shot);
+        });
         click(levelButton(2));
 
         ASSERT_TRUE(waitForButton("UI/Preloader.xml", "ReturnBtn", "Continue on level 2's loading screen", 60));
@@ -663,8 +722,48 @@ namespace vrx::test
         pause(800);
 
         EXPECT_EQ(0, stopGame(m_game, SIGTERM));
-        std::cout << profile() << std::endl;
-        const std::string text = log();
-        EXPECT_EQ(std::string::npos, text.find("Error")) << text;
+        expectProfileOfTheWholeWay();
+    }
+
+    // A level left with the exit question's Yes during play is kept: the next start's map offers it,
+    // and Yes continues it where it was left.
+    TEST_F(GameEndToEnd, ALevelLeftWithYesIsOfferedOnTheMapAndContinued)
+    {
+        ASSERT_NO_FATAL_FAILURE(startAsANewPlayer());
+        // The goal read, the build menu opened and the first house built.
+        playLevelOneSolution(3);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(waitForLogLine(shared() + "vrx.log", "Levels/n1.xml: the level is played", std::chrono::seconds(10)));
+
+        // The window's close asks first; Yes ends the game and keeps the level.
+        sendCloseRequest(std::stoul(m_window));
+        ASSERT_TRUE(waitForButton("UI/YesNoExit.xml", "YesButton", "the exit question"));
+        screen("exit-question", dimmed());
+        press("UI/YesNoExit.xml", "YesButton");
+        EXPECT_EQ(0, waitForExit(m_game, std::chrono::seconds(30)));
+        const std::string first = log();
+        EXPECT_NE(std::string::npos, first.find("Levels/n1.xml: saved ")) << first;
+        EXPECT_EQ(std::string::npos, first.find("Error")) << first;
+
+        // The next start: the menu's Start opens the map, which offers the level; Yes continues it.
+        std::remove((shared() + "vrx.log").c_str());
+        m_last = sShot();
+        ASSERT_NO_FATAL_FAILURE(start());
+        ASSERT_TRUE(waitForButton("UI/MainMenu.xml", "StartButton", "the main menu again"));
+        pause(600);
+        screen("main-menu-again", nameLine());
+        press("UI/MainMenu.xml", "StartButton");
+        ASSERT_TRUE(waitForButton("UI/YesNo.xml", "YesButton", "the offer to continue"));
+        screen("continue-offer", dimmed());
+        press("UI/YesNo.xml", "YesButton");
+        ASSERT_TRUE(waitForButton("UI/Preloader.xml", "ReturnBtn", "Continue on the loading screen", 60));
+        screen("loading-continued", button("UI/Preloader.xml", "ReturnBtn"));
+        press("UI/Preloader.xml", "ReturnBtn");
+        ASSERT_TRUE(waitForLogLine(shared() + "vrx.log", "Levels/n1.xml: continued from its save ", std::chrono::seconds(30)))
+            << log();
+        pause(1500);
+        screen("level1-continued", [&](const sShot& shot) { return !dimmed()(shot); });
+        EXPECT_EQ(0, stopGame(m_game, SIGTERM));
+        EXPECT_EQ(std::string::npos, log().find("Error")) << log();
     }
 }
