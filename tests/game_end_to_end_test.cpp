@@ -1,9 +1,14 @@
 // The whole game as a player meets it: the game program from a fresh per-user folder on a private
-// display, driven by xdotool alone and watched through its window, its log and its files. Every
-// place the test clicks is read from the layout files and the level lattice in the data; every
-// screen it meets is taken from the X server, checked not blank, unlike the one before, and for
-// what shows that it is this screen (the name line, the tips' cards, the dimming under a
-// question, the ten level buttons of the map's page). Tips are answered as they come.
+// display, driven by xdotool alone and watched through its window, its log and its files. A new
+// player skips the logos, types a name, starts, wins level 1 by its shipped solution turned into
+// clicks, meets the results and the map's three tips, and in level 2 pauses into the menu to restart
+// and then to leave for the map, the main menu and the desktop; a level left with the exit
+// question's Yes is offered on the map at the next start and continued. Every place the test clicks
+// is read from the layout files and the level lattice in the data; every screen it meets is taken
+// from the X server, checked not blank, unlike the one before, and for what marks it (the name
+// line, the tips' cards and arrows, the dimming under a question, the map page's ten level buttons).
+// Tips are answered as they come. The screens and the log of the last run stay in the build folder
+// under "EndToEnd".
 #include "GameProcess.h"
 #include "LevelCommands.h"
 #include "LevelGeometry.h"
@@ -217,6 +222,8 @@ namespace vrx::test
             {
                 if (m_game > 0 && waitForExit(m_game, std::chrono::seconds(0)) == -1)
                     stopGame(m_game, SIGKILL);
+                // The log stays beside the screens, for whoever looks at a run.
+                std::ofstream(m_shots + "vrx.log") << log();
                 if (m_x)
                     XCloseDisplay(m_x);
             }
@@ -607,14 +614,30 @@ namespace vrx::test
                 }
             }
 
-            // What the whole way leaves in the player's profile and log: two levels started, level 1
+            // Escape in play opens the pause menu over the dimmed level; the button asks its
+            // question over the dimmed level, and Yes answers it.
+            void pauseAndAnswer(const std::string& button_name, const std::string& what)
+            {
+                key("Escape");
+                ASSERT_TRUE(waitForButton("GameMenu.xml", "ContinueButton", "the pause menu before " + what));
+                pause(400);
+                screen("pause-menu-before-" + what, [&](const sShot& shot) {
+                    return dimmed()(shot) && button("GameMenu.xml", button_name)(shot);
+                });
+                press("GameMenu.xml", button_name);
+                ASSERT_TRUE(waitForButton("UI/YesNo.xml", "YesButton", "the question of " + what));
+                screen(what + "-question", dimmed());
+                press("UI/YesNo.xml", "YesButton");
+            }
+
+            // What the whole way leaves in the player's profile and log: three level starts, level 1
             // won (gold, silver or in time) with its reputation in the district, the opening comics
             // seen, every tip answered on the way done, and no error.
             void expectProfileOfTheWholeWay()
             {
                 const std::string kept = profile();
                 SCOPED_TRACE(kept);
-                EXPECT_TRUE(hasProp("Counter", "2"));
+                EXPECT_TRUE(hasProp("Counter", "3")) << "three starts of a level: level 1, level 2 and its restart";
                 std::smatch result;
                 ASSERT_TRUE(std::regex_search(kept, result, std::regex("Name=\"LR1\" Val=\"(\\d+)\"")));
                 const int won = std::stoi(result[1]);
@@ -625,8 +648,14 @@ namespace vrx::test
                 EXPECT_TRUE(hasProp("comics1", "1"));
                 for (Int tip : {0, 1, 2, 3, 4, 6, 7, 8, 9, 26, 27, 28})
                     EXPECT_TRUE(tipDone(tip)) << "tip " << tip;
-                const std::string text = log();
-                EXPECT_EQ(std::string::npos, text.find("Error")) << text;
+                expectNoErrorIn(log());
+            }
+
+            // The log tells of no fault: no error, nothing the game could not do, no exception.
+            static void expectNoErrorIn(const std::string& text)
+            {
+                for (const char* fault : {"Error", "Can't", "EXCEPTION", "Exception"})
+                    EXPECT_EQ(std::string::npos, text.find(fault)) << fault << " in\n" << text;
             }
 
             // A first start: the logos, a typed name and Enter, the main menu's Start, the loading
@@ -711,17 +740,32 @@ namespace vrx::test
         screen("loading-level2", button("UI/Preloader.xml", "ReturnBtn"));
         press("UI/Preloader.xml", "ReturnBtn");
         // Level 2: its tips as they come (the first pauses the level and holds Escape), then
-        // Escape pauses and Escape goes on.
+        // Escape opens the pause menu over the dimmed level; Restart asks, Yes loads the level
+        // again, whose loading screen's Continue starts it afresh with its first tip back.
         ASSERT_TRUE(waitForTip(6));
         answerLevelTwoTips();
-        const sShot playing = grab();
-        key("Escape");
-        pause(800);
-        screen("level2-paused", [&](const sShot& shot) { return difference(shot, playing) > 0.01; });
-        key("Escape");
-        pause(800);
+        ASSERT_NO_FATAL_FAILURE(pauseAndAnswer("RestartButton", "restart"));
+        ASSERT_TRUE(waitForButton("UI/Preloader.xml", "ReturnBtn", "Continue on level 2's loading screen again", 60));
+        screen("loading-level2-again", button("UI/Preloader.xml", "ReturnBtn"));
+        press("UI/Preloader.xml", "ReturnBtn");
+        ASSERT_TRUE(waitForTip(6)) << "a restart brings the first tip back";
+        answerLevelTwoTips();
 
-        EXPECT_EQ(0, stopGame(m_game, SIGTERM));
+        // The menu's Map asks too; Yes opens the map, whose Back leads to the main menu, whose
+        // Exit and Yes end the program.
+        ASSERT_NO_FATAL_FAILURE(pauseAndAnswer("MapButton", "map"));
+        ASSERT_TRUE(waitForButton("UI/Map.xml", "BackBtn", "the map after the level"));
+        pause(600);
+        screen("map-after-level2", tenLevelButtons());
+        press("UI/Map.xml", "BackBtn");
+        ASSERT_TRUE(waitForButton("UI/MainMenu.xml", "ExitButton", "the main menu after the map"));
+        pause(600);
+        screen("main-menu-at-the-end", nameLine());
+        press("UI/MainMenu.xml", "ExitButton");
+        ASSERT_TRUE(waitForButton("UI/YesNoExit.xml", "YesButton", "the exit question"));
+        screen("exit-question", dimmed());
+        press("UI/YesNoExit.xml", "YesButton");
+        EXPECT_EQ(0, waitForExit(m_game, std::chrono::seconds(30)));
         expectProfileOfTheWholeWay();
     }
 
@@ -743,7 +787,7 @@ namespace vrx::test
         EXPECT_EQ(0, waitForExit(m_game, std::chrono::seconds(30)));
         const std::string first = log();
         EXPECT_NE(std::string::npos, first.find("Levels/n1.xml: saved ")) << first;
-        EXPECT_EQ(std::string::npos, first.find("Error")) << first;
+        expectNoErrorIn(first);
 
         // The next start: the menu's Start opens the map, which offers the level; Yes continues it.
         std::remove((shared() + "vrx.log").c_str());
@@ -764,6 +808,6 @@ namespace vrx::test
         pause(1500);
         screen("level1-continued", [&](const sShot& shot) { return !dimmed()(shot); });
         EXPECT_EQ(0, stopGame(m_game, SIGTERM));
-        EXPECT_EQ(std::string::npos, log().find("Error")) << log();
+        expectNoErrorIn(log());
     }
 }
