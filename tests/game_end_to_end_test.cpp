@@ -361,6 +361,16 @@ namespace vrx::test
                 ADD_FAILURE() << file << ": " << path << " takes no click";
             }
 
+            // A screen met on the way: once its button takes clicks the screen is taken and
+            // checked, and the button clicked.
+            void meet(const std::string& name, const std::string& file, const std::string& path,
+                      const std::function<bool(const sShot&)>& marked, int seconds = 30)
+            {
+                ASSERT_TRUE(waitForButton(file, path, name, seconds));
+                screen(name, marked);
+                press(file, path);
+            }
+
             // The window under a question is dimmed: left of the question's box no pixel is
             // brighter than the fade screen lets through.
             std::function<bool(const sShot&)> dimmed()
@@ -625,9 +635,7 @@ namespace vrx::test
                     return dimmed()(shot) && button("GameMenu.xml", button_name)(shot);
                 });
                 press("GameMenu.xml", button_name);
-                ASSERT_TRUE(waitForButton("UI/YesNo.xml", "YesButton", "the question of " + what));
-                screen(what + "-question", dimmed());
-                press("UI/YesNo.xml", "YesButton");
+                ASSERT_NO_FATAL_FAILURE(meet(what + "-question", "UI/YesNo.xml", "YesButton", dimmed()));
             }
 
             // What the whole way leaves in the player's profile and log: three level starts, level 1
@@ -677,12 +685,8 @@ namespace vrx::test
                 press("UI/MainMenu.xml", "StartButton");
 
                 // The loading screen's Continue, the story's Skip.
-                ASSERT_TRUE(waitForButton("UI/Preloader.xml", "ReturnBtn", "Continue on the loading screen", 60));
-                screen("loading-level1", button("UI/Preloader.xml", "ReturnBtn"));
-                press("UI/Preloader.xml", "ReturnBtn");
-                ASSERT_TRUE(waitForButton("Comics/Comics.xml", "SkipButton", "Skip in the comics"));
-                screen("comics1", button("Comics/Comics.xml", "SkipButton"));
-                press("Comics/Comics.xml", "SkipButton");
+                ASSERT_NO_FATAL_FAILURE(meet("loading-level1", "UI/Preloader.xml", "ReturnBtn", button("UI/Preloader.xml", "ReturnBtn"), 60));
+                ASSERT_NO_FATAL_FAILURE(meet("comics1", "Comics/Comics.xml", "SkipButton", button("Comics/Comics.xml", "SkipButton")));
             }
 
             XvfbDisplay m_display;
@@ -707,9 +711,7 @@ namespace vrx::test
     TEST_F(GameEndToEnd, ANewPlayerWinsTheFirstStreetMeetsTheMapAndLeavesTheSecond)
     {
         ASSERT_NO_FATAL_FAILURE(startAsANewPlayer());
-        playLevelOneSolution();
-        if (HasFatalFailure())
-            return;
+        ASSERT_NO_FATAL_FAILURE(playLevelOneSolution());
 
         // The results come over the dimmed level, after any award pop-up.
         ASSERT_TRUE(waitForButton("UI/Achievements.xml", "OkButton", "the results", 90));
@@ -736,20 +738,16 @@ namespace vrx::test
         });
         click(levelButton(2));
 
-        ASSERT_TRUE(waitForButton("UI/Preloader.xml", "ReturnBtn", "Continue on level 2's loading screen", 60));
-        screen("loading-level2", button("UI/Preloader.xml", "ReturnBtn"));
-        press("UI/Preloader.xml", "ReturnBtn");
+        ASSERT_NO_FATAL_FAILURE(meet("loading-level2", "UI/Preloader.xml", "ReturnBtn", button("UI/Preloader.xml", "ReturnBtn"), 60));
         // Level 2: its tips as they come (the first pauses the level and holds Escape), then
         // Escape opens the pause menu over the dimmed level; Restart asks, Yes loads the level
         // again, whose loading screen's Continue starts it afresh with its first tip back.
         ASSERT_TRUE(waitForTip(6));
-        answerLevelTwoTips();
+        ASSERT_NO_FATAL_FAILURE(answerLevelTwoTips());
         ASSERT_NO_FATAL_FAILURE(pauseAndAnswer("RestartButton", "restart"));
-        ASSERT_TRUE(waitForButton("UI/Preloader.xml", "ReturnBtn", "Continue on level 2's loading screen again", 60));
-        screen("loading-level2-again", button("UI/Preloader.xml", "ReturnBtn"));
-        press("UI/Preloader.xml", "ReturnBtn");
+        ASSERT_NO_FATAL_FAILURE(meet("loading-level2-again", "UI/Preloader.xml", "ReturnBtn", button("UI/Preloader.xml", "ReturnBtn"), 60));
         ASSERT_TRUE(waitForTip(6)) << "a restart brings the first tip back";
-        answerLevelTwoTips();
+        ASSERT_NO_FATAL_FAILURE(answerLevelTwoTips());
 
         // The menu's Map asks too; Yes opens the map, whose Back leads to the main menu, whose
         // Exit and Yes end the program.
@@ -762,9 +760,7 @@ namespace vrx::test
         pause(600);
         screen("main-menu-at-the-end", nameLine());
         press("UI/MainMenu.xml", "ExitButton");
-        ASSERT_TRUE(waitForButton("UI/YesNoExit.xml", "YesButton", "the exit question"));
-        screen("exit-question", dimmed());
-        press("UI/YesNoExit.xml", "YesButton");
+        ASSERT_NO_FATAL_FAILURE(meet("exit-question", "UI/YesNoExit.xml", "YesButton", dimmed()));
         EXPECT_EQ(0, waitForExit(m_game, std::chrono::seconds(30)));
         expectProfileOfTheWholeWay();
     }
@@ -775,15 +771,12 @@ namespace vrx::test
     {
         ASSERT_NO_FATAL_FAILURE(startAsANewPlayer());
         // The goal read, the build menu opened and the first house built.
-        playLevelOneSolution(3);
-        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NO_FATAL_FAILURE(playLevelOneSolution(3));
         ASSERT_TRUE(waitForLogLine(shared() + "vrx.log", "Levels/n1.xml: the level is played", std::chrono::seconds(10)));
 
         // The window's close asks first; Yes ends the game and keeps the level.
         sendCloseRequest(std::stoul(m_window));
-        ASSERT_TRUE(waitForButton("UI/YesNoExit.xml", "YesButton", "the exit question"));
-        screen("exit-question", dimmed());
-        press("UI/YesNoExit.xml", "YesButton");
+        ASSERT_NO_FATAL_FAILURE(meet("exit-question", "UI/YesNoExit.xml", "YesButton", dimmed()));
         EXPECT_EQ(0, waitForExit(m_game, std::chrono::seconds(30)));
         const std::string first = log();
         EXPECT_NE(std::string::npos, first.find("Levels/n1.xml: saved ")) << first;
@@ -797,12 +790,8 @@ namespace vrx::test
         pause(600);
         screen("main-menu-again", nameLine());
         press("UI/MainMenu.xml", "StartButton");
-        ASSERT_TRUE(waitForButton("UI/YesNo.xml", "YesButton", "the offer to continue"));
-        screen("continue-offer", dimmed());
-        press("UI/YesNo.xml", "YesButton");
-        ASSERT_TRUE(waitForButton("UI/Preloader.xml", "ReturnBtn", "Continue on the loading screen", 60));
-        screen("loading-continued", button("UI/Preloader.xml", "ReturnBtn"));
-        press("UI/Preloader.xml", "ReturnBtn");
+        ASSERT_NO_FATAL_FAILURE(meet("continue-offer", "UI/YesNo.xml", "YesButton", dimmed()));
+        ASSERT_NO_FATAL_FAILURE(meet("loading-continued", "UI/Preloader.xml", "ReturnBtn", button("UI/Preloader.xml", "ReturnBtn"), 60));
         ASSERT_TRUE(waitForLogLine(shared() + "vrx.log", "Levels/n1.xml: continued from its save ", std::chrono::seconds(30)))
             << log();
         pause(1500);
