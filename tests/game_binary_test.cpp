@@ -5,6 +5,7 @@
 // xdotool alone, skips the logos, types a name, meets the main menu and starts level 1 from it;
 // once the player has played, Start opens the map, whose Back leads to the menu again, and the
 // menu's Exit and Yes end the program.
+#include "GameProcess.h"
 #include "TestApplication.h"
 
 #include <gtest/gtest.h>
@@ -20,84 +21,15 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <fstream>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
-#include <X11/Xlib.h>
-#undef Bool
-#undef Status
-
 namespace vrx
 {
+    using namespace vrx::test;
+
     namespace
     {
-        pid_t startGame()
-        {
-            const pid_t pid = fork();
-            if (pid == 0)
-            {
-                if (chdir(VRX_TEST_BINARY_DIR) != 0)
-                    _exit(126);
-                execl(VRX_GAME_BINARY, VRX_GAME_BINARY, static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            return pid;
-        }
-
-        // Waits up to the given time for the child to end; -1 when it is still running.
-        int waitForExit(pid_t pid, std::chrono::seconds limit)
-        {
-            const auto until = std::chrono::steady_clock::now() + limit;
-            while (std::chrono::steady_clock::now() < until)
-            {
-                int status = 0;
-                if (waitpid(pid, &status, WNOHANG) == pid)
-                    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-            return -1;
-        }
-
-        bool waitForLogLine(const std::string& log, const std::string& line, std::chrono::seconds limit)
-        {
-            const auto until = std::chrono::steady_clock::now() + limit;
-            while (std::chrono::steady_clock::now() < until)
-            {
-                if (test::readFile(log).find(line) != std::string::npos)
-                    return true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            }
-            return false;
-        }
-
-        void sendCloseRequest(unsigned long window)
-        {
-            Display* display = XOpenDisplay(nullptr);
-            ASSERT_NE(nullptr, display);
-            XEvent event{};
-            event.xclient.type = ClientMessage;
-            event.xclient.window = window;
-            event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-            event.xclient.format = 32;
-            event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-            XSendEvent(display, window, False, NoEventMask, &event);
-            XCloseDisplay(display);
-        }
-
-        // Sends the signal and waits for the game to end; its exit code, or -1 when it had to be killed.
-        int stopGame(pid_t pid, int signal)
-        {
-            kill(pid, signal);
-            const int code = waitForExit(pid, std::chrono::seconds(30));
-            if (code == -1)
-            {
-                kill(pid, SIGKILL);
-                waitForExit(pid, std::chrono::seconds(5));
-            }
-            return code;
-        }
-
         // What the last log line holding marker says after it, up to the line's end.
         std::string lastAfter(const std::string& log, const std::string& marker)
         {
@@ -131,45 +63,9 @@ namespace vrx
             return found;
         }
 
-        std::string run(const std::string& command)
-        {
-            std::string out;
-            if (FILE* pipe = popen(command.c_str(), "r"))
-            {
-                char buffer[256];
-                while (fgets(buffer, sizeof(buffer), pipe))
-                    out += buffer;
-                pclose(pipe);
-            }
-            return out;
-        }
-
-        void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-        // One key while each logo is up: the log tells when each one's picture has loaded.
-        void skipLogos(const std::string& log, const std::string& window)
-        {
-            for (const char* logo : {"Logo.png", "Logo/Logo2.png", "Logo/Logo3.png"})
-            {
-                const std::string line = std::string("Texture '") + logo + "'";
-                for (int i = 0; i < 100 && test::readFile(log).find(line) == std::string::npos; ++i)
-                    pause(100);
-                EXPECT_NE(std::string::npos, test::readFile(log).find(line)) << logo;
-                pause(300);
-                run("xdotool key --window " + window + " space");
-            }
-        }
-
         const char* kPlayed = "Levels/n1.xml: the level is played";
         const char* kSaved = "Levels/n1.xml: saved ";
         const char* kContinued = "Levels/n1.xml: continued from its save ";
-
-        // The game's window, or empty.
-        std::string gameWindow()
-        {
-            const std::string window = run("xdotool search --classname 'Sorvane_Sorvane/TessalyBloom' | head -1");
-            return window.substr(0, window.find('\n'));
-        }
 
         // A start that goes past the logos with a key each; a new player's name is typed then.
         pid_t startPastTheLogos(const std::string& log, const char* new_player = nullptr)
@@ -475,6 +371,8 @@ namespace vrx
 
 namespace vrx
 {
+    using namespace vrx::test;
+
     TEST(GameBinary, ALinkPlantedAtTheLockStillLeavesOneCopyRunning)
     {
         test::XvfbDisplay display;

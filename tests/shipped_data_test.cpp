@@ -3,7 +3,7 @@
 // is a sound of "GameSounds.xml"; and the forty levels keep the game's rules: four districts of ten,
 // damage everywhere and garbage from the second district on, the comics opening each district, the
 // tutorial's units where the tutorial looks for them, every goal's icon and category known, and no
-// level bringing more than two new buildings to the build menu.
+// level bringing more than two new buildings to the build menu. A screen's background holds pictures only.
 #include "EffectsFixture.h"
 #include "GameConfig.h"
 #include "GameGoals.h"
@@ -122,26 +122,36 @@ namespace vrx::test
             const std::string body = text(name);
             for (std::sregex_iterator it(body.begin(), body.end(), named), end; it != end; ++it)
                 EXPECT_TRUE(test_layout || exists((*it)[1].str())) << "names " << (*it)[1].str();
-            // A screen's back makes a picture of each element it holds: a text there shows as a dot.
-            std::function<void(iXml*)> backsHoldPictures = [&](iXml* element) {
-                iXml* child = nullptr;
-                String tag;
-                for (UInt i = 0; element->getChildAt(i, child, &tag); ++i)
-                {
-                    if (tag == "Background")
-                    {
-                        iXml* picture = nullptr;
-                        String kind;
-                        for (UInt j = 0; child->getChildAt(j, picture, &kind); ++j)
-                            EXPECT_FALSE(picture->getAttribute("Picture").empty()) << "Background/" << kind << " has no picture";
-                    }
-                    backsHoldPictures(child);
-                }
-            };
-            if (document->isParsed() && document->getXml())
-                backsHoldPictures(document->getXml());
         }
         EXPECT_GT(documents, 50);
+    }
+
+    // A screen's "Background" is made of pictures: an element there without one (a text put among
+    // them) draws as a speck; texts go under "BackText".
+    TEST_F(ShippedData, EveryBackgroundElementIsAPicture)
+    {
+        std::function<void(iXml*, const std::string&)> visit = [&](iXml* element, const std::string& where) {
+            iXml* child = nullptr;
+            String tag;
+            for (UInt i = 0; element->getChildAt(i, child, &tag); ++i)
+            {
+                if (tag == "Background")
+                {
+                    iXml* item = nullptr;
+                    String name;
+                    for (UInt j = 0; child->getChildAt(j, item, &name); ++j)
+                        EXPECT_FALSE(item->getAttribute("Picture").empty()) << where << ": Background/" << name;
+                }
+                visit(child, where + "/" + tag);
+            }
+        };
+        for (const std::string& name : m_names)
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0 && name.compare(0, 7, "Levels/") != 0)
+            {
+                const XmlResourcePtr document = iResourceManager::getSingleton().getXml(name);
+                if (document->isParsed())
+                    visit(document->getXml(), name);
+            }
     }
 
     TEST_F(ShippedData, EverySoundAScreenAsksForIsAGameSound)

@@ -1,0 +1,29 @@
+// The game program itself, run as a player runs it: started from the build folder on the display
+// DISPLAY names, driven through xdotool, and watched through its log and its window.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <sys/types.h>
+
+namespace vrx::test
+{
+    // Starts the game program from the build folder; its process id.
+    pid_t startGame();
+    // Waits up to the given time for the child to end: its exit code (128 + the signal when a
+    // signal ended it), or -1 when it is still running.
+    int waitForExit(pid_t pid, std::chrono::seconds limit);
+    // Sends the signal and waits for the game to end: its exit code, or -1 when it had to be killed.
+    int stopGame(pid_t pid, int signal);
+    // Whether the file at log holds line within the given time.
+    bool waitForLogLine(const std::string& log, const std::string& line, std::chrono::seconds limit);
+    // What the shell command printed.
+    std::string run(const std::string& command);
+    void pause(int ms);
+    // The game's window, found by its class; empty when there is none.
+    std::string gameWindow();
+    // One key while each logo is up: the log tells when each one's picture has loaded.
+    void skipLogos(const std::string& log, const std::string& window);
+    // The close request a window manager sends when the player closes the window.
+    void sendCloseRequest(unsigned long window);
+}
