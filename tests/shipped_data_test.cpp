@@ -3,8 +3,9 @@
 // is a sound of "GameSounds.xml"; and the forty levels keep the game's rules: four districts of ten,
 // damage everywhere and garbage from the second district on, the comics opening each district, the
 // tutorial's units where the tutorial looks for them, every goal's icon and category known, and no
-// level bringing more than two new buildings to the build menu. Every picture the packs hold that
-// the data build drew from an SVG source uses only the colours of the palette, data/palette.gpl.
+// level bringing more than two new buildings to the build menu.
+// Every picture the packs hold that the data build drew from an SVG source uses only the colours of
+// the palette, data/palette.gpl.
 #include "EffectsFixture.h"
 #include "GameConfig.h"
 #include "GameGoals.h"

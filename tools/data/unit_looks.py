@@ -53,7 +53,12 @@ BUILDINGS = {
 WASTE = {'Garbage': (1, 1), 'RubblePile': (2, 2), 'ScrapYard': (3, 2), 'GarbageHeap': (3, 3), 'LitterBag': (1, 1)}
 DECOR = {'OldTree', 'Bench'}
 CELLS = {'LotCell': '#c8a97a', 'RoadCell': '#8d929a', 'GrassCell': '#86c46a'}
-VEHICLES = {'Car': '#e2473f', 'Truck': '#4f9a48'}
+# Vehicles: (body, roof or load, half length, half width). Car and truck drive everywhere; each
+# district beyond the first has a vehicle of its own: the waste lorry by the river works, the bus up
+# the market hill, the tractor in the country.
+VEHICLES = {'Car': ('#e2473f', '#d8ecf7', 16, 8), 'Truck': ('#4f9a48', None, 20, 9),
+            'WasteTruck': ('#6f7d5a', '#9c9588', 20, 9), 'Bus': ('#f2c14e', '#d8ecf7', 22, 9),
+            'Tractor': ('#e99056', '#3a2e39', 12, 8)}
 # Pedestrians: (shirt, trousers).
 PEDS = {'Walker': ('#3c7fb8', '#3a2e39'), 'Jogger': ('#f2c14e', '#6f86b8')}
 
@@ -286,15 +291,14 @@ def vehicle_svg(name, direction, frames):
                 '<circle cx="%.1f" cy="%.1f" r="1.1" fill="%s"/>' % (nx, ny, OUTLINE)]
         return w, h, '\n'.join(body)
 
-    colour = VEHICLES.get(name, '#e2473f')
-    length, width = (16, 8) if name != 'Truck' else (20, 9)
+    colour, top, length, width = VEHICLES.get(name, VEHICLES['Car'])
     hull = [pt(-length, -width), pt(length, -width), pt(length, width), pt(-length, width)]
     roof = [pt(-length * 0.4, -width * 0.8), pt(length * 0.4, -width * 0.8),
             pt(length * 0.4, width * 0.8), pt(-length * 0.4, width * 0.8)]
     lift = lambda ps, d: [(x, y - d) for x, y in ps]
     body = [poly(hull, '#000000', 'none', 0, ' fill-opacity="0.2"'),
             poly(lift(hull, 5), colour),
-            poly(lift(roof, 9), '#d8ecf7' if name == 'Car' else shade(colour, 1.15)),
+            poly(lift(roof, 9), top or shade(colour, 1.15)),
             '<circle cx="%.1f" cy="%.1f" r="1.8" fill="#fff4c2"/>' % lift([pt(length, 0)], 5)[0]]
     return w, h, '\n'.join(body)
 
