@@ -9,6 +9,7 @@
 #include "EffectsFixture.h"
 #include "GameConfig.h"
 #include "GameGoals.h"
+#include "TestApplication.h"
 #include "Units/UnitType.h"
 #include "Units/UnitUpgrade.h"
 #include "Units/UnitsConfig.h"
@@ -392,11 +393,10 @@ namespace vrx::test
             const std::string stem = name.substr(0, name.size() - 4) + ".svg";
             for (const char* folder : {"/data/game/", "/data/engine/"})
             {
-                std::ifstream file(std::string(VRX_TEST_SOURCE_DIR) + folder + stem);
-                if (!file)
+                const std::string svg = readFile(std::string(VRX_TEST_SOURCE_DIR) + folder + stem);
+                if (svg.empty())
                     continue;
                 ++pictures;
-                const std::string svg((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
                 const std::vector<std::string> off = offPalette(svg, palette);
                 std::string list;
                 for (const std::string& colour : off)
