@@ -7,6 +7,7 @@
 #include "GameSounds.h"
 #include "Menus/FadeScreen.h"
 #include "UI/Comics.h"
+#include "UI/GameMenu.h"
 #include "UI/MainMenu.h"
 #include "UI/Map/MapView.h"
 #include "UI/Preload.h"
@@ -141,10 +142,12 @@ namespace vrx
     void cAppDelegate::onShutdown()
     {
         VRX_TRY
-        // The first screen, the menu and the map go with the scavenger's other views. A level still
-        // running (the game stopped by a signal: a logout, a kill, Ctrl+C) is kept as the exit
-        // question's Yes keeps it, and goes before the sounds and the interface it uses.
-        for (cView* screen : std::initializer_list<cView*>{cPreload::getSingletonPtr(), cMainMenu::getSingletonPtr(),
+        // The level's menu, the first screen, the main menu and the map go with the scavenger's other
+        // views. A level still running (the game stopped by a signal: a logout, a kill, Ctrl+C) is
+        // kept as the exit question's Yes keeps it, and goes before the sounds and the interface it
+        // uses.
+        for (cView* screen : std::initializer_list<cView*>{cUGameMenu::getSingletonPtr(), cPreload::getSingletonPtr(),
+                                                            cMainMenu::getSingletonPtr(),
                                                             cMapView::current(), cNewProfile::getSingletonPtr()})
             if (screen && !cScavenger::isInGarbage(screen))
                 cScavenger::discard(screen);
@@ -180,7 +183,10 @@ namespace vrx
     void cAppDelegate::onFocusChanged(Bool active)
     {
         VRX_TRY
-        // Losing the focus in play opens the in-level menu once it exists; till then the sounds pause.
+        // Losing the focus while a level is played opens its menu, unless the exit question is up.
+        if (!active && !m_exit_dialog_shown)
+            if (cGame* game = cGame::getSingletonPtr(); game && game->m_game_state == PLAYING)
+                cGame::onShowGameMenu_mouse(nullptr);
         if (iSoundManager* sound = iSoundManager::getSingletonPtr())
         {
             if (active)

@@ -7,12 +7,12 @@
 #include "GameConstants.h"
 #include "LevelFile.h"
 #include "LevelSave.h"
-#include "Menus/LevelPause.h"
 #include "SaveRecord.h"
 #include "Tips/TooltipManager.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/Brief.h"
 #include "UI/Comics.h"
+#include "UI/GameMenu.h"
 #include "UI/IconTextExt.h"
 #include "UI/LevelAchievements.h"
 #include "UI/LevelUI.h"
@@ -118,7 +118,6 @@ cGame::cGame(const sLevelInfo& lvl_info, cPreloader* preloader) : vrx::cAlphaBac
         m_consumption_progress = new cUnitProgress(this);
         m_eco_supply_progress = new cUnitProgress(this);
         m_menu_button = new cUIButton(nullptr);
-        m_level_pause = new cLevelPause();
         m_achievements = new cLevelAchievements();
         m_interfaces.results = m_achievements;
         m_level_ui = new cLevelUI();
@@ -275,8 +274,9 @@ void cGame::deleteTopViews()
 {
     delete m_pause_pic;
     m_pause_pic = nullptr;
-    delete m_level_pause;
-    m_level_pause = nullptr;
+    // A menu over the level goes with it, unless it is the one building the level again.
+    if (cUGameMenu* menu = cUGameMenu::getSingletonPtr(); menu && !menu->isRestarting())
+        menu->close();
     // A results screen the player has not left by its own buttons goes with its level: quitting,
     // a restart or a level left by its menu would otherwise leave one behind each time.
     if (m_interfaces.results == m_achievements)

@@ -40,7 +40,6 @@ class cIconTextExt;
 class cBrief;
 class cLevelAchievements;
 class cLevelUI;
-class cLevelPause;
 class cPreloader;
 class cSpriteAnimEffect;
 class cToolPanel;
@@ -293,6 +292,8 @@ public:
     void stopMusic();
     static bool onShowGameMenu_key(vrx::cView* btn, const OIS::KeyEvent& evt);
     static void onShowGameMenu_mouse(vrx::cView* btn);
+    // The tip on screen hides, the level pauses and its menu opens over it.
+    void openMenu();
     // The in-level menu's Continue: the hidden tip comes back, and play goes on unless that tip
     // holds the pause.
     void onGameMenuContinue();
@@ -381,8 +382,6 @@ public:
     // a top-level view too: it is enabled only while the level runs.
     cLevelUI* m_level_ui = nullptr;
     cUIButton* m_menu_button = nullptr;
-    // What the level pauses under when the player asks for its menu.
-    cLevelPause* m_level_pause = nullptr;
     // The briefing window, a top-level view of its own, filled by the last loading step; it goes
     // when it closes itself, and at the latest with the level.
     cBrief* m_brief = nullptr;

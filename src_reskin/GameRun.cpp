@@ -7,13 +7,15 @@
 #include "GameSounds.h"
 #include "LevelSave.h"
 #include "Menus/FadeScreen.h"
-#include "Menus/LevelPause.h"
 #include "Tips/TooltipManager.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/Brief.h"
 #include "UI/Comics.h"
+#include "UI/GCYesNo.h"
+#include "UI/GameMenu.h"
 #include "UI/LevelAchievements.h"
 #include "UI/LevelUI.h"
+#include "UI/Options.h"
 #include "UI/ToolPanel.h"
 #include "UI/UIButton.h"
 #include "Units/Unit.h"
@@ -78,11 +80,19 @@ iLevelAwards& cGame::awards()
 }
 iLevelComics& cGame::comics() { return m_interfaces.comics ? *m_interfaces.comics : comicsPlayer(); }
 iLevelResults& cGame::results() { return orIdle(m_interfaces.results); }
+namespace
+{
+    // The game's own menu: taken, or made when there is none.
+    struct sGameMenu : iLevelMenu
+    {
+        void open() override { cUGameMenu::open(); }
+    };
+}
+
 iLevelMenu& cGame::menu()
 {
-    if (!m_interfaces.menu && m_level_pause)
-        return *m_level_pause;
-    return orIdle(m_interfaces.menu);
+    static sGameMenu game_menu;
+    return m_interfaces.menu ? *m_interfaces.menu : game_menu;
 }
 
 vrx::Float rangeRandom(const vrx::Vector2& range)
@@ -735,9 +745,7 @@ bool cGame::onShowGameMenu_key(vrx::cView* /*btn*/, const OIS::KeyEvent& evt)
     cGame* game = cGame::getSingletonPtr();
     if (evt.key != OIS::KC_ESCAPE || !game)
         return false;
-    game->tutorial().showActiveTip(false);
-    game->setPause(true);
-    game->menu().show();
+    game->openMenu();
     return false;
     VRX_CATCH("bool cGame::onShowGameMenu_key(cView* btn, const OIS::KeyEvent& evt)")
 }
@@ -772,13 +780,35 @@ void cGame::onGameMenuContinue()
 void cGame::onShowGameMenu_mouse(vrx::cView* /*btn*/)
 {
     VRX_TRY
-    if (cGame* game = cGame::getSingletonPtr())
+    cGame* game = cGame::getSingletonPtr();
+    if (!game)
+        return;
+    cUGameMenu* menu = cUGameMenu::getSingletonPtr();
+    // A restart under way has the level go in a moment.
+    if (menu && menu->isRestarting())
+        return;
+    // An open goal description gives way to the menu; the level stays paused under it.
+    game->levelInterface().hideGoalBrief();
+    // So does a dialog of the menu itself (the lost focus opens the menu over them).
+    vrx::cView* current = vrx::cAppDelegate::getSingletonPtr() ? vrx::cAppDelegate::getSingleton().getCurrentScreen()
+                                                               : nullptr;
+    if (menu && current && current == static_cast<vrx::cView*>(menu->yesNo()))
+        current->hideTransparently();
+    if (cOptions* options = cOptions::getSingletonPtr(); options && current == options)
     {
-        // An open goal description gives way to the menu; the level stays paused under it.
-        game->levelInterface().hideGoalBrief();
-        game->tutorial().showActiveTip(false);
-        game->setPause(true);
-        game->menu().show();
+        // Its Ok and Escape no longer bring the menu back: the menu comes now.
+        options->setCloseCallback(nullptr);
+        options->alphaDiscard();
     }
+    game->openMenu();
     VRX_CATCH("void cGame::onShowGameMenu_mouse(cView* btn)")
+}
+
+void cGame::openMenu()
+{
+    VRX_TRY
+    tutorial().showActiveTip(false);
+    setPause(true);
+    menu().open();
+    VRX_CATCH("void cGame::openMenu()")
 }

@@ -167,12 +167,12 @@ public:
     virtual void start() {}
 };
 
-// The in-level menu.
+// The in-level menu, opened over the paused level as the current screen.
 class iLevelMenu
 {
 public:
     virtual ~iLevelMenu() = default;
-    virtual void show() {}
+    virtual void open() {}
 };
 
 // The screens a level reaches; an empty one is idle.

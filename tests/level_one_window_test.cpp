@@ -3,21 +3,21 @@
 // lattice give. The loading screen's Continue, the story's Skip, then level 1's solution kept with the
 // tests turned into clicks: the goals tip and the goal's description, the build menu, the small house
 // and its lot, three houses built with their tips in order; the roads drawn; pointing at a house shows its
-// figures; its rent bubble stands over its roof; Escape or the menu button pauses and Escape or a
-// click goes on with the clock moving again; a close answered No lets the level go on.
+// figures; its rent bubble stands over its roof; Escape or the menu button pauses under the level's
+// menu, and Escape or its Continue goes on with the clock moving again; a close answered No lets the level go on.
 #include "AppDelegate.h"
 #include "Effects/FadeEffect.h"
 #include "Game.h"
 #include "GameFixture.h"
 #include "GameConfig.h"
 #include "LevelCommands.h"
-#include "Menus/LevelPause.h"
 #include "SpriteWindow.h"
 #include "TestApplication.h"
 #include "Tips/TooltipManager.h"
 #include "Tutorial/BriefTip.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/Comics.h"
+#include "UI/GameMenu.h"
 #include "UI/GoalBrief.h"
 #include "UI/GoalsPanel.h"
 #include "UI/HousePanel.h"
@@ -229,19 +229,21 @@ namespace vrx::test
         xdotool("key --window W Escape");
         ASSERT_TRUE(m_app.frames(4));
         EXPECT_FALSE(level().m_active);
-        EXPECT_EQ(static_cast<cView*>(level().m_level_pause), m_game.getCurrentScreen());
+        ASSERT_NE(nullptr, cUGameMenu::getSingletonPtr());
+        EXPECT_EQ(static_cast<cView*>(cUGameMenu::getSingletonPtr()), m_game.getCurrentScreen());
         clockMoves(false);
         xdotool("key --window W Escape");
         ASSERT_TRUE(m_app.frames(4));
         EXPECT_TRUE(level().m_active);
         clockMoves(true);
 
-        // The menu button pauses; a click anywhere goes on.
+        // The menu button pauses; the menu's Continue goes on.
         click(level().m_menu_button->getPosition());
         EXPECT_FALSE(level().m_active);
         EXPECT_FALSE(level().m_menu_button->isEnabled());
         clockMoves(false);
-        click(Vector2(512, 200));
+        ASSERT_NE(nullptr, cUGameMenu::getSingletonPtr());
+        click(cUGameMenu::getSingleton().continueButton()->getPosition());
         EXPECT_TRUE(level().m_active);
         clockMoves(true);
 

@@ -1,17 +1,19 @@
 // The pause the player asks for, on the windowless level fixture with the real tutorial and the
-// game's own pause screen: Escape or the menu button pauses a ready or a running level, with or
-// without a tip on screen; Escape or a click goes on, bringing the tip back and keeping a pause the
-// tip holds; the exit question's No leaves the pause screen working; any number of pauses leave the
+// level's own menu: Escape or the menu button pauses a ready or a running level, with or without a
+// tip on screen; Escape or the menu's Continue goes on, bringing the tip back and keeping a pause the
+// tip holds; the exit question's No leaves the menu working; any number of pauses leave the
 // level, its tip and its clock as they were. Beside it, the menu button's own rules, the views a
 // carried building lets take clicks, the level-2 tab guard with the tutorial off, and the cells
 // every level draws.
 #include "LevelFixture.h"
 #include "AppDelegate.h"
-#include "Menus/LevelPause.h"
 #include "TutorialFiles.h"
 #include "TutorialLevelFixture.h"
+#include "UI/GameMenu.h"
 #include "UI/UIButton.h"
+#include "ui/utils/uiScavenger.h"
 #include "ui/views/uiPicture.h"
+#include "ui/views/uiTextAnimButton.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +49,11 @@ namespace vrx::test
             <MenuButton Visible="true" Enable="true" Size="40 40" Position="1000 20"/>
             <PausePic Visible="true" Enable="true" Size="40 40" Position="512 384"/></Game>)";
 
-        // Pausing, by the key or the menu button; going on, by the key or a click.
+        // The level's menu with its Continue alone.
+        const char* kMenu = R"(<GameMenu Enable="true">
+            <ContinueButton Visible="true" Enable="true" Size="200 58" Position="512 300"/></GameMenu>)";
+
+        // Pausing, by the key or the menu button; going on, by the key or the menu's Continue.
         enum eWay
         {
             BY_KEY,
@@ -63,6 +69,7 @@ namespace vrx::test
                 m_tutorial.reset();
                 for (Int tip = 0; tip < TIPS_COUNT; ++tip)
                     cProfile::setIntProperty("tut_" + std::to_string(tip), 0);
+                writeGameFile("GameMenu.xml", kMenu);
                 loadLevel(kConfig, kTypes, level, 7, kGame);
                 m_tutorial.reset(new TestTutorial(
                     [this](const std::string& name, const std::string& text) { writeGameFile(name, text); }));
@@ -71,7 +78,11 @@ namespace vrx::test
             }
 
             cUIButton* menuButton() { return m_game->m_menu_button; }
-            cLevelPause* pauseScreen() { return m_game->m_level_pause; }
+            static cUGameMenu* pauseScreen() { return cUGameMenu::getSingletonPtr(); }
+            static Bool menuOpen()
+            {
+                return pauseScreen() && pauseScreen()->isOwnVisible() && !cScavenger::isInGarbage(pauseScreen());
+            }
 
             void pause(eWay way)
             {
@@ -85,7 +96,10 @@ namespace vrx::test
                 if (way == BY_KEY)
                     pressKey(OIS::KC_ESCAPE);
                 else
-                    clickAt(Vector2(700, 500));
+                {
+                    ASSERT_NE(nullptr, pauseScreen());
+                    clickAt(pauseScreen()->continueButton()->getPosition());
+                }
             }
 
             cAppDelegate m_delegate;
@@ -131,8 +145,8 @@ namespace vrx::test
                                 pause(in);
                             ASSERT_FALSE(m_game->m_active);
                             const Float clock = m_game->m_level_time;
-                            EXPECT_TRUE(pauseScreen()->isOpen());
-                            EXPECT_EQ(pauseScreen(), m_delegate.getCurrentScreen());
+                            EXPECT_TRUE(menuOpen());
+                            EXPECT_EQ(static_cast<cView*>(pauseScreen()), m_delegate.getCurrentScreen());
                             EXPECT_FALSE(tutorial().isAnyTipVisible());
                             EXPECT_FALSE(menuButton()->isEnabled());
                             EXPECT_EQ(playing, m_game->m_pause_pic->isOwnVisible());
@@ -140,7 +154,7 @@ namespace vrx::test
                             EXPECT_FLOAT_EQ(clock, m_game->m_level_time) << "the clock stands";
 
                             goOn(out);
-                            EXPECT_FALSE(pauseScreen()->isOpen());
+                            EXPECT_FALSE(menuOpen());
                             EXPECT_EQ(!held, m_game->m_active);
                             EXPECT_EQ(!held, menuButton()->isEnabled());
                             EXPECT_FALSE(m_game->m_pause_pic->isOwnVisible());
@@ -170,7 +184,7 @@ namespace vrx::test
         load();
         m_game->runLevel();
         pressKey(OIS::KC_ESCAPE);
-        ASSERT_EQ(pauseScreen(), m_delegate.getCurrentScreen());
+        ASSERT_EQ(static_cast<cView*>(pauseScreen()), m_delegate.getCurrentScreen());
         m_delegate.onClose();
         EXPECT_FALSE(pauseScreen()->isEnabled());
         onExitDecline(nullptr);

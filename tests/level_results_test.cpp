@@ -31,27 +31,7 @@ namespace vrx::test
             void SetUp() override
             {
                 GameFixture::SetUp();
-                new cProfile(UTFString("Rhea"));
-                cProfile::setIntProperty("Counter", 1);
-                for (Int comics = 1; comics <= 5; ++comics)
-                    cProfile::setIntProperty("comics" + std::to_string(comics), 1);
-                // The menu goes, as it does when a level starts from it.
-                ASSERT_TRUE(menuArmed());
-                cScavenger::discard(cMainMenu::getSingletonPtr());
-                ASSERT_TRUE(m_app.frames(1));
-            }
-
-            // Level `number` loaded and ready to play, started as the map starts it.
-            void play(Int number)
-            {
-                sLevelInfo info;
-                info.m_level = number;
-                info.m_district = (number - 1) / 10;
-                info.m_max_reputation = 30;
-                info.m_last_level = 40;
-                startLevel(info);
-                ASSERT_TRUE(framesUntil([] { return level() && level()->m_game_state >= READY; }));
-                ASSERT_TRUE(m_app.frames(2));
+                seasonedPlayerWithoutMenu("Rhea");
             }
 
             // The level won after `seconds`, with a gold time of 120 s and a silver time of 300 s.
@@ -88,7 +68,7 @@ namespace vrx::test
     // The time in whole seconds and exactly one badge: the limits count as inside.
     TEST_F(LevelResultsTest, TheTimeAndTheBadgeFollowTheLevelsTimes)
     {
-        play(1);
+        playLevel(1);
         cProfile::setIntProperty("DR0", 7);
         struct Case
         {
@@ -122,7 +102,7 @@ namespace vrx::test
         {
             Int before, after;
         } cases[] = {{0, 2}, {1, 2}, {2, 2}, {9, 9}};
-        play(2);
+        playLevel(2);
         for (const auto& c : cases)
         {
             SCOPED_TRACE(c.before);
@@ -138,7 +118,7 @@ namespace vrx::test
     // Ok: the level goes and the map opens at it; the last level of a district turns the page.
     TEST_F(LevelResultsTest, OkEndsTheLevelAndOpensTheMapAtIt)
     {
-        play(10);
+        playLevel(10);
         win(100.0f);
         cLevelAchievements* screen = resultsUp();
         ASSERT_NE(nullptr, screen);
@@ -154,7 +134,7 @@ namespace vrx::test
     // Replay asks; No brings the results back with both buttons working, and Ok then leaves.
     TEST_F(LevelResultsTest, ReplayDeclinedBringsTheResultsBackWhole)
     {
-        play(1);
+        playLevel(1);
         win(100.0f);
         cLevelAchievements* screen = resultsUp();
         ASSERT_NE(nullptr, screen);
@@ -174,7 +154,7 @@ namespace vrx::test
     // Yes: the same level and district load again from the finished level's record.
     TEST_F(LevelResultsTest, ReplayConfirmedLoadsTheSameLevelAgain)
     {
-        play(12);
+        playLevel(12);
         win(100.0f);
         cLevelAchievements* screen = resultsUp();
         ASSERT_NE(nullptr, screen);
@@ -195,7 +175,7 @@ namespace vrx::test
     // Ok and Replay pressed in the same moment: Ok leaves, and Replay does nothing.
     TEST_F(LevelResultsTest, OkThenReplayAtOnceTakesOnePath)
     {
-        play(1);
+        playLevel(1);
         win(100.0f);
         cLevelAchievements* screen = resultsUp();
         ASSERT_NE(nullptr, screen);
@@ -212,7 +192,7 @@ namespace vrx::test
     TEST_F(LevelResultsTest, ALevelLeftBeforeItsResultsLeavesNoResultsScreen)
     {
         const auto playAndQuit = [this](Bool won) {
-            play(1);
+            playLevel(1);
             if (won)
                 win(100.0f);
             delete level();

@@ -171,7 +171,7 @@ namespace vrx
         // The menu that the level's menu button opens.
         struct RecordingMenu : iLevelMenu
         {
-            void show() override { ++shown; }
+            void open() override { ++shown; }
             int shown = 0;
         };
 

@@ -296,14 +296,7 @@ void cMainMenu::onOptions(vrx::cView*)
     if (!menu || cOptions::getSingletonPtr())
         return;
     menu->alphaHide();
-    cOptions* options = new cOptions();
-    options->setCloseCallback(&cMainMenu::onCloseOptions);
-    options->hide();
-    options->alphaShow();
-    options->update();
-    if (cFadeScreen* fade = cFadeScreen::getSingletonPtr())
-        fade->show(options);
-    vrx::cAppDelegate::makeCurrent(options);
+    cOptions::open(&cMainMenu::onCloseOptions);
     VRX_CATCH("void cMainMenu::onOptions(cView* _sender)")
 }
 

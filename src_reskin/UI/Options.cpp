@@ -1,6 +1,7 @@
 #include "Options.h"
 #include "AppDelegate.h"
 #include "LayoutFile.h"
+#include "Menus/FadeScreen.h"
 #include "SystemMessage.h"
 #include "ui/input/uiInputManager.h"
 #include "ui/views/uiCheckButton.h"
@@ -162,6 +163,29 @@ void cOptions::onMusicChange(vrx::cView*, vrx::Float value)
     cOptions* options = getSingletonPtr();
     changeVolume(kMusic, options ? options->m_music_float : nullptr, value);
     VRX_CATCH("void cOptions::onMusicChange(cView* _sender, Float _value)")
+}
+
+vrx::Bool cOptions::canOpen()
+{
+    const cOptions* options = getSingletonPtr();
+    return !options || options->getAlphaFade() != AF_DISCARDING;
+}
+
+cOptions* cOptions::open(fOnClose on_close)
+{
+    VRX_TRY
+    cOptions* options = getSingletonPtr();
+    if (!options)
+        options = new cOptions();
+    options->setCloseCallback(on_close);
+    options->hide();
+    options->alphaShow();
+    options->update();
+    if (cFadeScreen* fade = cFadeScreen::getSingletonPtr())
+        fade->show(options);
+    vrx::cAppDelegate::makeCurrent(options);
+    return options;
+    VRX_CATCH("cOptions* cOptions::open(fOnClose on_close)")
 }
 
 vrx::Bool cOptions::close()

@@ -36,6 +36,11 @@ public:
     void loadXML(vrx::iXml* xml_doc) override;
 
     virtual void setCloseCallback(fOnClose callback) { m_close_callback = callback; }
+    // False while the options of an earlier opening still fade out: they go before new ones come.
+    static vrx::Bool canOpen();
+    // The options taken, or made when there are none, faded in over the dimming layer as the
+    // current screen; on_close brings the opener back.
+    static cOptions* open(fOnClose on_close);
     // Ticks the box when the game is in full screen, unticks it in a window.
     void update();
 

@@ -8,6 +8,10 @@
 #include "AppDelegate.h"
 #include "PlayerSteps.h"
 #include "TestApplication.h"
+#include "Game.h"
+#include "UI/LevelStart.h"
+#include "ui/utils/uiScavenger.h"
+#include "vrxProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +64,32 @@ namespace vrx::test
                            m_game.getCurrentScreen() == menu;
                 },
                 most, false);
+        }
+
+        // A player who has played before and seen every comics, so that a level starts at once; the
+        // main menu goes, as it does when a level starts from it.
+        void seasonedPlayerWithoutMenu(const char* name)
+        {
+            new cProfile(UTFString(name));
+            cProfile::setIntProperty("Counter", 1);
+            for (Int comics = 1; comics <= 5; ++comics)
+                cProfile::setIntProperty("comics" + std::to_string(comics), 1);
+            ASSERT_TRUE(menuArmed());
+            cScavenger::discard(cMainMenu::getSingletonPtr());
+            ASSERT_TRUE(m_app.frames(1));
+        }
+
+        // Level `number` loaded and ready to play, started as the map starts it.
+        void playLevel(Int number)
+        {
+            sLevelInfo info;
+            info.m_level = number;
+            info.m_district = (number - 1) / 10;
+            info.m_max_reputation = 30;
+            info.m_last_level = 40;
+            startLevel(info);
+            ASSERT_TRUE(framesUntil([] { return cGame::getSingletonPtr() && cGame::getSingleton().m_game_state >= READY; }));
+            ASSERT_TRUE(m_app.frames(2));
         }
 
         // The pointer moves there and rests a few frames, so that a button hovers in a frame of its

@@ -75,6 +75,6 @@ namespace vrx::test
             return comics_available;
         }
         void start() override { note("results"); }
-        void show() override { note("menu"); }
+        void open() override { note("menu"); }
     };
 }
