@@ -3,16 +3,20 @@
 // on frames of 0.05 s and of 0.1 s, building the level again from its record as the old level held
 // it; one question box for Map and Restart, its callbacks and text changed each time; the Escape
 // that opens the menu leaves it open; the options bring the menu back whole; and the lost focus
-// opens the menu only while the level is played.
+// opens the menu only while the level is played. Quitting over the menu keeps the level in play and
+// takes the menu down with the game.
 #include "Game.h"
+#include "LevelSave.h"
 #include "GameFixture.h"
 #include "Menus/FadeScreen.h"
 #include "UI/GCYesNo.h"
 #include "UI/GameMenu.h"
 #include "UI/Map/MapView.h"
 #include "UI/Options.h"
+#include "UI/YesNoExit.h"
 #include "ui/input/uiInputManager.h"
 #include "ui/utils/uiScavenger.h"
+#include "ui/utils/uiUI.h"
 #include "ui/views/uiMultilineText.h"
 #include "ui/views/uiTextAnimButton.h"
 #include "ui/views/uiTextLine.h"
@@ -351,5 +355,34 @@ namespace vrx::test
         escape();
         ASSERT_TRUE(m_app.frames(2));
         EXPECT_TRUE(level()->m_active);
+    }
+
+    // The exit question over the menu: No gives the menu back with its Escape; Yes keeps the level
+    // in play for the next visit, and the menu goes with the game.
+    TEST_F(GameMenuTest, QuittingOverTheMenuKeepsTheLevelAndTakesTheMenuDown)
+    {
+        playSeven();
+        openMenu();
+        const auto exitQuestion = [] {
+            for (cView* view : cUI::getProcessSet())
+                if (cYesNoExit* box = dynamic_cast<cYesNoExit*>(view))
+                    return box;
+            return static_cast<cYesNoExit*>(nullptr);
+        };
+        m_game.onClose();
+        EXPECT_FALSE(menu()->isEnabled()) << "no click reaches the menu under the question";
+        onExitDecline(nullptr);
+        ASSERT_TRUE(m_app.frames(30));
+        expectMenuUp();
+
+        m_game.onClose();
+        ASSERT_TRUE(m_app.frames(1));
+        ASSERT_NE(nullptr, exitQuestion());
+        EXPECT_FALSE(hasBinarySave());
+        cYesNoExit::onYesButton(exitQuestion()->yesButton());
+        EXPECT_TRUE(hasBinarySave()) << "the paused level was in play";
+        EXPECT_EQ(nullptr, level());
+        m_app.shutdown();
+        EXPECT_EQ(nullptr, menu());
     }
 }
