@@ -4,13 +4,17 @@
 // clock the test steps, with and without its particles, ending past the bottom or the top.
 #include "Game.h"
 #include "GameFixture.h"
+#include "LevelSave.h"
 #include "Tutorial/BriefTip.h"
 #include "Tutorial/TutorialManager.h"
+#include "UI/GCYesNo.h"
+#include "UI/LevelStart.h"
 #include "UI/Map/LevelButton.h"
 #include "UI/Map/MapView.h"
 #include "UI/Map/ScrollPad.h"
 #include "UI/UIButton.h"
 #include "UI/UnitProgress.h"
+#include "ui/utils/uiScavenger.h"
 #include "ui/views/uiPicture.h"
 #include "ui/views/uiPyroEffect.h"
 #include "vrxProfile.h"
@@ -184,6 +188,42 @@ namespace vrx::test
         click(map()->levelButton(2)->getPosition());
         EXPECT_NE(nullptr, cGame::getSingletonPtr());
         EXPECT_TRUE(tutorial().isDone(28)) << "the start stops tip 28";
+    }
+
+    // After level 1 with level 2 saved: the offer comes first and holds tip 26 back; declining it
+    // brings tip 26 over the bare map as an entry without a save does.
+    TEST_F(MapModesTest, DecliningTheSavedLevelBringsTheFirstMapTip)
+    {
+        new cProfile(UTFString("Ines"));
+        for (const auto& key : kAfterLevelOne)
+            cProfile::setIntProperty(key.first, key.second);
+        for (Int comics = 1; comics <= 5; ++comics)
+            cProfile::setIntProperty("comics" + std::to_string(comics), 1);
+        ASSERT_TRUE(menuArmed());
+        // Level 2 left in play, as quitting leaves it.
+        cScavenger::discard(cMainMenu::getSingletonPtr());
+        sLevelInfo info;
+        info.m_level = 2;
+        startLevel(info);
+        ASSERT_TRUE(framesUntil([] { return cGame::getSingletonPtr() && cGame::getSingleton().m_game_state >= READY; }));
+        ASSERT_TRUE(cGame::getSingleton().save());
+        delete cGame::getSingletonPtr();
+        ASSERT_TRUE(m_app.frames(2));
+
+        ASSERT_NE(nullptr, cMapView::showMap(-1));
+        ASSERT_TRUE(framesUntil([] { return map()->getAlphaFade() == cAlphaBack::AF_NONE; }, 300, false));
+        ASSERT_TRUE(m_app.frames(2));
+        cGCYesNo* offer = dynamic_cast<cGCYesNo*>(m_game.getCurrentScreen());
+        ASSERT_NE(nullptr, offer) << "the offer to continue";
+        EXPECT_NE(26, tutorial().currentTip()) << "no tip under the offer";
+        ASSERT_TRUE(framesUntil([offer] { return offer->m_no_button->isEnabled(); }, 300, false));
+
+        click(offer->m_no_button->getPosition());
+        ASSERT_TRUE(framesUntil([] { return tutorial().currentTip() == 26; }, 300, false));
+        EXPECT_FALSE(map()->isGridShown());
+        EXPECT_FALSE(isTutorAllowedView(map()->backButton())) << "every button waits";
+        EXPECT_NE(nullptr, map()->puzzlePiece()) << "the first piece is ready to fly";
+        EXPECT_TRUE(hasBinarySave()) << "the save stays";
     }
 
     namespace
