@@ -49,6 +49,9 @@ void cGameSounds::loadXML(vrx::iXml* xml_doc)
         const vrx::String& id = item->getAttribute("id");
         sSound sound;
         sound.m_path = item->getAttribute("path");
+        // The game plays on without a sound whose file the data does not name; it is told once.
+        if (sound.m_path.empty())
+            vrx::logError(FILE_NAME + ": the sound id \"" + id + "\" names no file (\"path\"); it stays silent");
         if (!m_sounds.emplace(id, sound).second)
             vrx::logError(FILE_NAME + ": the sound id \"" + id + "\" is given twice; the first is kept");
     }
@@ -67,7 +70,7 @@ cGameSounds::sSound* cGameSounds::findForPlay(const vrx::String& id)
 {
     auto found = m_sounds.find(id);
     if (found != m_sounds.end())
-        return &found->second;
+        return found->second.m_path.empty() ? nullptr : &found->second;
     // A typo in the data must not end the game: it only goes silent.
     vrx::logError("Unknown sound id: " + id);
     return nullptr;

@@ -20,6 +20,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -89,56 +90,128 @@ namespace vrx::test
         };
     }
 
+    namespace
+    {
+        // Starts the game as a new player with the given files placed in the per-user folder, goes
+        // to level 1 as a player does and plays a few frames of it (or of the first screen, when the
+        // level cannot be had); then hands the log of the start to check, before the game shuts down.
+        void startWithPlacedFiles(const std::vector<std::pair<std::string, std::string>>& placed,
+                                  const std::function<void(const std::string& log)>& check)
+        {
+            setenv("ALSOFT_DRIVERS", "null", 1);
+            TestApplication app;
+            cAppDelegate game;
+            app.delegate().onCreateComponents = [&game] { game.createComponents(); };
+            app.delegate().onShutdownCall = [&game] { game.onShutdown(); };
+            // The logos are left out, unless the damaged files are the constants that leave them out.
+            withoutLogos(app);
+            for (const auto& file : placed)
+            {
+                const std::string path = app.sharedDir() + file.first;
+                std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+                std::ofstream(path, std::ios::binary) << file.second;
+            }
+
+            app.start();
+            if (!cProfile::getSingletonPtr())
+                new cProfile(UTFString("Tester"));
+            auto played = [] { return cGame::getSingletonPtr() && cGame::getSingleton().m_game_state >= READY; };
+            // The player goes through the logos, the menu's Start, the loading screen and the opening
+            // comics as a player does.
+            bool running = true;
+            for (int i = 0; i < 900 && !played() && running; ++i)
+            {
+                pressWhatIsOffered();
+                running = app.frames(1);
+            }
+            EXPECT_TRUE(running) << app.readLog();
+            cView* screen = game.getCurrentScreen();
+            const bool onFirstScreen =
+                screen && (screen == cPreload::getSingletonPtr() || screen == cMainMenu::getSingletonPtr());
+            EXPECT_TRUE(played() || onFirstScreen) << app.readLog();
+            // A few more frames of the level, or of the screen that waits.
+            EXPECT_TRUE(running && app.frames(30)) << app.readLog();
+            check(app.readLog());
+            app.shutdown();
+        }
+
+        std::string shippedFile(const std::string& file)
+        {
+            std::ifstream in(shippedFolder() + file, std::ios::binary);
+            return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        }
+    }
+
     TEST_P(DamagedData, TheGameStillReachesLevelOneOrTheMenuAndNamesTheFile)
     {
         const sDamage& damage = GetParam();
-        setenv("ALSOFT_DRIVERS", "null", 1);
-        TestApplication app;
-        cAppDelegate game;
-        app.delegate().onCreateComponents = [&game] { game.createComponents(); };
-        app.delegate().onShutdownCall = [&game] { game.onShutdown(); };
-        // The logos are left out, unless the damaged files are the constants that leave them out.
-        withoutLogos(app);
+        std::vector<std::pair<std::string, std::string>> placed;
         for (const std::string& file : damage.files)
         {
-            std::ifstream in(shippedFolder() + file, std::ios::binary);
-            const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::string whole = shippedFile(file);
             ASSERT_FALSE(whole.empty()) << file;
-            const std::string placed = app.sharedDir() + file;
-            std::filesystem::create_directories(std::filesystem::path(placed).parent_path());
-            std::ofstream(placed, std::ios::binary) << (damage.empty ? std::string() : whole.substr(0, whole.size() / 2));
+            placed.push_back({file, damage.empty ? std::string() : whole.substr(0, whole.size() / 2)});
         }
-
-        app.start();
-        if (!cProfile::getSingletonPtr())
-            new cProfile(UTFString("Tester"));
-        auto played = [] { return cGame::getSingletonPtr() && cGame::getSingleton().m_game_state >= READY; };
-        // The player goes through the logos, the menu's Start, the loading screen and the opening
-        // comics as a player does.
-        for (int i = 0; i < 900 && !played(); ++i)
-        {
-            pressWhatIsOffered();
-            ASSERT_TRUE(app.frames(1)) << app.readLog();
-        }
-        cView* screen = game.getCurrentScreen();
-        const bool onFirstScreen = screen && (screen == cPreload::getSingletonPtr() || screen == cMainMenu::getSingletonPtr());
-        EXPECT_TRUE(played() || onFirstScreen) << app.readLog();
-        // A few more frames of the level, or of the screen that waits.
-        ASSERT_TRUE(app.frames(30)) << app.readLog();
         // A file this start read and could not parse is named in the log. Some are read only when
         // first needed (most effects, the other levels), and a cut that leaves only missing closing
         // tags still parses.
-        const std::string log = app.readLog();
-        for (const std::string& file : damage.files)
-        {
-            const XmlResourcePtr read = cXmlManager::getSingleton().getResourceByName(file, "GameData");
-            if (read && !read->isParsed())
+        startWithPlacedFiles(placed, [&damage](const std::string& log) {
+            for (const std::string& file : damage.files)
             {
-                EXPECT_NE(std::string::npos, log.find(file)) << file << "\n" << log;
+                const XmlResourcePtr read = cXmlManager::getSingleton().getResourceByName(file, "GameData");
+                if (read && !read->isParsed())
+                {
+                    EXPECT_NE(std::string::npos, log.find(file)) << file << "\n" << log;
+                }
             }
-        }
-        app.shutdown();
+        });
     }
 
     INSTANTIATE_TEST_SUITE_P(PerUserFolder, DamagedData, ::testing::ValuesIn(damages()), caseName);
+
+    // A sounds file that parses but names its sounds' files wrongly: every sound of the shipped file
+    // gets the same bad path (the music of the menu and the level, the buttons' clicks on the way).
+    // The game plays on without those sounds, and the log names the file and the sound.
+    struct sDamagedSound
+    {
+        std::string name;
+        std::string path;   // the attribute as written, path="..." included, or nothing
+        std::string logged; // a piece of the log line
+    };
+
+    class DamagedSounds : public ::testing::TestWithParam<sDamagedSound>
+    {
+    };
+
+    TEST_P(DamagedSounds, TheGameStillReachesLevelOneWithoutThemAndNamesThem)
+    {
+        const sDamagedSound& damage = GetParam();
+        std::string sounds = shippedFile("GameSounds.xml");
+        ASSERT_FALSE(sounds.empty());
+        std::string damaged;
+        size_t from = 0;
+        for (size_t at = sounds.find("path=\""); at != std::string::npos; at = sounds.find("path=\"", from))
+        {
+            const size_t end = sounds.find('"', at + 6);
+            ASSERT_NE(std::string::npos, end);
+            damaged += sounds.substr(from, at - from) + damage.path;
+            from = end + 1;
+        }
+        damaged += sounds.substr(from);
+        startWithPlacedFiles({{"GameSounds.xml", damaged}}, [&damage](const std::string& log) {
+            EXPECT_NE(std::string::npos, log.find(damage.logged)) << log;
+        });
+    }
+
+    INSTANTIATE_TEST_SUITE_P(
+        PerUserFolder, DamagedSounds,
+        ::testing::Values(
+            sDamagedSound{"EmptyPath", "path=\"\"", "GameSounds.xml: the sound id \"main_menu_music\" names no file"},
+            sDamagedSound{"NoPath", "", "GameSounds.xml: the sound id \"btn_clicked\" names no file"},
+            // Invalid UTF-8 in the path, as fuzzing found: the reader leaves the value empty.
+            sDamagedSound{"PathNotUtf8", "path=\"Sound\xff\xff\xff\xffod.ogg\"", "GameSounds.xml: the sound id"},
+            sDamagedSound{"PathOfAFolder", "path=\"Levels\"", "sound file 'Levels'"},
+            sDamagedSound{"PathOfNoSound", "path=\"Game.xml\"", "sound file 'Game.xml'"},
+            sDamagedSound{"PathOfNothing", "path=\"Sounds/none.ogg\"", "sound file 'Sounds/none.ogg'"}),
+        [](const ::testing::TestParamInfo<sDamagedSound>& info) { return info.param.name; });
 }

@@ -174,6 +174,7 @@ namespace vrx
             {"bad_utf8_text.xml", true, Vector2(800, 600)}, {"copy_missing.xml", true, Vector2(800, 600)},
             {"copy_dir.xml", true, Vector2(800, 600)},      {"nested40k.xml", true, Vector2(1024, 768)},
             {"copy_bomb24.xml", true, Vector2(800, 600)},   {"siblings40k.xml", false, Vector2(1, 1)},
+            {"name_starts_with_colon.xml", true, Vector2(800, 600)},
         };
         setUpData("<main/>");
         for (const auto& row : rows)

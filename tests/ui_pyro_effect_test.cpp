@@ -304,19 +304,18 @@ namespace vrx
         EXPECT_EQ(idle, sprite.selfRenderable) << "it still takes its place among the sprites";
     }
 
-    TEST_F(PyroEffectTest, AFileThatCannotBeLoadedLeavesTheConstructorNamingTheCall)
+    // A layout (a level's prototypes, the map's puzzle sparkle) may name an effect file that is not
+    // there or is not an effect: the effect is made all the same, and starting it plays nothing.
+    TEST_F(PyroEffectTest, AnEffectWhoseFileCannotBeLoadedIsMadeAndPlaysNothing)
     {
         for (const char* file : {"Effects/rain.pyro", "Meshes/Windmill.mesh"})
         {
-            try
-            {
-                effect(String("PyroFile='") + file + "'");
-                ADD_FAILURE() << file << " was accepted";
-            }
-            catch (const String& stack)
-            {
-                EXPECT_NE(String::npos, stack.find("void cPyroEffect::loadXML( iXml* xml_doc )")) << stack;
-            }
+            cPyroEffect* made = nullptr;
+            ASSERT_NO_THROW(made = effect(String("PyroFile='") + file + "' LiveTime='1'")) << file;
+            EXPECT_EQ(nullptr, made->getEmitter()) << file;
+            made->start(true, 1.0f, nullptr, nullptr);
+            EXPECT_FALSE(made->isPlaying()) << file;
+            frames(made, 8, 0.25f);
         }
     }
 }

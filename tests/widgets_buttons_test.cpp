@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -152,6 +153,17 @@ namespace vrx
         release(101, 100);
         EXPECT_EQ((std::vector<std::string>{"hover", "unhover", "press", "hover", "click"}), g_calls[b]);
         EXPECT_EQ(2u, b->getAnimFrame());
+    }
+
+    // A damaged layout or look may name a mask that is not there: the button is made all the same,
+    // the log names the mask, and the whole picture takes clicks.
+    TEST_F(WidgetsButtonsTest, AMaskThatIsNotThereIsLoggedAndTheWholeButtonTakesClicks)
+    {
+        cUIButton* b = button<cUIButton>(R"(TextureMask="UI/NoSuchMask.png")");
+        EXPECT_FALSE(b->getMask());
+        EXPECT_EQ(1u, linesWith("Can't load mask 'UI/NoSuchMask.png'").size());
+        click(100, 100);
+        EXPECT_EQ(1, std::count(g_calls[b].begin(), g_calls[b].end(), "click"));
     }
 
     TEST_F(WidgetsButtonsTest, InactiveButtonIsSilentShowsItsDisabledFrameAndOnlyAsksForTheWorkersHint)

@@ -1,7 +1,9 @@
 #include "FuzzWorld.h"
 #include "FuzzTextures.h"
+#include "PyroRecordingDevice.h"
 
 #include "GameConfig.h"
+#include "ui/pyro/uiPyroRoot.h"
 #include "ui/utils/uiLogicUI.h"
 
 #include "vrxCaselessArchive.h"
@@ -77,35 +79,37 @@ namespace vrx::fuzz
         new cMaskResourceManager();
 
         // Files every target may find; those a target rewrites per input are made here first.
-        write(dataPath("common/constants.xml"), "<constants><game profiles='Profiles'/></constants>");
-        write(dataPath("common/settings.xml"),
-              "<main><graph vsync='1' fsaa='0' resolution='1024 768' full_screen='0'/>"
-              "<sound music_volume='50' sound_volume='50'/></main>");
+        makeData("common/constants.xml", "<constants><game profiles='Profiles'/></constants>");
+        makeData("common/settings.xml",
+                 "<main><graph vsync='1' fsaa='0' resolution='1024 768' full_screen='0'/>"
+                 "<sound music_volume='50' sound_volume='50'/></main>");
         makeFolders(dataPath("folder"));
-        write(dataPath("common/strings.xml"), "");
-        write(dataPath("fuzz/constants.xml"), "");
+        makeData("common/strings.xml", "");
+        makeData("fuzz/constants.xml", "");
         for (const char* name : {"a.xml", "b.xml", "c.xml", "fuzz.mask", "fuzz.wav", "fuzz.ogg", "GameSounds.xml",
                                  "Tutorial/Tutorial.xml", "Tutorial/BriefTip.xml",
                                  "Effects/Clouds/Clouds.xml", "UI/SystemMessage.xml", "UI/YesNoExit.xml",
-                                 "UI/Credits.xml"})
-            write(dataPath(name), "");
+                                 "UI/Credits.xml", "Units/FuzzLook.xml", "Tutorial/ActionTip.xml",
+                                 "Tutorial/ArrowHelpTip.xml", "Tutorial/CommonHelpTip.xml",
+                                 "Effects/BuildTutorFlash.xml", "Effects/PyroPuzzle.xml", "Effects/PyroPuzzleTail.xml"})
+            makeData(name, "");
         write(userPath("common/settings.xml"), "");
         // A small level of lots, for the units of the unit types target.
         std::string lots;
         for (int x = 0; x < 9; ++x)
             for (int y = 0; y < 9; ++y)
                 lots += "<C Type='LotCell' Pos='" + std::to_string(x) + " " + std::to_string(y) + "'/>";
-        write(dataPath("Game.xml"),
-              "<Game cell_offset_right='20 10' cell_offset_down='-20 10'><UnitProgress Size='40 6' "
-              "ProgressMaxValue='1' ProgressCurrentValue='0'><Text Localized='false'/></UnitProgress>"
-              "<LeftRepairTile Size='8 8'/><BottomRepairTile Size='8 8'/><RightRepairTile Size='8 8'/>"
-              "<TopRepairTile Size='8 8'/></Game>");
-        write(dataPath("Levels/n1.xml"), "<Level><Cells>" + lots + "</Cells></Level>");
+        makeData("Game.xml",
+                 "<Game cell_offset_right='20 10' cell_offset_down='-20 10'><UnitProgress Size='40 6' "
+                 "ProgressMaxValue='1' ProgressCurrentValue='0'><Text Localized='false'/></UnitProgress>"
+                 "<LeftRepairTile Size='8 8'/><BottomRepairTile Size='8 8'/><RightRepairTile Size='8 8'/>"
+                 "<TopRepairTile Size='8 8'/></Game>");
+        makeData("Levels/n1.xml", "<Level><Cells>" + lots + "</Cells></Level>");
         // The texts that fly up from a building when it is paid for.
         for (const char* name : {"FlyingIconText", "FlyRentText", "FlyEcoText", "FlyPplText", "FlyPowerText",
                                  "FlyEcoRentText"})
-            write(dataPath(std::string("Effects/") + name + ".xml"),
-                  std::string("<") + name + " Localized='false' fly_up_time='1'/>");
+            makeData(std::string("Effects/") + name + ".xml",
+                     std::string("<") + name + " Localized='false' fly_up_time='1'/>");
 
         // Files are found as the game finds them: whatever their case, the per-user folder over the
         // data, and a folder's name finds the folder.
@@ -126,6 +130,18 @@ namespace vrx::fuzz
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
 
+    void cFuzzWorld::makeData(const std::string& relative, const std::string& bytes)
+    {
+        m_made[relative] = bytes;
+        write(dataPath(relative), bytes);
+    }
+
+    void cFuzzWorld::restoreData(const std::string& relative) const
+    {
+        auto made = m_made.find(relative);
+        write(dataPath(relative), made == m_made.end() ? std::string() : made->second);
+    }
+
     void cFuzzWorld::forgetResources() const
     {
         cXmlManager::getSingleton().removeAll();
@@ -143,6 +159,9 @@ namespace vrx::fuzz
             g_time = new cTime();
             new cLogicUI();
             new cProfile(UTFString("Fuzzer"));
+            // Particle effects load their files and play on a device that draws nothing.
+            if (!cPyroRoot::getSingletonPtr())
+                (new cPyroRoot())->initialize(std::make_unique<test::PyroRecordingDevice>());
             return true;
         }();
         (void)made;

@@ -3,6 +3,7 @@
 // temporary folder in the group "GameData" whose files a target rewrites for each input.
 #pragma once
 
+#include <map>
 #include <string>
 
 namespace vrx::fuzz
@@ -22,18 +23,26 @@ namespace vrx::fuzz
         // "GameData" must exist before the first input: the group lists its files when it is made.
         void write(const std::string& path, const std::string& bytes) const;
 
+        // Writes a file of the data back as the world first made it (empty when it made none): a
+        // target that rewrites a file other targets read puts it back after its input.
+        void restoreData(const std::string& relative) const;
+
         // Drops every loaded XML document and mask, so that the next input reads its files afresh.
         void forgetResources() const;
 
     private:
         cFuzzWorld();
+        // Writes a file of the data and keeps its bytes for restoreData.
+        void makeData(const std::string& relative, const std::string& bytes);
 
         std::string m_root;
+        std::map<std::string, std::string> m_made;
     };
 
     // What the targets that make views and game objects need besides the world: the overlay
     // system (fonts), textures that keep only their size, the resource lookups, the game clock, the
-    // interface's frame and the player profile "Fuzzer"; made once, on first use.
+    // interface's frame, the player profile "Fuzzer" and the particle root over a device that draws
+    // nothing; made once, on first use.
     void makeViewWorld();
     // One frame of dt seconds: the clock, then the interface's passes and the deferred deletions.
     void frame(float dt);

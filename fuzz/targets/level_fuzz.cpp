@@ -2,6 +2,7 @@
 // with ladders of every length, and the road shape of each road cell among the cells read; its
 // initial resources, its results, and its goals, which every kind of report then reaches and whose
 // save records must read back.
+#include "FuzzLevel.h"
 #include "FuzzTarget.h"
 #include "FuzzWorld.h"
 
@@ -24,14 +25,6 @@
 
 namespace
 {
-    const char* kUnits = R"(<Units><Unit Name="Money"/><Unit Name="Men"/>
-        <Unit Name="LotCell" Category="cell" Size="1 1"/><Unit Name="RoadCell" Category="cell" Size="1 1"/>
-        <Unit Name="SmallHouse" Category="house" Size="1 1"><Upgrades><Level/><Level/></Upgrades>
-          <EcoUps><Feature/><Feature/></EcoUps></Unit>
-        <Unit Name="Park" Category="eco_unit" Size="2 2"><Upgrades><Level/></Upgrades>
-          <PowerUps><Feature/></PowerUps><EcoUps><Feature/><Feature/><Feature/></EcoUps></Unit>
-        </Units>)";
-
     vrx::cXml* parse(const std::string& text)
     {
         vrx::cXml* document = new vrx::cXml();
@@ -40,20 +33,12 @@ namespace
         document->load(stream, TIXML_ENCODING_UTF8);
         return document;
     }
-
-    // The unit types, read once; the registry made of them lives for one input, as the unit types
-    // target makes its own.
-    vrx::cXml* unitTypes()
-    {
-        static vrx::cXml* units = parse(kUnits);
-        return units;
-    }
 }
 
 VRX_FUZZ_TARGET(level)
 {
     vrx::fuzz::makeGameConfig();
-    cUnitsConfig registry(unitTypes());
+    cUnitsConfig registry(vrx::fuzz::levelUnitTypes());
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::unique_ptr<vrx::cXml> root(parse(text));
     const vrx::String file = "Levels/n1.xml";

@@ -2,9 +2,9 @@
 // a tip window without pictures; then every tip asked for in turn as each kind of tip, its waiting
 // time run down, shown, and done or cancelled. Nothing the file says may stop the program.
 #include "FuzzTarget.h"
+#include "FuzzTutorial.h"
 #include "FuzzWorld.h"
 
-#include "Tutorial/CommonHelpTip.h"
 #include "Tutorial/TutorialManager.h"
 #include "TutorialFiles.h"
 
@@ -17,30 +17,7 @@ VRX_FUZZ_TARGET(tutorial)
     world.forgetResources();
     {
         cTutorialManager tutorial;
-        for (eTips tip = 0; tip < TIPS_COUNT; ++tip)
-        {
-            // Every tip starts open, whatever an input before this one did.
-            tutorial.clearDone(tip);
-        }
-        for (eTips tip = 0; tip < TIPS_COUNT; ++tip)
-        {
-            const vrx::Int type = TIP_TYPE_TIMED + tip % (TIP_TYPE_ACTION - TIP_TYPE_TIMED + 1);
-            tutorial.enableTip(tip, 0.2f);
-            tutorial.checkAndShow(tip, type, tip % 2 == 0, nullptr);
-            vrx::fuzz::frame(0.25f);
-            tutorial.checkAndShow(tip, type, tip % 2 == 0, nullptr);
-            vrx::fuzz::frame(0.25f);
-            tutorial.isAnyTipVisible();
-            if (tip % 3 == 0)
-                tutorial.cancelActiveTip();
-            else
-            {
-                tutorial.setDone(tip);
-                tutorial.stopCurrentTip();
-            }
-            vrx::fuzz::frame(0.25f);
-        }
-        tutorial.clearTipsForLevel(1);
+        vrx::fuzz::showEveryTip(tutorial);
     }
     vrx::fuzz::frame(0.25f);
     world.forgetResources();

@@ -22,10 +22,12 @@ namespace vrx
 
     namespace
     {
-        Bool isNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == ':'; }
+        // Names as the XML reader takes them, so that what is salvaged is saved in a file that reads:
+        // a colon may follow the first character but not be it.
+        Bool isNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
         Bool isNameChar(char c)
         {
-            return isNameStart(c) || std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '.';
+            return isNameStart(c) || std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == ':';
         }
 
         String readName(const String& text, size_t& at)

@@ -1,5 +1,6 @@
 #include "TestApplication.h"
 
+#include "vrxCallStack.h"
 #include "vrxEngine.h"
 
 #include <OgreDataStream.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <sstream>
 #include <unistd.h>
@@ -57,15 +59,37 @@ namespace vrx::test
 
     void TestApplication::start(const Ogre::NameValuePairList* params)
     {
-        m_application->run(params, false);
+        try
+        {
+            m_application->run(params, false);
+        }
+        catch (const String& stack)
+        {
+            failWith("the start", stack);
+        }
     }
 
     bool TestApplication::frames(int count, Float dt)
     {
-        for (int i = 0; i < count; ++i)
-            if (!m_application->processFrame(dt))
-                return false;
+        try
+        {
+            for (int i = 0; i < count; ++i)
+                if (!m_application->processFrame(dt))
+                    return false;
+        }
+        catch (const String& stack)
+        {
+            failWith("a frame", stack);
+        }
         return true;
+    }
+
+    void TestApplication::failWith(const std::string& what, const String& stack) const
+    {
+        // The game's own call stack is a plain text, which a test would report only as an unknown
+        // exception: it goes on as one that says where it came from, why, and what the log holds.
+        throw std::runtime_error(what + " ended in the game's code: " + failureReason() + "\n" + stack +
+                                 "\n--- the log ---\n" + readLog());
     }
 
     void TestApplication::shutdown()

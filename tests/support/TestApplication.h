@@ -83,6 +83,8 @@ namespace vrx::test
         explicit TestApplication(int width = 1280, int height = 1024);
         ~TestApplication();
 
+        // A failure the game's code throws in either goes on as a std::runtime_error that holds
+        // its reason, its call stack and the log.
         void start(const Ogre::NameValuePairList* params = nullptr);
         // Renders frames, each dt seconds long; false when a frame reported failure.
         bool frames(int count, Float dt = 1.0f / 60.0f);
@@ -104,6 +106,7 @@ namespace vrx::test
         void writeUserFile(const std::string& name, const std::string& text) const;
 
     private:
+        [[noreturn]] void failWith(const std::string& what, const String& stack) const;
         XvfbDisplay m_display;
         TemporaryUserFolder m_user_folder;
         std::string m_previous_dir;

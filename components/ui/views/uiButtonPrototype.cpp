@@ -1,10 +1,13 @@
 #include "uiButtonPrototype.h"
 #include "ui/input/uiInputManager.h"
 #include "vrxCallStack.h"
+#include "vrxLog.h"
 #include "vrxParsers.h"
 #include "vrxResourceManager.h"
 #include "vrxSoundManager.h"
 #include "vrxXml.h"
+
+#include <OgreException.h>
 
 #include <cmath>
 
@@ -201,7 +204,16 @@ namespace vrx
         }
         if (m_mask && m_mask->getName() == name)
             return;
-        m_mask = Ogre::static_pointer_cast<cMask>(iResourceManager::getSingleton().getMask(name));
+        try
+        {
+            m_mask = Ogre::static_pointer_cast<cMask>(iResourceManager::getSingleton().getMask(name));
+        }
+        catch (const Ogre::Exception& e)
+        {
+            // A mask the data names wrongly costs only the shape: the whole picture takes clicks.
+            logError("Can't load mask '" + name + "': " + e.getDescription());
+            m_mask.reset();
+        }
     }
 
     Vector2 cButtonPrototype::mousePosition()

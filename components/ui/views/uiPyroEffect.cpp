@@ -6,6 +6,7 @@
 #include "ui/utils/uiScavenger.h"
 #include "vrxCallStack.h"
 #include "vrxEngine.h"
+#include "vrxLog.h"
 #include "vrxParsers.h"
 #include "vrxResourceManager.h"
 #include "vrxTime.h"
@@ -13,6 +14,7 @@
 #include "vrxXmlResource.h"
 
 #include "pyro/PyroParticleEmitter.h"
+#include <OgreException.h>
 
 #include <algorithm>
 #include <cmath>
@@ -97,7 +99,18 @@ namespace vrx
         destroyEmitter();
         if (m_pyro_file.empty())
             return;
-        PyroResourcePtr file = cPyroResourceManager::getSingleton().load(m_pyro_file, "GameData");
+        PyroResourcePtr file;
+        try
+        {
+            file = cPyroResourceManager::getSingleton().load(m_pyro_file, "GameData");
+        }
+        catch (const Ogre::Exception& e)
+        {
+            // An effect file the data names wrongly, or one that is damaged, costs only its particles:
+            // the effect stays, and plays nothing.
+            logError("Can't load effect '" + m_pyro_file + "': " + e.getDescription());
+            return;
+        }
         m_emitter = file->createFirstEmitter();
     }
 

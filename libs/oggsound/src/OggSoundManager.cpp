@@ -4,6 +4,7 @@
 #include "OggSound.h"
 #include "OggSoundListener.h"
 
+#include <OgreException.h>
 #include <OgreResourceGroupManager.h>
 
 #include <algorithm>
@@ -17,6 +18,28 @@ namespace oggsound
     {
         // How often the thread looks at the streams; far shorter than the audio queued ahead.
         const std::chrono::milliseconds kServicePeriod(20);
+
+        // The file of a sound, or none (logged): a name the data left empty, or one the resource
+        // system refuses, costs that sound only.
+        Ogre::DataStreamPtr openSoundFile(const Ogre::String& file, const Ogre::String& group)
+        {
+            Ogre::DataStreamPtr data;
+            if (!file.empty())
+            {
+                try
+                {
+                    data = Ogre::ResourceGroupManager::getSingleton().openResource(file, group, nullptr, false);
+                }
+                catch (const Ogre::Exception& e)
+                {
+                    logLine("Can't open sound file '" + file + "': " + e.getDescription());
+                    return Ogre::DataStreamPtr();
+                }
+            }
+            if (!data)
+                logLine("Can't open sound file '" + file + "'");
+            return data;
+        }
     }
 
     cOggSoundManager* cOggSoundManager::ms_instance = nullptr;
@@ -101,12 +124,9 @@ namespace oggsound
         if (stream)
         {
             // Opened outside the lock: the streaming thread need not wait for the file.
-            Ogre::DataStreamPtr data = Ogre::ResourceGroupManager::getSingleton().openResource(file, m_group, nullptr, false);
+            Ogre::DataStreamPtr data = openSoundFile(file, m_group);
             if (!data)
-            {
-                logLine("Can't open sound file '" + file + "'");
                 return nullptr;
-            }
             sound->m_decoder = openDecoder(data, file);
             if (!sound->m_decoder)
                 return nullptr;
@@ -278,12 +298,9 @@ namespace oggsound
         auto cached = m_buffers.find(sound.m_file);
         if (cached == m_buffers.end())
         {
-            Ogre::DataStreamPtr data = Ogre::ResourceGroupManager::getSingleton().openResource(sound.m_file, m_group, nullptr, false);
+            Ogre::DataStreamPtr data = openSoundFile(sound.m_file, m_group);
             if (!data)
-            {
-                logLine("Can't open sound file '" + sound.m_file + "'");
                 return false;
-            }
             std::unique_ptr<iAudioDecoder> decoder = openDecoder(data, sound.m_file);
             if (!decoder)
                 return false;
