@@ -4,9 +4,12 @@
 // damage everywhere and garbage from the second district on, the comics opening each district, the
 // tutorial's units where the tutorial looks for them, every goal's icon and category known, and no
 // level bringing more than two new buildings to the build menu. A screen's background holds pictures only.
+// Every picture the packs hold that the data build drew from an SVG source uses only the colours of
+// the palette, data/palette.gpl.
 #include "EffectsFixture.h"
 #include "GameConfig.h"
 #include "GameGoals.h"
+#include "TestApplication.h"
 #include "Units/UnitType.h"
 #include "Units/UnitUpgrade.h"
 #include "Units/UnitsConfig.h"
@@ -15,9 +18,12 @@
 
 #include <OgreResourceGroupManager.h>
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -38,6 +44,76 @@ namespace vrx::test
             std::transform(text.begin(), text.end(), text.begin(),
                            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
             return text;
+        }
+
+        // The palette's colours as "#rrggbb"; its lines are "red green blue name", others are headers.
+        std::set<std::string> paletteColours(const std::string& path)
+        {
+            std::set<std::string> colours;
+            std::ifstream file(path);
+            std::string line;
+            const std::regex entry(R"re(^\s*(\d+)\s+(\d+)\s+(\d+)\s+\S.*$)re");
+            std::smatch m;
+            while (std::getline(file, line))
+                if (std::regex_match(line, m, entry))
+                {
+                    char hex[8];
+                    std::snprintf(hex, sizeof hex, "#%02x%02x%02x", std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]));
+                    colours.insert(hex);
+                }
+            return colours;
+        }
+
+        // Every colour an SVG paints with, in its attributes, its "style" declarations and its
+        // <style> sheets: fill, stroke, gradient stops, flood and lighting colours. "#rgb" comes
+        // back as "#rrggbb"; what paints nothing or names a gradient (whose stops are read where
+        // they stand) is left out; any other notation comes back as written, to be refused.
+        void svgColours(const TiXmlElement* element, std::vector<std::string>& out)
+        {
+            static const std::set<std::string> kProperties = {"fill", "stroke", "stop-color", "flood-color",
+                                                              "lighting-color", "color"};
+            static const std::regex kDeclaration(R"re(([a-z-]+)\s*:\s*([^;}]+))re");
+            auto add = [&](std::string value) {
+                value = lower(value);
+                value.erase(0, value.find_first_not_of(" \t\n"));
+                value.erase(value.find_last_not_of(" \t\n") + 1);
+                if (value == "none" || value == "transparent" || value == "inherit" || value.compare(0, 4, "url(") == 0)
+                    return;
+                if (std::regex_match(value, std::regex("#[0-9a-f]{3}")))
+                    value = std::string("#") + value[1] + value[1] + value[2] + value[2] + value[3] + value[3];
+                out.push_back(value);
+            };
+            auto declarations = [&](const std::string& text) {
+                for (std::sregex_iterator it(text.begin(), text.end(), kDeclaration), end; it != end; ++it)
+                    if (kProperties.count((*it)[1].str()))
+                        add((*it)[2].str());
+            };
+            for (const TiXmlAttribute* a = element->FirstAttribute(); a; a = a->Next())
+            {
+                if (kProperties.count(a->Name()))
+                    add(a->Value());
+                else if (std::string(a->Name()) == "style")
+                    declarations(a->Value());
+            }
+            if (std::string(element->Value()) == "style" && element->GetText())
+                declarations(element->GetText());
+            for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
+                svgColours(child, out);
+        }
+
+        // The colours of an SVG text that are not in the palette; "unparsed" when it does not parse.
+        std::vector<std::string> offPalette(const std::string& svg, const std::set<std::string>& palette)
+        {
+            TiXmlDocument document;
+            document.Parse(svg.c_str());
+            if (document.Error() || !document.RootElement())
+                return {"unparsed"};
+            std::vector<std::string> colours, off;
+            svgColours(document.RootElement(), colours);
+            for (const std::string& colour : colours)
+                if (!palette.count(colour))
+                    off.push_back(colour);
+            return off;
         }
 
         class ShippedData : public EffectsFixture
@@ -305,5 +381,58 @@ namespace vrx::test
         }
         EXPECT_EQ(std::vector<String>{"SmallHouse"}, opened[1]) << "the first level teaches building homes";
         EXPECT_EQ(String("WindGenerator2x2"), opened[13].front());
+    }
+
+    // The palette check reads every place an SVG paints with, in either notation, and lets through
+    // only what paints nothing or names a gradient.
+    TEST(ArtPalette, EveryPaintedColourIsReadWhereverTheSvgGivesIt)
+    {
+        const std::set<std::string> palette = {"#3a2e39", "#ffffff", "#f2c14e"};
+        const struct
+        {
+            const char* svg;
+            std::vector<std::string> off;
+        } cases[] = {
+            {R"svg(<svg><rect fill="#3a2e39" stroke="#FFF"/></svg>)svg", {}},
+            {R"svg(<svg><rect fill="#3a2e3a"/></svg>)svg", {"#3a2e3a"}},
+            {R"svg(<svg><g><path stroke="#123"/></g></svg>)svg", {"#112233"}},
+            {R"svg(<svg><rect fill="none" stroke="url(#g)"/></svg>)svg", {}},
+            {R"svg(<svg><linearGradient id="g"><stop stop-color="#f2c14e"/><stop stop-color="#f2c14f"/></linearGradient></svg>)svg",
+             {"#f2c14f"}},
+            {R"svg(<svg><rect style="opacity:0.5; fill: #ff0000;stroke:#ffffff"/></svg>)svg", {"#ff0000"}},
+            {R"svg(<svg><style>.a { fill: #00ff00 } .b { stroke: #3a2e39 }</style></svg>)svg", {"#00ff00"}},
+            {R"svg(<svg><filter><feFlood flood-color="#010101"/></filter></svg>)svg", {"#010101"}},
+            {R"svg(<svg><rect fill="white" stroke="rgb(1,2,3)"/></svg>)svg", {"white", "rgb(1,2,3)"}},
+            {R"svg(<svg><rect fill="#ffffff")svg", {"unparsed"}},
+        };
+        for (const auto& c : cases)
+            EXPECT_EQ(c.off, offPalette(c.svg, palette)) << c.svg;
+    }
+
+    // The window tests' own pictures (UI/Test) draw in pure colours that a pixel probe tells apart.
+    TEST_F(ShippedData, EveryPictureDrawnFromAnSvgUsesOnlyThePalettesColours)
+    {
+        const std::set<std::string> palette = paletteColours(std::string(VRX_TEST_SOURCE_DIR) + "/data/palette.gpl");
+        ASSERT_GE(palette.size(), 20u);
+        Int pictures = 0;
+        for (const std::string& name : m_names)
+        {
+            if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0 || name.compare(0, 8, "UI/Test/") == 0)
+                continue;
+            const std::string stem = name.substr(0, name.size() - 4) + ".svg";
+            for (const char* folder : {"/data/game/", "/data/engine/"})
+            {
+                const std::string svg = readFile(std::string(VRX_TEST_SOURCE_DIR) + folder + stem);
+                if (svg.empty())
+                    continue;
+                ++pictures;
+                const std::vector<std::string> off = offPalette(svg, palette);
+                std::string list;
+                for (const std::string& colour : off)
+                    list += " " + colour;
+                EXPECT_TRUE(off.empty()) << folder << stem << " paints with colours off the palette:" << list;
+            }
+        }
+        EXPECT_GT(pictures, 300);
     }
 }

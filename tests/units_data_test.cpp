@@ -128,6 +128,18 @@ namespace vrx::test
             weightings.insert(first.Districts);
         }
         EXPECT_EQ(vehicles.size(), weightings.size()) << "each vehicle type has weights of its own";
+        // The four districts of the game each drive a set of vehicles of their own.
+        std::set<std::set<String>> district_sets;
+        for (Int district = 0; district < 4; ++district)
+        {
+            std::set<String> driven;
+            for (const cUnitTypePtr& type : vehicles)
+                if (type->m_upgrades.front()->Districts.at(district) > 0)
+                    driven.insert(type->m_name);
+            EXPECT_FALSE(driven.empty()) << "district " << district;
+            district_sets.insert(driven);
+        }
+        EXPECT_EQ(4u, district_sets.size());
         for (const cUnitTypePtr& type : peds)
             EXPECT_GT(type->m_upgrades.front()->MoveSpeed, 0.0f) << type->m_name;
         EXPECT_GT(m_config->m_max_turn_speed, 0.0f);

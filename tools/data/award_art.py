@@ -4,11 +4,15 @@ award medals, each a sheet of two 48 px frames (earned, then not yet earned), th
 the award screen's board, row strip, scroll track, knob and arrows. Run from the top of the sources."""
 import os
 
+import palette
+
 OUTLINE = '#3a2e39'
 OUT = 'data/game/Awards'
 GOLD = '#f2c14e'
 GREY = '#c9c2b4'
 GREY_DARK = '#9c9588'
+# The palette's greys, darkest first, that a medal not yet earned is drawn in.
+GREYS = ['#6b6b6b', '#8d929a', GREY_DARK, '#bab3a4', GREY]
 LEAF = '#5fbf5a'
 DEEP_LEAF = '#3f8f3a'
 RED = '#e2473f'
@@ -182,7 +186,7 @@ def g_trio(c):
 
 def g_litter_bag(c):
     return (shape('M16 18 C14 25 15 33 24 33 C33 33 34 25 32 18 Z', c('#8d929a')) +
-            line('M16 18 L20 13 M32 18 L28 13 M20 13 L24 16 L28 13', 1.25) + line('M19 25 H29', 1, c('#6a6e74')))
+            line('M16 18 L20 13 M32 18 L28 13 M20 13 L24 16 L28 13', 1.25) + line('M19 25 H29', 1, c('#6b6b6b')))
 
 
 def g_crown(c):
@@ -207,13 +211,13 @@ def grey(colour):
     r, g, b = (int(colour[i:i + 2], 16) for i in (1, 3, 5))
     v = int(0.3 * r + 0.59 * g + 0.11 * b)
     v = 150 + (v - 150) // 2
-    return f'#{v:02x}{v - 4:02x}{v - 12:02x}'
+    return palette.nearest(f'#{v:02x}{v - 4:02x}{v - 12:02x}', GREYS)
 
 
 def medal(glyph, earned):
     c = (lambda colour: colour) if earned else grey
     rim = GOLD if earned else GREY
-    face = '#fff6e6' if earned else '#e8e3d8'
+    face = '#fff6e6' if earned else '#efe6d2'
     ribbon_l, ribbon_r = (RED, SLATE) if earned else (GREY_DARK, GREY_DARK)
     body = (shape('M15 30 L11 46 L17 43 L20 47 L23 32 Z', ribbon_l) +
             shape('M33 30 L37 46 L31 43 L28 47 L25 32 Z', ribbon_r) +
@@ -231,13 +235,13 @@ def medals():
         write(f'{OUT}/Icons/{name}.svg', 96, 48, body)
 
 
-def card(width, height, radius, rim='#c9874a'):
+def card(width, height, radius, rim='#b86f33'):
     return (f'<rect x="3" y="5" width="{width - 6}" height="{height - 6}" rx="{radius}" fill="{OUTLINE}" '
             f'fill-opacity="0.18"/>\n'
             f'<rect x="3" y="3" width="{width - 6}" height="{height - 6}" rx="{radius}" fill="#fff6e6" '
             f'stroke="{rim}" stroke-width="4"/>\n'
             f'<rect x="10" y="10" width="{width - 20}" height="{height - 20}" rx="{radius - 6}" fill="none" '
-            f'stroke="#f0cfa0" stroke-width="2"/>\n')
+            f'stroke="#f3d9a4" stroke-width="2"/>\n')
 
 
 def interface():
@@ -249,11 +253,11 @@ def interface():
     # The strip under each row of the list.
     write(f'{OUT}/Row.svg', 640, 54,
           f'<rect x="1" y="1" width="638" height="52" rx="12" fill="{CREAM}" fill-opacity="0.45" '
-          f'stroke="#e6c48e" stroke-width="1.5"/>\n')
+          f'stroke="#f3d9a4" stroke-width="1.5"/>\n')
     # The vertical scroll track, its knob and its two arrows (normal, pressed, hover, disabled).
     write(f'{OUT}/Track.svg', 16, 256,
           f'<rect x="3" y="1" width="10" height="254" rx="5" fill="{LOT}" stroke="{OUTLINE}" stroke-width="1.5"/>\n')
-    faces = [('#4f9a48', 0), ('#3f8f3a', 1), ('#67b04c', 0), (GREY, 0)]
+    faces = [('#4f9a48', 0), ('#3f8f3a', 1), ('#5fbf5a', 0), (GREY, 0)]
     knob = ''.join(f'<rect x="{32 * i + 3}" y="{3 + press}" width="26" height="18" rx="6" fill="{face}" '
                    f'stroke="{OUTLINE}" stroke-width="1.5"/>\n' for i, (face, press) in enumerate(faces))
     write(f'{OUT}/Knob.svg', 128, 24, knob)

@@ -26,7 +26,7 @@ BRONZE = '#a88b4a'
 ROOF_GREEN = '#4f9a48'
 GOLD = '#f2c14e'
 RED = '#e2473f'
-SILVER = '#c9ccd3'
+SILVER = '#b9d3e6'
 GREY = '#c9c2b4'
 
 
@@ -88,7 +88,7 @@ def town():
              'M300 0 C310 150 280 260 300 384 C320 520 290 640 300 768',
              'M760 0 C740 140 780 260 760 384 C740 520 770 640 760 768']
     for d in roads:
-        body += line(d, 26, OUTLINE) + line(d, 23, ROAD) + line(d, 1.5, '#d8dade')
+        body += line(d, 26, OUTLINE) + line(d, 23, ROAD) + line(d, 1.5, '#d8ecf7')
     body += shape('M520 370 h44 v30 h-44 Z', BRONZE, 1.5)
     # The districts' lots and houses.
     lots = [(60, 90, 200, 230), (340, 70, 160, 250), (610, 80, 120, 240), (800, 70, 190, 260),
@@ -270,23 +270,23 @@ def puzzle_piece(k):
     column, row = k % PUZZLE_COLUMNS, k // PUZZLE_COLUMNS
     outline = piece_outline(column, row)
     cx, cy = TAB + PIECE_W / 2, TAB + PIECE_H / 2
-    return (shape(outline, '#efe2c4', 2) +
+    return (shape(outline, '#efe6d2', 2) +
             f'<path d="{outline}" fill="none" stroke="#ffffff" stroke-opacity="0.5" stroke-width="1" '
             f'transform="translate(2 2)"/>\n' +
-            circle(cx, cy, 22, '#e6d3ab', 1) + star(cx, cy + 1, 13, '#f7edd6'))
+            circle(cx, cy, 22, '#f3d9a4', 1) + star(cx, cy + 1, 13, '#efe6d2'))
 
 
 def main():
     write('Town.svg', 1024, 768, town())
     for k in range(PUZZLE_COLUMNS * PUZZLE_ROWS):
         write(f'Puzzle/Piece{k + 1}.svg', round(PIECE_W + 2 * TAB), round(PIECE_H + 2 * TAB), puzzle_piece(k))
-    button_sheet('LevelLocked.svg', 96, '#b9b3a8', '#8d8678', g_lock)
+    button_sheet('LevelLocked.svg', 96, '#bab3a4', '#9c9588', g_lock)
     button_sheet('LevelNew.svg', 96, SAND, GOLD, g_house)
-    button_sheet('LevelNormal.svg', 96, '#e4f2d9', LEAF, g_check)
-    button_sheet('LevelSilver.svg', 96, '#eef0f4', SILVER, g_medal(SILVER))
-    button_sheet('LevelGold.svg', 96, '#fbf0d0', GOLD, g_medal(GOLD))
-    button_sheet('ArrowLeft.svg', 56, '#e99056', '#b85e2c', g_arrow('left'), True)
-    button_sheet('ArrowRight.svg', 56, '#e99056', '#b85e2c', g_arrow('right'), True)
+    button_sheet('LevelNormal.svg', 96, '#efe6d2', LEAF, g_check)
+    button_sheet('LevelSilver.svg', 96, '#ffffff', SILVER, g_medal(SILVER))
+    button_sheet('LevelGold.svg', 96, '#efe6d2', GOLD, g_medal(GOLD))
+    button_sheet('ArrowLeft.svg', 56, '#e99056', '#b86f33', g_arrow('left'), True)
+    button_sheet('ArrowRight.svg', 56, '#e99056', '#b86f33', g_arrow('right'), True)
     button_sheet('ShowMap.svg', 64, SAND, BRONZE, g_map, True)
     button_sheet('ShowGrid.svg', 64, SAND, BRONZE, g_grid, True)
     write('Place.svg', 24, 24, circle(12, 12, 7, '#fff6e6', 1.5))

@@ -8,7 +8,7 @@ TOOL = 'data/game/UI/ToolPanel'
 HOUSE = 'data/game/UI/HousePanel'
 
 # Button sheets hold four frames side by side: normal, pressed, hover, disabled.
-FRAMES = [('#f3d9a4', 0, 1.0), ('#d9b978', 1, 1.0), ('#fbe8c0', 0, 1.0), ('#c9c2b4', 0, 0.45)]
+FRAMES = [('#f3d9a4', 0, 1.0), ('#c8a97a', 1, 1.0), ('#fff4c2', 0, 1.0), ('#c9c2b4', 0, 0.45)]
 
 
 def write(path, width, height, body):
@@ -141,7 +141,7 @@ def main():
 
     write(f'{HOUSE}/Lock.svg', 32, 32,
           f'<path d="M10 14 V10 C10 4 22 4 22 10 V14" fill="none" stroke="{OUTLINE}" stroke-width="4"/>\n'
-          f'<path d="M10 14 V10 C10 4 22 4 22 10 V14" fill="none" stroke="#b8b2a6" stroke-width="2"/>\n'
+          f'<path d="M10 14 V10 C10 4 22 4 22 10 V14" fill="none" stroke="#bab3a4" stroke-width="2"/>\n'
           f'<rect x="6" y="14" width="20" height="15" rx="3" fill="#a88b4a" stroke="{OUTLINE}" stroke-width="1.5"/>\n'
           f'<circle cx="16" cy="20" r="2.5" fill="{OUTLINE}"/><path d="M16 21 V25" stroke="{OUTLINE}" stroke-width="2"/>\n')
     write(f'{HOUSE}/New.svg', 32, 18,

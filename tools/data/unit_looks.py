@@ -7,6 +7,8 @@ import re
 import os
 import xml.etree.ElementTree as ET
 
+import palette
+
 ROOT = os.path.join(os.path.dirname(__file__), '..', '..')
 TYPES = os.path.join(ROOT, 'data/game/Units/Units.xml')
 OUT = os.path.join(ROOT, 'data/game/Units')
@@ -19,43 +21,46 @@ STATUS_ABOVE_ROOF = 8
 OUTLINE = '#3a2e39'
 STROKE = 1.5
 
-# The palette: each body colour has its lit (left) and shaded (right) wall.
-def shade(hex_colour, k):
-    r, g, b = (int(hex_colour[i:i + 2], 16) for i in (1, 3, 5))
-    return '#%02x%02x%02x' % tuple(max(0, min(255, int(c * k))) for c in (r, g, b))
+# Each body colour has its lit (left) and shaded (right) wall, in the palette's colours.
+shade = palette.shade
 
 # Type -> (wall, roof, roof shape, wall height per level in px, extra)
 BUILDINGS = {
     'SmallHouse': ('#f3d9a4', '#d9553b', 'gable', (22, 30), 'door'),
-    'OldHouseSmall': ('#c9a27a', '#8a6a4f', 'gable', (20,), 'planks'),
-    'HousingComplex': ('#e8c7a8', '#6f86b8', 'flat', (40, 56, 72), 'windows'),
-    'Shop': ('#fbe9d0', '#e0483e', 'awning', (22,), 'awning'),
-    'CafeGood': ('#f6d5c4', '#8b5a3c', 'flat', (24, 30), 'umbrella'),
-    'Office': ('#b9d3e6', '#4d6b86', 'flat', (70,), 'glass'),
+    'OldHouseSmall': ('#c0a699', '#7e6837', 'gable', (20,), 'planks'),
+    'HousingComplex': ('#f6d5c4', '#6f86b8', 'flat', (40, 56, 72), 'windows'),
+    'Shop': ('#efe6d2', '#e2473f', 'awning', (22,), 'awning'),
+    'CafeGood': ('#f6d5c4', '#7a4b2a', 'flat', (24, 30), 'umbrella'),
+    'Office': ('#b9d3e6', '#90a4b3', 'flat', (70,), 'glass'),
     'Bank': ('#efe6d2', '#a88b4a', 'pediment', (34, 40), 'columns'),
-    'Hotel': ('#f0c6c6', '#b2384a', 'flat', (80,), 'windows'),
-    'WindGenerator': ('#eef1f4', '#9aa7b3', 'mast', (56,), 'blades'),
-    'WindGenerator2x2': ('#eef1f4', '#9aa7b3', 'mast', (76,), 'blades'),
-    'SunElectroStation': ('#4a6fa5', '#2e4a75', 'panels', (6,), 'panels'),
-    'Garden': ('#7bc86c', '#e86f9a', 'beds', (4,), 'flowers'),
-    'Garden_G': ('#6fbf73', '#f2c14e', 'beds', (4,), 'flowers'),
-    'Park': ('#79c267', '#3f8f3a', 'trees', (4,), 'trees'),
-    'ForestReserve': ('#5faa55', '#2f7a33', 'trees', (4,), 'forest'),
-    'AirControl': ('#d8e6e3', '#3fa37a', 'dome', (40,), 'dome'),
-    'WaterCleaner': ('#cfe3ea', '#3c8fc4', 'tank', (18,), 'water'),
-    'PetHouse': ('#f2cf9b', '#c9703a', 'gable', (18, 24, 30), 'paw'),
-    'Farm': ('#d9534f', '#7a4b2a', 'barn', (22, 28, 34), 'field'),
-    'EcoHouse': ('#e6f0d8', '#4f9a48', 'gable', (24, 32, 40), 'leaf'),
-    'CityFountain': ('#d7dde4', '#5aa9e6', 'fountain', (8, 12, 16), 'water'),
-    'TownHall': ('#f1e7d0', '#3f6fb0', 'dome', (46,), 'flag'),
+    'Hotel': ('#f0c6c6', '#a9403d', 'flat', (80,), 'windows'),
+    'WindGenerator': ('#ffffff', '#90a4b3', 'mast', (56,), 'blades'),
+    'WindGenerator2x2': ('#ffffff', '#90a4b3', 'mast', (76,), 'blades'),
+    'SunElectroStation': ('#3c7fb8', '#53648a', 'panels', (6,), 'panels'),
+    'Garden': ('#86c46a', '#e86f9a', 'beds', (4,), 'flowers'),
+    'Garden_G': ('#5fbf5a', '#f2c14e', 'beds', (4,), 'flowers'),
+    'Park': ('#86c46a', '#3f8f3a', 'trees', (4,), 'trees'),
+    'ForestReserve': ('#4f9a48', '#3b7336', 'trees', (4,), 'forest'),
+    'AirControl': ('#d8ecf7', '#4f9a48', 'dome', (40,), 'dome'),
+    'WaterCleaner': ('#d8ecf7', '#3c7fb8', 'tank', (18,), 'water'),
+    'PetHouse': ('#f3d9a4', '#b86f33', 'gable', (18, 24, 30), 'paw'),
+    'Farm': ('#e2473f', '#7a4b2a', 'barn', (22, 28, 34), 'field'),
+    'EcoHouse': ('#efe6d2', '#4f9a48', 'gable', (24, 32, 40), 'leaf'),
+    'CityFountain': ('#d8ecf7', '#5aa9e6', 'fountain', (8, 12, 16), 'water'),
+    'TownHall': ('#efe6d2', '#3c7fb8', 'dome', (46,), 'flag'),
 }
 # Waste footprints (x, y) in cells: every size the demolition awards tell apart.
 WASTE = {'Garbage': (1, 1), 'RubblePile': (2, 2), 'ScrapYard': (3, 2), 'GarbageHeap': (3, 3), 'LitterBag': (1, 1)}
 DECOR = {'OldTree', 'Bench'}
 CELLS = {'LotCell': '#c8a97a', 'RoadCell': '#8d929a', 'GrassCell': '#86c46a'}
-VEHICLES = {'Car': '#e2473f', 'Truck': '#3f9a5b'}
+# Vehicles: (body, roof or load, half length, half width). Car and truck drive everywhere; each
+# district beyond the first has a vehicle of its own: the waste lorry by the river works, the bus up
+# the market hill, the tractor in the country.
+VEHICLES = {'Car': ('#e2473f', '#d8ecf7', 16, 8), 'Truck': ('#4f9a48', None, 20, 9),
+            'WasteTruck': ('#6f7d5a', '#9c9588', 20, 9), 'Bus': ('#f2c14e', '#d8ecf7', 22, 9),
+            'Tractor': ('#e99056', '#3a2e39', 12, 8)}
 # Pedestrians: (shirt, trousers).
-PEDS = {'Walker': ('#4f7cc4', '#3a2e39'), 'Jogger': ('#f2c14e', '#6f86b8')}
+PEDS = {'Walker': ('#3c7fb8', '#3a2e39'), 'Jogger': ('#f2c14e', '#6f86b8')}
 
 
 def svg(w, h, body):
@@ -114,7 +119,7 @@ def building(name, level, damaged=False):
     cx, cy = w / 2, H - TILE_H * n / 2 - 4
     parts = [poly(diamond(cx, cy, n), '#000000', 'none', 0, ' fill-opacity="0.18"')]    # shadow
     if shape in ('beds', 'trees', 'panels', 'fountain'):
-        parts.append(poly(diamond(cx, cy, n, 2), wall if shape != 'panels' else '#9bb27a'))
+        parts.append(poly(diamond(cx, cy, n, 2), wall if shape != 'panels' else '#86c46a'))
         rng = [(i, j) for i in range(n * 2) for j in range(n * 2)]
         for i, j in rng:
             px = cx + (i - j) * TILE_W / 4
@@ -123,7 +128,7 @@ def building(name, level, damaged=False):
                 parts.append('<circle cx="%.1f" cy="%.1f" r="4" fill="%s" stroke="%s" stroke-width="1"/>'
                              % (px, py - 3, roof, OUTLINE))
             elif shape == 'trees' and (i + j + level) % 2 == 0:
-                parts.append('<rect x="%.1f" y="%.1f" width="3" height="8" fill="#7a5233"/>' % (px - 1.5, py - 8))
+                parts.append('<rect x="%.1f" y="%.1f" width="3" height="8" fill="#7a4b2a"/>' % (px - 1.5, py - 8))
                 parts.append('<circle cx="%.1f" cy="%.1f" r="%d" fill="%s" stroke="%s" stroke-width="1.2"/>'
                              % (px, py - 14, 8 if extra == 'forest' else 7, roof, OUTLINE))
                 parts.append('<circle cx="%.1f" cy="%.1f" r="3" fill="#ffffff" fill-opacity="0.35"/>' % (px - 3, py - 17))
@@ -133,15 +138,15 @@ def building(name, level, damaged=False):
             r = 10 + 4 * level
             parts.append('<ellipse cx="%.1f" cy="%.1f" rx="%d" ry="%d" fill="%s" stroke="%s" stroke-width="1.5"/>'
                          % (cx, cy, r * 2, r, roof, OUTLINE))
-            parts.append('<path d="M%.1f %.1f q-6 -%d -12 0 M%.1f %.1f q6 -%d 12 0" stroke="#bfe6ff" '
+            parts.append('<path d="M%.1f %.1f q-6 -%d -12 0 M%.1f %.1f q6 -%d 12 0" stroke="#b9d3e6" '
                          'stroke-width="2" fill="none"/>' % (cx, cy - 2, 14 + h, cx, cy - 2, 14 + h))
     else:
         walls, top = box(cx, cy, n, h, wall, TILE_W * n / 2 - 7 if shape == 'mast' else 4.0)
         if shape == 'mast':
-            parts.append(poly(diamond(cx, cy, n, 8), '#b8c2a0'))
+            parts.append(poly(diamond(cx, cy, n, 8), '#86c46a'))
         parts += walls
         if extra in ('windows', 'glass', 'columns'):
-            parts += windows(cx, cy, n, h, max(1, h // 16), '#cfe9ff' if extra == 'glass' else '#fff4c2')
+            parts += windows(cx, cy, n, h, max(1, h // 16), '#d8ecf7' if extra == 'glass' else '#fff4c2')
         if extra == 'door' or shape == 'gable':
             parts.append('<rect x="%.1f" y="%.1f" width="7" height="11" fill="#7a4b2a" stroke="%s" stroke-width="1"/>'
                          % (cx - 14, cy - 12, OUTLINE))
@@ -173,7 +178,7 @@ def building(name, level, damaged=False):
                              'stroke-linecap="round"/>' % (mx, my - 6, ex, ey))
         elif shape == 'tank':
             parts.append(poly(top, roof))
-            parts.append(poly(diamond(cx, top[0][1] + TILE_H * n / 2 - 4, n, 14), '#8fd0f0', OUTLINE, 1))
+            parts.append(poly(diamond(cx, top[0][1] + TILE_H * n / 2 - 4, n, 14), '#b9d3e6', OUTLINE, 1))
         else:
             parts.append(poly(top, roof))
             if extra == 'awning':
@@ -182,7 +187,7 @@ def building(name, level, damaged=False):
                     a = k / 6.0
                     x0, y0 = l[0] + (b[0] - l[0]) * a, l[1] + (b[1] - l[1]) * a + h * 0.4
                     parts.append('<rect x="%.1f" y="%.1f" width="%.1f" height="6" fill="%s"/>'
-                                 % (x0, y0, (b[0] - l[0]) / 6, '#e0483e' if k % 2 == 0 else '#ffffff'))
+                                 % (x0, y0, (b[0] - l[0]) / 6, '#e2473f' if k % 2 == 0 else '#ffffff'))
             if extra == 'umbrella':
                 parts.append('<path d="M%.1f %.1f a12 6 0 0 1 24 0 z" fill="#f2c14e" stroke="%s" stroke-width="1.2"/>'
                              % (cx - 12, top[0][1] + 8, OUTLINE))
@@ -191,16 +196,16 @@ def building(name, level, damaged=False):
                 parts.append('<circle cx="%.1f" cy="%.1f" r="3" fill="#f2c14e" stroke="%s" stroke-width="1"/>'
                              % (cx + 12 + 8 * k, top[2][1] - 6, OUTLINE))
     if damaged:
-        parts.append('<path d="M%.1f %.1f l6 8 l-4 6 l7 9" stroke="#2a1f1f" stroke-width="2" fill="none"/>'
+        parts.append('<path d="M%.1f %.1f l6 8 l-4 6 l7 9" stroke="#3a2e39" stroke-width="2" fill="none"/>'
                      % (cx - 6, cy - h))
         parts.append('<circle cx="%.1f" cy="%.1f" r="9" fill="#6b6b6b" fill-opacity="0.7"/>' % (cx + 6, cy - h - 26))
-        parts.append('<circle cx="%.1f" cy="%.1f" r="6" fill="#8a8a8a" fill-opacity="0.6"/>' % (cx + 14, cy - h - 36))
+        parts.append('<circle cx="%.1f" cy="%.1f" r="6" fill="#8d929a" fill-opacity="0.6"/>' % (cx + 14, cy - h - 36))
     return w, int(H), '\n'.join(parts)
 
 
 # The plot's looks while a building is dragged: free (state 7), inside a footprint that fits
 # (state 6), blocked (state 8): the lot's colour with a coloured rim and dashes.
-LOT_DRAG_LOOKS = {'Free': ('#e8d2a6', '#f4f1e4'), 'Fit': ('#9fd27f', '#3f8f3a'), 'Blocked': ('#e89a86', '#e2473f')}
+LOT_DRAG_LOOKS = {'Free': ('#f3d9a4', '#fff6e6'), 'Fit': ('#86c46a', '#3f8f3a'), 'Blocked': ('#e99056', '#e2473f')}
 
 
 def cell_svg(name, kind=None):
@@ -213,10 +218,10 @@ def cell_svg(name, kind=None):
     fill = CELLS[name]
     body = [poly(diamond(w / 2, h / 2, 1), fill, shade(fill, 0.7), 1)]
     if name == 'RoadCell':
-        body.append('<line x1="%.1f" y1="%.1f" x2="%.1f" y2="%.1f" stroke="#f4f1e4" stroke-width="1.5" '
+        body.append('<line x1="%.1f" y1="%.1f" x2="%.1f" y2="%.1f" stroke="#fff6e6" stroke-width="1.5" '
                     'stroke-dasharray="4 4"/>' % (w / 4, h / 4, 3 * w / 4, 3 * h / 4))
     if name == 'LotCell':
-        body.append(poly(diamond(w / 2, h / 2, 1, 10), 'none', '#f4f1e4', 1, ' stroke-dasharray="3 3"'))
+        body.append(poly(diamond(w / 2, h / 2, 1, 10), 'none', '#fff6e6', 1, ' stroke-dasharray="3 3"'))
     return w, h, '\n'.join(body)
 
 
@@ -228,14 +233,14 @@ def waste_svg(name):
     cy = h - TILE_H * (nx + ny) / 4 - 2
     parts = [poly(footprint(cx, cy, nx, ny), '#000000', 'none', 0, ' fill-opacity="0.18"')]
     if name == 'LitterBag':
-        parts.append('<path d="M%.1f %.1f q-10 0 -8 -14 q8 -6 16 0 q2 14 -8 14 z" fill="#3b3b46" stroke="%s" '
+        parts.append('<path d="M%.1f %.1f q-10 0 -8 -14 q8 -6 16 0 q2 14 -8 14 z" fill="#6b6b6b" stroke="%s" '
                      'stroke-width="1.5"/>' % (cx, cy, OUTLINE))
         parts.append('<path d="M%.1f %.1f l-3 -5 m3 5 l3 -5" stroke="#f2c14e" stroke-width="1.5"/>' % (cx, cy - 14))
     else:
         for k in range(2 * (nx + ny)):
             px = cx + ((k * 37) % (TILE_W * n) - TILE_W * n / 2) * 0.6
             py = cy - ((k * 23) % (TILE_H * n)) * 0.4
-            col = ['#8a7a5e', '#6f7d5a', '#a35d3f', '#5c6470'][k % 4]
+            col = ['#9c9588', '#6f7d5a', '#b86f33', '#6b6b6b'][k % 4]
             parts.append('<ellipse cx="%.1f" cy="%.1f" rx="%d" ry="%d" fill="%s" stroke="%s" stroke-width="1.2"/>'
                          % (px, py - 6, 9 + n, 6 + n, col, OUTLINE))
     return w, h, '\n'.join(parts)
@@ -247,17 +252,17 @@ def decor_svg(name):
         body = ['<ellipse cx="30" cy="68" rx="20" ry="8" fill="#000" fill-opacity="0.18"/>',
                 '<path d="M27 68 l1 -24 l-8 -8 m10 6 l8 -10 m-6 36 l3 0 l-1 -24" stroke="%s" stroke-width="7" '
                 'fill="none" stroke-linecap="round"/>' % OUTLINE,
-                '<path d="M27 68 l1 -24 l-8 -8 m10 6 l8 -10" stroke="#7a5233" stroke-width="4" fill="none" '
+                '<path d="M27 68 l1 -24 l-8 -8 m10 6 l8 -10" stroke="#7a4b2a" stroke-width="4" fill="none" '
                 'stroke-linecap="round"/>',
-                '<circle cx="22" cy="28" r="14" fill="#5d9c45" stroke="%s" stroke-width="1.5"/>' % OUTLINE,
-                '<circle cx="38" cy="24" r="13" fill="#4f8c3c" stroke="%s" stroke-width="1.5"/>' % OUTLINE,
-                '<circle cx="30" cy="14" r="12" fill="#6aaa50" stroke="%s" stroke-width="1.5"/>' % OUTLINE,
+                '<circle cx="22" cy="28" r="14" fill="#4f9a48" stroke="%s" stroke-width="1.5"/>' % OUTLINE,
+                '<circle cx="38" cy="24" r="13" fill="#3f8f3a" stroke="%s" stroke-width="1.5"/>' % OUTLINE,
+                '<circle cx="30" cy="14" r="12" fill="#5fbf5a" stroke="%s" stroke-width="1.5"/>' % OUTLINE,
                 '<circle cx="25" cy="10" r="4" fill="#ffffff" fill-opacity="0.35"/>']
     else:
         w, h = 48, 34
         body = ['<ellipse cx="24" cy="28" rx="18" ry="5" fill="#000" fill-opacity="0.18"/>',
-                poly([(8, 20), (32, 8), (40, 12), (16, 24)], '#b5793f'),
-                poly([(8, 14), (32, 2), (32, 8), (8, 20)], '#c98b4d'),
+                poly([(8, 20), (32, 8), (40, 12), (16, 24)], '#b86f33'),
+                poly([(8, 14), (32, 2), (32, 8), (8, 20)], '#e99056'),
                 '<path d="M10 22 v6 M38 13 v6 M16 25 v5" stroke="%s" stroke-width="2"/>' % OUTLINE]
     return w, h, '\n'.join(body)
 
@@ -282,19 +287,18 @@ def vehicle_svg(name, direction, frames):
                 % (fx, fy + 4, legs),
                 '<rect x="19" y="14" width="6" height="11" rx="2" fill="%s" stroke="%s" stroke-width="1.2"/>'
                 % (shirt, OUTLINE),
-                '<circle cx="22" cy="10" r="4" fill="#f1c7a1" stroke="%s" stroke-width="1.2"/>' % OUTLINE,
+                '<circle cx="22" cy="10" r="4" fill="#f3d9a4" stroke="%s" stroke-width="1.2"/>' % OUTLINE,
                 '<circle cx="%.1f" cy="%.1f" r="1.1" fill="%s"/>' % (nx, ny, OUTLINE)]
         return w, h, '\n'.join(body)
 
-    colour = VEHICLES.get(name, '#e2473f')
-    length, width = (16, 8) if name != 'Truck' else (20, 9)
+    colour, top, length, width = VEHICLES.get(name, VEHICLES['Car'])
     hull = [pt(-length, -width), pt(length, -width), pt(length, width), pt(-length, width)]
     roof = [pt(-length * 0.4, -width * 0.8), pt(length * 0.4, -width * 0.8),
             pt(length * 0.4, width * 0.8), pt(-length * 0.4, width * 0.8)]
     lift = lambda ps, d: [(x, y - d) for x, y in ps]
     body = [poly(hull, '#000000', 'none', 0, ' fill-opacity="0.2"'),
             poly(lift(hull, 5), colour),
-            poly(lift(roof, 9), '#d8ecf7' if name == 'Car' else shade(colour, 1.15)),
+            poly(lift(roof, 9), top or shade(colour, 1.15)),
             '<circle cx="%.1f" cy="%.1f" r="1.8" fill="#fff4c2"/>' % lift([pt(length, 0)], 5)[0]]
     return w, h, '\n'.join(body)
 
@@ -358,13 +362,13 @@ def main():
         if u.get('Category'):
             SIZES[u.get('Name')] = int(float(u.get('Size', '1 1').split()[0]))
     # Shared decorations: a solar panel for each power feature, a planter for each eco feature.
-    write(os.path.join(ART, 'PowerUp.svg'), svg(20, 14, poly([(2, 8), (12, 2), (18, 6), (8, 12)], '#3c5d91')
-                                                 + '<line x1="7" y1="5" x2="13" y2="9" stroke="#cfe9ff"/>'))
-    write(os.path.join(ART, 'EcoUp.svg'), svg(16, 20, '<rect x="5" y="12" width="6" height="6" fill="#a35d3f" '
+    write(os.path.join(ART, 'PowerUp.svg'), svg(20, 14, poly([(2, 8), (12, 2), (18, 6), (8, 12)], '#53648a')
+                                                 + '<line x1="7" y1="5" x2="13" y2="9" stroke="#d8ecf7"/>'))
+    write(os.path.join(ART, 'EcoUp.svg'), svg(16, 20, '<rect x="5" y="12" width="6" height="6" fill="#7a4b2a" '
                                                'stroke="%s"/><circle cx="8" cy="8" r="6" fill="#5fbf5a" stroke="%s"/>'
                                                % (OUTLINE, OUTLINE)))
     write(os.path.join(ART, 'Scaffold.svg'), svg(40, 40, '<path d="M4 38 V6 M20 38 V2 M36 38 V6 M4 14 H36 M4 26 H36 '
-                                                  'M4 38 L20 26 L36 38" stroke="#b5793f" stroke-width="2.5" fill="none"/>'))
+                                                  'M4 38 L20 26 L36 38" stroke="#b86f33" stroke-width="2.5" fill="none"/>'))
     write(os.path.join(ART, 'ForSale.svg'), svg(22, 26, '<rect x="10" y="10" width="2" height="14" fill="%s"/>'
                                                  '<rect x="2" y="2" width="18" height="10" rx="2" fill="#e2473f" '
                                                  'stroke="%s"/><text x="11" y="10" font-size="8" text-anchor="middle" '
@@ -478,7 +482,7 @@ ACTION_ICONS = {
     'Upgrade': '<path d="M16 4 L27 16 H20 V28 H12 V16 H5 Z" fill="#5fbf5a" stroke="%(o)s" stroke-width="2"/>',
     'Destroy': '<path d="M8 8 L24 24 M24 8 L8 24" stroke="#e2473f" stroke-width="5" stroke-linecap="round"/>',
     'Repair': '<path d="M8 24 L20 12 A6 6 0 1 1 22 6 L18 10 L22 14 L26 10 A6 6 0 0 1 20 18 L8 28 Z" '
-              'fill="#9aa7b3" stroke="%(o)s" stroke-width="2"/>',
+              'fill="#90a4b3" stroke="%(o)s" stroke-width="2"/>',
     'Sell': '<circle cx="16" cy="16" r="12" fill="#f2c14e" stroke="%(o)s" stroke-width="2"/>'
             '<path d="M11 16 H21" stroke="%(o)s" stroke-width="3"/>',
     'Buy': '<circle cx="16" cy="16" r="12" fill="#f2c14e" stroke="%(o)s" stroke-width="2"/>'
@@ -486,11 +490,11 @@ ACTION_ICONS = {
     'Power': '<path d="M19 2 L7 18 H15 L12 30 L25 13 H17 Z" fill="#f2c14e" stroke="%(o)s" stroke-width="2"/>',
     'Eco': '<path d="M16 4 C28 8 28 22 16 28 C4 22 4 8 16 4 Z" fill="#5fbf5a" stroke="%(o)s" stroke-width="2"/>',
     'Rent': '<rect x="5" y="9" width="22" height="14" rx="3" fill="#86c46a" stroke="%(o)s" stroke-width="2"/>'
-            '<circle cx="16" cy="16" r="4" fill="#f4f1e4"/>',
+            '<circle cx="16" cy="16" r="4" fill="#fff6e6"/>',
     'Clean': '<path d="M10 4 L14 20 M8 20 H22 L24 28 H6 Z" stroke="%(o)s" stroke-width="2" fill="#c8a97a"/>',
     'Special': '<path d="M16 3 L20 12 L30 13 L22 19 L25 29 L16 23 L7 29 L10 19 L2 13 L12 12 Z" fill="#f2c14e" '
                'stroke="%(o)s" stroke-width="2"/>',
-    'Time': '<circle cx="16" cy="16" r="12" fill="#f4f1e4" stroke="%(o)s" stroke-width="2"/>'
+    'Time': '<circle cx="16" cy="16" r="12" fill="#fff6e6" stroke="%(o)s" stroke-width="2"/>'
             '<path d="M16 8 V16 L22 19" stroke="%(o)s" stroke-width="2.5" fill="none"/>',
 }
 
@@ -513,7 +517,7 @@ def write_progress_art():
         a = 2 * math.pi * (k + 1) / 8
         ex, ey = x0 + 10 * math.sin(a), 12 - 10 * math.cos(a)
         large = 1 if a > math.pi else 0
-        frames.append('<circle cx="%d" cy="12" r="10" fill="#f4f1e4" stroke="%s" stroke-width="1.5"/>' % (x0, OUTLINE))
+        frames.append('<circle cx="%d" cy="12" r="10" fill="#fff6e6" stroke="%s" stroke-width="1.5"/>' % (x0, OUTLINE))
         if k == 7:
             frames.append('<circle cx="%d" cy="12" r="8" fill="#5fbf5a"/>' % x0)
         else:
@@ -530,7 +534,7 @@ def write_progress_art():
         '<rect x="%d" y="1" width="12" height="6" rx="2" fill="#5fbf5a" stroke="%s"/>' % (1 + 13 * k, OUTLINE)
         for k in range(3))))
     write(os.path.join(folder, 'FeatureBack.svg'), svg(44, 12, '<rect x="1" y="1" width="42" height="10" rx="3" '
-                                                        'fill="#f4f1e4" stroke="%s"/>' % OUTLINE))
+                                                        'fill="#fff6e6" stroke="%s"/>' % OUTLINE))
 
 
 
