@@ -21,19 +21,6 @@
 
 const vrx::String cUGameMenu::LAYOUT_FILE = "GameMenu.xml";
 
-namespace
-{
-    // The level ends for good: its units and cells go, then the level itself.
-    void endLevel()
-    {
-        if (cGame* game = cGame::getSingletonPtr())
-        {
-            game->finishLevel();
-            delete game;
-        }
-    }
-}
-
 cUGameMenu::cUGameMenu() : vrx::cBack(nullptr)
 {
     VRX_TRY

@@ -236,12 +236,9 @@ void cLevelAchievements::onAlphaHide()
     hide();
     // The level ends here, and this screen outlives it.
     if (cGame* game = cGame::getSingletonPtr())
-    {
         if (game->m_achievements == this)
             game->m_achievements = nullptr;
-        game->finishLevel();
-        delete game;
-    }
+    endLevel();
     if (m_replay)
     {
         // Invisible but running, so that its process starts the level after the wait.

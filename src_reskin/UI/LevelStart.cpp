@@ -28,3 +28,14 @@ cPreloader* startLevel(const sLevelInfo& info)
     return preloader;
     VRX_CATCH("cPreloader* startLevel(const sLevelInfo& info)")
 }
+
+void endLevel()
+{
+    VRX_TRY
+    if (cGame* game = cGame::getSingletonPtr())
+    {
+        game->finishLevel();
+        delete game;
+    }
+    VRX_CATCH("void endLevel()")
+}

@@ -1,5 +1,4 @@
-// How every screen starts a level (the first screen now; the main menu, the map, a restart and a
-// replay): a loading screen showing the level's hint, the level built from the record (its unseen
+// How every screen starts a level (the main menu, the map, a restart and a replay) and ends one: a loading screen showing the level's hint, the level built from the record (its unseen
 // comics registering with the loading screen first), then the level itself registered, and the
 // loading screen fading in as the current screen.
 #pragma once
@@ -11,3 +10,6 @@ class cPreloader;
 // The loading screen; the level is cGame's one instance. A level that cannot be built takes its
 // loading screen with it and passes its failure on.
 cPreloader* startLevel(const sLevelInfo& info);
+
+// The level in play, if any, finishes (its units, cells, tips and brief go) and is deleted.
+void endLevel();
