@@ -24,6 +24,24 @@ namespace vrx
             Ogre::Texture* texture = asTexture(picture);
             return FloatRect(0, 0, static_cast<Float>(texture->getSrcWidth()), static_cast<Float>(texture->getSrcHeight()));
         }
+
+        // A picture, model or skeleton that cannot be loaded is logged by its kind and name, and
+        // the state goes on without it; `failed` tells whether it could not.
+        Ogre::ResourcePtr loadOrLog(const char* kind, const String& name,
+                                    Ogre::ResourcePtr (iResourceManager::*load)(const String&), Bool* failed = nullptr)
+        {
+            try
+            {
+                return (iResourceManager::getSingleton().*load)(name);
+            }
+            catch (const Ogre::Exception& e)
+            {
+                logError(String("Can't load ") + kind + " '" + name + "': " + e.getDescription());
+                if (failed)
+                    *failed = true;
+                return Ogre::ResourcePtr();
+            }
+        }
     }
 
     cState::cState(const cState& other)
@@ -84,16 +102,7 @@ namespace vrx
     Ogre::ResourcePtr cState::loadTexture(const String& name)
     {
         m_picture_missing = false;
-        try
-        {
-            return iResourceManager::getSingleton().getTexture(name);
-        }
-        catch (const Ogre::Exception& e)
-        {
-            logError("Can't load picture '" + name + "': " + e.getDescription());
-            m_picture_missing = true;
-            return Ogre::ResourcePtr();
-        }
+        return loadOrLog("picture", name, &iResourceManager::getTexture, &m_picture_missing);
     }
 
     void cState::setPicture(Ogre::ResourcePtr picture)
@@ -174,9 +183,9 @@ namespace vrx
         m_picture_missing = false;
         m_picture = pictureName.empty() ? Ogre::ResourcePtr() : loadTexture(pictureName);
         if (!meshName.empty())
-            setMesh(iResourceManager::getSingleton().getMesh(meshName));
+            setMesh(loadOrLog("model", meshName, &iResourceManager::getMesh));
         if (!animationName.empty())
-            setAnimation(iResourceManager::getSingleton().getSkeleton(animationName));
+            setAnimation(loadOrLog("skeleton", animationName, &iResourceManager::getSkeleton));
 
         m_texture_rect = wholePicture(m_picture);
         parseValue(m_texture_rect, xml->getAttribute("TextureRect"));
