@@ -384,9 +384,9 @@ int main(int argc, char** argv)
                 e.kib - b.kib, b.milliseconds > 0 ? e.milliseconds / b.milliseconds : 0.0);
 
     const std::string title = std::to_string(g_seconds) + " s on each screen";
-    std::printf("\n%-50s %9s %10s %12s %16s\n", title.c_str(), "loop f/s", "drawn f/s", "CPU process", "CPU main thread");
+    std::printf("\n%-56s %9s %10s %12s %16s\n", title.c_str(), "loop f/s", "drawn f/s", "CPU process", "CPU main thread");
     auto row = [](const char* name, const sScreen& s) {
-        std::printf("%-50s %9.1f %10.1f %10.1f %% %14.1f %%\n", name, s.fps, s.drawn, s.cpu, s.main);
+        std::printf("%-56s %9.1f %10.1f %10.1f %% %14.1f %%\n", name, s.fps, s.drawn, s.cpu, s.main);
     };
     row("bare OGRE window, vsync, paced", measureScreen(argv[0], {"bare-count", seconds}));
     const char* screens[] = {"name dialog", "exit question over paused level 1", "level 1 with traffic"};
