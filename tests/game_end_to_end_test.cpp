@@ -293,10 +293,19 @@ namespace vrx::test
             }
 
             // A screen the player meets: taken, kept, not blank, unlike the one before, and showing
-            // what marks it.
+            // what marks it. A screen may still be moving in when it is first seen (a panel flying
+            // out, a tip fading in), so it has a few seconds to settle before it is judged.
             void screen(const std::string& name, const std::function<bool(const sShot&)>& marked)
             {
-                const sShot shot = grab();
+                sShot shot;
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                do
+                {
+                    shot = grab();
+                    if (!isBlank(shot) && difference(shot, m_last) > 0.01 && marked(shot))
+                        break;
+                    pause(150);
+                } while (std::chrono::steady_clock::now() < until);
                 char number[16];
                 std::snprintf(number, sizeof(number), "%02d-", ++m_screen_count);
                 shot.save(m_shots + number + name + ".ppm");
