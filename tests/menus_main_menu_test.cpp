@@ -257,4 +257,20 @@ namespace vrx::test
         ASSERT_TRUE(framesUntil([&menu] { return menu.startButton()->getOnClick() != nullptr; }, 120, false));
         EXPECT_TRUE(m_app.application().isRunning());
     }
+
+    TEST_F(MenuClouds, WhileItFadesOutForADialogEscapeIsTheDialogs)
+    {
+        start("AbsoluteEnable='true'");
+        cMainMenu& menu = cMainMenu::getSingleton();
+        const auto armed = [&menu] { return menu.startButton()->getOnClick() != nullptr; };
+        ASSERT_TRUE(framesUntil(armed, 120, false));
+        cMainMenu::onOptions(menu.optionsButton());
+        ASSERT_EQ(cAlphaBack::AF_HIDING, menu.getAlphaFade());
+        cInputManagerUI::getSingleton().keyPressed(OIS::KeyEvent(nullptr, OIS::KC_ESCAPE, 0));
+        EXPECT_FALSE(m_game.isExitDialogShown()) << "the options took Escape; the fading menu did not ask";
+
+        ASSERT_TRUE(framesUntil(armed, 240, false)) << "the options closed and the menu came back";
+        cInputManagerUI::getSingleton().keyPressed(OIS::KeyEvent(nullptr, OIS::KC_ESCAPE, 0));
+        EXPECT_TRUE(m_game.isExitDialogShown()) << "back on the menu, Escape asks to quit";
+    }
 }

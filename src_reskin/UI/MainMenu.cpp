@@ -218,6 +218,8 @@ void cMainMenu::onAlphaShow()
     m_credits_button->setOnClick(&cMainMenu::onCredits);
     m_exit_button->setOnClick(&cMainMenu::onExitBtnClick);
     m_change_user_button->setOnClick(&cMainMenu::onChangeUser);
+    if (vrx::cInputManagerUI* input = vrx::cInputManagerUI::getSingletonPtr())
+        input->bindKeyPress(this, &cMainMenu::onExit);
     VRX_CATCH("void cMainMenu::onAlphaShow()")
 }
 
@@ -229,8 +231,11 @@ void cMainMenu::alphaHide()
     VRX_CATCH("void cMainMenu::alphaHide()")
 }
 
+// While the menu fades out for a dialog, the dialog owns the keys: Escape there is the dialog's.
 void cMainMenu::unbindHandlers()
 {
+    if (vrx::cInputManagerUI* input = vrx::cInputManagerUI::getSingletonPtr())
+        input->unbindKeyPress(this, &cMainMenu::onExit);
     for (vrx::cTextAnimButton* button : {m_start_button, m_options_button, m_awards_button, m_credits_button,
                                          m_exit_button, m_change_user_button})
         button->setOnClick(nullptr);
