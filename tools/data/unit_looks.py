@@ -272,7 +272,7 @@ def wheel_wall(cx, cy, n, h):
         return (centre[0] + radius * math.cos(a) * ax, centre[1] + radius * math.cos(a) * ay - radius * math.sin(a))
     rim = [at(12, 2 * math.pi * k / 16) for k in range(16)]
     parts.append(poly(rim, '#7a4b2a', OUTLINE, 1.5))
-    parts.append(poly([at(8.5, 2 * math.pi * k / 16) for k in range(16)], shade(h and '#c9c2b4', 0.78), OUTLINE, 1))
+    parts.append(poly([at(8.5, 2 * math.pi * k / 16) for k in range(16)], '#9c9588', OUTLINE, 1))
     for k in range(4):
         a = math.pi * k / 4 + 0.3
         parts.append(line(at(8.5, a), at(8.5, a + math.pi), '#4a3f2f', 1.6))
