@@ -158,6 +158,17 @@ namespace vrx::test
                 return m_level->getXml();
             }
 
+            // The types the build menu offers, in its order.
+            std::vector<String> menuTypes() const
+            {
+                std::vector<String> names;
+                const std::string panel = text("UI/HousePanel.xml");
+                const std::regex house(R"re(<House\s+Name="([^"]+)")re");
+                for (std::sregex_iterator it(panel.begin(), panel.end(), house), end; it != end; ++it)
+                    names.push_back((*it)[1].str());
+                return names;
+            }
+
             // The units of a level file by their "Id".
             std::map<String, String> unitIds(iXml* root)
             {
@@ -365,13 +376,11 @@ namespace vrx::test
 
     TEST_F(ShippedData, EachLevelOpensAtMostTwoNewBuildingsOfTheBuildMenu)
     {
-        const std::string panel = text("UI/HousePanel.xml");
-        const std::regex house(R"re(<House\s+Name="([^"]+)")re");
         std::map<Int, std::vector<String>> opened;
-        for (std::sregex_iterator it(panel.begin(), panel.end(), house), end; it != end; ++it)
+        for (const String& name : menuTypes())
         {
-            const UnitTypeId id = m_units->typeIdOrNone((*it)[1].str());
-            ASSERT_GE(id, 0) << (*it)[1].str();
+            const UnitTypeId id = m_units->typeIdOrNone(name);
+            ASSERT_GE(id, 0) << name;
             const cUnitTypePtr type = m_units->unitType(id);
             ASSERT_FALSE(type->m_upgrades.empty()) << type->m_name;
             // A building without a level is on the menu from the first level on.
@@ -391,29 +400,22 @@ namespace vrx::test
     // units, which the tutorial finds by type, are left out.
     TEST_F(ShippedData, LaterDistrictsPlaceTypesOfTheirOwn)
     {
-        std::set<String> menu;
-        const std::string panel = text("UI/HousePanel.xml");
-        const std::regex house(R"re(<House\s+Name="([^"]+)")re");
-        for (std::sregex_iterator it(panel.begin(), panel.end(), house), end; it != end; ++it)
-            menu.insert((*it)[1].str());
+        const std::vector<String> names = menuTypes();
+        const std::set<String> menu(names.begin(), names.end());
         std::vector<std::set<String>> placed(kLevels / kLevelsPerDistrict);
         for (Int number = 1; number <= kLevels; ++number)
         {
             iXml* root = level(number);
             ASSERT_TRUE(root) << number;
-            for (const char* group : {"Cells", "Units"})
+            iXml* units = nullptr;
+            tXmlList items;
+            if (root->getChild("Units", units) && units)
+                units->getChildren("Unit", items);
+            for (iXml* item : items)
             {
-                iXml* list = nullptr;
-                tXmlList items;
-                if (root->getChild(group, list) && list)
-                    list->getChildren(String(group) == "Cells" ? "Cell" : "Unit", items);
-                for (iXml* item : items)
-                {
-                    const String type = item->getAttribute("Type");
-                    const String id = item->getAttribute("Id");
-                    if (id.size() < 6 || id.compare(id.size() - 6, 6, "_tutor") != 0)
-                        placed[(number - 1) / kLevelsPerDistrict].insert(type);
-                }
+                const String id = item->getAttribute("Id");
+                if (id.size() < 6 || id.compare(id.size() - 6, 6, "_tutor") != 0)
+                    placed[(number - 1) / kLevelsPerDistrict].insert(item->getAttribute("Type"));
             }
         }
         auto of = [&](const String& name, const String& category) {
