@@ -31,8 +31,8 @@ public:
     vrx::Float countdown() const { return m_countdown; }
 
 private:
-    vrx::Int m_cells_w = 0;
-    vrx::Int m_cells_h = 0;
+    [[maybe_unused]] vrx::Int m_cells_w = 0;
+    [[maybe_unused]] vrx::Int m_cells_h = 0;
     tUnitsPtrList m_entry_cells;
     vrx::Float m_countdown = 0.0f;
     std::vector<vrx::Int> m_vehicle_types;
