@@ -1,5 +1,6 @@
 #include "AudioDecoder.h"
 #include "Log.h"
+#include "OggPageCheck.h"
 
 #include <vorbis/vorbisfile.h>
 
@@ -230,8 +231,11 @@ namespace oggsound
         Ogre::String fault = "unknown sound format";
         if (got == 4 && std::memcmp(magic, "OggS", 4) == 0)
         {
+            // The Vorbis library is handed only files whose framing it cannot misread.
+            const bool framed = checkOggPages(*stream, fault);
+            stream->seek(0);
             std::unique_ptr<cVorbisDecoder> decoder(new cVorbisDecoder(stream));
-            if (decoder->open(fault))
+            if (framed && decoder->open(fault))
                 return decoder;
         }
         else if (got == 4 && std::memcmp(magic, "RIFF", 4) == 0)
