@@ -1,4 +1,5 @@
 #include "AudioDecoder.h"
+#include "LittleEndian.h"
 #include "Log.h"
 #include "OggPageCheck.h"
 
@@ -14,9 +15,6 @@ namespace oggsound
 {
     namespace
     {
-        std::uint32_t readLE32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
-        std::uint16_t readLE16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-
         // PCM WAV, 8 or 16 bits, mono or stereo; the extensible header is read for its sub-format.
         class cWavDecoder : public iAudioDecoder
         {

@@ -1,4 +1,5 @@
 #include "OggPageCheck.h"
+#include "LittleEndian.h"
 
 #include <algorithm>
 #include <array>
@@ -30,22 +31,13 @@ namespace oggsound
             return table;
         }
 
-        std::uint32_t crcOf(const unsigned char* data, size_t size, std::uint32_t crc = 0)
+        std::uint32_t crcOf(const unsigned char* data, size_t size)
         {
             static const std::array<std::uint32_t, 256> table = makeCrcTable();
+            std::uint32_t crc = 0;
             for (size_t i = 0; i < size; ++i)
                 crc = (crc << 8) ^ table[((crc >> 24) ^ data[i]) & 0xff];
             return crc;
-        }
-
-        std::uint32_t readLE32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
-
-        std::int64_t readLE64(const unsigned char* p)
-        {
-            std::uint64_t value = 0;
-            for (int i = 7; i >= 0; --i)
-                value = (value << 8) | p[i];
-            return static_cast<std::int64_t>(value);
         }
     }
 
