@@ -113,7 +113,8 @@ namespace vrx::test
         }
 
         // A shipped sound damaged in each way the page check refuses, with the fault it logs; and the
-        // damaged files fuzzing found, which sent the Vorbis library's seeking off to stale pages.
+        // damaged files fuzzing found, which sent the Vorbis library's seeking off to stale pages or
+        // had it divide by the zero dimensions of a codebook it left half made.
         std::vector<sBadFile> damagedOggFiles()
         {
             const std::vector<std::string> pages = oggPages(readFile(kShippedSounds + "bad_eco_suburb.ogg"));
@@ -139,6 +140,15 @@ namespace vrx::test
             for (int i = 7; i >= 0; --i)
                 granule = (granule << 8) | static_cast<unsigned char>(pages[2][6 + i]);
             const std::string back = std::to_string(granule - 1) + " from " + std::to_string(granule);
+            // The setup header's first codebook, byte-aligned after the packet type, "vorbis" and the
+            // codebook count, begins with its sync pattern, 16-bit dimensions and 24-bit entry count;
+            // then, in this sound, a flag for neither ordered nor sparse lengths and the first entry's
+            // codeword length less one in five bits.
+            const size_t setup = pages[1].find("\x05vorbis");
+            EXPECT_EQ("BCV", pages[1].substr(setup + 8, 3));
+            EXPECT_EQ(0, pages[1][setup + 16] & 3);
+            const std::string noDimensions = withField(pages[1], setup + 11, 0, 2);
+            const std::string longerFirstCode = withField(pages[1], setup + 16, static_cast<unsigned char>(pages[1][setup + 16]) + 4, 1);
             return {
                 {"Sounds/bad_checksum.ogg", withByte(intact, intact.size() - 10, 'x'), at(pages, last) + " fails its checksum"},
                 {"Sounds/version.ogg", joined(with(2, withField(pages[1], 4, 1, 1))), at(pages, 2) + " has the unknown version 1"},
@@ -158,6 +168,9 @@ namespace vrx::test
                 {"Sounds/second_stream_inside_and_junk.ogg", fuzzCase("sound_ogg/second_stream_inside_and_junk.ogg"), "page 3 at byte 3272 fails its checksum"},
                 {"Sounds/foreign_pages_and_gap.ogg", fuzzCase("sound_ogg/foreign_pages_and_gap.ogg"), "page 3 at byte 4030 fails its checksum"},
                 {"Sounds/repeated_first_pages.ogg", fuzzCase("sound_ogg/repeated_first_pages.ogg"), "page 3 at byte 3272 fails its checksum"},
+                {"Sounds/no_dimensions.ogg", joined(with(2, noDimensions)), "the Vorbis setup header's codebook 1 has no dimensions"},
+                {"Sounds/code_not_filled.ogg", joined(with(2, longerFirstCode)), "the Vorbis setup header's codebook 1 has codeword lengths that make no whole code"},
+                {"Sounds/codebook_overfilled.ogg", fuzzCase("sound_ogg/codebook_overfilled.ogg"), "the Vorbis setup header's codebook 19 has codeword lengths that make no whole code"},
             };
         }
     }

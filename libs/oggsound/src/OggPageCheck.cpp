@@ -1,5 +1,6 @@
 #include "OggPageCheck.h"
 #include "LittleEndian.h"
+#include "VorbisSetupCheck.h"
 
 #include <algorithm>
 #include <array>
@@ -52,12 +53,20 @@ namespace oggsound
         std::int64_t granule = 0;
         bool packetOpen = false;
         bool ended = false;
+        // The first three packets: a Vorbis stream's identification, comment and setup headers.
+        std::vector<std::vector<unsigned char>> headers(1);
         for (;;)
         {
             const Ogre::String where = "page " + std::to_string(index + 1) + " at byte " + std::to_string(at);
             const size_t got = stream.read(page.data(), kHeaderBytes);
             if (got == 0 && index > 0)
-                return true;
+            {
+                // A stream that is not Vorbis, or ends before its setup header, is the Vorbis
+                // library's to refuse.
+                const std::vector<unsigned char>& first = headers[0];
+                const bool vorbis = first.size() >= 7 && first[0] == 1 && std::memcmp(&first[1], "vorbis", 6) == 0;
+                return !vorbis || headers.size() < 4 || checkVorbisSetup(headers[2], fault);
+            }
             if (std::memcmp(page.data(), "OggS", std::min<size_t>(got, 4)) != 0)
             {
                 fault = "no Ogg page at byte " + std::to_string(at);
@@ -115,6 +124,15 @@ namespace oggsound
                     return false;
                 }
                 granule = position;
+            }
+            const unsigned char* data = &page[kHeaderBytes + segments];
+            for (size_t i = 0; i < segments && headers.size() < 4; ++i)
+            {
+                const unsigned char lacing = page[kHeaderBytes + i];
+                headers.back().insert(headers.back().end(), data, data + lacing);
+                data += lacing;
+                if (lacing < 255)
+                    headers.emplace_back();
             }
             if (segments > 0)
                 packetOpen = page[kHeaderBytes + segments - 1] == 255;

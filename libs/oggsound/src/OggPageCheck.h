@@ -9,6 +9,7 @@ namespace oggsound
 {
     // True when the stream, read from where it stands to its end, is nothing but the pages of one
     // logical stream: whole, checksummed, numbered in order, flagged consistently and with
-    // granule positions that never go back. Otherwise false with what was wrong and where.
+    // granule positions that never go back; and, for a Vorbis stream, whose setup header passes
+    // checkVorbisSetup. Otherwise false with what was wrong and where.
     bool checkOggPages(Ogre::DataStream& stream, Ogre::String& fault);
 }
