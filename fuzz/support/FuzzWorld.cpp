@@ -5,6 +5,7 @@
 #include "GameConfig.h"
 #include "ui/pyro/uiPyroRoot.h"
 #include "ui/utils/uiLogicUI.h"
+#include "ui/views/uiButtonPrototype.h"
 
 #include "vrxCaselessArchive.h"
 #include "vrxConstants.h"
@@ -91,7 +92,11 @@ namespace vrx::fuzz
                                  "Effects/Clouds/Clouds.xml", "UI/SystemMessage.xml", "UI/YesNoExit.xml",
                                  "UI/Credits.xml", "Units/FuzzLook.xml", "Tutorial/ActionTip.xml",
                                  "Tutorial/ArrowHelpTip.xml", "Tutorial/CommonHelpTip.xml",
-                                 "Effects/BuildTutorFlash.xml", "Effects/PyroPuzzle.xml", "Effects/PyroPuzzleTail.xml"})
+                                 "Effects/BuildTutorFlash.xml", "Effects/PyroPuzzle.xml", "Effects/PyroPuzzleTail.xml",
+                                 "UI/FadeScreen.xml", "UI/MainMenu.xml", "UI/FixedBack.xml", "UI/Options.xml",
+                                 "UI/SelectUser.xml", "UI/NewUser.xml", "UI/YesNo.xml", "UI/Map.xml", "UI/Preloader.xml",
+                                 "UI/Brief.xml", "UI/Achievements.xml", "UI/HousePanel.xml", "UI/GoalsPanel.xml",
+                                 "UI/ToolPanel.xml", "UI/Tooltip.xml", "UI/SpecialProgress.xml", "GameMenu.xml"})
             makeData(name, "");
         write(userPath("common/settings.xml"), "");
         // A small level of lots, for the units of the unit types target.
@@ -172,6 +177,21 @@ namespace vrx::fuzz
         makeViewWorld();
         g_time->update(dt);
         cLogicUI::getSingleton().update(dt);
+    }
+
+    void pass(cButtonPrototype* button)
+    {
+        if (!button)
+            return;
+        button->hovered();
+        frame(0.1f);
+        button->unhovered();
+    }
+
+    void press(cButtonPrototype* button)
+    {
+        if (button && button->isEnabled() && !button->isFrozen() && button->getOnClick())
+            button->getOnClick()(button);
     }
 
     void makeGameConfig()

@@ -6,6 +6,11 @@
 #include <map>
 #include <string>
 
+namespace vrx
+{
+    class cButtonPrototype;
+}
+
 namespace vrx::fuzz
 {
     class cFuzzWorld
@@ -46,6 +51,10 @@ namespace vrx::fuzz
     void makeViewWorld();
     // One frame of dt seconds: the clock, then the interface's passes and the deferred deletions.
     void frame(float dt);
+    // The pointer over a button for a frame and off it again, as the player passes it.
+    void pass(cButtonPrototype* button);
+    // A click on a button that takes one: what its release over the button calls.
+    void press(cButtonPrototype* button);
 
     // The game's configuration for the targets that read unit types and levels: made once for the
     // whole program, with the divisors that the prices of feature levels need, whichever target
