@@ -41,7 +41,7 @@ namespace vrx::fuzz
 
         void removeRoot()
         {
-            if (g_root.rfind("/tmp/vrx-fuzz-", 0) == 0 && std::system(("rm -rf '" + g_root + "'").c_str()) != 0)
+            if (g_root.find("/vrx-fuzz-") != std::string::npos && std::system(("rm -rf '" + g_root + "'").c_str()) != 0)
                 std::fprintf(stderr, "could not remove %s\n", g_root.c_str());
         }
 
@@ -61,8 +61,13 @@ namespace vrx::fuzz
 
     cFuzzWorld::cFuzzWorld()
     {
-        char pattern[] = "/tmp/vrx-fuzz-XXXXXX";
-        if (!mkdtemp(pattern))
+        // In memory where the system offers it: the game writes its profile safely, synced to the
+        // disk, several times an input.
+        struct stat shared;
+        std::string pattern = stat("/dev/shm", &shared) == 0 && S_ISDIR(shared.st_mode) && access("/dev/shm", W_OK) == 0
+                                  ? "/dev/shm/vrx-fuzz-XXXXXX"
+                                  : "/tmp/vrx-fuzz-XXXXXX";
+        if (!mkdtemp(pattern.data()))
             std::abort();
         m_root = g_root = pattern;
         std::atexit(removeRoot);

@@ -45,8 +45,8 @@ namespace
     std::string levelFile()
     {
         std::string lots;
-        for (int x = 0; x < 9; ++x)
-            for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 7; ++x)
+            for (int y = 0; y < 7; ++y)
                 lots += "<C Type='LotCell' Pos='" + std::to_string(x) + " " + std::to_string(y) + "'/>";
         std::string goals;
         for (int type = 0; type < 8; ++type)
@@ -197,9 +197,9 @@ VRX_FUZZ_TARGET(level_screens)
             if (cGoalsPanel* goals = ui->goalsPanel())
                 useGoals(*level, *goals);
         }
-        buildAndClick(*level, units, "SmallHouse", vrx::Vector2(2.0f, 2.0f));
-        buildAndClick(*level, units, "Shop", vrx::Vector2(2.0f, 6.0f));
-        useSpecialBar(*level, buildAndClick(*level, units, "PetHouse", vrx::Vector2(6.0f, 5.0f)));
+        buildAndClick(*level, units, "SmallHouse", vrx::Vector2(1.0f, 1.0f));
+        buildAndClick(*level, units, "Shop", vrx::Vector2(1.0f, 5.0f));
+        useSpecialBar(*level, buildAndClick(*level, units, "PetHouse", vrx::Vector2(5.0f, 5.0f)));
         usePauseMenu(*level);
         level->showAchievements();
         frames(*level, 8);
