@@ -152,6 +152,20 @@ namespace vrx::fuzz
         write(dataPath(relative), made == m_made.end() ? std::string() : made->second);
     }
 
+    void cFuzzWorld::writeAll(const std::vector<std::string>& relatives, const std::string& bytes) const
+    {
+        for (const std::string& relative : relatives)
+            write(dataPath(relative), bytes);
+        forgetResources();
+    }
+
+    void cFuzzWorld::restoreAll(const std::vector<std::string>& relatives) const
+    {
+        for (const std::string& relative : relatives)
+            restoreData(relative);
+        forgetResources();
+    }
+
     void cFuzzWorld::forgetResources() const
     {
         cXmlManager::getSingleton().removeAll();

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace vrx
 {
@@ -31,6 +32,12 @@ namespace vrx::fuzz
         // Writes a file of the data back as the world first made it (empty when it made none): a
         // target that rewrites a file other targets read puts it back after its input.
         void restoreData(const std::string& relative) const;
+
+        // The same bytes written as each of these files of the data, then forgetResources: one
+        // input laid out as every screen of a group.
+        void writeAll(const std::vector<std::string>& relatives, const std::string& bytes) const;
+        // restoreData for each, then forgetResources.
+        void restoreAll(const std::vector<std::string>& relatives) const;
 
         // Drops every loaded XML document and mask, so that the next input reads its files afresh.
         void forgetResources() const;

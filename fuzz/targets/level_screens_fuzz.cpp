@@ -33,10 +33,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
-    const char* const kLayouts[] = {"UI/Brief.xml",      "UI/Achievements.xml", "UI/HousePanel.xml",
+    const std::vector<std::string> kLayouts = {"UI/Brief.xml",      "UI/Achievements.xml", "UI/HousePanel.xml",
                                     "UI/GoalsPanel.xml", "UI/ToolPanel.xml",    "UI/Tooltip.xml",
                                     "UI/SpecialProgress.xml", "GameMenu.xml"};
     const char* const kLevelFile = "Levels/n1.xml";
@@ -181,11 +182,8 @@ VRX_FUZZ_TARGET(level_screens)
     vrx::fuzz::cFuzzWorld& world = vrx::fuzz::cFuzzWorld::get();
     vrx::fuzz::makeViewWorld();
     vrx::fuzz::makeGameConfig();
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
-    for (const char* layout : kLayouts)
-        world.write(world.dataPath(layout), bytes);
+    world.writeAll(kLayouts, std::string(reinterpret_cast<const char*>(data), size));
     world.write(world.dataPath(kLevelFile), levelFile());
-    world.forgetResources();
     {
         cUnitsConfig units(vrx::fuzz::levelUnitTypes());
         std::unique_ptr<cGame> level = vrx::fuzz::startLevel();
@@ -210,8 +208,6 @@ VRX_FUZZ_TARGET(level_screens)
     }
     vrx::cScavenger::freeAll();
     vrx::fuzz::frame(0.1f);
-    for (const char* layout : kLayouts)
-        world.restoreData(layout);
     world.restoreData(kLevelFile);
-    world.forgetResources();
+    world.restoreAll(kLayouts);
 }

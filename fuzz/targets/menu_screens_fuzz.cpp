@@ -20,10 +20,12 @@
 #include "ui/views/uiTextAnimButton.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
-    const char* const kLayouts[] = {"UI/FadeScreen.xml", "UI/MainMenu.xml", "UI/FixedBack.xml", "UI/Options.xml",
+    const std::vector<std::string> kLayouts = {"UI/FadeScreen.xml", "UI/MainMenu.xml", "UI/FixedBack.xml", "UI/Options.xml",
                                     "UI/SelectUser.xml", "UI/NewUser.xml", "UI/YesNo.xml", "UI/Map.xml",
                                     "UI/Preloader.xml"};
 
@@ -113,10 +115,7 @@ VRX_FUZZ_TARGET(menu_screens)
     vrx::fuzz::cFuzzWorld& world = vrx::fuzz::cFuzzWorld::get();
     vrx::fuzz::makeViewWorld();
     vrx::fuzz::makeGameConfig();
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
-    for (const char* layout : kLayouts)
-        world.write(world.dataPath(layout), bytes);
-    world.forgetResources();
+    world.writeAll(kLayouts, std::string(reinterpret_cast<const char*>(data), size));
     {
         // The dimming layer lives under every screen that follows, as in the game.
         std::unique_ptr<cFadeScreen> fade(new cFadeScreen());
@@ -137,7 +136,5 @@ VRX_FUZZ_TARGET(menu_screens)
         frames(1);
     }
     vrx::cScavenger::freeAll();
-    for (const char* layout : kLayouts)
-        world.restoreData(layout);
-    world.forgetResources();
+    world.restoreAll(kLayouts);
 }
