@@ -1,6 +1,7 @@
 #include "GCYesNo.h"
 #include "LayoutFile.h"
 #include "ui/dialogs/uiYesNo.h"
+#include "ui/input/uiInputManager.h"
 #include "ui/utils/uiScavenger.h"
 #include "ui/views/uiMultilineText.h"
 #include "ui/views/uiTextAnimButton.h"
@@ -34,7 +35,7 @@ cGCYesNo::cGCYesNo(vrx::String file) : vrx::cAlphaBack(nullptr)
     VRX_CATCH("cGCYesNo::cGCYesNo(String file)")
 }
 
-cGCYesNo::~cGCYesNo() = default;
+cGCYesNo::~cGCYesNo() { bindEscape(false); }
 
 void cGCYesNo::loadXML(vrx::iXml* xml_doc)
 {
@@ -66,6 +67,33 @@ void cGCYesNo::showed()
     VRX_CATCH("void cGCYesNo::showed()")
 }
 
+void cGCYesNo::enabled()
+{
+    VRX_TRY
+    vrx::cAlphaBack::enabled();
+    bindEscape(true);
+    VRX_CATCH("void cGCYesNo::enabled()")
+}
+
+void cGCYesNo::disabled()
+{
+    VRX_TRY
+    vrx::cAlphaBack::disabled();
+    bindEscape(false);
+    VRX_CATCH("void cGCYesNo::disabled()")
+}
+
+void cGCYesNo::bindEscape(vrx::Bool bind)
+{
+    vrx::cInputManagerUI* input = vrx::cInputManagerUI::getSingletonPtr();
+    if (!input)
+        return;
+    if (bind)
+        input->bindKeyPress(this, &cGCYesNo::onEscapeKey);
+    else
+        input->unbindKeyPress(this, &cGCYesNo::onEscapeKey);
+}
+
 void cGCYesNo::process()
 {
     VRX_TRY
@@ -76,9 +104,15 @@ void cGCYesNo::process()
 
 void cGCYesNo::answer(vrx::cView* button, onSelect cGCYesNo::*callback)
 {
-    cGCYesNo* box = boxOf(button);
-    if (box && box->*callback)
-        (box->*callback)(box);
+    if (cGCYesNo* box = boxOf(button))
+        box->answer(callback);
+}
+
+void cGCYesNo::answer(onSelect cGCYesNo::*callback)
+{
+    bindEscape(false);
+    if (this->*callback)
+        (this->*callback)(this);
 }
 
 void cGCYesNo::onYes(vrx::cView* _self)
@@ -93,6 +127,17 @@ void cGCYesNo::onNo(vrx::cView* _self)
     VRX_TRY
     answer(_self, &cGCYesNo::m_on_no);
     VRX_CATCH("void cGCYesNo::onNo(cView* _self)")
+}
+
+vrx::Bool cGCYesNo::onEscapeKey(vrx::cView* v, const OIS::KeyEvent& evt)
+{
+    VRX_TRY
+    cGCYesNo* box = dynamic_cast<cGCYesNo*>(v);
+    if (!box || evt.key != OIS::KC_ESCAPE)
+        return false;
+    box->answer(&cGCYesNo::m_on_no);
+    return true;
+    VRX_CATCH("Bool cGCYesNo::onEscapeKey(cView* v, const OIS::KeyEvent& evt)")
 }
 
 void cGCYesNo::defaultOnSelect(vrx::cView* box)
