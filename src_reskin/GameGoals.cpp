@@ -15,16 +15,17 @@
 #include <cstdio>
 #include <string>
 
+vrx::Bool cGameGoals::isGardenType(const vrx::String& name)
+{
+    return name == "Garden" || name == "Garden_G" || name == "Allotment" || name == "Orchard";
+}
+
 vrx::Bool cGameGoals::isGardenTypes(vrx::Int type1, vrx::Int type2)
 {
     const cUnitsConfig* registry = cUnitsConfig::getSingletonPtr();
     if (!registry)
         return false;
-    auto garden = [&](vrx::Int type) {
-        const vrx::String name = registry->unitTypeName(type);
-        return name == "Garden" || name == "Garden_G";
-    };
-    return garden(type1) && garden(type2);
+    return isGardenType(registry->unitTypeName(type1)) && isGardenType(registry->unitTypeName(type2));
 }
 
 vrx::Bool cGameGoals::accepts(const sGoal& goal, const cUnitPtr& unit) const

@@ -92,7 +92,10 @@ public:
     // goals of the same level file. False when the save runs short (logged).
     void save(Ogre::DataStream& saver) const;
     vrx::Bool load(Ogre::DataStream& loader);
-    // Both type names are "Garden" or "Garden_G".
+    // A garden of the build menu ("Garden", "Garden_G") or of a district's map ("Allotment",
+    // "Orchard"); goals and awards count them alike.
+    static vrx::Bool isGardenType(const vrx::String& name);
+    // Both types are gardens.
     static vrx::Bool isGardenTypes(vrx::Int type1, vrx::Int type2);
 
     std::vector<sGoal> m_goals;

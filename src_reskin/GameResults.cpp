@@ -4,6 +4,7 @@
 #include "Awards/AwardManager.h"
 #include "GameConfig.h"
 #include "Units/Unit.h"
+#include "Units/UnitType.h"
 #include "vrxCallStack.h"
 #include "vrxLog.h"
 #include "vrxParsers.h"
@@ -124,7 +125,7 @@ void cGame::giveLevelAwards()
     vrx::Bool garden = false, park = false, forest = false;
     for (const cUnitPtr& unit : m_units)
     {
-        garden = garden || unit->isTypeOf("Garden") || unit->isTypeOf("Garden_G");
+        garden = garden || cGameGoals::isGardenType(unit->unitType()->m_name);
         park = park || unit->isTypeOf("Park");
         forest = forest || unit->isTypeOf("ForestReserve");
     }

@@ -30,6 +30,7 @@ namespace vrx::test
             <U Name="Garden" Category="eco_unit" Ecology="true" Damage="1" Size="1 1">
                 <Upgrades><L EcoParam="4" UpgradeTime="4"/></Upgrades></U>
             <U Name="Garden_G" Category="eco_unit" Ecology="true" Size="1 1"><Upgrades><L EcoParam="4"/></Upgrades></U>
+            <U Name="Orchard" Category="eco_unit" Ecology="true" Size="1 1"><Upgrades><L EcoParam="4"/></Upgrades></U>
             <U Name="Park" Category="eco_unit" Ecology="true" Size="1 1"><Upgrades><L EcoParam="4"/></Upgrades></U>
             <U Name="ForestReserve" Category="eco_unit" Ecology="true" Size="1 1"><Upgrades><L EcoParam="4"/></Upgrades></U>
             <U Name="Junk" Category="dynwaste" Ecology="true" Size="1 1"><Upgrades><L EcoParam="-1"/></Upgrades></U>
@@ -245,6 +246,21 @@ namespace vrx::test
         m_screens.given_awards.clear();
         m_game->giveLevelAwards();
         EXPECT_TRUE(m_screens.given_awards.empty());
+
+        // A park and a forest make the green trio with a garden, the country's orchard included; the
+        // level's own garden is taken away first.
+        m_game->m_units.remove_if([](const cUnitPtr& u) { return u->isTypeOf("Garden"); });
+        auto trio = [&] {
+            m_screens.given_awards.clear();
+            m_game->giveLevelAwards();
+            return std::find(m_screens.given_awards.begin(), m_screens.given_awards.end(), AWARD_GREEN_TRIO) !=
+                   m_screens.given_awards.end();
+        };
+        m_game->buildUnit("Park", Vector2(3, 0), Vector2::ZERO);
+        m_game->buildUnit("ForestReserve", Vector2(4, 0), Vector2::ZERO);
+        EXPECT_FALSE(trio());
+        m_game->buildUnit("Orchard", Vector2(5, 0), Vector2::ZERO);
+        EXPECT_TRUE(trio());
     }
 
     TEST_F(LevelRunTest, DamageDrawByWeight)
@@ -285,7 +301,7 @@ namespace vrx::test
 
     TEST_F(LevelRunTest, GoalReportsAdvanceTheFirstAcceptingGoal)
     {
-        load(R"(<G type="1" unit_type="Garden" number="2"/><G type="1" number="2"/>
+        load(R"(<G type="1" unit_type="Garden" number="3"/><G type="1" number="2"/>
                 <G type="1" category="house" unit_type="Garden" number="2"/>
                 <G type="1" category="no" unit_type="Nowhere" number="1"/>
                 <G type="0" number="100"/><G type="4" number="5"/><G type="16" number="3"/>)");
@@ -297,9 +313,10 @@ namespace vrx::test
             const char* type;
             std::vector<Int> builds;
         } reports[] = {
-            {"Garden_G", {1, 0, 0, 0}}, // a garden goal takes both garden types
+            {"Garden_G", {1, 0, 0, 0}}, // a garden goal takes every garden type
             {"Hut", {1, 1, 0, 0}},      // the house category goal comes later
             {"Garden", {2, 1, 0, 0}},
+            {"Orchard", {3, 1, 0, 0}},
         };
         for (const auto& r : reports)
         {

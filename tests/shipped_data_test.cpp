@@ -3,11 +3,13 @@
 // is a sound of "GameSounds.xml"; and the forty levels keep the game's rules: four districts of ten,
 // damage everywhere and garbage from the second district on, the comics opening each district, the
 // tutorial's units where the tutorial looks for them, every goal's icon and category known, and no
-// level bringing more than two new buildings to the build menu. A screen's background holds pictures only.
+// level bringing more than two new buildings to the build menu; each district after the first places
+// unit types of its own. A screen's background holds pictures only.
 // Every picture the packs hold that the data build drew from an SVG source uses only the colours of
 // the palette, data/palette.gpl.
 #include "EffectsFixture.h"
 #include "GameConfig.h"
+#include "GameConstants.h"
 #include "GameGoals.h"
 #include "TestApplication.h"
 #include "Units/UnitType.h"
@@ -154,6 +156,17 @@ namespace vrx::test
             {
                 m_level = iResourceManager::getSingleton().getXml("Levels/n" + std::to_string(number) + ".xml");
                 return m_level->getXml();
+            }
+
+            // The types the build menu offers, in its order.
+            std::vector<String> menuTypes() const
+            {
+                std::vector<String> names;
+                const std::string panel = text("UI/HousePanel.xml");
+                const std::regex house(R"re(<House\s+Name="([^"]+)")re");
+                for (std::sregex_iterator it(panel.begin(), panel.end(), house), end; it != end; ++it)
+                    names.push_back((*it)[1].str());
+                return names;
             }
 
             // The units of a level file by their "Id".
@@ -363,13 +376,11 @@ namespace vrx::test
 
     TEST_F(ShippedData, EachLevelOpensAtMostTwoNewBuildingsOfTheBuildMenu)
     {
-        const std::string panel = text("UI/HousePanel.xml");
-        const std::regex house(R"re(<House\s+Name="([^"]+)")re");
         std::map<Int, std::vector<String>> opened;
-        for (std::sregex_iterator it(panel.begin(), panel.end(), house), end; it != end; ++it)
+        for (const String& name : menuTypes())
         {
-            const UnitTypeId id = m_units->typeIdOrNone((*it)[1].str());
-            ASSERT_GE(id, 0) << (*it)[1].str();
+            const UnitTypeId id = m_units->typeIdOrNone(name);
+            ASSERT_GE(id, 0) << name;
             const cUnitTypePtr type = m_units->unitType(id);
             ASSERT_FALSE(type->m_upgrades.empty()) << type->m_name;
             // A building without a level is on the menu from the first level on.
@@ -382,6 +393,53 @@ namespace vrx::test
         }
         EXPECT_EQ(std::vector<String>{"SmallHouse"}, opened[1]) << "the first level teaches building homes";
         EXPECT_EQ(String("WindGenerator2x2"), opened[13].front());
+    }
+
+    // Each district after the first places types of its own (on no other district's map and not on
+    // the build menu) among the houses, shops, eco units, industry and waste its maps have; the tutor
+    // units, which the tutorial finds by type, are left out.
+    TEST_F(ShippedData, LaterDistrictsPlaceTypesOfTheirOwn)
+    {
+        const std::vector<String> names = menuTypes();
+        const std::set<String> menu(names.begin(), names.end());
+        std::vector<std::set<String>> placed(kLevels / kLevelsPerDistrict);
+        for (Int number = 1; number <= kLevels; ++number)
+        {
+            iXml* root = level(number);
+            ASSERT_TRUE(root) << number;
+            iXml* units = nullptr;
+            tXmlList items;
+            if (root->getChild("Units", units) && units)
+                units->getChildren("Unit", items);
+            for (iXml* item : items)
+            {
+                const String id = item->getAttribute("Id");
+                if (id.size() < 6 || id.compare(id.size() - 6, 6, "_tutor") != 0)
+                    placed[(number - 1) / kLevelsPerDistrict].insert(item->getAttribute("Type"));
+            }
+        }
+        auto of = [&](const String& name, const String& category) {
+            const UnitTypeId id = m_units->typeIdOrNone(name);
+            const cUnitTypePtr type = id >= 0 ? m_units->unitType(id) : cUnitTypePtr();
+            return type && m_units->isCategoryOf(type->m_category_id, category);
+        };
+        for (Int district = 1; district < static_cast<Int>(placed.size()); ++district)
+            for (const String* category :
+                 {&CATEGORY_HOUSE, &CATEGORY_COMMERCIAL, &CATEGORY_ECO_UNIT, &CATEGORY_INDUSTRIAL, &CATEGORY_WASTE})
+            {
+                Bool has = false, own = false;
+                for (const String& name : placed[district])
+                {
+                    if (!of(name, *category))
+                        continue;
+                    has = true;
+                    Bool elsewhere = menu.count(name) > 0;
+                    for (Int other = 0; other < static_cast<Int>(placed.size()); ++other)
+                        elsewhere = elsewhere || (other != district && placed[other].count(name) > 0);
+                    own = own || !elsewhere;
+                }
+                EXPECT_EQ(has, own) << "district " << district << " places no " << *category << " of its own";
+            }
     }
 
     // The palette check reads every place an SVG paints with, in either notation, and lets through

@@ -1,6 +1,8 @@
 // The unit types file the game ships, read with the game configuration it ships beside: every
 // category and type name the code asks for is there, resources come before the blocks that name
-// them, feature ladders fit the configured prices, and buildings cost something.
+// them, feature ladders fit the configured prices, and buildings cost something. The districts' own
+// looks of shared types keep their base types' numbers, and every type a player can point at has a
+// name for the hover tip.
 #include "EffectsFixture.h"
 #include "GameConfig.h"
 #include "GameConstants.h"
@@ -14,6 +16,7 @@
 #include <iterator>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 
 namespace vrx::test
@@ -52,6 +55,59 @@ namespace vrx::test
                                              &CATEGORY_ECO_UNIT, &CATEGORY_COMMERCIAL, &CATEGORY_WASTE,
                                              &CATEGORY_BASE,     &CATEGORY_SPECIAL, &CATEGORY_VEHICLE,
                                              &CATEGORY_PEDS,     &CATEGORY_DYNWASTE, &CATEGORY_DECOR};
+
+        // The districts' own looks of shared types, each beside the type whose numbers it keeps.
+        const struct
+        {
+            const char* variant;
+            const char* base;
+        } kVariants[] = {{"BrickHouse", "OldHouseSmall"}, {"Workshop", "Shop"},       {"WaterMill", "WindGenerator"},
+                         {"Allotment", "Garden"},         {"OilDrums", "Garbage"},     {"SludgeHeap", "GarbageHeap"},
+                         {"OldTownHouse", "OldHouseSmall"}, {"MarketStall", "Shop"},  {"TradingHouse", "Bank"},
+                         {"Windmill", "WindGenerator"},   {"OldCottage", "OldHouseSmall"}, {"Orchard", "Garden"},
+                         {"Brushwood", "Garbage"},        {"StoneHeap", "RubblePile"}, {"CompostHeap", "GarbageHeap"}};
+
+        std::string resources(const cGameResources& block)
+        {
+            std::ostringstream out;
+            for (const auto& item : block.items())
+                out << item.first << ":" << item.second << " ";
+            return out.str();
+        }
+
+        std::string values(const sLevelValues& v)
+        {
+            std::ostringstream out;
+            out << v.UpgradeTime << " rent " << v.RentValue << " power " << v.PowerConsumption << "/" << v.PowerSupply
+                << " eco " << v.EcoParam << " mats " << v.MatsValue << " ppl " << v.PplValue << " bonus " << v.RentBonus
+                << "/" << v.PplBonus << "/" << v.PplMax << "/" << v.EcoBonus << "/" << v.EcoEffect << "/"
+                << v.BankBonus << "/" << v.MatsBonus << " side " << v.EcoSideEffect << "/" << v.EcoSellBuyBonus << "/"
+                << v.PplSideEffect << " mult " << v.EcoMult << "/" << v.PowerMult << " cost " << resources(v.ResUp)
+                << "click " << resources(v.ResClick);
+            return out.str();
+        }
+
+        // Everything of a type that counts in play, as text: category, flags, footprint and depth,
+        // every upgrade level and feature step with its costs.
+        std::string numbers(const cUnitType& type)
+        {
+            std::ostringstream out;
+            out << "category " << type.m_category_id << " rent " << type.Rent << " power " << type.Power
+                << " blackout " << type.Blackout << " ecology " << type.Ecology << " trade " << type.Trade
+                << " plan " << type.Plan << " population " << type.Population << " size " << type.Size
+                << " height " << type.HeightX << " " << type.HeightY << " offset " << type.Offset << " rows "
+                << type.rows << " damage " << type.Damage << " discount " << type.DiscountW << "\n";
+            for (const cUnitUpgradePtr& level : type.m_upgrades)
+                out << "level " << values(*level) << " move " << level->MoveSpeed << "/" << level->Acceleration
+                    << " offset " << level->Offset << " produce " << level->ProduceTime << " repair "
+                    << level->RepairTime << " in " << resources(level->ResIn) << "out " << resources(level->ResOut)
+                    << "rep " << resources(level->ResRep) << "\n";
+            for (const sFeature& feature : type.m_power_features)
+                out << "power feature " << values(feature) << "\n";
+            for (const sFeature& feature : type.m_eco_features)
+                out << "eco feature " << values(feature) << "\n";
+            return out.str();
+        }
 
         const char* const kTypeNames[] = {
             "LotCell", "RoadCell", "SmallHouse", "OldHouseSmall", "Garden", "Garden_G", "Park", "ForestReserve",
@@ -144,5 +200,47 @@ namespace vrx::test
             EXPECT_GT(type->m_upgrades.front()->MoveSpeed, 0.0f) << type->m_name;
         EXPECT_GT(m_config->m_max_turn_speed, 0.0f);
         EXPECT_GT(m_config->m_ped_live_time, 0.0f);
+    }
+
+    // A district's look of a shared type is that type in all but its name and picture: a copy whose
+    // numbers drifted would change the economy of its levels unseen. It is never on the build menu
+    // and opens at no level.
+    TEST_F(UnitsDataTest, EachDistrictLookKeepsTheNumbersOfItsBaseTypeAndStaysOffTheBuildMenu)
+    {
+        const std::string panel = source("UI/HousePanel.xml");
+        for (const auto& v : kVariants)
+        {
+            SCOPED_TRACE(v.variant);
+            const cUnitTypePtr variant = m_units->unitType(m_units->typeIdOrNone(v.variant));
+            const cUnitTypePtr base = m_units->unitType(m_units->typeIdOrNone(v.base));
+            ASSERT_TRUE(variant);
+            ASSERT_TRUE(base);
+            EXPECT_EQ(numbers(*base), numbers(*variant));
+            const sPlanInfo& plan = variant->m_upgrades.front()->Plan;
+            EXPECT_FALSE(plan.Name.empty());
+            EXPECT_NE(base->m_upgrades.front()->Plan.Name, plan.Name);
+            EXPECT_EQ(0, plan.Level);
+            EXPECT_EQ(0, plan.Price);
+            EXPECT_EQ(std::string::npos, panel.find("\"" + std::string(v.variant) + "\""));
+        }
+    }
+
+    // The hover tip names a unit by its plan; every type the pointer can rest on has a name to show.
+    TEST_F(UnitsDataTest, EveryTypeAPlayerCanPointAtHasADisplayName)
+    {
+        Int named = 0;
+        for (const String* category : {&CATEGORY_HOUSE, &CATEGORY_COMMERCIAL, &CATEGORY_INDUSTRIAL, &CATEGORY_ECO_UNIT,
+                                       &CATEGORY_SPECIAL, &CATEGORY_BASE, &CATEGORY_WASTE, &CATEGORY_DYNWASTE})
+        {
+            tIntToUnitTypeMap types;
+            m_units->getUnitTypesByCategory(types, *category);
+            for (const cUnitTypePtr& type : types)
+            {
+                ASSERT_FALSE(type->m_upgrades.empty()) << type->m_name;
+                EXPECT_FALSE(type->m_upgrades.front()->Plan.Name.empty()) << *category << " " << type->m_name;
+                ++named;
+            }
+        }
+        EXPECT_GT(named, 40);
     }
 }

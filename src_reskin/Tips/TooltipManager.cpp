@@ -198,6 +198,9 @@ void TooltipManager::selectUnitTip(cUnitView* pUnitView)
     cUnitTypePtr ut = unit->unitType();
     cUnitUpgradePtr upgrade = unit->currentUpgrade();
     vrx::UTFString name = upgrade ? upgrade->Plan.Name : vrx::UTFString();
+    // Later levels keep the name the type is known by from its first.
+    if (name.empty() && !ut->m_upgrades.empty())
+        name = ut->m_upgrades.front()->Plan.Name;
     if (name.empty())
         name = utf(cUnitsConfig::getSingleton().unitTypeName(ut->m_type_id));
     cTip* tip = unit->getProblem() != 0 ? showProblemUnitTip(unit, name) : showNormalUnitTip(unit, name);

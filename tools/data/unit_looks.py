@@ -48,9 +48,24 @@ BUILDINGS = {
     'EcoHouse': ('#efe6d2', '#4f9a48', 'gable', (24, 32, 40), 'leaf'),
     'CityFountain': ('#d8ecf7', '#5aa9e6', 'fountain', (8, 12, 16), 'water'),
     'TownHall': ('#efe6d2', '#3c7fb8', 'dome', (46,), 'flag'),
+    # The districts' own looks of shared types (see DISTRICT_SHAPES): by the river works,
+    'BrickHouse': ('#d9553b', '#6f86b8', 'gable', (22,), 'bricks'),
+    'Workshop': ('#c9c2b4', '#6f86b8', 'sawtooth', (22,), 'gate'),
+    'WaterMill': ('#c9c2b4', '#7a4b2a', 'gable', (24,), 'wheel'),
+    'Allotment': ('#c8a97a', '#5fbf5a', 'rows', (4,), 'rows'),
+    # on the market hill,
+    'OldTownHouse': ('#f0c6c6', '#d9553b', 'gable', (30,), 'timber'),
+    'MarketStall': ('#b86f33', '#e2473f', 'stall', (10,), 'stall'),
+    'TradingHouse': ('#f6d5c4', '#6f86b8', 'gable', (34, 40), 'stepped'),
+    'Windmill': ('#efe6d2', '#7a4b2a', 'windmill', (44,), 'sails'),
+    # and in the country.
+    'OldCottage': ('#efe6d2', '#f2c14e', 'thatch', (16,), 'thatch'),
+    'Orchard': ('#86c46a', '#3f8f3a', 'orchard', (4,), 'apples'),
 }
 # Waste footprints (x, y) in cells: every size the demolition awards tell apart.
-WASTE = {'Garbage': (1, 1), 'RubblePile': (2, 2), 'ScrapYard': (3, 2), 'GarbageHeap': (3, 3), 'LitterBag': (1, 1)}
+WASTE = {'Garbage': (1, 1), 'RubblePile': (2, 2), 'ScrapYard': (3, 2), 'GarbageHeap': (3, 3), 'LitterBag': (1, 1),
+         # The districts' own waste, each the size of the shared waste it stands for.
+         'OilDrums': (1, 1), 'SludgeHeap': (3, 3), 'Brushwood': (1, 1), 'StoneHeap': (2, 2), 'CompostHeap': (3, 3)}
 DECOR = {'OldTree', 'Bench'}
 CELLS = {'LotCell': '#c8a97a', 'RoadCell': '#8d929a', 'GrassCell': '#86c46a'}
 # Vehicles: (body, roof or load, half length, half width). Car and truck drive everywhere; each
@@ -109,16 +124,468 @@ def windows(cx, cy, n, h, rows, lit='#fff4c2'):
     return out
 
 
+# ---- The districts' own looks -------------------------------------------------------------------
+# Shapes and wall or roof details of the pre-placed types that stand for a shared type in a later
+# district; each has its own silhouette (a saw-tooth works roof, a market awning, mill sails, a
+# thatch, fruit trees) so that a district reads as a place of its own.
+
+def lerp(a, b, t):
+    return (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t)
+
+
+def lifted(p, d):
+    return (p[0], p[1] - d)
+
+
+def line(a, b, colour, width, extra=''):
+    return ('<line x1="%.1f" y1="%.1f" x2="%.1f" y2="%.1f" stroke="%s" stroke-width="%s" stroke-linecap="round"%s/>'
+            % (a[0], a[1], b[0], b[1], colour, width, extra))
+
+
+def stick(a, b, colour, width):
+    """A line with the outline around it: a post, a spar, a branch."""
+    return [line(a, b, OUTLINE, width + 2), line(a, b, colour, width)]
+
+
+def wall_quad(a, b, u0, u1, z0, z1):
+    """The part of the wall from corner a to corner b between u0 and u1 along it, z0 to z1 high."""
+    p0, p1 = lerp(a, b, u0), lerp(a, b, u1)
+    return [lifted(p0, z0), lifted(p1, z0), lifted(p1, z1), lifted(p0, z1)]
+
+
+def on_top(corners, u, v, z=0.0):
+    """A point of the diamond (top, right, bottom, left): u runs from the left corner to the bottom
+    one, v from the left corner to the top one."""
+    t, r, b, l = corners
+    return (l[0] + u * (b[0] - l[0]) + v * (t[0] - l[0]), l[1] + u * (b[1] - l[1]) + v * (t[1] - l[1]) - z)
+
+
+def blob(cx, cy, rx, ry, seed, points=8):
+    """A rounded lump (a stone, a heap) as a polygon with a fixed irregular rim."""
+    out = []
+    for k in range(points):
+        a = 2 * math.pi * k / points
+        wobble = 0.82 + 0.18 * (((k + 1) * (seed + 3) * 7) % 5) / 4.0
+        out.append((cx + rx * wobble * math.cos(a), cy - ry * wobble * math.sin(a)))
+    return out
+
+
+def wall_window(a, b, u, z, lit='#fff4c2', w=0.18, high=8):
+    return poly(wall_quad(a, b, u, u + w, z, z + high), lit, OUTLINE, 1)
+
+
+def bricks_wall(cx, cy, n, h):
+    # Mortar courses on both walls, a lit window on the shaded side.
+    t, r, b, l = diamond(cx, cy, n, 4.0)
+    parts = []
+    for z in range(4, int(h), 5):
+        for a, c in ((l, b), (b, r)):
+            parts.append(line(lifted(a, z), lifted(c, z), '#efe6d2', 0.7, ' stroke-opacity="0.55"'))
+    parts.append(wall_window(b, r, 0.45, 8))
+    return parts
+
+
+def bricks_roof(top, ridge_l, ridge_r, wall, roof):
+    x, y = lerp(ridge_l, ridge_r, 0.3)
+    return ['<rect x="%.1f" y="%.1f" width="6" height="12" fill="%s" stroke="%s" stroke-width="1.2"/>'
+            % (x - 3, y - 8, wall, OUTLINE),
+            '<rect x="%.1f" y="%.1f" width="8" height="3" fill="%s" stroke="%s" stroke-width="1"/>'
+            % (x - 4, y - 10, shade(wall, 0.78), OUTLINE)]
+
+
+def timber_wall(cx, cy, n, h):
+    # Half-timbering: corner posts, a beam halfway up, braces, a window with a flower box.
+    t, r, b, l = diamond(cx, cy, n, INSETS['timber'])
+    parts = []
+    for a, c in ((l, b), (b, r)):
+        for u in (0.04, 0.96):
+            parts.append(line(lifted(lerp(a, c, u), 0), lifted(lerp(a, c, u), h), '#4a3f2f', 1.6))
+        parts.append(line(lifted(a, h * 0.5), lifted(c, h * 0.5), '#4a3f2f', 1.6))
+        parts.append(line(lifted(lerp(a, c, 0.04), h * 0.5), lifted(lerp(a, c, 0.45), h), '#4a3f2f', 1.4))
+        parts.append(line(lifted(lerp(a, c, 0.96), h * 0.5), lifted(lerp(a, c, 0.55), h), '#4a3f2f', 1.4))
+    parts.append(wall_window(b, r, 0.35, h * 0.5 + 3, w=0.28, high=9))
+    box_pts = wall_quad(b, r, 0.33, 0.65, h * 0.5 - 1, h * 0.5 + 3)
+    parts.append(poly(box_pts, '#7a4b2a', OUTLINE, 1))
+    for k in range(3):
+        x, y = lerp(lifted(box_pts[0], 4), lifted(box_pts[1], 4), 0.2 + 0.3 * k)
+        parts.append('<circle cx="%.1f" cy="%.1f" r="2" fill="%s" stroke="%s" stroke-width="0.8"/>'
+                     % (x, y, '#e86f9a' if k != 1 else '#e2473f', OUTLINE))
+    return parts
+
+
+def stepped_wall(cx, cy, n, h):
+    # Two rows of tall windows, a door, and the merchants' gold sign.
+    parts = windows(cx, cy, n, h, 2)
+    t, r, b, l = diamond(cx, cy, n, 4.0)
+    parts.append(wall_window(b, r, 0.2, h * 0.35, w=0.14, high=12))
+    parts.append(wall_window(b, r, 0.6, h * 0.35, w=0.14, high=12))
+    sx, sy = lifted(lerp(l, b, 0.82), h * 0.55)
+    parts.append(line((sx, sy - 10), (sx + 8, sy - 10), '#4a3f2f', 1.5))
+    parts.append('<circle cx="%.1f" cy="%.1f" r="5" fill="#f2c14e" stroke="%s" stroke-width="1.2"/>'
+                 % (sx + 7, sy - 3, OUTLINE))
+    parts.append('<circle cx="%.1f" cy="%.1f" r="2" fill="#b8862a"/>' % (sx + 7, sy - 3))
+    return parts
+
+
+def stepped_roof(top, ridge_l, ridge_r, wall, roof):
+    # The stepped gable of a merchants' house, standing proud of the roof, with a hoist beam.
+    t, r, b, l = top
+    steps = 3
+    mid = lerp(b, r, 0.5)
+    up = (0.0, (ridge_r[1] - mid[1]) / steps)
+    lift = 3.0
+    pts = [b]
+    for k in range(steps):
+        p = lerp(b, ridge_r, k / float(steps))
+        q = lerp(b, ridge_r, (k + 1) / float(steps))
+        pts += [(p[0], p[1] + up[1] - lift), (q[0], q[1] - lift)]
+    for k in range(steps, 0, -1):
+        p = lerp(r, ridge_r, k / float(steps))
+        q = lerp(r, ridge_r, (k - 1) / float(steps))
+        pts += [(p[0], p[1] - lift), (q[0], q[1] + up[1] - lift)]
+    pts.append(r)
+    parts = [poly(pts, shade(wall, 0.78))]
+    wx, wy = lerp(mid, ridge_r, 0.45)
+    parts.append('<rect x="%.1f" y="%.1f" width="6" height="8" fill="#fff4c2" stroke="%s" stroke-width="1"/>'
+                 % (wx - 3, wy - 4, OUTLINE))
+    hx, hy = lerp(mid, ridge_r, 0.85)
+    parts += stick((hx, hy), (hx + 9, hy + 4), '#7a4b2a', 2)
+    parts.append(line((hx + 8, hy + 4), (hx + 8, hy + 14), OUTLINE, 0.8))
+    parts.append('<rect x="%.1f" y="%.1f" width="6" height="5" fill="#c8a97a" stroke="%s" stroke-width="1"/>'
+                 % (hx + 5, hy + 14, OUTLINE))
+    return parts
+
+
+def wheel_wall(cx, cy, n, h):
+    # The mill race along the shaded wall and the water wheel turning in it.
+    t, r, b, l = diamond(cx, cy, n, 4.0)
+    out = (5.6, 2.8)
+    race = [b, r, (r[0] + out[0], r[1] + out[1]), (b[0] + out[0], b[1] + out[1])]
+    parts = [poly(race, '#5aa9e6', OUTLINE, 1)]
+    centre = lifted(lerp((b[0] + out[0] * 0.5, b[1] + out[1] * 0.5), (r[0] + out[0] * 0.5, r[1] + out[1] * 0.5),
+                         0.5), 10)
+    along = ((r[0] - b[0]), (r[1] - b[1]))
+    length = math.hypot(*along)
+    ax, ay = along[0] / length, along[1] / length
+
+    def at(radius, a):
+        return (centre[0] + radius * math.cos(a) * ax, centre[1] + radius * math.cos(a) * ay - radius * math.sin(a))
+    rim = [at(12, 2 * math.pi * k / 16) for k in range(16)]
+    parts.append(poly(rim, '#7a4b2a', OUTLINE, 1.5))
+    parts.append(poly([at(8.5, 2 * math.pi * k / 16) for k in range(16)], '#9c9588', OUTLINE, 1))
+    for k in range(4):
+        a = math.pi * k / 4 + 0.3
+        parts.append(line(at(8.5, a), at(8.5, a + math.pi), '#4a3f2f', 1.6))
+    for k in range(8):
+        a = 2 * math.pi * k / 8 + 0.1
+        parts.append(line(at(11, a), at(14.5, a), '#4a3f2f', 2.4))
+    parts.append(line((b[0] + out[0] * 0.3 + 4, b[1] + out[1] * 0.5), (b[0] + out[0] * 0.3 + 10, b[1] - 3 + out[1] * 0.5),
+                      '#ffffff', 1.2, ' stroke-opacity="0.8"'))
+    parts.append(line((r[0] - 8, r[1] + 4), (r[0] - 3, r[1] + 1.5), '#ffffff', 1.2, ' stroke-opacity="0.8"'))
+    return parts
+
+
+def sawtooth_shape(cx, cy, n, h, wall, roof):
+    # A works shed: a roller gate, a tall chimney and a saw-tooth roof of glass north lights.
+    walls, top = box(cx, cy, n, h, wall)
+    t, r, b, l = diamond(cx, cy, n, 4.0)
+    parts = []
+    tx, ty = lifted(lerp(t, l, 0.3), h)
+    parts.append('<rect x="%.1f" y="%.1f" width="6" height="26" fill="#d9553b" stroke="%s" stroke-width="1.2"/>'
+                 % (tx - 3, ty - 26, OUTLINE))
+    parts.append('<rect x="%.1f" y="%.1f" width="8" height="3" fill="#a3402c" stroke="%s" stroke-width="1"/>'
+                 % (tx - 4, ty - 28, OUTLINE))
+    parts.append('<circle cx="%.1f" cy="%.1f" r="4" fill="#6b6b6b" fill-opacity="0.45"/>' % (tx + 3, ty - 33))
+    parts += walls
+    gate = wall_quad(l, b, 0.3, 0.78, 0, 14)
+    parts.append(poly(gate, '#9c9588', OUTLINE, 1))
+    for z in (3.5, 7, 10.5):
+        parts.append(line(lifted(lerp(l, b, 0.32), z), lifted(lerp(l, b, 0.76), z), '#6b6b6b', 0.8))
+    parts.append(wall_window(b, r, 0.25, 9, w=0.5, high=6))
+    parts.append(poly(top, shade(roof, 0.85)))
+    teeth, high = 3, 9
+    for k in range(teeth):
+        u0, u1 = k / float(teeth), (k + 1) / float(teeth)
+        slope = [on_top(top, u0, 0.06), on_top(top, u1, 0.06, high), on_top(top, u1, 0.94, high), on_top(top, u0, 0.94)]
+        glass = [on_top(top, u1, 0.06, high), on_top(top, u1, 0.06), on_top(top, u1, 0.94), on_top(top, u1, 0.94, high)]
+        parts.append(poly(slope, roof))
+        parts.append(poly(glass, '#b9d3e6', OUTLINE, 1.2))
+    return parts
+
+
+def rows_shape(cx, cy, n, h, wall, roof):
+    # Vegetable rows on dug earth, cabbages and a wigwam of beans.
+    ground = diamond(cx, cy, n, 2)
+    parts = [poly(ground, wall)]
+    for k in range(3):
+        u0 = 0.1 + 0.29 * k
+        parts.append(poly([on_top(ground, u0, 0.08), on_top(ground, u0 + 0.2, 0.08), on_top(ground, u0 + 0.2, 0.7),
+                           on_top(ground, u0, 0.7)], '#7a4b2a', OUTLINE, 1))
+    for k in range(3):
+        for j in range(3):
+            x, y = on_top(ground, 0.2 + 0.29 * k, 0.18 + 0.22 * j)
+            if (k + j) % 2 == 0:
+                parts.append('<circle cx="%.1f" cy="%.1f" r="3.6" fill="%s" stroke="%s" stroke-width="1"/>'
+                             % (x, y - 2, roof, OUTLINE))
+                parts.append('<circle cx="%.1f" cy="%.1f" r="1.5" fill="#3f8f3a"/>' % (x, y - 2.5))
+            else:
+                parts.append('<path d="M%.1f %.1f l-2 -5 M%.1f %.1f l0 -6 M%.1f %.1f l2 -5" stroke="#3f8f3a" '
+                             'stroke-width="1.6" stroke-linecap="round"/>' % (x, y, x, y, x, y))
+                parts.append('<circle cx="%.1f" cy="%.1f" r="1.6" fill="#e99056"/>' % (x, y + 0.5))
+    fx, fy = on_top(ground, 0.55, 0.88)
+    for dx in (-5, 0, 5):
+        parts += stick((fx + dx, fy + (2 if dx == 0 else 0)), (fx, fy - 20), '#7a4b2a', 1.2)
+    for k in range(5):
+        parts.append('<circle cx="%.1f" cy="%.1f" r="2.2" fill="%s" stroke="%s" stroke-width="0.7"/>'
+                     % (fx - 4 + 2 * k, fy - 4 - 3 * k, '#5fbf5a', OUTLINE))
+    return parts
+
+
+def stall_shape(cx, cy, n, h, wall, roof):
+    # A market stall: a wooden counter heaped with fruit under a striped awning on four posts.
+    corners = diamond(cx, cy, n, 9)
+    t, r, b, l = corners
+    post_h, awning_h = h + 20, 12
+    parts = stick(t, lifted(t, post_h), '#7a4b2a', 2)
+    counter, ctop = box(cx, cy, n, h, wall, 12)
+    parts += counter
+    parts.append(poly(ctop, shade(wall, 1.15)))
+    fruit = ['#e99056', '#e2473f', '#5fbf5a', '#f2c14e']
+    for k in range(3):
+        for j in range(2):
+            x, y = on_top(ctop, 0.2 + 0.3 * k, 0.3 + 0.4 * j)
+            col = fruit[(k + 2 * j) % 4]
+            for dx, dy in ((-2.5, 0), (2.5, 0), (0, -2.5)):
+                parts.append('<circle cx="%.1f" cy="%.1f" r="2.4" fill="%s" stroke="%s" stroke-width="0.7"/>'
+                             % (x + dx, y + dy - 1, col, OUTLINE))
+    for p in (l, r, b):
+        parts += stick(p, lifted(p, post_h), '#7a4b2a', 2)
+    tt, rr, bb, ll = [lifted(p, post_h) for p in corners]
+    ridge_l = ((tt[0] + ll[0]) / 2, (tt[1] + ll[1]) / 2 - awning_h)
+    ridge_r = ((bb[0] + rr[0]) / 2, (bb[1] + rr[1]) / 2 - awning_h)
+    parts.append(poly([tt, rr, ridge_r, ridge_l], shade(roof, 0.78)))
+    parts.append(poly([ll, tt, ridge_l], shade(roof, 0.78)))
+    stripes = 6
+    for k in range(stripes):
+        a, c = k / float(stripes), (k + 1) / float(stripes)
+        strip = [lerp(ll, bb, a), lerp(ll, bb, c), lerp(ridge_l, ridge_r, c), lerp(ridge_l, ridge_r, a)]
+        parts.append(poly(strip, roof if k % 2 == 0 else '#ffffff', OUTLINE, 0.8))
+        p0, p1 = lerp(ll, bb, a), lerp(ll, bb, c)
+        parts.append(poly([p0, p1, ((p0[0] + p1[0]) / 2, (p0[1] + p1[1]) / 2 + 4)],
+                          roof if k % 2 == 0 else '#ffffff', OUTLINE, 0.8))
+    parts.append(poly([bb, rr, ridge_r], shade(roof, 0.78)))
+    for k in range(3):
+        p0, p1 = lerp(bb, rr, k / 3.0), lerp(bb, rr, (k + 1) / 3.0)
+        parts.append(poly([p0, p1, ((p0[0] + p1[0]) / 2, (p0[1] + p1[1]) / 2 + 4)],
+                          '#ffffff' if k % 2 == 0 else shade(roof, 0.78), OUTLINE, 0.8))
+    return parts
+
+
+def windmill_shape(cx, cy, n, h, wall, roof):
+    # A round tower mill narrowing to its cap, with four lattice sails.
+    base, top = 15.0, 9.0
+    front, front_top = (cx, cy + 6), (cx, cy + 3 - h)
+    parts = [poly([(cx - base, cy), front, front_top, (cx - top, cy - h)], wall),
+             poly([front, (cx + base, cy), (cx + top, cy - h), front_top], shade(wall, 0.78))]
+    parts.append('<path d="M%.1f %.1f v-8 a3.5 3.5 0 0 1 7 0 v8 z" fill="#7a4b2a" stroke="%s" stroke-width="1"/>'
+                 % (cx - 9, cy + 3, OUTLINE))
+    parts.append('<rect x="%.1f" y="%.1f" width="5" height="6" fill="#fff4c2" stroke="%s" stroke-width="1"/>'
+                 % (cx - 7, cy - h * 0.55, OUTLINE))
+    cap_y = cy - h
+    parts.append(poly([(cx - top - 2, cap_y), (cx, cap_y + 4), (cx, cap_y - 14)], roof))
+    parts.append(poly([(cx, cap_y + 4), (cx + top + 2, cap_y), (cx, cap_y - 14)], shade(roof, 0.75)))
+    hub = (cx + 2, cap_y - 2)
+    for k in range(4):
+        a = math.radians(22 + 90 * k)
+        d = (math.cos(a), -math.sin(a))
+        p = (-d[1], d[0])
+        near, far, width = 6.0, 27.0, 7.0
+        blade = [(hub[0] + d[0] * near, hub[1] + d[1] * near), (hub[0] + d[0] * far, hub[1] + d[1] * far),
+                 (hub[0] + d[0] * far + p[0] * width, hub[1] + d[1] * far + p[1] * width),
+                 (hub[0] + d[0] * near + p[0] * width, hub[1] + d[1] * near + p[1] * width)]
+        parts.append(poly(blade, '#fff6e6', OUTLINE, 1.2))
+        for j in range(1, 4):
+            q0 = lerp(blade[0], blade[1], j / 4.0)
+            q1 = lerp(blade[3], blade[2], j / 4.0)
+            parts.append(line(q0, q1, '#7a4b2a', 0.8))
+        parts += stick(hub, (hub[0] + d[0] * (far + 1), hub[1] + d[1] * (far + 1)), '#7a4b2a', 1.8)
+    parts.append('<circle cx="%.1f" cy="%.1f" r="3" fill="#4a3f2f" stroke="%s" stroke-width="1"/>'
+                 % (hub[0], hub[1], OUTLINE))
+    return parts
+
+
+def thatch_shape(cx, cy, n, h, wall, roof):
+    # A low cottage under a deep straw thatch that hangs over its walls, with a smoking chimney.
+    walls, top = box(cx, cy, n, h, wall, 6)
+    t, r, b, l = diamond(cx, cy, n, 6)
+    parts = list(walls)
+    parts.append('<rect x="%.1f" y="%.1f" width="7" height="11" fill="#7a4b2a" stroke="%s" stroke-width="1"/>'
+                 % (cx - 13, cy - 11, OUTLINE))
+    parts.append(wall_window(b, r, 0.4, 4, w=0.26, high=7))
+    parts.append(line(lerp(lifted(b, 7.5), lifted(r, 7.5), 0.4), lerp(lifted(b, 7.5), lifted(r, 7.5), 0.66),
+                      '#7a4b2a', 0.9))
+    for k in range(3):
+        parts.append('<circle cx="%.1f" cy="%.1f" r="2" fill="%s" stroke="%s" stroke-width="0.7"/>'
+                     % (cx - 20 + 4 * k, cy - 2 + 2 * k, '#e86f9a' if k != 1 else '#f2c14e', OUTLINE))
+    roof_h = ROOF_HEIGHTS['thatch']
+    tt, rr, bb, ll = top
+    hang = 4.0
+    ll, bb, rr = (ll[0] - 3, ll[1] + hang), (bb[0], bb[1] + hang + 1), (rr[0] + 3, rr[1] + hang)
+    tt = (tt[0], tt[1] + hang - 2)
+    ridge_l = ((tt[0] + ll[0]) / 2, (tt[1] + ll[1]) / 2 - roof_h)
+    ridge_r = ((bb[0] + rr[0]) / 2, (bb[1] + rr[1]) / 2 - roof_h)
+    cx2, cy2 = lerp(ridge_l, ridge_r, 0.72)
+    parts.append('<rect x="%.1f" y="%.1f" width="6" height="12" fill="#c9c2b4" stroke="%s" stroke-width="1.2"/>'
+                 % (cx2 - 3, cy2 - 9, OUTLINE))
+    parts.append('<circle cx="%.1f" cy="%.1f" r="3.5" fill="#6b6b6b" fill-opacity="0.4"/>' % (cx2 + 2, cy2 - 14))
+    parts.append('<circle cx="%.1f" cy="%.1f" r="2.5" fill="#6b6b6b" fill-opacity="0.3"/>' % (cx2 + 5, cy2 - 20))
+    parts.append(poly([tt, rr, ridge_r, ridge_l], shade(roof, 0.85)))
+    parts.append(poly([ll, tt, ridge_l], shade(roof, 0.75)))
+    parts.append(poly([ll, bb, ridge_r, ridge_l], roof))
+    for k in range(1, 6):
+        a = k / 6.0
+        parts.append(line(lerp(ll, bb, a), lerp(lerp(ll, bb, a), lerp(ridge_l, ridge_r, a), 0.45), '#b8862a', 0.9))
+    parts.append(poly([bb, rr, ridge_r], shade(roof, 0.75)))
+    parts += stick(ridge_l, ridge_r, '#b8862a', 3.5)
+    return parts
+
+
+def orchard_shape(cx, cy, n, h, wall, roof):
+    # Fruit trees in rows on the grass, red apples in their crowns.
+    ground = diamond(cx, cy, n, 2)
+    parts = [poly(ground, wall)]
+    trees = sorted(((i + j, i, j) for i in range(2 * n) for j in range(2 * n)))
+    for _, i, j in trees:
+        px = cx + (i - j) * TILE_W / 4
+        py = cy - TILE_H * n / 2 + (i + j + 1) * TILE_H / 4
+        parts.append('<ellipse cx="%.1f" cy="%.1f" rx="6" ry="2.5" fill="#000000" fill-opacity="0.15"/>' % (px, py))
+        parts.append('<rect x="%.1f" y="%.1f" width="3" height="9" fill="#7a4b2a" stroke="%s" stroke-width="0.8"/>'
+                     % (px - 1.5, py - 9, OUTLINE))
+        parts.append('<circle cx="%.1f" cy="%.1f" r="7.5" fill="%s" stroke="%s" stroke-width="1.2"/>'
+                     % (px, py - 15, roof, OUTLINE))
+        parts.append('<circle cx="%.1f" cy="%.1f" r="2.5" fill="#ffffff" fill-opacity="0.35"/>' % (px - 3, py - 18))
+        for dx, dy in ((-3, -12), (3, -15), (1, -19), (4.5, -11)):
+            parts.append('<circle cx="%.1f" cy="%.1f" r="1.7" fill="#e2473f" stroke="%s" stroke-width="0.6"/>'
+                         % (px + dx, py + dy, OUTLINE))
+    return parts
+
+
+DISTRICT_SHAPES = {'sawtooth': sawtooth_shape, 'rows': rows_shape, 'stall': stall_shape, 'windmill': windmill_shape,
+                   'thatch': thatch_shape, 'orchard': orchard_shape}
+WALL_EXTRAS = {'bricks': bricks_wall, 'timber': timber_wall, 'stepped': stepped_wall, 'wheel': wheel_wall}
+ROOF_EXTRAS = {'bricks': bricks_roof, 'stepped': stepped_roof}
+# Roof (or sail, or awning) height above the walls, where a look's own differs from its shape's.
+ROOF_HEIGHTS = {'timber': 26, 'thatch': 26, 'sails': 34, 'stall': 36, 'stepped': 28, 'gate': 36, 'rows': 22,
+                'apples': 26, 'wheel': 22}
+# How far the walls stand in from the footprint's edge, where not the usual 4 px: a narrow town house.
+INSETS = {'timber': 10.0}
+
+
+def drums(cx, cy, n):
+    parts = ['<ellipse cx="%.1f" cy="%.1f" rx="15" ry="5" fill="%s" fill-opacity="0.55"/>' % (cx + 5, cy + 5, OUTLINE)]
+    for x, y, col in ((cx - 2, cy - 4, '#6f86b8'), (cx - 9, cy + 3, '#b86f33'), (cx + 6, cy + 5, '#e2473f')):
+        parts.append('<path d="M%.1f %.1f v16 a6 2.5 0 0 0 12 0 v-16 z" fill="%s" stroke="%s" stroke-width="1.3"/>'
+                     % (x - 6, y - 16, col, OUTLINE))
+        for z in (5, 11):
+            parts.append('<path d="M%.1f %.1f a6 2.5 0 0 0 12 0" fill="none" stroke="%s" stroke-width="0.8"/>'
+                         % (x - 6, y - z, OUTLINE))
+        parts.append('<ellipse cx="%.1f" cy="%.1f" rx="6" ry="2.5" fill="%s" stroke="%s" stroke-width="1.2"/>'
+                     % (x, y - 16, shade(col, 1.15), OUTLINE))
+        parts.append('<rect x="%.1f" y="%.1f" width="2" height="9" fill="#ffffff" fill-opacity="0.35"/>'
+                     % (x - 4, y - 13))
+    return parts
+
+
+def brushwood(cx, cy, n):
+    parts = []
+    sticks = [(-14, 2, 12, -6), (-12, -4, 14, 2), (-8, 4, 10, -12), (-15, -8, 8, 4), (-4, -14, 6, 6),
+              (4, -12, -10, 4), (-10, -10, 14, -8), (-2, 2, 16, -4), (-16, 0, 2, -16)]
+    for k, (x0, y0, x1, y1) in enumerate(sticks):
+        parts += stick((cx + x0 * 1.25, cy - 8 + y0 * 0.8), (cx + x1 * 1.25, cy - 8 + y1 * 0.8 - k * 1.2),
+                       '#7a4b2a' if k % 3 else '#b86f33', 2.6)
+    for k, (dx, dy) in enumerate(((-10, -12), (6, -14), (12, -6), (-4, -18), (0, -8))):
+        parts.append('<ellipse cx="%.1f" cy="%.1f" rx="2.8" ry="1.6" fill="%s" stroke="%s" stroke-width="0.6"/>'
+                     % (cx + dx * 1.25, cy + dy * 1.2 - 2, '#6f7d5a' if k % 2 else '#b8862a', OUTLINE))
+    return parts
+
+
+def stones(cx, cy, n):
+    parts = []
+    rows = [(5, 0.0, 11), (4, 9.0, 11), (3, 18.0, 10), (1, 27.0, 9)]
+    cols = ['#c9c2b4', '#9c9588', '#8d929a', '#bab3a4']
+    k = 0
+    for count, lift, size in rows:
+        for j in range(count):
+            x = cx + (j - (count - 1) / 2.0) * size * 1.7
+            y = cy - 4 - lift + (abs(j - (count - 1) / 2.0)) * 3
+            parts.append(poly(blob(x, y, size, size * 0.75, k), cols[k % 4], OUTLINE, 1.3))
+            parts.append('<ellipse cx="%.1f" cy="%.1f" rx="3" ry="1.8" fill="#ffffff" fill-opacity="0.35"/>'
+                         % (x - size * 0.35, y - size * 0.35))
+            k += 1
+    return parts
+
+
+def sludge(cx, cy, n):
+    parts = [poly(blob(cx + 26, cy + 10, 46, 16, 2, 12), '#6f7d5a', OUTLINE, 1.5)]
+    for k in range(3):
+        parts.append('<ellipse cx="%.1f" cy="%.1f" rx="%d" ry="%d" fill="none" stroke="#3a2e39" '
+                     'stroke-opacity="0.4" stroke-width="1"/>' % (cx + 16 + 16 * k, cy + 10 + 2 * (k % 2), 8, 3))
+    parts.append(poly(blob(cx - 8, cy - 10, 50, 32, 5, 14), '#4a3f2f', OUTLINE, 1.6))
+    for k, (dx, dy, rx, col) in enumerate(((-34, -4, 14, '#6f7d5a'), (-8, -26, 16, '#7a4b2a'), (14, -8, 13, '#6f7d5a'),
+                                           (-26, -24, 10, '#7a4b2a'), (6, -30, 8, '#6f7d5a'))):
+        parts.append(poly(blob(cx - 8 + dx, cy - 10 + dy, rx, rx * 0.55, k), col, OUTLINE, 1.2))
+    for dx, dy, r in ((-20, -30, 3), (10, -20, 2.5), (-40, -14, 2), (24, 8, 2.5)):
+        parts.append('<circle cx="%.1f" cy="%.1f" r="%s" fill="#d8ecf7" fill-opacity="0.5" stroke="%s" '
+                     'stroke-width="0.8"/>' % (cx + dx, cy + dy, r, OUTLINE))
+    return parts
+
+
+def compost(cx, cy, n):
+    parts = []
+    corners = footprint(cx, cy, 3, 3)
+    t, r, b, l = [(p[0] * 0.8 + cx * 0.2, p[1] * 0.8 + cy * 0.2) for p in corners]
+    for a, c in ((l, t), (t, r)):
+        parts.append(poly([a, c, lifted(c, 16), lifted(a, 16)], '#7a4b2a' if a == l else '#4a3f2f'))
+        for z in (5.5, 11):
+            parts.append(line(lifted(a, z), lifted(c, z), OUTLINE, 0.9))
+    for p in (l, t, r):
+        parts += stick(p, lifted(p, 20), '#7a4b2a', 2.2)
+    parts.append(poly(blob(cx, cy - 8, 58, 30, 1, 14), '#4a3f2f', OUTLINE, 1.6))
+    for k, (dx, dy, rx, col) in enumerate(((-30, -4, 14, '#7a4b2a'), (4, -22, 16, '#6f7d5a'), (26, -2, 12, '#7a4b2a'),
+                                           (-12, -28, 10, '#b86f33'))):
+        parts.append(poly(blob(cx + dx, cy - 8 + dy, rx, rx * 0.55, k + 2), col, OUTLINE, 1.2))
+    for k in range(14):
+        x = cx - 40 + (k * 37) % 80
+        y = cy - 30 + (k * 23) % 30
+        a = (k * 53) % 180
+        dx, dy = 6 * math.cos(math.radians(a)), 3 * math.sin(math.radians(a))
+        parts.append(line((x - dx, y - dy), (x + dx, y + dy), '#f2c14e' if k % 2 else '#b8862a', 1.4))
+    for dx, dy, col in ((-20, -16, '#e99056'), (16, -12, '#5fbf5a'), (-2, -6, '#e99056')):
+        parts.append('<ellipse cx="%.1f" cy="%.1f" rx="3.5" ry="2" fill="%s" stroke="%s" stroke-width="0.7"/>'
+                     % (cx + dx, cy + dy, col, OUTLINE))
+    fx, fy = cx + 14, cy - 34
+    parts += stick((fx, fy), (fx + 10, fy - 30), '#7a4b2a', 2)
+    for dx in (-3, 0, 3):
+        parts.append(line((fx + dx, fy + 6), (fx + dx * 0.4, fy - 1), '#8d929a', 1.4))
+    return parts
+
+
+WASTE_LOOKS = {'OilDrums': drums, 'Brushwood': brushwood, 'StoneHeap': stones, 'SludgeHeap': sludge,
+               'CompostHeap': compost}
+
+
 def building(name, level, damaged=False):
     wall, roof, shape, heights, extra = BUILDINGS[name]
     n = SIZES[name]
     h = heights[min(level, len(heights) - 1)]
     w = TILE_W * n + 8
-    roof_h = 24 if shape in ('gable', 'pediment', 'barn', 'dome', 'mast') else 6
+    roof_h = ROOF_HEIGHTS.get(extra, 24 if shape in ('gable', 'pediment', 'barn', 'dome', 'mast') else 6)
     H = TILE_H * n + h + roof_h + 40
     cx, cy = w / 2, H - TILE_H * n / 2 - 4
     parts = [poly(diamond(cx, cy, n), '#000000', 'none', 0, ' fill-opacity="0.18"')]    # shadow
-    if shape in ('beds', 'trees', 'panels', 'fountain'):
+    if shape in DISTRICT_SHAPES:
+        parts += DISTRICT_SHAPES[shape](cx, cy, n, h, wall, roof)
+    elif shape in ('beds', 'trees', 'panels', 'fountain'):
         parts.append(poly(diamond(cx, cy, n, 2), wall if shape != 'panels' else '#86c46a'))
         rng = [(i, j) for i in range(n * 2) for j in range(n * 2)]
         for i, j in rng:
@@ -141,12 +608,14 @@ def building(name, level, damaged=False):
             parts.append('<path d="M%.1f %.1f q-6 -%d -12 0 M%.1f %.1f q6 -%d 12 0" stroke="#b9d3e6" '
                          'stroke-width="2" fill="none"/>' % (cx, cy - 2, 14 + h, cx, cy - 2, 14 + h))
     else:
-        walls, top = box(cx, cy, n, h, wall, TILE_W * n / 2 - 7 if shape == 'mast' else 4.0)
+        walls, top = box(cx, cy, n, h, wall, TILE_W * n / 2 - 7 if shape == 'mast' else INSETS.get(extra, 4.0))
         if shape == 'mast':
             parts.append(poly(diamond(cx, cy, n, 8), '#86c46a'))
         parts += walls
         if extra in ('windows', 'glass', 'columns'):
             parts += windows(cx, cy, n, h, max(1, h // 16), '#d8ecf7' if extra == 'glass' else '#fff4c2')
+        if extra in WALL_EXTRAS:
+            parts += WALL_EXTRAS[extra](cx, cy, n, h)
         if extra == 'door' or shape == 'gable':
             parts.append('<rect x="%.1f" y="%.1f" width="7" height="11" fill="#7a4b2a" stroke="%s" stroke-width="1"/>'
                          % (cx - 14, cy - 12, OUTLINE))
@@ -158,6 +627,8 @@ def building(name, level, damaged=False):
             parts.append(poly([b, r, ridge_r], shade(roof, 0.75)))
             parts.append(poly([l, t, ridge_l], shade(roof, 0.75)))
             parts.append(poly([t, r, ridge_r, ridge_l], shade(roof, 0.85)))
+            if extra in ROOF_EXTRAS:
+                parts += ROOF_EXTRAS[extra](top, ridge_l, ridge_r, wall, roof)
         elif shape == 'dome':
             parts.append(poly(top, shade(roof, 0.9)))
             parts.append('<path d="M%.1f %.1f a14 14 0 0 1 28 0 z" fill="%s" stroke="%s" stroke-width="1.5"/>'
@@ -191,7 +662,8 @@ def building(name, level, damaged=False):
             if extra == 'umbrella':
                 parts.append('<path d="M%.1f %.1f a12 6 0 0 1 24 0 z" fill="#f2c14e" stroke="%s" stroke-width="1.2"/>'
                              % (cx - 12, top[0][1] + 8, OUTLINE))
-        if level > 0 and name in ('PetHouse', 'Farm', 'EcoHouse', 'SmallHouse', 'HousingComplex', 'CafeGood', 'Bank'):
+        if level > 0 and name in ('PetHouse', 'Farm', 'EcoHouse', 'SmallHouse', 'HousingComplex', 'CafeGood', 'Bank',
+                                  'TradingHouse'):
             for k in range(level):
                 parts.append('<circle cx="%.1f" cy="%.1f" r="3" fill="#f2c14e" stroke="%s" stroke-width="1"/>'
                              % (cx + 12 + 8 * k, top[2][1] - 6, OUTLINE))
@@ -232,7 +704,9 @@ def waste_svg(name):
     cx = w / 2 + (ny - nx) * TILE_W / 4
     cy = h - TILE_H * (nx + ny) / 4 - 2
     parts = [poly(footprint(cx, cy, nx, ny), '#000000', 'none', 0, ' fill-opacity="0.18"')]
-    if name == 'LitterBag':
+    if name in WASTE_LOOKS:
+        parts += WASTE_LOOKS[name](cx, cy, n)
+    elif name == 'LitterBag':
         parts.append('<path d="M%.1f %.1f q-10 0 -8 -14 q8 -6 16 0 q2 14 -8 14 z" fill="#6b6b6b" stroke="%s" '
                      'stroke-width="1.5"/>' % (cx, cy, OUTLINE))
         parts.append('<path d="M%.1f %.1f l-3 -5 m3 5 l3 -5" stroke="#f2c14e" stroke-width="1.5"/>' % (cx, cy - 14))
