@@ -1,15 +1,19 @@
 // Our sound library on OpenAL's silent backend: playing, pausing and stopping static and streamed
 // sounds, temporary sounds that go when they end, the pool of audio sources, and the files it
 // refuses.
+#include "FuzzCases.h"
 #include "SoundTestSupport.h"
+#include "TestApplication.h"
 
 #include <OggSound.h>
 #include <OggSoundListener.h>
 #include <OggSoundManager.h>
 
 #include <gtest/gtest.h>
+#include <ogg/ogg.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 namespace vrx::test
@@ -28,7 +32,7 @@ namespace vrx::test
         {
             const char* name;
             std::string bytes;
-            const char* fault;
+            std::string fault;
         };
 
         std::string withByte(std::string bytes, size_t at, char value)
@@ -48,8 +52,127 @@ namespace vrx::test
             {"Sounds/24bit.wav", withByte(kTone, 34, 24), "only 8- and 16-bit PCM is played"},
             {"Sounds/six_channels.wav", withByte(kTone, 22, 6), "unsupported channel count or sample rate"},
             {"Sounds/no_data.wav", kTone.substr(0, 36), "no data chunk"},
-            {"Sounds/fake.ogg", "OggS" + std::string(200, 'x'), "not an Ogg Vorbis stream"},
+            {"Sounds/fake.ogg", "OggS" + std::string(200, 'x'), "page 1 at byte 0 is cut short"},
         };
+
+        const std::string kShippedSounds = std::string(VRX_TEST_BINARY_DIR) + "/data-stage/Sounds.pack/Sounds/";
+
+        // The pages of a whole, undamaged Ogg file.
+        std::vector<std::string> oggPages(const std::string& file)
+        {
+            std::vector<std::string> pages;
+            for (size_t at = 0; at + 27 <= file.size();)
+            {
+                const size_t segments = static_cast<unsigned char>(file[at + 26]);
+                size_t size = 27 + segments;
+                for (size_t i = 0; i < segments; ++i)
+                    size += static_cast<unsigned char>(file[at + 27 + i]);
+                pages.push_back(file.substr(at, size));
+                at += size;
+            }
+            return pages;
+        }
+
+        // The page with its checksum made right again by the Ogg library.
+        std::string checksummed(std::string page)
+        {
+            ogg_page og;
+            og.header = reinterpret_cast<unsigned char*>(&page[0]);
+            og.header_len = 27 + static_cast<unsigned char>(page[26]);
+            og.body = og.header + og.header_len;
+            og.body_len = static_cast<long>(page.size()) - og.header_len;
+            ogg_page_checksum_set(&og);
+            return page;
+        }
+
+        // The page with the little-endian header field of bytes bytes at at set to value.
+        std::string withField(std::string page, size_t at, std::uint64_t value, int bytes)
+        {
+            std::string field;
+            putLE(field, static_cast<std::uint32_t>(value), std::min(bytes, 4));
+            if (bytes == 8)
+                putLE(field, static_cast<std::uint32_t>(value >> 32), 4);
+            return checksummed(page.replace(at, bytes, field));
+        }
+
+        // The page's last packet left open: its last segment made full, so that the packet goes on.
+        std::string withPacketLeftOpen(std::string page)
+        {
+            const size_t last = 26 + static_cast<unsigned char>(page[26]);
+            page += std::string(255 - static_cast<unsigned char>(page[last]), '\0');
+            page[last] = static_cast<char>(255);
+            return checksummed(page);
+        }
+
+        std::string joined(const std::vector<std::string>& pages)
+        {
+            std::string out;
+            for (const std::string& page : pages)
+                out += page;
+            return out;
+        }
+
+        // A shipped sound damaged in each way the page check refuses, with the fault it logs; and the
+        // damaged files fuzzing found, which sent the Vorbis library's seeking off to stale pages or
+        // had it divide by the zero dimensions of a codebook it left half made.
+        std::vector<sBadFile> damagedOggFiles()
+        {
+            const std::vector<std::string> pages = oggPages(readFile(kShippedSounds + "bad_eco_suburb.ogg"));
+            const std::string intact = joined(pages);
+            const size_t last = pages.size();
+            // Where page n (counted from 1) starts, in the file or in a damaged copy of its pages.
+            const auto offset = [](const std::vector<std::string>& in, size_t page) {
+                size_t bytes = 0;
+                for (size_t i = 0; i + 1 < page; ++i)
+                    bytes += in[i].size();
+                return std::to_string(bytes);
+            };
+            const auto at = [&](const std::vector<std::string>& in, size_t page) {
+                return "page " + std::to_string(page) + " at byte " + offset(in, page);
+            };
+            const auto with = [&](size_t page, const std::string& replacement) {
+                std::vector<std::string> copy = pages;
+                copy[page - 1] = replacement;
+                return copy;
+            };
+            const std::vector<std::string> openPacket = with(3, withPacketLeftOpen(pages[2]));
+            std::uint64_t granule = 0;
+            for (int i = 7; i >= 0; --i)
+                granule = (granule << 8) | static_cast<unsigned char>(pages[2][6 + i]);
+            const std::string back = std::to_string(granule - 1) + " from " + std::to_string(granule);
+            // The setup header's first codebook, byte-aligned after the packet type, "vorbis" and the
+            // codebook count, begins with its sync pattern, 16-bit dimensions and 24-bit entry count;
+            // then, in this sound, a flag for neither ordered nor sparse lengths and the first entry's
+            // codeword length less one in five bits.
+            const size_t setup = pages[1].find("\x05vorbis");
+            EXPECT_EQ("BCV", pages[1].substr(setup + 8, 3));
+            EXPECT_EQ(0, pages[1][setup + 16] & 3);
+            const std::string noDimensions = withField(pages[1], setup + 11, 0, 2);
+            const std::string longerFirstCode = withField(pages[1], setup + 16, static_cast<unsigned char>(pages[1][setup + 16]) + 4, 1);
+            return {
+                {"Sounds/bad_checksum.ogg", withByte(intact, intact.size() - 10, 'x'), at(pages, last) + " fails its checksum"},
+                {"Sounds/version.ogg", joined(with(2, withField(pages[1], 4, 1, 1))), at(pages, 2) + " has the unknown version 1"},
+                {"Sounds/flags.ogg", joined(with(3, withField(pages[2], 5, 8, 1))), at(pages, 3) + " has unknown header flags 8"},
+                {"Sounds/sequence_gap.ogg", joined(with(3, "")), at(pages, 3) + " has sequence number 3 after 1"},
+                {"Sounds/second_serial.ogg", joined(with(4, withField(pages[3], 14, 1234, 4))), at(pages, 4) + " belongs to a second logical stream"},
+                {"Sounds/cut_body.ogg", intact.substr(0, intact.size() - 100), at(pages, last) + " is cut short"},
+                {"Sounds/cut_header.ogg", intact.substr(0, intact.size() - pages.back().size() + 20), at(pages, last) + " is cut short"},
+                {"Sounds/junk_between.ogg", joined(with(3, "junk" + pages[2])), "no Ogg page at byte " + offset(pages, 3)},
+                {"Sounds/junk_after.ogg", intact + "junk", "no Ogg page at byte " + std::to_string(intact.size())},
+                {"Sounds/continued_wrong.ogg", joined(with(3, withField(pages[2], 5, 1, 1))), at(pages, 3) + " goes on with a packet that was finished"},
+                {"Sounds/open_packet_dropped.ogg", joined(openPacket), at(openPacket, 4) + " does not go on with the packet left open"},
+                {"Sounds/first_not_begin.ogg", joined(with(1, withField(pages[0], 5, 0, 1))), at(pages, 1) + " does not begin the stream"},
+                {"Sounds/begins_again.ogg", joined(with(3, withField(pages[2], 5, 2, 1))), at(pages, 3) + " begins a stream again"},
+                {"Sounds/ends_early.ogg", joined(with(3, withField(pages[2], 5, 4, 1))), at(pages, 4) + " follows the page that ends the stream"},
+                {"Sounds/granule_back.ogg", joined(with(4, withField(pages[3], 6, granule - 1, 8))), at(pages, 4) + " goes back to granule position " + back},
+                {"Sounds/second_stream_inside_and_junk.ogg", fuzzCase("sound_ogg/second_stream_inside_and_junk.ogg"), "page 3 at byte 3272 fails its checksum"},
+                {"Sounds/foreign_pages_and_gap.ogg", fuzzCase("sound_ogg/foreign_pages_and_gap.ogg"), "page 3 at byte 4030 fails its checksum"},
+                {"Sounds/repeated_first_pages.ogg", fuzzCase("sound_ogg/repeated_first_pages.ogg"), "page 3 at byte 3272 fails its checksum"},
+                {"Sounds/no_dimensions.ogg", joined(with(2, noDimensions)), "the Vorbis setup header's codebook 1 has no dimensions"},
+                {"Sounds/code_not_filled.ogg", joined(with(2, longerFirstCode)), "the Vorbis setup header's codebook 1 has codeword lengths that make no whole code"},
+                {"Sounds/codebook_overfilled.ogg", fuzzCase("sound_ogg/codebook_overfilled.ogg"), "the Vorbis setup header's codebook 19 has codeword lengths that make no whole code"},
+            };
+        }
     }
 
     class SoundLibrary : public SoundFixture
@@ -73,8 +196,12 @@ namespace vrx::test
 
         void writeSounds() override
         {
-            for (const sBadFile& bad : kBadFiles)
+            m_badFiles = kBadFiles;
+            for (sBadFile& bad : damagedOggFiles())
+                m_badFiles.push_back(std::move(bad));
+            for (const sBadFile& bad : m_badFiles)
                 writeSound(bad.name, bad.bytes);
+            writeSound("Sounds/intact.ogg", readFile(kShippedSounds + "bad_eco_suburb.ogg"));
             // A data chunk that claims more than the file holds plays what is there.
             std::string cut = toneWav(0.5, 440.0, 0.5);
             writeSound("Sounds/cut.wav", cut.substr(0, cut.size() / 2));
@@ -84,6 +211,7 @@ namespace vrx::test
         void update() { m_library->update(0.01f); }
 
         std::unique_ptr<oggsound::cOggSoundManager> m_library;
+        std::vector<sBadFile> m_badFiles;
     };
 
     TEST_F(SoundLibrary, PauseKeepsThePlaceAndStopRewindsAndFreesTheSource)
@@ -224,7 +352,7 @@ namespace vrx::test
     {
         for (bool streamed : {false, true})
         {
-            for (const sBadFile& bad : kBadFiles)
+            for (const sBadFile& bad : m_badFiles)
             {
                 SCOPED_TRACE(bad.name);
                 m_lines.clear();
@@ -236,6 +364,27 @@ namespace vrx::test
             EXPECT_EQ(1u, linesWith("Can't open sound file 'Sounds/missing.wav'").size());
         }
         EXPECT_TRUE(m_library->getSoundNameList().empty());
+    }
+
+    TEST_F(SoundLibrary, EveryShippedOggFilePassesThePageCheckAndPlays)
+    {
+        std::vector<std::string> files = {"Sounds/intact.ogg"};
+        for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(kShippedSounds))
+        {
+            if (entry.path().extension() == ".ogg")
+                files.push_back("Sounds/" + entry.path().filename().string());
+        }
+        ASSERT_GT(files.size(), 1u);
+        for (const std::string& file : files)
+        {
+            SCOPED_TRACE(file);
+            oggsound::cOggSound* sound = m_library->createSound("sound", file, true, false);
+            ASSERT_NE(nullptr, sound);
+            sound->play();
+            EXPECT_TRUE(waitUntil([&] { return sound->getPlayPosition() > 0.0f; }));
+            m_library->destroySound(sound);
+        }
+        EXPECT_TRUE(linesWith("Can't decode").empty());
     }
 
     TEST_F(SoundLibrary, DecodedLengthFollowsTheData)

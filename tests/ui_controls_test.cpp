@@ -27,6 +27,7 @@
 #include "vrxXmlResource.h"
 
 #include <Ogre.h>
+#include <Overlay/OgreFontManager.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -507,6 +508,8 @@ namespace vrx
         cTextLine* noFont = view<cTextLine>("NoFont");
         EXPECT_TRUE(noFont->getSprites().empty());
         EXPECT_NE(std::string::npos, m_app.readLog().find("Can't load font 'UI/Fonts/Missing'"));
+        EXPECT_FALSE(Ogre::FontManager::getSingleton().getByName("UI/Fonts/Missing", "GameData"))
+            << "a name no font script declares makes no font for the engine to fail on";
 
         cMultilineText* notes = nullptr;
         for (cView* made : m_back->getMade())

@@ -2,7 +2,7 @@
 # Installs the Debian packages the game, its data build and its tests need, when any is missing.
 set -eu
 packages="cmake ninja-build g++ pkg-config zip unzip
-libogre-1.12-dev ogre-1.12-tools libois-dev libopenal-dev libvorbis-dev libtinyxml-dev libboost-dev libx11-dev libxrandr-dev
+libogre-1.12-dev ogre-1.12-tools libfreetype-dev libois-dev libopenal-dev libvorbis-dev libtinyxml-dev libboost-dev libx11-dev libxrandr-dev
 libxfixes-dev libgl1-mesa-dri xvfb xauth xdotool sox librsvg2-bin fonts-dejavu-core
 libgtest-dev libgmock-dev libbenchmark-dev"
 

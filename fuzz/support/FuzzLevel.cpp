@@ -29,6 +29,14 @@ namespace vrx::fuzz
               <PowerUps><Feature/></PowerUps><EcoUps><Feature/><Feature/><Feature/></EcoUps></Unit>
             <Unit Name="FuzzLook" Category="house" Size="1 1"><Upgrades><Level/><Level/></Upgrades>
               <PowerUps><Feature/></PowerUps><EcoUps><Feature/><Feature/></EcoUps></Unit>
+            <Unit Name="Shop" Category="commercial" Rent="true" Trade="true" Size="1 1"><Upgrades>
+              <Level RentValue="15"><ResUp><Res Name="Money" Count="250"/><Res Name="Men" Count="5"/></ResUp></Level>
+              </Upgrades><PowerUps><Feature/></PowerUps></Unit>
+            <Unit Name="WindGenerator" Category="industrial" Size="1 1"><Upgrades><Level/></Upgrades></Unit>
+            <Unit Name="PetHouse" Category="special" Size="2 2"><Upgrades>
+              <Level UpgradeTime="1"><ResUp><Res Name="Money" Count="300"/></ResUp></Level>
+              <Level UpgradeTime="1"><ResUp><Res Name="Money" Count="250"/></ResUp></Level>
+              <Level UpgradeTime="1"/></Upgrades></Unit>
             </Units>)";
         // Kept for the whole run: registries read their types from it.
         static cXml* document = [] {

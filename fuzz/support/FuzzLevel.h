@@ -24,7 +24,8 @@ namespace vrx::fuzz
     cTime& levelWorld();
 
     // A small registry's file, read once: the resources, lots and roads, a house and a park with
-    // ladders of several lengths, and "FuzzLook", a house whose look file the unit looks target writes.
+    // ladders of several lengths, "FuzzLook", a house whose look file the unit looks target writes,
+    // and a shop, a power plant and a special building (with its upgrade bar) named as the game's.
     iXml* levelUnitTypes();
     // The type of that name in the registry; empty when it has none.
     cUnitTypePtr typeNamed(const cUnitsConfig& units, const String& name);

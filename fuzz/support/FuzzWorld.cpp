@@ -5,6 +5,7 @@
 #include "GameConfig.h"
 #include "ui/pyro/uiPyroRoot.h"
 #include "ui/utils/uiLogicUI.h"
+#include "ui/views/uiButtonPrototype.h"
 
 #include "vrxCaselessArchive.h"
 #include "vrxConstants.h"
@@ -40,7 +41,7 @@ namespace vrx::fuzz
 
         void removeRoot()
         {
-            if (g_root.rfind("/tmp/vrx-fuzz-", 0) == 0 && std::system(("rm -rf '" + g_root + "'").c_str()) != 0)
+            if (g_root.find("/vrx-fuzz-") != std::string::npos && std::system(("rm -rf '" + g_root + "'").c_str()) != 0)
                 std::fprintf(stderr, "could not remove %s\n", g_root.c_str());
         }
 
@@ -60,8 +61,13 @@ namespace vrx::fuzz
 
     cFuzzWorld::cFuzzWorld()
     {
-        char pattern[] = "/tmp/vrx-fuzz-XXXXXX";
-        if (!mkdtemp(pattern))
+        // In memory where the system offers it: the game writes its profile safely, synced to the
+        // disk, several times an input.
+        struct stat shared;
+        std::string pattern = stat("/dev/shm", &shared) == 0 && S_ISDIR(shared.st_mode) && access("/dev/shm", W_OK) == 0
+                                  ? "/dev/shm/vrx-fuzz-XXXXXX"
+                                  : "/tmp/vrx-fuzz-XXXXXX";
+        if (!mkdtemp(pattern.data()))
             std::abort();
         m_root = g_root = pattern;
         std::atexit(removeRoot);
@@ -91,7 +97,11 @@ namespace vrx::fuzz
                                  "Effects/Clouds/Clouds.xml", "UI/SystemMessage.xml", "UI/YesNoExit.xml",
                                  "UI/Credits.xml", "Units/FuzzLook.xml", "Tutorial/ActionTip.xml",
                                  "Tutorial/ArrowHelpTip.xml", "Tutorial/CommonHelpTip.xml",
-                                 "Effects/BuildTutorFlash.xml", "Effects/PyroPuzzle.xml", "Effects/PyroPuzzleTail.xml"})
+                                 "Effects/BuildTutorFlash.xml", "Effects/PyroPuzzle.xml", "Effects/PyroPuzzleTail.xml",
+                                 "UI/FadeScreen.xml", "UI/MainMenu.xml", "UI/FixedBack.xml", "UI/Options.xml",
+                                 "UI/SelectUser.xml", "UI/NewUser.xml", "UI/YesNo.xml", "UI/Map.xml", "UI/Preloader.xml",
+                                 "UI/Brief.xml", "UI/Achievements.xml", "UI/HousePanel.xml", "UI/GoalsPanel.xml",
+                                 "UI/ToolPanel.xml", "UI/Tooltip.xml", "UI/SpecialProgress.xml", "GameMenu.xml"})
             makeData(name, "");
         write(userPath("common/settings.xml"), "");
         // A small level of lots, for the units of the unit types target.
@@ -142,6 +152,20 @@ namespace vrx::fuzz
         write(dataPath(relative), made == m_made.end() ? std::string() : made->second);
     }
 
+    void cFuzzWorld::writeAll(const std::vector<std::string>& relatives, const std::string& bytes) const
+    {
+        for (const std::string& relative : relatives)
+            write(dataPath(relative), bytes);
+        forgetResources();
+    }
+
+    void cFuzzWorld::restoreAll(const std::vector<std::string>& relatives) const
+    {
+        for (const std::string& relative : relatives)
+            restoreData(relative);
+        forgetResources();
+    }
+
     void cFuzzWorld::forgetResources() const
     {
         cXmlManager::getSingleton().removeAll();
@@ -172,6 +196,21 @@ namespace vrx::fuzz
         makeViewWorld();
         g_time->update(dt);
         cLogicUI::getSingleton().update(dt);
+    }
+
+    void pass(cButtonPrototype* button)
+    {
+        if (!button)
+            return;
+        button->hovered();
+        frame(0.1f);
+        button->unhovered();
+    }
+
+    void press(cButtonPrototype* button)
+    {
+        if (button && button->isEnabled() && !button->isFrozen() && button->getOnClick())
+            button->getOnClick()(button);
     }
 
     void makeGameConfig()

@@ -5,6 +5,12 @@
 
 #include <map>
 #include <string>
+#include <vector>
+
+namespace vrx
+{
+    class cButtonPrototype;
+}
 
 namespace vrx::fuzz
 {
@@ -27,6 +33,12 @@ namespace vrx::fuzz
         // target that rewrites a file other targets read puts it back after its input.
         void restoreData(const std::string& relative) const;
 
+        // The same bytes written as each of these files of the data, then forgetResources: one
+        // input laid out as every screen of a group.
+        void writeAll(const std::vector<std::string>& relatives, const std::string& bytes) const;
+        // restoreData for each, then forgetResources.
+        void restoreAll(const std::vector<std::string>& relatives) const;
+
         // Drops every loaded XML document and mask, so that the next input reads its files afresh.
         void forgetResources() const;
 
@@ -46,6 +58,10 @@ namespace vrx::fuzz
     void makeViewWorld();
     // One frame of dt seconds: the clock, then the interface's passes and the deferred deletions.
     void frame(float dt);
+    // The pointer over a button for a frame and off it again, as the player passes it.
+    void pass(cButtonPrototype* button);
+    // A click on a button that takes one: what its release over the button calls.
+    void press(cButtonPrototype* button);
 
     // The game's configuration for the targets that read unit types and levels: made once for the
     // whole program, with the divisors that the prices of feature levels need, whichever target

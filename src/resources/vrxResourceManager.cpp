@@ -20,6 +20,9 @@
 #include <Overlay/OgreFont.h>
 #include <Overlay/OgreFontManager.h>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 namespace vrx
 {
     const String kGameDataGroup = "GameData";
@@ -30,6 +33,25 @@ namespace vrx
         Ogre::ResourceManager& managerOf(const String& typeName)
         {
             return *Ogre::ResourceGroupManager::getSingleton()._getResourceManager(typeName);
+        }
+
+        // Whether FreeType reads the font's file as a face at the font's size. OGRE opens a FreeType
+        // library for a font before it reads the file and keeps it when the file fails it, so such
+        // a font is kept from OGRE's loading altogether.
+        Bool isReadableFace(const Ogre::Font& font)
+        {
+            Ogre::MemoryDataStream bytes(Ogre::ResourceGroupManager::getSingleton().openResource(font.getSource(), font.getGroup()));
+            FT_Library library = nullptr;
+            if (FT_Init_FreeType(&library) != 0)
+                return false;
+            FT_Face face = nullptr;
+            const FT_F26Dot6 size = static_cast<FT_F26Dot6>(font.getTrueTypeSize() * 64.0f);
+            const Bool readable =
+                FT_New_Memory_Face(library, bytes.getPtr(), static_cast<FT_Long>(bytes.size()), 0, &face) == 0 &&
+                FT_Set_Char_Size(face, size, 0, font.getTrueTypeResolution(), font.getTrueTypeResolution()) == 0;
+            // The library's faces go with it.
+            FT_Done_FreeType(library);
+            return readable;
         }
     }
 
@@ -97,7 +119,21 @@ namespace vrx
 
     Ogre::ResourcePtr cResourceManager::getFont(const String& name)
     {
-        return Ogre::FontManager::getSingleton().load(name, kGameDataGroup);
+        Ogre::FontManager& fonts = Ogre::FontManager::getSingleton();
+        const Ogre::FontPtr font = fonts.getByName(name, kGameDataGroup);
+        // A name no font script declares would make an empty font, which OGRE then fails to load.
+        if (!font)
+            OGRE_EXCEPT(Ogre::Exception::ERR_ITEM_NOT_FOUND, "no font script declares it", "cResourceManager::getFont");
+        if (!font->isLoaded() && font->getType() == Ogre::FT_TRUETYPE)
+        {
+            if (!resourceExists(font->getSource(), font->getGroup()))
+                OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND, "its file '" + font->getSource() + "' is missing",
+                            "cResourceManager::getFont");
+            if (!isReadableFace(*font))
+                OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
+                            "its file '" + font->getSource() + "' is no font of that size", "cResourceManager::getFont");
+        }
+        return fonts.load(name, kGameDataGroup);
     }
 
     Ogre::ResourcePtr cResourceManager::getMesh(const String& name)

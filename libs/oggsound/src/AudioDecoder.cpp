@@ -1,5 +1,7 @@
 #include "AudioDecoder.h"
+#include "LittleEndian.h"
 #include "Log.h"
+#include "OggPageCheck.h"
 
 #include <vorbis/vorbisfile.h>
 
@@ -13,9 +15,6 @@ namespace oggsound
 {
     namespace
     {
-        std::uint32_t readLE32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
-        std::uint16_t readLE16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-
         // PCM WAV, 8 or 16 bits, mono or stereo; the extensible header is read for its sub-format.
         class cWavDecoder : public iAudioDecoder
         {
@@ -230,8 +229,11 @@ namespace oggsound
         Ogre::String fault = "unknown sound format";
         if (got == 4 && std::memcmp(magic, "OggS", 4) == 0)
         {
+            // The Vorbis library is handed only files whose framing it cannot misread.
+            const bool framed = checkOggPages(*stream, fault);
+            stream->seek(0);
             std::unique_ptr<cVorbisDecoder> decoder(new cVorbisDecoder(stream));
-            if (decoder->open(fault))
+            if (framed && decoder->open(fault))
                 return decoder;
         }
         else if (got == 4 && std::memcmp(magic, "RIFF", 4) == 0)
