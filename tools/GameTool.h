@@ -1,12 +1,16 @@
-// What the measuring tools that play the game share: the main thread's CPU clock, the resident
-// memory, the median of a run of figures, and the game's application started in a fresh per-user folder without a sound
-// device.
+// What the measuring tools share: the main thread's CPU clock, the resident memory, the median of
+// a run of figures, the game's application started in a fresh per-user folder without a sound
+// device, and for the sound tools a bare OGRE with the game's sound pack.
 #pragma once
 
 #include "AppDelegate.h"
 #include "UI/Preload.h"
 #include "vrxApplication.h"
 #include "vrxProfile.h"
+
+#include <OgreLogManager.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreRoot.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -73,4 +77,29 @@ namespace tool
         std::system(("rm -rf '" + folder + "'").c_str());
         return 0;
     }
+
+    // OGRE without a window, the game's sound pack as the "GameData" group, the tool's own log and
+    // OpenAL's silent device unless another is asked for; run from the build folder.
+    struct sSoundPack
+    {
+        explicit sSoundPack(const std::string& log_name)
+        {
+            setenv("ALSOFT_DRIVERS", "null", 0);
+            logs->createLog(log_name, true, false, true);
+            root = new Ogre::Root("", "", "");
+            Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+            groups.createResourceGroup("GameData");
+            groups.addResourceLocation("Data/Sounds.pack", "Zip", "GameData", true);
+        }
+        ~sSoundPack()
+        {
+            delete root;
+            delete logs;
+        }
+        sSoundPack(const sSoundPack&) = delete;
+        sSoundPack& operator=(const sSoundPack&) = delete;
+
+        Ogre::LogManager* logs = new Ogre::LogManager();
+        Ogre::Root* root = nullptr;
+    };
 }

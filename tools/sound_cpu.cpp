@@ -3,12 +3,9 @@
 // thread alone, from /proc over 10 seconds. Run from the build folder:
 //   ./tools/sound_cpu [seconds]
 // Without ALSOFT_DRIVERS it mixes through OpenAL's silent backend, which mixes in real time too.
+#include "GameTool.h"
 #include "vrxSound.h"
 #include "vrxSoundManager.h"
-
-#include <OgreLogManager.h>
-#include <OgreResourceGroupManager.h>
-#include <OgreRoot.h>
 
 #include <chrono>
 #include <cstdio>
@@ -68,14 +65,7 @@ namespace
 int main(int argc, char** argv)
 {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
-    setenv("ALSOFT_DRIVERS", "null", 0);
-
-    Ogre::LogManager* logs = new Ogre::LogManager();
-    logs->createLog("sound_cpu.log", true, false, true);
-    Ogre::Root* root = new Ogre::Root("", "", "");
-    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-    groups.createResourceGroup("GameData");
-    groups.addResourceLocation("Data/Sounds.pack", "Zip", "GameData", true);
+    const tool::sSoundPack pack("sound_cpu.log");
 
     vrx::cSoundManager* sound = new vrx::cSoundManager();
     sound->initialize();
@@ -121,7 +111,5 @@ int main(int argc, char** argv)
     music.reset();
     sound->shutdown();
     delete sound;
-    delete root;
-    delete logs;
     return playing ? 0 : 1;
 }

@@ -3,12 +3,10 @@
 // effect (the same, then decoded whole), the median of several rounds each, largest file first.
 // Run from the build folder:
 //   ./tools/sound_open_timing [rounds]
+#include "GameTool.h"
+
 #include <OggSound.h>
 #include <OggSoundManager.h>
-
-#include <OgreLogManager.h>
-#include <OgreResourceGroupManager.h>
-#include <OgreRoot.h>
 
 #include <algorithm>
 #include <chrono>
@@ -38,22 +36,15 @@ namespace
             if (sound)
                 sounds.destroySound(sound);
         }
-        std::sort(times.begin(), times.end());
-        return times[times.size() / 2];
+        return tool::median(times);
     }
 }
 
 int main(int argc, char** argv)
 {
     const int rounds = std::max(1, argc > 1 ? std::atoi(argv[1]) : 20);
-    setenv("ALSOFT_DRIVERS", "null", 0);
-
-    Ogre::LogManager* logs = new Ogre::LogManager();
-    logs->createLog("sound_open_timing.log", true, false, true);
-    Ogre::Root* root = new Ogre::Root("", "", "");
+    const tool::sSoundPack pack("sound_open_timing.log");
     Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-    groups.createResourceGroup("GameData");
-    groups.addResourceLocation("Data/Sounds.pack", "Zip", "GameData", true);
 
     std::vector<sFile> files;
     const Ogre::StringVectorPtr names = groups.findResourceNames("GameData", "Sounds/*.ogg");
@@ -82,7 +73,5 @@ int main(int argc, char** argv)
         std::printf("  SOME FILES DID NOT OPEN: see sound_open_timing.log\n");
 
     delete sounds;
-    delete root;
-    delete logs;
     return opened ? 0 : 1;
 }
