@@ -1,6 +1,7 @@
-// How every screen starts a level (the main menu, the map, a restart and a replay) and ends one: a loading screen showing the level's hint, the level built from the record (its unseen
-// comics registering with the loading screen first), then the level itself registered, and the
-// loading screen fading in as the current screen.
+// How every screen starts a level (the main menu, the map, a restart and a replay) and ends one.
+// A start is a loading screen showing the level's hint, the level built from the record (its
+// unseen comics registering with the loading screen first), then the level itself registered, and
+// the loading screen fading in as the current screen.
 #pragma once
 
 #include "LevelInfo.h"
