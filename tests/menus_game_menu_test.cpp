@@ -9,6 +9,7 @@
 #include "LevelSave.h"
 #include "GameFixture.h"
 #include "Menus/FadeScreen.h"
+#include "Tutorial/TutorialManager.h"
 #include "UI/GCYesNo.h"
 #include "UI/GameMenu.h"
 #include "UI/Map/MapView.h"
@@ -123,6 +124,8 @@ namespace vrx::test
             vrx::cTextAnimButton* (cUGameMenu::*button)() const;
             eAnswer answer;
             eAfter after;
+            // Level 1's goals tip is up under the menu.
+            Bool tip_up = false;
         } cases[] = {
             {"Continue", &cUGameMenu::continueButton, NONE, LEVEL_PLAYS},
             {"Escape", nullptr, NONE, LEVEL_PLAYS},
@@ -132,11 +135,17 @@ namespace vrx::test
             {"Restart, Yes", &cUGameMenu::restartButton, YES, SAME_LEVEL_AGAIN},
             {"Map, Yes", &cUGameMenu::mapButton, YES, MAP},
             {"Main menu", &cUGameMenu::mainMenuButton, NONE, MAIN_MENU},
+            {"Main menu with a tip up", &cUGameMenu::mainMenuButton, NONE, MAIN_MENU, true},
         };
         for (const Case& c : cases)
         {
             SCOPED_TRACE(c.name);
-            if (!level() || level()->m_game_state != PLAYING)
+            if (c.tip_up)
+            {
+                playLevel(1);
+                ASSERT_TRUE(framesUntil([] { return cTutorialManager::getSingleton().currentTip() == 0; }, 300, false));
+            }
+            else if (!level() || level()->m_game_state != PLAYING)
                 playSeven();
             openMenu();
             cGame* before = level();
@@ -169,6 +178,7 @@ namespace vrx::test
                 break;
             case MENU_AGAIN:
                 expectMenuUp();
+                EXPECT_TRUE(framesUntil([] { return !menu()->yesNo()->isVisible(); }, 60, false)) << "the question goes";
                 EXPECT_EQ(before, level());
                 EXPECT_FLOAT_EQ(clock, level()->m_level_time);
                 press(menu()->continueButton());
@@ -178,6 +188,13 @@ namespace vrx::test
                 EXPECT_EQ(nullptr, level()) << "left without a question";
                 EXPECT_TRUE(menuArmed());
                 EXPECT_EQ(nullptr, menu());
+                // The exit question answered No gives the menu back, buttons and all.
+                m_game.onClose();
+                EXPECT_FALSE(cMainMenu::getSingleton().isEnabled());
+                onExitDecline(nullptr);
+                EXPECT_TRUE(menuArmed());
+                cScavenger::discard(cMainMenu::getSingletonPtr());
+                ASSERT_TRUE(m_app.frames(1));
                 break;
             case MAP:
                 EXPECT_EQ(nullptr, level());

@@ -2,15 +2,19 @@
 // whole input path, in level 1: Escape opens it over the level, dimmed and with its board drawn; the
 // options open and close back to it; Restart asked and declined, then confirmed into level 1 again
 // through its loading screen; the menu button opens it again and Map with Yes leaves for the map.
+// A new player's level 1 with the goals tip up: Main menu, then the exit question answered No by
+// clicks, leaves a main menu whose buttons take clicks.
 #include "Game.h"
 #include "GameFixture.h"
 #include "SpriteWindow.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/GCYesNo.h"
+#include "UI/YesNoExit.h"
 #include "UI/GameMenu.h"
 #include "UI/Map/MapView.h"
 #include "UI/Options.h"
 #include "UI/UIButton.h"
+#include "ui/utils/uiUI.h"
 #include "ui/views/uiTextAnimButton.h"
 
 #include <gtest/gtest.h>
@@ -134,5 +138,58 @@ namespace vrx::test
         ASSERT_NE(nullptr, cMapView::current());
         EXPECT_EQ(static_cast<cView*>(cMapView::current()), current());
         EXPECT_GT(with_menu / 4, boardPixels("GameMenuMap.png")) << "no menu left on the map";
+    }
+
+    namespace
+    {
+        // A player who has read no tip: level 1 opens with its goals tip.
+        class GameMenuOverATipWindow : public GameMenuWindow
+        {
+        protected:
+            void SetUp() override
+            {
+                GameFixture::SetUp();
+                seasonedPlayerWithoutMenu("Tam");
+            }
+
+            static cYesNoExit* exitQuestion()
+            {
+                for (cView* view : cUI::getProcessSet())
+                    if (cYesNoExit* box = dynamic_cast<cYesNoExit*>(view))
+                        if (box->isVisible())
+                            return box;
+                return nullptr;
+            }
+        };
+    }
+
+    TEST_F(GameMenuOverATipWindow, MainMenuThenExitAndNoLeavesTheMenuWorking)
+    {
+        playLevel(1);
+        ASSERT_TRUE(framesUntil([] { return cTutorialManager::getSingleton().currentTip() == 0; }, 300, false));
+        key("Escape");
+        expectMenuUp();
+        click(menu()->mainMenuButton()->getPosition(), 30);
+        EXPECT_EQ(nullptr, level());
+        ASSERT_TRUE(menuArmed());
+
+        for (const char* way : {"Exit", "Escape"})
+        {
+            SCOPED_TRACE(way);
+            if (std::string(way) == "Exit")
+                click(cMainMenu::getSingleton().exitButton()->getPosition(), 30);
+            else
+                key("Escape");
+            cYesNoExit* question = exitQuestion();
+            ASSERT_NE(nullptr, question);
+            ASSERT_TRUE(framesUntil([question] { return question->noButton()->isEnabled(); }, 120, false));
+            click(question->noButton()->getPosition(), 30);
+            EXPECT_EQ(nullptr, exitQuestion());
+            ASSERT_TRUE(menuArmed()) << "the main menu takes clicks again";
+            EXPECT_TRUE(cMainMenu::getSingleton().isEnabled());
+        }
+        // A button of it works: the options open over it.
+        click(cMainMenu::getSingleton().optionsButton()->getPosition(), 30);
+        EXPECT_NE(nullptr, cOptions::getSingletonPtr());
     }
 }

@@ -213,9 +213,12 @@ void cUGameMenu::onMainMenu(vrx::cView* /*sender*/)
     if (!menu)
         return;
     menu->hide();
-    cMainMenu::bringUp();
+    cMainMenu* main_menu = cMainMenu::bringUp();
+    // The level's end drops a tip still up and with it the current screen: the main menu is made
+    // current after it, or the exit question's No would give the player no screen to come back to.
     endLevel();
     menu->close();
+    vrx::cAppDelegate::makeCurrent(main_menu);
     VRX_CATCH("void cUGameMenu::onMainMenu(cView* sender)")
 }
 
@@ -261,9 +264,7 @@ void cUGameMenu::onMapConfirm(vrx::cView* box)
         box->hide();
     endLevel();
     vrx::cAppDelegate::makeCurrent(nullptr);
-    // A map file the game cannot use (logged) leaves the player on the main menu.
-    if (!cMapView::showMap(-1))
-        cMainMenu::bringUp();
+    cMapView::showMapOrMainMenu(-1);
     if (cUGameMenu* menu = getSingletonPtr())
         menu->close();
     VRX_CATCH("void cUGameMenu::onMapConfirm(cView* box)")
@@ -331,8 +332,7 @@ void cUGameMenu::absoluteProcess()
             vrx::logError(LAYOUT_FILE + ": level " + std::to_string(m_level_info.m_level) +
                           " cannot be started again; the map opens");
             vrx::cAppDelegate::makeCurrent(nullptr);
-            if (!cMapView::showMap(m_level_info.m_level))
-                cMainMenu::bringUp();
+            cMapView::showMapOrMainMenu(m_level_info.m_level);
         }
         disable();
         absoluteDisable();
