@@ -2,13 +2,15 @@
 // level's gold and silver times, the district's reputation, the best finished level, and the ways
 // on by real clicks: Ok to the map at the level, Replay asked and declined, Replay confirmed into
 // the same level again, and Ok and Replay pressed together taking one path. A level left before
-// its results, or during them, leaves no results screen behind.
+// its results, or during them, leaves no results screen behind. With a map file the game refuses,
+// Ok and a replay that cannot build the level bring the main menu rather than a black window.
 #include "Game.h"
 #include "GameFixture.h"
 #include "UI/GCYesNo.h"
 #include "UI/IconText.h"
 #include "UI/LevelAchievements.h"
 #include "UI/LevelStart.h"
+#include "UI/MainMenu.h"
 #include "UI/Map/MapView.h"
 #include "ui/utils/uiScavenger.h"
 #include "ui/utils/uiUI.h"
@@ -202,5 +204,50 @@ namespace vrx::test
         const UInt once = playAndQuit(false);
         EXPECT_EQ(once, playAndQuit(false)) << "a level quit in play";
         EXPECT_EQ(once, playAndQuit(true)) << "a level quit over its results";
+    }
+
+    namespace
+    {
+        // The map file of one district, which the map refuses.
+        class ResultsOverARefusedMapTest : public LevelResultsTest
+        {
+        protected:
+            void beforeStart() override
+            {
+                writeUserFile("UI/Map.xml",
+                              "<Map lvl_rows='2' lvl_columns='5'><Districts><D><Levels><L/></Levels></D></Districts></Map>");
+            }
+        };
+    }
+
+    // Ok, and a replay whose level cannot be built again, by real clicks: the main menu comes up
+    // and takes clicks.
+    TEST_F(ResultsOverARefusedMapTest, OkAndAFailedReplayBringTheMainMenu)
+    {
+        for (const Bool replay : {false, true})
+        {
+            SCOPED_TRACE(replay ? "Replay of a level that cannot be built" : "Ok");
+            playLevel(1);
+            win(100.0f);
+            cLevelAchievements* screen = resultsUp();
+            ASSERT_NE(nullptr, screen);
+            if (replay)
+            {
+                click(screen->m_replay_btn->getPosition());
+                ASSERT_NE(nullptr, question());
+                ASSERT_TRUE(framesUntil([] { return question()->m_yes_button->isEnabled(); }, 120, false));
+                // No level of that number exists.
+                level()->m_level_info.m_level = 99;
+                click(question()->m_yes_button->getPosition(), 1);
+            }
+            else
+                click(screen->m_ok_btn->getPosition());
+            ASSERT_TRUE(framesUntil([] { return level() == nullptr; }, 120, false));
+            EXPECT_TRUE(menuArmed()) << "the main menu, not a black window";
+            EXPECT_EQ(nullptr, cMapView::current());
+            EXPECT_NE(std::string::npos, m_app.readLog().find("fewer than two"));
+            cScavenger::discard(cMainMenu::getSingletonPtr());
+            ASSERT_TRUE(m_app.frames(2));
+        }
     }
 }

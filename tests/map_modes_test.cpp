@@ -1,7 +1,8 @@
 // The map's two modes, its puzzle and its tips in the running game with its own data: the views
 // each mode shows, a click in map mode beside or on the Awards button, the pieces over the levels
-// not finished, the tips 26 to 28 by the player's opened level, and the first piece's flight on a
-// clock the test steps, with and without its particles, ending past the bottom or the top.
+// not finished, the tips 26 to 28 by the player's opened level and the level's tip again after
+// Back, and the first piece's flight on a clock the test steps, with and without its particles,
+// ending past the bottom or the top.
 #include "Game.h"
 #include "GameFixture.h"
 #include "LevelSave.h"
@@ -190,6 +191,34 @@ namespace vrx::test
         EXPECT_TRUE(tutorial().isDone(28)) << "the start stops tip 28";
     }
 
+    // Back while the level's tip is up, then the map again: the tip points at level 2 once more on
+    // the grid, and no piece covers the corner, since its flight has been.
+    TEST_F(MapModesTest, BackFromTheLevelTipBringsItAgainWithoutAPieceThatCannotFly)
+    {
+        open(kAfterLevelOne);
+        ASSERT_EQ(26, tutorial().currentTip());
+        tutorial().onHideTip(tutorial().window());
+        ASSERT_TRUE(framesUntil([] { return tutorial().currentTip() == 27; }, 300, false));
+        click(map()->showGridButton()->getPosition());
+        ASSERT_EQ(28, tutorial().currentTip());
+        click(map()->backButton()->getPosition());
+        ASSERT_TRUE(menuArmed());
+        EXPECT_FALSE(tutorial().isDone(28)) << "Back leaves the tip to come";
+
+        click(cMainMenu::getSingleton().startButton()->getPosition());
+        ASSERT_TRUE(framesUntil([] { return map() && map()->getAlphaFade() == cAlphaBack::AF_NONE; }, 300, false));
+        EXPECT_TRUE(map()->isGridShown());
+        EXPECT_EQ(28, tutorial().currentTip()) << "the level's tip again";
+        EXPECT_TRUE(isTutorAllowedView(map()->levelButton(2)));
+        EXPECT_EQ(nullptr, map()->puzzlePiece()) << "no piece left over the corner";
+        for (int i = 0; i < 30; ++i)
+            ASSERT_TRUE(m_app.frames(1, 0.1f));
+        EXPECT_FALSE(map()->isPuzzleFlying());
+        click(map()->levelButton(2)->getPosition());
+        EXPECT_NE(nullptr, cGame::getSingletonPtr());
+        EXPECT_TRUE(tutorial().isDone(28));
+    }
+
     // After level 1 with level 2 saved: the offer comes first and holds tip 26 back; declining it
     // brings tip 26 over the bare map as an entry without a save does.
     TEST_F(MapModesTest, DecliningTheSavedLevelBringsTheFirstMapTip)
@@ -257,6 +286,7 @@ namespace vrx::test
                           sEntry{"LevelOneWon", kAfterLevelOne, {}, 26, true},
                           sEntry{"LevelOneWonTipsSeen", kAfterLevelOne, {26, 27, 28}, -1, false},
                           sEntry{"LevelOneWonTip28Done", kAfterLevelOne, {28}, 26, false},
+                          sEntry{"LevelOneWonTip28Left", kAfterLevelOne, {26, 27}, 28, false},
                           sEntry{"LevelTwoWon", kAfterLevelTwo, {}, -1, false}),
         [](const ::testing::TestParamInfo<sEntry>& info) { return std::string(info.param.what); });
 

@@ -248,7 +248,7 @@ void cLevelAchievements::onAlphaHide()
         m_replay_pending = true;
         return;
     }
-    cMapView::showMap(m_level_number);
+    cMapView::showMapOrMainMenu(m_level_number);
     disable();
     vrx::cScavenger::discard(this);
     VRX_CATCH("void cLevelAchievements::onAlphaHide()")
@@ -275,7 +275,7 @@ void cLevelAchievements::process()
         // A level that cannot be built again leaves the player on the map at it.
         vrx::logError(LAYOUT_FILE + ": level " + std::to_string(m_level_info.m_level) +
                       " cannot be started again; the map opens");
-        cMapView::showMap(m_level_info.m_level);
+        cMapView::showMapOrMainMenu(m_level_info.m_level);
     }
     disable();
     vrx::cScavenger::discard(this);

@@ -110,6 +110,14 @@ cMapView* cMapView::showMap(vrx::Int spec_level)
     VRX_CATCH("cMapView* cMapView::showMap(Int spec_level)")
 }
 
+void cMapView::showMapOrMainMenu(vrx::Int spec_level)
+{
+    VRX_TRY
+    if (!showMap(spec_level))
+        cMainMenu::bringUp();
+    VRX_CATCH("void cMapView::showMapOrMainMenu(Int spec_level)")
+}
+
 cMapView::cMapView() : cWatcherBack(nullptr)
 {
     VRX_TRY
@@ -336,6 +344,14 @@ void cMapView::showGrid(vrx::Bool show)
         return;
     }
     bindUnclick(false);
+    offerLevelTip();
+    VRX_CATCH("void cMapView::showGrid(Bool show)")
+}
+
+void cMapView::offerLevelTip()
+{
+    VRX_TRY
+    cTutorialManager* tutorial = cTutorialManager::getSingletonPtr();
     const vrx::Int opened = profileInt("OpenedLevel");
     if (m_current_district != 0 || tipDone(kLevelTip) || (opened != 1 && opened != 2) || !tutorial)
         return;
@@ -345,7 +361,7 @@ void cMapView::showGrid(vrx::Bool show)
         addTutorAllowedView(button);
         addTutorAllowedView(m_back_btn);
     }
-    VRX_CATCH("void cMapView::showGrid(Bool show)")
+    VRX_CATCH("void cMapView::offerLevelTip()")
 }
 
 vrx::Bool cMapView::isGridShown() const { return m_scroll_pad && m_scroll_pad->isOwnVisible(); }
@@ -378,10 +394,16 @@ void cMapView::checkPuzzleTutor()
 {
     VRX_TRY
     cTutorialManager* tutorial = cTutorialManager::getSingletonPtr();
-    if (!tutorial || profileInt("OpenedLevel") != 2)
+    if (!tutorial)
         return;
-    if (!tutorial->checkAndShow(kPuzzleTip, TIP_TYPE_TIMED, false, nullptr))
+    if (profileInt("OpenedLevel") != 2 || !tutorial->checkAndShow(kPuzzleTip, TIP_TYPE_TIMED, false, nullptr))
+    {
+        // The level's tip, left by Back before its level was started, comes again on the grid; it
+        // waits for the grid button's tip while that one has not been read.
+        if (tipDone(kGridTip) && isGridShown())
+            offerLevelTip();
         return;
+    }
     showGrid(false);
     m_show_grid_btn->hide();
     // An entry of no view: no button takes clicks until the tip ends.
@@ -411,8 +433,10 @@ void cMapView::loadPuzzle(vrx::iXml* xml_doc)
         picture->show();
         return picture;
     };
-    // The first level just won: its piece is the one that flies off with the map's tips.
-    if (count > 0 && profileInt("OpenedLevel") == 2 && cTutorialManager::getSingletonPtr() && !tipDone(kLevelTip))
+    // The first level just won: its piece is the one that flies off with the grid button's tip, and
+    // only while that tip is still to come, since the flight starts with it.
+    if (count > 0 && profileInt("OpenedLevel") == 2 && cTutorialManager::getSingletonPtr() && !tipDone(kLevelTip) &&
+        !tipDone(kGridTip))
         m_puzzle_piece = piece(0);
     for (vrx::Int k = finished; k < count; ++k)
         if (vrx::cPicture* picture = piece(k))

@@ -43,6 +43,9 @@ public:
     // one when spec_level, the level just finished, ends a full page and is not the last level.
     // Null when the map file cannot be used (logged).
     static cMapView* showMap(vrx::Int spec_level);
+    // The same, or the main menu when the map file cannot be used: a screen left for the player
+    // either way.
+    static void showMapOrMainMenu(vrx::Int spec_level);
     // The last map made by showMap while it lives.
     static cMapView* current() { return s_current; }
 
@@ -68,6 +71,8 @@ public:
     // on coming back to the first district's grid.
     void showGrid(vrx::Bool show);
     // The tip that the map has grown, once a first level is won: the bare map, nothing clickable.
+    // Once the map's first two tips are read, the level's tip comes again on the grid while it is
+    // not done.
     void checkPuzzleTutor();
     // Shows or hides the whole interface while the award screen lies over the map.
     void showUI(vrx::Bool show);
@@ -119,6 +124,8 @@ private:
     vrx::Int checkedPage(vrx::Int page, const char* what) const;
     // The districts' buttons stop taking clicks while a level starts.
     void disableButtons();
+    // The tip at the level to play, on the first district's grid, for a player of level 1 or 2.
+    void offerLevelTip();
     // The pieces over the levels not finished yet, and the one that flies after the first level.
     void loadPuzzle(vrx::iXml* xml_doc);
     void startPuzzleFlight();
