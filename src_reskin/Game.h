@@ -264,7 +264,8 @@ public:
     void setPause(vrx::Bool flag);
     void onAlphaShow() override;
     void initUnitsBeforePlay();
-    void onComicsFinished();
+    // The comics has ended; played is false for one the file could not make, which stays unseen.
+    void onComicsFinished(vrx::Bool played);
     void onBriefingStop();
     vrx::Bool openParamsPanel();
     void onStartUIEffectFinished();

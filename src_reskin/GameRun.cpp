@@ -285,10 +285,12 @@ void cGame::initUnitsBeforePlay()
     VRX_CATCH("void cGame::initUnitsBeforePlay()")
 }
 
-void cGame::onComicsFinished()
+void cGame::onComicsFinished(vrx::Bool played)
 {
     VRX_TRY
-    if (vrx::cProfile* profile = vrx::cProfile::getSingletonPtr())
+    vrx::cProfile* profile = vrx::cProfile::getSingletonPtr();
+    // A comics the file could not make is not marked seen: once the file is mended it plays.
+    if (profile && played)
     {
         vrx::cProfile::setIntProperty("comics" + std::to_string(m_comics), 1);
         profile->save();
@@ -305,7 +307,7 @@ void cGame::onComicsFinished()
     // A comics that ended before the level's fade-in leaves the opening to the fade's end.
     if (getAlphaFade() != AF_SHOWING)
         onBriefingStop();
-    VRX_CATCH("void cGame::onComicsFinished()")
+    VRX_CATCH("void cGame::onComicsFinished(Bool played)")
 }
 
 void cGame::onBriefingStop()

@@ -1,6 +1,7 @@
 // A level with its comics, windowless: an unseen comics plays over the paused level and its end
 // opens the level and marks it seen; a seen one, a continued level and a comics the file cannot make
-// let the level go on; the last level plays the closing comics after its goals, then its results.
+// let the level go on, the last one left unseen until its file is mended; the last level plays the
+// closing comics after its goals, then its results.
 #include "LevelFixture.h"
 #include "UI/Comics.h"
 
@@ -84,8 +85,19 @@ namespace vrx::test
         EXPECT_FALSE(linesWith("Comics4").empty());
         ASSERT_TRUE(runUntil([&] { return m_game->m_game_state >= READY; }, 10));
         EXPECT_EQ(nullptr, cComics::getSingletonPtr());
-        EXPECT_EQ(1, profileInt("comics4")) << "it counts as shown";
+        EXPECT_EQ(0, profileInt("comics4")) << "not marked seen: it never played";
         EXPECT_EQ(1, m_screens.count("ui init"));
+
+        // The file mended, the level started again plays it and marks it seen.
+        forgetDocument(cComics::COMICS_FILE);
+        writeGameFile("Comics/Comics.xml", R"(<Comics FadeInTime="0.5" FadeOutTime="0.5"><Fade/>
+            <Comics4><Scene1 TimeShowing="2"/></Comics4></Comics>)");
+        load("comics='4'");
+        m_game->start();
+        ASSERT_NE(nullptr, cComics::getSingletonPtr());
+        EXPECT_FALSE(cComics::getSingleton().isRefused());
+        ASSERT_TRUE(runUntil([] { return cComics::getSingletonPtr() == nullptr; }, 300));
+        EXPECT_EQ(1, profileInt("comics4"));
     }
 
     TEST_F(LevelComicsTest, TheLastLevelPlaysTheClosingComicsAfterItsGoalsThenItsResults)

@@ -1,7 +1,7 @@
 // The comics player without a window, on a controlled clock: loading one element a step for scenes
 // of every shape, the scene records it keeps, comics files that lack what they need (refused, logged,
-// ended at once), the timelines of its items, the camera's zoom, Next, Skip, and pausing and resuming
-// in the opening fade, mid-scene and while it closes.
+// ended at once), the timelines of its items, the camera's zoom, Next (on slow frames too), Skip, and
+// pausing and resuming in the opening fade, mid-scene and while it closes.
 #include "EffectsFixture.h"
 #include "Effects/FadeEffect.h"
 #include "UI/Comics.h"
@@ -348,7 +348,7 @@ namespace vrx
         cComics::onNextButton(comics->getNextButton());
         EXPECT_FLOAT_EQ(100.0f, comics->getSpeed());
         frame(dt);
-        EXPECT_NEAR(dt + 100.0f * dt, comics->getTime(), 1e-4f) << "one frame at a hundred times";
+        EXPECT_FLOAT_EQ(1.0f, comics->getTime()) << "a hundred times as fast, up to the text's time";
         EXPECT_FLOAT_EQ(1.0f, comics->getSpeed()) << "the text's time is passed";
         EXPECT_EQ(std::deque<Float>{3.0f}, comics->getTextTimes());
         frame(dt);
@@ -357,6 +357,47 @@ namespace vrx
             frame(dt);
         EXPECT_NEAR(0.5f, picture->control()->getAlpha(), 0.02f) << "its fade-in keeps its own pace";
         EXPECT_EQ(0u, comics->getCurrentScene());
+    }
+
+    // On frames of 0.1 s a hurried frame would pass ten seconds of the scene: each Next brings the
+    // next caption on screen and never one beyond it.
+    TEST_F(ComicsTest, NextOnSlowFramesShowsEveryCaptionInTurn)
+    {
+        cComics* comics = playing({{"TimeShowing='8'", {"TimeShow='1'", "TimeShow='3'", "TimeShow='6'"}, {}, {}}});
+        const std::vector<iComicsItem*>& texts = comics->getScenes()[0].texts;
+        frame(0.1f);
+        for (size_t i = 0; i < texts.size(); ++i)
+        {
+            SCOPED_TRACE(i);
+            cComics::onNextButton(comics->getNextButton());
+            frame(0.1f);
+            EXPECT_FLOAT_EQ(texts[i]->getTimeShow(), comics->getTime()) << "the clock stops at the caption's time";
+            frame(0.1f);
+            EXPECT_TRUE(texts[i]->isShown()) << "the caption is on screen";
+            for (size_t later = i + 1; later < texts.size(); ++later)
+                EXPECT_FALSE(texts[later]->isShown()) << "the caption after it waits";
+            EXPECT_EQ(0u, comics->getCurrentScene());
+        }
+    }
+
+    // A scene that ends before its next caption's time carries the hurry into the next scene, which
+    // hurries only up to its own first caption: a short scene does not lose it.
+    TEST_F(ComicsTest, AHurryCarriedIntoTheNextSceneStopsAtItsFirstCaption)
+    {
+        cComics* comics = playing({{"TimeShowing='2'", {"TimeShow='5'"}, {}, {}},
+                                   {"TimeShowing='1'", {"TimeShow='0.5'"}, {}, {}},
+                                   {"TimeShowing='5'", {}, {}, {}}});
+        const Float dt = 1.0f / 60.0f;
+        ASSERT_TRUE(framesUntil([&] { return comics->getCover()->isFinished() && comics->getTime() > 0.5f; }, dt));
+        cComics::onNextButton(comics->getNextButton());
+        ASSERT_TRUE(framesUntil([&] { return comics->getCurrentScene() == 1; }, dt, 10));
+        EXPECT_FLOAT_EQ(100.0f, comics->getSpeed()) << "the hurry survives the change";
+        frame(dt);
+        EXPECT_FLOAT_EQ(0.5f, comics->getTime()) << "up to the caption's time, not past the scene";
+        EXPECT_FLOAT_EQ(1.0f, comics->getSpeed());
+        frame(dt);
+        EXPECT_TRUE(comics->getScenes()[1].texts[0]->isShown());
+        EXPECT_EQ(1u, comics->getCurrentScene());
     }
 
     TEST_F(ComicsTest, NextWithoutATextAheadChangesSceneOnceTheCoverIsIdle)

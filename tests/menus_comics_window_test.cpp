@@ -1,7 +1,8 @@
 // The comics in the running game with its data, as a new player meets them: level 1 loads and plays
 // comics 1 over the paused level (its first scene drawn with its backdrop, houses and the turning
 // windmill), the exit question holds it and No lets it play on, a real click on Skip ends it and
-// play goes on with "comics1" set; the level started again plays no comics.
+// play goes on with "comics1" set; the level started again plays no comics. The shipped comics 2 to 5
+// play through to their end with every scene and caption.
 #include "AppDelegate.h"
 #include "Effects/FadeEffect.h"
 #include "Game.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 
 namespace vrx::test
 {
@@ -109,5 +111,42 @@ namespace vrx::test
         EXPECT_EQ(nullptr, cComics::getSingletonPtr());
         ASSERT_TRUE(framesUntil([] { return cGame::getSingletonPtr() && cGame::getSingleton().m_game_state >= READY; }));
         EXPECT_EQ(nullptr, cComics::getSingletonPtr());
+    }
+
+    // The shipped comics 2 to 5 load whole from the game's file and play through the player to their
+    // end on frames of 0.1 s with Next pressed every half second: every scene comes and every
+    // caption is shown.
+    TEST_F(ComicsWindowTest, TheShippedComicsPlayThroughWithEveryCaption)
+    {
+        new cProfile(UTFString("Reader"));
+        ASSERT_TRUE(menuArmed());
+        for (Int number = 2; number <= 5; ++number)
+        {
+            SCOPED_TRACE(number);
+            cComics* comics = new cComics(number);
+            comics->loadWhole();
+            ASSERT_FALSE(comics->isRefused());
+            size_t captions = 0;
+            for (const sComicsScene& scene : comics->getScenes())
+                captions += scene.texts.size();
+            const size_t scenes = comics->getScenes().size();
+            EXPECT_LT(0u, captions);
+            std::set<const iComicsItem*> shown;
+            std::set<UInt> played;
+            comics->showComics();
+            for (int frame = 0; frame < 3000 && cComics::getSingletonPtr(); ++frame)
+            {
+                played.insert(comics->getCurrentScene());
+                for (const iComicsItem* text : comics->getScenes()[comics->getCurrentScene()].texts)
+                    if (text->isShown())
+                        shown.insert(text);
+                if (frame % 5 == 4)
+                    cComics::onNextButton(comics->getNextButton());
+                ASSERT_TRUE(m_app.frames(1, 0.1f));
+            }
+            ASSERT_EQ(nullptr, cComics::getSingletonPtr()) << "it ends";
+            EXPECT_EQ(scenes, played.size());
+            EXPECT_EQ(captions, shown.size());
+        }
     }
 }

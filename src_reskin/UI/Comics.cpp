@@ -449,7 +449,13 @@ void cComics::process()
         m_text_times.assign(times.begin(), times.end());
         return;
     }
-    m_time += vrx::iTime::getSingleton().getFrameTime() * m_speed;
+    const vrx::Float step = vrx::iTime::getSingleton().getFrameTime() * m_speed;
+    // A hurry stops at the next text's time, so that a slow frame never carries the clock past a
+    // caption the player has not seen.
+    if (m_speed > 1.0f && !m_text_times.empty() && m_text_times.front() > m_time)
+        m_time = std::min(m_time + step, m_text_times.front());
+    else
+        m_time += step;
     if (!m_text_times.empty() && m_text_times.front() <= m_time)
     {
         m_text_times.pop_front();
@@ -526,7 +532,7 @@ void cComics::finish()
         m_fade = nullptr;
     }
     if (cGame* game = cGame::getSingletonPtr())
-        game->onComicsFinished();
+        game->onComicsFinished(!m_refused);
     VRX_CATCH("void cComics::finish()")
 }
 
