@@ -184,4 +184,35 @@ namespace vrx::test
         EXPECT_EQ(Vector2(-230, 620), window_start);
         EXPECT_EQ(Vector2(-230, 900), full_start);
     }
+
+    namespace
+    {
+        // The game's award screen with a damaged "amount" in the player's folder.
+        class AwardScreenAskingManyRowsTest : public AwardScreenTest
+        {
+        protected:
+            void beforeStart() override
+            {
+                AwardScreenTest::beforeStart();
+                std::string layout = readFile(std::string(VRX_TEST_SOURCE_DIR) + "/data/game/Awards/AwardScreen.xml");
+                const std::string amount = "amount=\"10\"";
+                ASSERT_NE(std::string::npos, layout.find(amount));
+                layout.replace(layout.find(amount), amount.size(), "amount=\"200000\"");
+                writeUserFile("Awards/AwardScreen.xml", layout);
+            }
+        };
+    }
+
+    // A layout asking for more rows than awards gets one row an award, logged, every award on
+    // screen and nothing to scroll; it opens at once.
+    TEST_F(AwardScreenAskingManyRowsTest, HasOneRowAnAward)
+    {
+        open();
+        framesUntil([&] { return armed(); });
+        EXPECT_EQ(size_t(AWARDS_COUNT), m_screen->items().size());
+        EXPECT_EQ(names(0, AWARDS_COUNT), titles());
+        EXPECT_FLOAT_EQ(0.0f, m_screen->scrollBar()->m_max);
+        EXPECT_NE(std::string::npos, m_app.readLog().find("Awards/AwardScreen.xml: \"amount\" 200000 asks for more rows "
+                                                          "than the 25 awards; 25 rows are made"));
+    }
 }

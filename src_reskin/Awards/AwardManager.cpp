@@ -11,6 +11,8 @@
 #include "vrxXmlResource.h"
 
 #include <cassert>
+#include <cmath>
+#include <limits>
 #include <set>
 #include <string>
 
@@ -118,7 +120,13 @@ void cAwardManager::readAward(size_t index, vrx::iXml* entry)
     sAwardInfo& award = m_awards[index];
     award.id = entry->getAttribute("id");
     award.stat_id = entry->getAttribute("stat_id");
-    vrx::parseValue(award.data, entry->getAttribute("data"));
+    const vrx::String& threshold = entry->getAttribute("data");
+    award.data = std::numeric_limits<vrx::Float>::quiet_NaN();
+    vrx::parseValue(award.data, threshold);
+    if (threshold.empty())
+        award.data = 0.0f;
+    else if (std::isnan(award.data))
+        logAward(index, "has the threshold \"" + threshold + "\", which is not a number; it cannot be earned");
     award.name = vrx::UTFString(childText(entry, "Name"));
     award.text = vrx::UTFString(childText(entry, "Text"));
     award.icon = childText(entry, "Icon");

@@ -22,7 +22,8 @@ struct sAwardInfo
     vrx::String icon;
     vrx::UTFString name;
     vrx::UTFString text;
-    // The threshold of the award's rule.
+    // The threshold of the award's rule. One the file gives as no number is not a number here
+    // either: every comparison with it fails, so the award is never earned.
     vrx::Float data = 0.0f;
     vrx::Int earned = 0;
 };

@@ -11,6 +11,7 @@
 #include "ui/utils/uiScavenger.h"
 #include "ui/views/uiTextLine.h"
 #include "vrxCallStack.h"
+#include "vrxLog.h"
 #include "vrxParsers.h"
 #include "vrxXml.h"
 #include "vrxXmlResource.h"
@@ -74,6 +75,15 @@ void cAwardScreen::loadXML(vrx::iXml* xml_doc)
     loadLayoutChild(xml_doc, "ScrollBar", m_scroll_bar);
     m_item_proto->hide();
     vrx::parseValue(m_amount, xml_doc->getAttribute("amount"));
+    // A row past the last award would only ever stay hidden; a damaged layout asking for thousands
+    // of them would hold the game up while it made them.
+    if (m_amount > AWARDS_COUNT)
+    {
+        vrx::logError(LAYOUT_FILE + ": \"amount\" " + std::to_string(m_amount) + " asks for more rows than the " +
+                      std::to_string(static_cast<vrx::Int>(AWARDS_COUNT)) + " awards; " +
+                      std::to_string(static_cast<vrx::Int>(AWARDS_COUNT)) + " rows are made");
+        m_amount = AWARDS_COUNT;
+    }
     vrx::parseValue(m_src_pos, xml_doc->getAttribute("src_pos"));
     vrx::parseValue(m_offset, xml_doc->getAttribute("offset"));
     m_items.clear();
