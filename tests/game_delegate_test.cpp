@@ -2,7 +2,8 @@
 // player's name and brings the main menu, whose Start opens level 1 through the loading screen; closing the window pauses the level
 // under the exit question over the dimming layer, a second close adds no second question, No and
 // Escape resume the level, Yes ends the level and the main loop (saving a level being played, which the next start
-// continues from the map's offer; a level not yet played leaves no save); shutdown takes the game's objects down.
+// continues from the map's offer; a level not yet played leaves no save); the question's text holds
+// on every screen; shutdown takes the game's objects down.
 #include "AppDelegate.h"
 #include "GameFixture.h"
 #include "Game.h"
@@ -12,13 +13,16 @@
 #include "UI/Comics.h"
 #include "UI/GCYesNo.h"
 #include "UI/MainMenu.h"
+#include "UI/Map/MapView.h"
 #include "UI/Preload.h"
 #include "Tutorial/BriefTip.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/YesNoExit.h"
 #include "ui/dialogs/uiNewProfile.h"
 #include "ui/input/uiInputManager.h"
+#include "ui/utils/uiScavenger.h"
 #include "ui/utils/uiUI.h"
+#include "ui/views/uiMultilineText.h"
 #include "ui/views/uiTextAnimButton.h"
 #include "ui/views/uiTextInput.h"
 #include "ui/views/uiTextLine.h"
@@ -209,6 +213,43 @@ namespace vrx::test
         EXPECT_GE(cGame::getSingleton().m_level_time, played);
         EXPECT_FALSE(hasBinarySave()) << "a continued level in play has no save left to lose";
         app.reset();
+    }
+
+    // The question's one text holds wherever it comes: over the menu, the map, a level not begun,
+    // a level midway and the results of a level won; only the level midway is kept by Yes.
+    TEST_F(GameDelegateTest, TheExitQuestionHoldsTrueOnEveryScreen)
+    {
+        new cProfile(UTFString("Tess"));
+        cProfile::setIntProperty("Counter", 1);
+        for (Int comics = 1; comics <= 5; ++comics)
+            cProfile::setIntProperty("comics" + std::to_string(comics), 1);
+        const auto ask = [this](const char* screen) {
+            SCOPED_TRACE(screen);
+            m_game.onClose();
+            ASSERT_TRUE(m_app.frames(1));
+            cYesNoExit* question = exitQuestion();
+            ASSERT_NE(nullptr, question);
+            EXPECT_EQ("Leave the town for now? A level you quit midway is kept for your next visit.",
+                      question->text()->getText().asUTF8());
+            cYesNoExit::onNoButton(question->noButton());
+            ASSERT_TRUE(framesUntil([] { return exitQuestions() == 0; }, 120, false));
+        };
+        ASSERT_TRUE(menuArmed());
+        ask("the main menu");
+        cScavenger::discard(cMainMenu::getSingletonPtr());
+        ASSERT_NE(nullptr, cMapView::showMap(-1));
+        ASSERT_TRUE(framesUntil([] { return cMapView::current()->getAlphaFade() == cAlphaBack::AF_NONE; }, 120, false));
+        ask("the map");
+        cScavenger::discard(cMapView::current());
+        ASSERT_TRUE(m_app.frames(1));
+        playLevel(7);
+        ASSERT_EQ(READY, cGame::getSingleton().m_game_state);
+        ask("a level not begun");
+        cGame::getSingleton().runLevel();
+        ask("a level midway");
+        cGame::getSingleton().showAchievements();
+        ASSERT_TRUE(m_app.frames(30));
+        ask("the results of a level won");
     }
 
     TEST_F(GameDelegateTest, YesBeforeTheLevelIsPlayedSavesNothing)

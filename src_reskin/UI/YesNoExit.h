@@ -32,6 +32,7 @@ public:
 
     vrx::cTextAnimButton* yesButton() const { return m_yes_button; }
     vrx::cTextAnimButton* noButton() const { return m_no_button; }
+    vrx::cMultilineText* text() const { return m_text; }
     vrx::cPicture* pose(vrx::Int n) const { return n == 0 ? m_bee0 : n == 1 ? m_bee1 : m_bee2; }
 
     static void defaultOnSelect(vrx::cView* _self);
