@@ -1,11 +1,14 @@
 // The town map in the running game with its own data: level buttons by the player's results, the
 // page switcher, the pages showMap opens, the start of a level, the way from the main menu and Back
-// to it, the offer to continue a saved level and the award screen over the map; the window tests
+// to it, the offer to continue a saved level, the award screen over the map, the reputation of the
+// open page, and the page and a comics seen written to the stored profile at once; the window tests
 // click with xdotool as the player does.
 #include "Game.h"
 #include "GameFixture.h"
 #include "Awards/AwardScreen.h"
+#include "Effects/FadeEffect.h"
 #include "LevelSave.h"
+#include "UI/Comics.h"
 #include "UI/GCYesNo.h"
 #include "UI/IconText.h"
 #include "UI/MainMenu.h"
@@ -27,6 +30,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -291,6 +295,86 @@ namespace vrx::test
 
     // Awards opens the award screen over the map, whose interface goes while it is up; its
     // return button brings the map back as the screen.
+    // The reputation on the page is the open district's, value over its most, after each turn of
+    // the page: on the bar and in its text.
+    TEST_F(MapTest, ThePageShowsItsDistrictsReputation)
+    {
+        tKeys keys{{"OpenedLevel", 21}, {"DR0", 22}, {"DR1", 7}, {"DR2", 0}, {"comics1", 1}};
+        for (Int level = 1; level <= 20; ++level)
+            keys["LR" + std::to_string(level)] = 3;
+        play(keys);
+        const struct
+        {
+            const char* turn;
+            Int district;
+            Int repute;
+        } pages[] = {{"", 0, 22}, {"right", 1, 7}, {"right", 2, 0}, {"left", 1, 7}, {"left", 0, 22}};
+        for (const auto& page : pages)
+        {
+            SCOPED_TRACE(page.district);
+            if (std::string(page.turn) == "right")
+                click(map()->scrollPad()->rightButton()->getPosition());
+            else if (std::string(page.turn) == "left")
+                click(map()->scrollPad()->leftButton()->getPosition());
+            ASSERT_EQ(page.district, map()->currentDistrict());
+            const Int most = map()->districts()[static_cast<size_t>(page.district)]->getMaxRepute();
+            EXPECT_LT(0, most);
+            EXPECT_FLOAT_EQ(static_cast<Float>(page.repute), map()->reputeProgress()->getCurrent());
+            EXPECT_FLOAT_EQ(static_cast<Float>(most), map()->reputeProgress()->getMaxValue());
+            EXPECT_EQ(std::to_string(page.repute) + "/" + std::to_string(most),
+                      map()->reputeProgress()->text()->getText().asUTF8());
+            EXPECT_TRUE(map()->reputeProgress()->isVisible());
+        }
+    }
+
+    // What the player does is in the stored profile at once, not only when the game shuts down:
+    // the file is read back after each action.
+    TEST_F(MapTest, WhatThePlayerDoesIsInTheStoredProfileAtOnce)
+    {
+        tKeys keys{{"OpenedLevel", 11}, {"comics1", 1}};
+        for (Int level = 1; level <= 10; ++level)
+            keys["LR" + std::to_string(level)] = 3;
+        play(keys);
+        // The value the profile's file holds for the key; "none" when it holds none.
+        const auto stored = [](const std::string& key) {
+            const std::string file = readFile(cProfile::getProfilesDir() + cProfile::getSingleton().getProfileID() + ".xml");
+            const std::string mark = "Name=\"" + key + "\" Val=\"";
+            const size_t at = file.find(mark);
+            if (at == std::string::npos)
+                return std::string("none");
+            const size_t from = at + mark.size();
+            return file.substr(from, file.find('"', from) - from);
+        };
+        const struct
+        {
+            const char* action;
+            std::function<void()> act;
+            const char* key;
+            const char* value;
+        } actions[] = {
+            {"the map's page turned", [&] { click(map()->scrollPad()->rightButton()->getPosition()); }, "CurrentDistrict",
+             "1"},
+            {"a comics played to its end",
+             [&] {
+                 click(map()->levelButton(11)->getPosition());
+                 ASSERT_TRUE(framesUntil([] {
+                     const cComics* comics = cComics::getSingletonPtr();
+                     return comics && comics->isVisible() && comics->getCover()->isFinished();
+                 }));
+                 click(cComics::getSingleton().getSkipButton()->getPosition());
+                 ASSERT_TRUE(framesUntil([] { return cComics::getSingletonPtr() == nullptr; }, 120, false));
+             },
+             "comics2", "1"},
+        };
+        for (const auto& a : actions)
+        {
+            SCOPED_TRACE(a.action);
+            EXPECT_NE(a.value, stored(a.key)) << "not so before";
+            a.act();
+            EXPECT_EQ(a.value, stored(a.key));
+        }
+    }
+
     TEST_F(MapTest, AwardsOpensTheAwardScreenOverTheMapAndItsReturnBringsTheMapBack)
     {
         play({{"aw_shops", 1}});

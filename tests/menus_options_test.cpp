@@ -1,8 +1,8 @@
-// The options dialog in the running game's window: the sliders set the sound service's volume, their
-// level bars and the settings at once, clamped to 0..1; Ok and Escape close it once through the
-// opener's callback and do nothing without one; the full-screen box follows the window mode however
-// it changes, and where no window fits the display, unticking it explains so and holds the dialog
-// until the message's Ok.
+// The options dialog in the running game's window: the sliders set the sound service's volume,
+// their level bars (drawn anew) and the settings at once, clamped to 0..1; Ok and Escape close it
+// once through the opener's callback and do nothing without one; the full-screen box follows the
+// window mode however it changes, and where no window fits the display, unticking it explains so
+// and holds the dialog until the message's Ok.
 #include "DialogFixture.h"
 #include "UI/Options.h"
 #include "UI/SystemMessage.h"
@@ -108,6 +108,10 @@ namespace vrx
                 EXPECT_FLOAT_EQ(c.volume, (sound.*s.volume)());
                 EXPECT_FLOAT_EQ(c.volume, s.bar->m_currentValue);
                 EXPECT_EQ(c.percent, setting(s.key));
+                // The bar as the next frame draws it: filled from its left edge to its level.
+                ASSERT_TRUE(m_app.frames(1));
+                const sSpriteVertex* drawn = s.bar->getSprite().vertices;
+                EXPECT_NEAR(c.volume * s.bar->getSize().x, drawn[1].x - drawn[0].x, 0.5f) << "the bar is redrawn";
             }
 
         // The slider dragged by the mouse: pressed at three quarters of the effects track.
