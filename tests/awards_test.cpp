@@ -279,7 +279,7 @@ namespace vrx::test
              list("<Award id='aw1' stat_id='aws1'><Icon>Awards/Icons/None.png</Icon></Award>"),
              "award 1 names the icon \"Awards/Icons/None.png\", which does not exist", none, 0},
             {"no icon", list("<Award id='aw1' stat_id='aws1'/>"), "award 1 has no \"Icon\"", none, 0},
-            {"a threshold that is no number", list("<Award id='aw1' stat_id='aws1' data='abc'/>"),
+            {"a threshold that is no number", list("<Award id='aw1' stat_id='aws_abc' data='abc'/>"),
              "award 1 has the threshold \"abc\", which is not a number; it cannot be earned", AWARD_POWER_FEATURES, 1},
             {"no list", "<AwardsFile/>", "no \"Awards\" list", AWARD_MONEY, 0},
             {"a list too long", list(awardEntry(1, 1000.0f), 27),

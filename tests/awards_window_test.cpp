@@ -214,5 +214,8 @@ namespace vrx::test
         EXPECT_FLOAT_EQ(0.0f, m_screen->scrollBar()->m_max);
         EXPECT_NE(std::string::npos, m_app.readLog().find("Awards/AwardScreen.xml: \"amount\" 200000 asks for more rows "
                                                           "than the 25 awards; 25 rows are made"));
+        key("Escape");
+        framesUntil([&] { return !m_closed.empty(); });
+        ASSERT_TRUE(m_app.frames(20));
     }
 }

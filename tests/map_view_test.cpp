@@ -331,7 +331,7 @@ namespace vrx::test
     // the file is read back after each action.
     TEST_F(MapTest, WhatThePlayerDoesIsInTheStoredProfileAtOnce)
     {
-        tKeys keys{{"OpenedLevel", 11}, {"comics1", 1}};
+        tKeys keys{{"OpenedLevel", 11}, {"LR11", 1}, {"comics1", 1}};
         for (Int level = 1; level <= 10; ++level)
             keys["LR" + std::to_string(level)] = 3;
         play(keys);

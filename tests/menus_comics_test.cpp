@@ -373,10 +373,11 @@ namespace vrx
             frame(0.1f);
             EXPECT_FLOAT_EQ(texts[i]->getTimeShow(), comics->getTime()) << "the clock stops at the caption's time";
             frame(0.1f);
+            ASSERT_FALSE(gone());
+            ASSERT_EQ(0u, comics->getCurrentScene()) << "the scene is still on";
             EXPECT_TRUE(texts[i]->isShown()) << "the caption is on screen";
             for (size_t later = i + 1; later < texts.size(); ++later)
                 EXPECT_FALSE(texts[later]->isShown()) << "the caption after it waits";
-            EXPECT_EQ(0u, comics->getCurrentScene());
         }
     }
 

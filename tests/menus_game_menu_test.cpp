@@ -142,12 +142,23 @@ namespace vrx::test
             SCOPED_TRACE(c.name);
             if (c.tip_up)
             {
+                // A player who has launched no level beyond the first meets its goals tip.
+                cProfile::setIntProperty("MaxLaunchedLvl", 0);
                 playLevel(1);
                 ASSERT_TRUE(framesUntil([] { return cTutorialManager::getSingleton().currentTip() == 0; }, 300, false));
+                // The menu over the tip: its buttons take clicks.
+                escape();
+                ASSERT_TRUE(m_app.frames(2));
+                ASSERT_NE(nullptr, menu());
+                EXPECT_EQ(static_cast<cView*>(menu()), current());
+                EXPECT_TRUE(menu()->isEnabled());
             }
-            else if (!level() || level()->m_game_state != PLAYING)
-                playSeven();
-            openMenu();
+            else
+            {
+                if (!level() || level()->m_game_state != PLAYING)
+                    playSeven();
+                openMenu();
+            }
             cGame* before = level();
             const std::uint64_t serial = before->serial();
             const Float clock = before->m_level_time;
