@@ -243,7 +243,7 @@ namespace vrx::test
             else
                 click(screen->m_ok_btn->getPosition());
             ASSERT_TRUE(framesUntil([] { return level() == nullptr; }, 120, false));
-            EXPECT_TRUE(menuArmed()) << "the main menu, not a black window";
+            ASSERT_TRUE(menuArmed()) << "the main menu, not a black window";
             EXPECT_EQ(nullptr, cMapView::current());
             EXPECT_NE(std::string::npos, m_app.readLog().find("fewer than two"));
             cScavenger::discard(cMainMenu::getSingletonPtr());
