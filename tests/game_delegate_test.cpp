@@ -225,6 +225,60 @@ namespace vrx::test
 
 namespace vrx::test
 {
+    // The game stopped at any moment (a logout, a kill) takes every view it made down with it and
+    // the interface comes down whole: a next start in the same process meets nothing left over.
+    TEST(GameDelegate, StoppedAtAnyMomentTheGameLeavesNoViewBehind)
+    {
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        const struct
+        {
+            const char* moment;
+            Bool levelReady;
+            std::function<void(cAppDelegate&)> then;
+        } cases[] = {
+            {"the loading screen fading out after Continue", false, [](cAppDelegate&) {}},
+            {"the results over the loading screen's fade-out", false,
+             [](cAppDelegate&) {
+                 ASSERT_NE(nullptr, cGame::getSingletonPtr());
+                 cGame::getSingleton().showAchievements();
+             }},
+            {"the exit question up", true, [](cAppDelegate& game) { game.onClose(); }},
+            {"the exit question declined without its box", true,
+             [](cAppDelegate& game) {
+                 game.onClose();
+                 onExitDecline(nullptr);
+             }},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.moment);
+            {
+                TestApplication app;
+                cAppDelegate game;
+                app.delegate().onCreateComponents = [&game] { game.createComponents(); };
+                app.delegate().onShutdownCall = [&game] { game.onShutdown(); };
+                withoutLogos(app);
+                app.start();
+                newPlayerWhoSawTheComics();
+                Bool pressed = false;
+                for (int i = 0; i < 600 && !pressed; ++i)
+                {
+                    startWhenOffered();
+                    pressed = continueWhenLoaded();
+                    if (!pressed)
+                        ASSERT_TRUE(app.frames(1));
+                }
+                ASSERT_TRUE(pressed) << "Continue was offered";
+                for (int i = 0; i < 600 && c.levelReady && !(cGame::getSingletonPtr() && cGame::getSingleton().m_game_state >= READY); ++i)
+                    ASSERT_TRUE(app.frames(1));
+                c.then(game);
+                app.shutdown();
+                EXPECT_EQ(nullptr, cInputManagerUI::getSingletonPtr()) << "the interface came down whole";
+            }
+            EXPECT_EQ(0u, cView::getLiveCount());
+        }
+    }
+
     // The exit question's Yes lies over the level's menu button: the release that answers Yes ends
     // the level, and must not reach the level's buttons afterwards. Clicked in the window, through
     // the whole input path, on as many starts as a player makes in a long while.

@@ -171,7 +171,10 @@ namespace vrx
             journal.clear();
             xdotool(std::string("key --window W --delay 12 ") + c.keys);
             framesUntil(journal, c.expected.size());
-            ASSERT_EQ(c.expected.size(), journal.size()) << ::testing::PrintToString(journal);
+            // A failed case still lets the listener go below, so that the input can shut down.
+            EXPECT_EQ(c.expected.size(), journal.size()) << ::testing::PrintToString(journal);
+            if (journal.size() != c.expected.size())
+                continue;
             const std::string at = journal.front().substr(journal.front().find('@'));
             for (size_t i = 0; i < journal.size(); ++i)
                 EXPECT_EQ("a key" + c.expected[i] + " " + at, journal[i]) << "all in one frame";
@@ -210,7 +213,9 @@ namespace vrx
             xdotool(std::string("key --window W ") + c.keys);
             for (int i = 0; i < 200 && typed.presses.empty(); ++i)
                 nextFrame();
-            ASSERT_FALSE(typed.presses.empty());
+            EXPECT_FALSE(typed.presses.empty());
+            if (typed.presses.empty())
+                continue;
             const auto& last = typed.presses.back();
             EXPECT_EQ(c.key, last.first);
             EXPECT_EQ(c.text, last.second);
