@@ -70,6 +70,17 @@ namespace vrx::test
             new cProfile(UTFString("Tester"));
             cProfile::setIntProperty("comics1", 1);
         }
+
+        // The game started in app with its delegate game, the logos left out, for a player to whom
+        // level 1 opens at once.
+        void startFor(TestApplication& app, cAppDelegate& game)
+        {
+            app.delegate().onCreateComponents = [&game] { game.createComponents(); };
+            app.delegate().onShutdownCall = [&game] { game.onShutdown(); };
+            withoutLogos(app);
+            app.start();
+            newPlayerWhoSawTheComics();
+        }
     }
 
     TEST_F(GameDelegateTest, AFirstStartAsksANameThenLevelOneIsPlayed)
@@ -255,11 +266,7 @@ namespace vrx::test
             {
                 TestApplication app;
                 cAppDelegate game;
-                app.delegate().onCreateComponents = [&game] { game.createComponents(); };
-                app.delegate().onShutdownCall = [&game] { game.onShutdown(); };
-                withoutLogos(app);
-                app.start();
-                newPlayerWhoSawTheComics();
+                startFor(app, game);
                 Bool pressed = false;
                 for (int i = 0; i < 600 && !pressed; ++i)
                 {
@@ -290,11 +297,7 @@ namespace vrx::test
             SCOPED_TRACE(round);
             TestApplication app;
             cAppDelegate game;
-            app.delegate().onCreateComponents = [&game] { game.createComponents(); };
-            app.delegate().onShutdownCall = [&game] { game.onShutdown(); };
-            withoutLogos(app);
-            app.start();
-            newPlayerWhoSawTheComics();
+            startFor(app, game);
             for (int i = 0; i < 600 && !(cGame::getSingletonPtr() && cGame::getSingleton().m_game_state >= READY); ++i)
             {
                 pressWhatIsOffered();
