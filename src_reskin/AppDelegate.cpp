@@ -25,6 +25,7 @@
 #include "vrxSoundManager.h"
 
 #include <initializer_list>
+#include <utility>
 
 namespace vrx
 {
@@ -75,7 +76,7 @@ namespace vrx
     Bool cAppDelegate::onClose()
     {
         VRX_TRY
-        if (m_exit_dialog_shown)
+        if (m_exit_dialog)
             return false;
         pauseCurrentScreen(true);
         cYesNoExit* dialog = new cYesNoExit();
@@ -86,22 +87,30 @@ namespace vrx
         dialog->enable();
         if (cFadeScreen* fade = cFadeScreen::getSingletonPtr())
             fade->show(dialog);
-        m_exit_dialog_shown = true;
+        m_exit_dialog = dialog;
         return false;
         VRX_CATCH("bool cAppDelegate::onClose()")
+    }
+
+    cView* cAppDelegate::answeredQuestion(cView* sender)
+    {
+        cView* question = sender ? sender : m_exit_dialog;
+        m_exit_dialog = nullptr;
+        return question;
     }
 
     void cAppDelegate::onExitConfirm(cView* _yesno)
     {
         VRX_TRY
+        cAppDelegate* delegate = getSingletonPtr();
+        if (delegate)
+            _yesno = delegate->answeredQuestion(_yesno);
         if (_yesno)
         {
             _yesno->hide();
             _yesno->disable();
             cScavenger::discard(_yesno);
         }
-        if (cAppDelegate* delegate = getSingletonPtr())
-            delegate->m_exit_dialog_shown = false;
         if (cGame* game = cGame::getSingletonPtr())
         {
             keepLevelInPlay(game);
@@ -115,12 +124,13 @@ namespace vrx
     void onExitDecline(cView* _yesno)
     {
         VRX_TRY
+        cAppDelegate* delegate = cAppDelegate::getSingletonPtr();
+        if (delegate)
+            _yesno = delegate->answeredQuestion(_yesno);
         if (_yesno)
             _yesno->discardTransparently();
-        cAppDelegate* delegate = cAppDelegate::getSingletonPtr();
         if (!delegate)
             return;
-        delegate->m_exit_dialog_shown = false;
         if (cFadeScreen* fade = cFadeScreen::getSingletonPtr())
             fade->hide();
         delegate->pauseCurrentScreen(false);
@@ -142,13 +152,13 @@ namespace vrx
     void cAppDelegate::onShutdown()
     {
         VRX_TRY
-        // The level's menu, the first screen, the main menu and the map go with the scavenger's other
-        // views. A level still running (the game stopped by a signal: a logout, a kill, Ctrl+C) is
-        // kept as the exit question's Yes keeps it, and goes before the sounds and the interface it
-        // uses.
+        // The level's menu, the first screen, the main menu, the map and an exit question still up go
+        // with the scavenger's other views. A level still running (the game stopped by a signal: a
+        // logout, a kill, Ctrl+C) is kept as the exit question's Yes keeps it, and goes before the
+        // sounds and the interface it uses.
         for (cView* screen : std::initializer_list<cView*>{cUGameMenu::getSingletonPtr(), cPreload::getSingletonPtr(),
-                                                            cMainMenu::getSingletonPtr(),
-                                                            cMapView::current(), cNewProfile::getSingletonPtr()})
+                                                            cMainMenu::getSingletonPtr(), cMapView::current(),
+                                                            cNewProfile::getSingletonPtr(), std::exchange(m_exit_dialog, nullptr)})
             if (screen && !cScavenger::isInGarbage(screen))
                 cScavenger::discard(screen);
         // A level still loading leaves its loading screen as the current screen.
@@ -184,7 +194,7 @@ namespace vrx
     {
         VRX_TRY
         // Losing the focus while a level is played opens its menu, unless the exit question is up.
-        if (!active && !m_exit_dialog_shown)
+        if (!active && !m_exit_dialog)
             if (cGame* game = cGame::getSingletonPtr(); game && game->m_game_state == PLAYING)
                 cGame::onShowGameMenu_mouse(nullptr);
         if (iSoundManager* sound = iSoundManager::getSingletonPtr())

@@ -36,7 +36,7 @@ namespace vrx
         // The exit question's answers.
         static void onExitConfirm(cView* _yesno);
 
-        Bool isExitDialogShown() const { return m_exit_dialog_shown; }
+        Bool isExitDialogShown() const { return m_exit_dialog != nullptr; }
         // The screen that pauses while the exit question is up; never deleted by the delegate.
         cView* getCurrentScreen() const { return m_current_screen; }
         void setCurrentScreen(cView* screen) { m_current_screen = screen; }
@@ -48,8 +48,12 @@ namespace vrx
     private:
         friend void onExitDecline(cView* _yesno);
         void pauseCurrentScreen(Bool pause);
+        // The exit question that was answered: the sender, or the one up when an answer came
+        // without it. The delegate forgets it.
+        cView* answeredQuestion(cView* sender);
 
-        Bool m_exit_dialog_shown = false;
+        // The exit question while it is up.
+        cView* m_exit_dialog = nullptr;
         cView* m_current_screen = nullptr;
     };
 

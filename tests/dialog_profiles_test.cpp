@@ -107,9 +107,10 @@ namespace vrx
         EXPECT_TRUE(fresh->getOkButton()->isEnabled());
         key("Tab");
         EXPECT_EQ(UTFString("Ada"), fresh->getNameEdit()->getText());
-        for (int i = 0; i < 3; ++i)
-            key("BackSpace");
-        EXPECT_TRUE(fresh->getNameEdit()->getText().empty());
+        // Three Backspaces typed quickly, all read in the same frame, delete all three letters.
+        xdotool("key --window W --delay 12 BackSpace BackSpace BackSpace");
+        ASSERT_TRUE(m_app.frames(8));
+        EXPECT_TRUE(fresh->getNameEdit()->getText().empty()) << fresh->getNameEdit()->getText().asUTF8();
         EXPECT_FALSE(fresh->getOkButton()->isEnabled()) << "an empty name cannot be confirmed";
         key("Return");
         EXPECT_TRUE(profileFiles().empty()) << "Return with an empty name does nothing";

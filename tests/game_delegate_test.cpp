@@ -74,6 +74,17 @@ namespace vrx::test
             new cProfile(UTFString("Tester"));
             cProfile::setIntProperty("comics1", 1);
         }
+
+        // The game started in app with its delegate game, the logos left out, for a player to whom
+        // level 1 opens at once.
+        void startFor(TestApplication& app, cAppDelegate& game)
+        {
+            app.delegate().onCreateComponents = [&game] { game.createComponents(); };
+            app.delegate().onShutdownCall = [&game] { game.onShutdown(); };
+            withoutLogos(app);
+            app.start();
+            newPlayerWhoSawTheComics();
+        }
     }
 
     TEST_F(GameDelegateTest, AFirstStartAsksANameThenLevelOneIsPlayed)
@@ -266,6 +277,56 @@ namespace vrx::test
 
 namespace vrx::test
 {
+    // The game stopped at any moment (a logout, a kill) takes every view it made down with it and
+    // the interface comes down whole: a next start in the same process meets nothing left over.
+    TEST(GameDelegate, StoppedAtAnyMomentTheGameLeavesNoViewBehind)
+    {
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        const struct
+        {
+            const char* moment;
+            Bool levelReady;
+            std::function<void(cAppDelegate&)> then;
+        } cases[] = {
+            {"the loading screen fading out after Continue", false, [](cAppDelegate&) {}},
+            {"the results over the loading screen's fade-out", false,
+             [](cAppDelegate&) {
+                 ASSERT_NE(nullptr, cGame::getSingletonPtr());
+                 cGame::getSingleton().showAchievements();
+             }},
+            {"the exit question up", true, [](cAppDelegate& game) { game.onClose(); }},
+            {"the exit question declined without its box", true,
+             [](cAppDelegate& game) {
+                 game.onClose();
+                 onExitDecline(nullptr);
+             }},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.moment);
+            {
+                TestApplication app;
+                cAppDelegate game;
+                startFor(app, game);
+                Bool pressed = false;
+                for (int i = 0; i < 600 && !pressed; ++i)
+                {
+                    startWhenOffered();
+                    pressed = continueWhenLoaded();
+                    if (!pressed)
+                        ASSERT_TRUE(app.frames(1));
+                }
+                ASSERT_TRUE(pressed) << "Continue was offered";
+                for (int i = 0; i < 600 && c.levelReady && !(cGame::getSingletonPtr() && cGame::getSingleton().m_game_state >= READY); ++i)
+                    ASSERT_TRUE(app.frames(1));
+                c.then(game);
+                app.shutdown();
+                EXPECT_EQ(nullptr, cInputManagerUI::getSingletonPtr()) << "the interface came down whole";
+            }
+            EXPECT_EQ(0u, cView::getLiveCount());
+        }
+    }
+
     // The exit question's Yes lies over the level's menu button: the release that answers Yes ends
     // the level, and must not reach the level's buttons afterwards. Clicked in the window, through
     // the whole input path, on as many starts as a player makes in a long while.
@@ -277,11 +338,7 @@ namespace vrx::test
             SCOPED_TRACE(round);
             TestApplication app;
             cAppDelegate game;
-            app.delegate().onCreateComponents = [&game] { game.createComponents(); };
-            app.delegate().onShutdownCall = [&game] { game.onShutdown(); };
-            withoutLogos(app);
-            app.start();
-            newPlayerWhoSawTheComics();
+            startFor(app, game);
             for (int i = 0; i < 600 && !(cGame::getSingletonPtr() && cGame::getSingleton().m_game_state >= READY); ++i)
             {
                 pressWhatIsOffered();

@@ -145,6 +145,84 @@ namespace vrx
             input.unregisterKeyListener(listener);
     }
 
+    // Keys typed 12 ms apart while no frame runs are all read in the next one, in order: a key
+    // pressed again soon after its release is not taken for a key held down.
+    TEST_F(InputWindow, KeysTypedWithinOneFrameAllArriveInOrder)
+    {
+        tJournal journal;
+        cRecorder a("a", journal, frame);
+        iInputManager& input = iInputManager::getSingleton();
+        input.registerKeyListener(&a);
+
+        const std::string back = key(OIS::KC_BACK), letter = key(OIS::KC_A), shift = key(OIS::KC_LSHIFT);
+        const struct
+        {
+            const char* keys;
+            std::vector<std::string> expected;
+        } cases[] = {
+            {"BackSpace BackSpace BackSpace", {"+" + back, "-" + back, "+" + back, "-" + back, "+" + back, "-" + back}},
+            {"a a", {"+" + letter, "-" + letter, "+" + letter, "-" + letter}},
+            {"a BackSpace a", {"+" + letter, "-" + letter, "+" + back, "-" + back, "+" + letter, "-" + letter}},
+            {"shift+a shift+a", {"+" + shift, "+" + letter, "-" + shift, "-" + letter, "+" + shift, "+" + letter, "-" + shift, "-" + letter}},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.keys);
+            journal.clear();
+            xdotool(std::string("key --window W --delay 12 ") + c.keys);
+            framesUntil(journal, c.expected.size());
+            // A failed case still lets the listener go below, so that the input can shut down.
+            EXPECT_EQ(c.expected.size(), journal.size()) << ::testing::PrintToString(journal);
+            if (journal.size() != c.expected.size())
+                continue;
+            const std::string at = journal.front().substr(journal.front().find('@'));
+            for (size_t i = 0; i < journal.size(); ++i)
+                EXPECT_EQ("a key" + c.expected[i] + " " + at, journal[i]) << "all in one frame";
+        }
+        input.unregisterKeyListener(&a);
+    }
+
+    // The character each press types, as the text fields read it.
+    TEST_F(InputWindow, KeysCarryTheCharacterTheyType)
+    {
+        struct cTyped : OIS::KeyListener
+        {
+            std::vector<std::pair<OIS::KeyCode, unsigned int>> presses;
+            bool keyPressed(const OIS::KeyEvent& e) override
+            {
+                presses.emplace_back(e.key, e.text);
+                return true;
+            }
+            bool keyReleased(const OIS::KeyEvent&) override { return true; }
+        } typed;
+        iInputManager& input = iInputManager::getSingleton();
+        input.registerKeyListener(&typed);
+        const struct
+        {
+            const char* keys;
+            OIS::KeyCode key;
+            unsigned int text;
+        } cases[] = {{"a", OIS::KC_A, 'a'},          {"shift+a", OIS::KC_A, 'A'},     {"7", OIS::KC_7, '7'},
+                     {"BackSpace", OIS::KC_BACK, 8}, {"Return", OIS::KC_RETURN, 13}, {"space", OIS::KC_SPACE, ' '},
+                     {"Escape", OIS::KC_ESCAPE, 27}, {"shift+1", OIS::KC_1, '!'},
+                     {"F1", OIS::KC_F1, 0}};
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.keys);
+            typed.presses.clear();
+            xdotool(std::string("key --window W ") + c.keys);
+            for (int i = 0; i < 200 && typed.presses.empty(); ++i)
+                nextFrame();
+            EXPECT_FALSE(typed.presses.empty());
+            if (typed.presses.empty())
+                continue;
+            const auto& last = typed.presses.back();
+            EXPECT_EQ(c.key, last.first);
+            EXPECT_EQ(c.text, last.second);
+        }
+        input.unregisterKeyListener(&typed);
+    }
+
     TEST_F(InputWindow, MouseReachesEveryListenerAndTheLogic)
     {
         tJournal journal;

@@ -128,6 +128,14 @@ namespace vrx
         EXPECT_NEAR(0.75f, options->soundFloat()->m_currentValue, 0.01f);
         EXPECT_NEAR(75.0, setting("sound_volume"), 1.0);
         EXPECT_FLOAT_EQ(1.0f, sound.getMusicVolume()) << "the music stays";
+
+        // A click on the music track, its press and release within one frame, puts the knob there.
+        const cScrollBox* music = options->musicVolume();
+        click(music->getPosition() - Vector2(music->getSize().x / 4, 0), [&] { return sound.getMusicVolume() != 1.0f; });
+        EXPECT_NEAR(0.25f, sound.getMusicVolume(), 0.01f);
+        EXPECT_NEAR(0.25f, options->musicFloat()->m_currentValue, 0.01f);
+        EXPECT_NEAR(25.0, setting("music_volume"), 1.0);
+        EXPECT_FALSE(music->isDragging());
     }
 
     TEST_F(OptionsWindow, OkAndEscapeCloseOnceThroughTheCallbackAndDoNothingWithoutOne)

@@ -377,6 +377,27 @@ namespace vrx
         EXPECT_FALSE(box->isDragging());
         EXPECT_EQ((std::vector<Float>{2.0f, 10.0f}), g_scrolls) << "a still pointer reports nothing";
 
+        // A click shorter than a frame, its press and release read in the same frame, moves the
+        // knob as a drag does: on the track, and on the knob off its centre.
+        const struct
+        {
+            int x;
+            Float value;
+        } clicks[] = {{650, 7.5f}, {655, 7.75f}, {520, 1.0f}};
+        for (const auto& c : clicks)
+        {
+            SCOPED_TRACE(c.x);
+            move(c.x, 200);
+            g_scrolls.clear();
+            input().mousePressed(at(c.x, 200), OIS::MB_Left);
+            input().mouseReleased(at(c.x, 200), OIS::MB_Left);
+            ASSERT_TRUE(m_app.frames(1));
+            EXPECT_FALSE(box->isDragging());
+            EXPECT_FLOAT_EQ(c.value, box->m_value);
+            EXPECT_EQ(Vector2(Float(c.x), 200), box->getSlider()->getPosition());
+            EXPECT_EQ(std::vector<Float>{c.value}, g_scrolls);
+        }
+
         box->m_min = box->m_max = 3.0f;
         box->placeSlider();
         EXPECT_TRUE(std::isfinite(box->getSlider()->getPosition().x)) << "equal bounds divide by nothing";

@@ -13,9 +13,15 @@ namespace vrx::fuzz
     {
         cFuzzWorld& world = cFuzzWorld::get();
         static oggsound::cOggSoundManager* sounds = [] {
-            auto* made = new oggsound::cOggSoundManager();
-            if (!made->init("", 4))
-                std::abort();
+            // A program that runs every target (the replay test) may hold the library already,
+            // made by the engine's sound service of another target.
+            oggsound::cOggSoundManager* made = oggsound::cOggSoundManager::getSingletonPtr();
+            if (!made)
+            {
+                made = new oggsound::cOggSoundManager();
+                if (!made->init("", 4))
+                    std::abort();
+            }
             made->setResourceGroupName("GameData");
             return made;
         }();

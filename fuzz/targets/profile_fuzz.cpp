@@ -41,6 +41,10 @@ namespace
 VRX_FUZZ_TARGET(profile)
 {
     vrx::fuzz::cFuzzWorld& world = vrx::fuzz::cFuzzWorld::get();
+    // A program that runs every target (the replay test) may hold the view world's player: it
+    // steps aside for the one these files make and comes back after.
+    const vrx::UTFString stepsAside = vrx::cProfile::getSingletonPtr() ? vrx::cProfile::getSingleton().m_name : vrx::UTFString();
+    delete vrx::cProfile::getSingletonPtr();
     const std::string dir = vrx::cProfile::getProfilesDir();
     emptyFolder(dir);
     const std::vector<std::string> files = vrx::fuzz::splitFiles(data, size, 4);
@@ -66,4 +70,6 @@ VRX_FUZZ_TARGET(profile)
     // The files this player's save wrote; other players' files stay as they were.
     for (const std::string& name : {std::string(names[0]), std::string(names[1]), written + ".xml", written + "_b.xml"})
         mustReadWhole(dir + name);
+    if (!stepsAside.empty())
+        new vrx::cProfile(stepsAside);
 }

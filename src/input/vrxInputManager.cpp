@@ -2,6 +2,7 @@
 #include "vrxCursor.h"
 #include "vrxEngine.h"
 #include "vrxLog.h"
+#include "vrxX11Keyboard.h"
 
 #include <OIS/OISInputManager.h>
 #include <OgreRenderWindow.h>
@@ -128,14 +129,33 @@ namespace vrx
             // ("x11_mouse_hide" above); from here on the cursor is ours to show and hide.
             m_cursor = new cCursor(m_window, false);
         }
-        m_keyboard = createDevice<OIS::Keyboard>(m_input_system, OIS::OISKeyboard, static_cast<OIS::KeyListener*>(this),
-                                                 "\t There are no keyboard input deveices",
-                                                 "\t Can't create keyboard device", "\t Create keyboard device: ");
+        m_keyboard = createKeyboard(handle);
         m_multi_touch = createDevice<OIS::MultiTouch>(
             m_input_system, OIS::OISMultiTouch, static_cast<OIS::MultiTouchListener*>(this),
             "\t There are no multitouch devices", "\t Can't create multitouch device", "\t Create multitouch device: ");
 
         windowResized(m_window);
+    }
+
+    OIS::Keyboard* cInputManager::createKeyboard(unsigned long handle)
+    {
+        if (m_input_system->getNumberOfDevices(OIS::OISKeyboard) < 1)
+        {
+            logMessage("\t There are no keyboard input deveices");
+            return nullptr;
+        }
+        // The keys are read by our own keyboard, which loses none (see cX11Keyboard).
+        cX11Keyboard* keyboard = new cX11Keyboard(handle);
+        keyboard->_initialize();
+        if (!keyboard->isOpen())
+        {
+            delete keyboard;
+            logMessage("\t Can't create keyboard device");
+            return nullptr;
+        }
+        logMessage("\t Create keyboard device: " + keyboard->vendor());
+        keyboard->setEventCallback(this);
+        return keyboard;
     }
 
     void cInputManager::capture()
@@ -184,11 +204,8 @@ namespace vrx
             m_input_system->destroyInputObject(m_mouse);
             m_mouse = nullptr;
         }
-        if (m_keyboard)
-        {
-            m_input_system->destroyInputObject(m_keyboard);
-            m_keyboard = nullptr;
-        }
+        delete m_keyboard;
+        m_keyboard = nullptr;
         if (m_multi_touch)
         {
             m_input_system->destroyInputObject(m_multi_touch);

@@ -104,6 +104,8 @@ namespace vrx
 
     private:
         void createDevices();
+        // The keyboard of the window `handle`; null, and logged, when there is none.
+        OIS::Keyboard* createKeyboard(unsigned long handle);
         void destroyDevices();
 
         OIS::InputManager* m_input_system = nullptr;

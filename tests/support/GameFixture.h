@@ -10,6 +10,7 @@
 #include "TestApplication.h"
 #include "Game.h"
 #include "UI/LevelStart.h"
+#include "ui/input/uiInputManager.h"
 #include "ui/utils/uiScavenger.h"
 #include "vrxProfile.h"
 
@@ -46,7 +47,14 @@ namespace vrx::test
 
         // The game shuts down while its delegate lives: members go in reverse order, the delegate
         // before the application that would shut it down.
-        void TearDown() override { m_app.shutdown(); }
+        // What one game leaves behind, a next start in the same process meets (the next case, when
+        // a binary runs whole): nothing may outlive it.
+        void TearDown() override
+        {
+            m_app.shutdown();
+            EXPECT_EQ(0u, cView::getLiveCount()) << "views outlived the game";
+            EXPECT_EQ(nullptr, cInputManagerUI::getSingletonPtr()) << "the interface did not come down whole";
+        }
 
         // Runs before the game starts: the place to lay files into the per-user folder.
         virtual void beforeStart() {}

@@ -15,6 +15,7 @@
 #include "ui/utils/uiComponentUI.h"
 #include "ui/utils/uiScavenger.h"
 #include "vrxEngine.h"
+#include "vrxProfile.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -101,6 +102,8 @@ namespace vrx::test
             cScavenger::freeAll();
             m_units.reset();
             m_config.reset();
+            // A player a test made goes with it, as the game's shutdown takes the game's own.
+            delete cProfile::getSingletonPtr();
             if (m_component)
                 cEngine::getSingleton().uninstallComponent(m_component.get());
             m_component.reset();

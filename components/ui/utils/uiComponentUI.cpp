@@ -4,13 +4,28 @@
 #include "ui/pyro/uiPyroRoot.h"
 #include "uiScavenger.h"
 #include "uiSpriteManager.h"
+#include "uiUI.h"
+#include "ui/views/uiAlphaBack.h"
 #include "vrxCallStack.h"
 #include "vrxConstants.h"
 #include "vrxEngine.h"
 #include "vrxEngineDebug.h"
 
+#include <initializer_list>
+#include <set>
+
 namespace vrx
 {
+    namespace
+    {
+        // Fading out on its way to the scavenger, which takes it when the fade ends.
+        Bool isDiscarding(const cView* view)
+        {
+            const cAlphaBack* back = dynamic_cast<const cAlphaBack*>(view);
+            return view->getFadeState() == FS_DISCARDING || (back && back->getAlphaFade() == cAlphaBack::AF_DISCARDING);
+        }
+    }
+
     Bool cComponentUI::initialize()
     {
         VRX_TRY
@@ -36,6 +51,16 @@ namespace vrx
     void cComponentUI::shutdown()
     {
         VRX_TRY
+        // A view still fading out when the game stops (the loading screen the player has just left,
+        // a question just answered) would never reach the scavenger: it goes now with the rest
+        // rather than outlive the interface it is bound to.
+        std::set<cView*> leaving;
+        for (const tViewSet* views : std::initializer_list<const tViewSet*>{&cUI::getProcessSet(), &cUI::getTransparenty()})
+            for (cView* view : *views)
+                if (isDiscarding(view) && !cScavenger::isInGarbage(view))
+                    leaving.insert(view);
+        for (cView* view : leaving)
+            cScavenger::discard(view);
         cScavenger::freeAll();
         // Gone before the renderer, so F9 never reaches a deleted one.
         delete cDebugUI::getSingletonPtr();

@@ -29,8 +29,10 @@ namespace vrx
     void cScrollBox::cSlider::unclicked()
     {
         VRX_TRY
-        cButton::unclicked();
         cScrollBox* owner = box();
+        if (owner)
+            owner->dropped();
+        cButton::unclicked();
         if (owner && owner->m_dragging)
             owner->stopDrag();
         VRX_CATCH("void cScrollBox::cSlider::unclicked()")
@@ -75,6 +77,7 @@ namespace vrx
 
     void cScrollBox::unclicked()
     {
+        dropped();
         cButton::unclicked();
         if (m_dragging)
             stopDrag();
@@ -112,8 +115,21 @@ namespace vrx
     void cScrollBox::process()
     {
         VRX_TRY
-        if (!m_dragging)
-            return;
+        if (m_dragging)
+            followPointer();
+        VRX_CATCH("void cScrollBox::process()")
+    }
+
+    void cScrollBox::dropped()
+    {
+        // A press and its release may both come before the next frame: the knob still goes where
+        // the pointer let go, as a longer drag would have taken it.
+        if (m_dragging && isEnabled())
+            followPointer();
+    }
+
+    void cScrollBox::followPointer()
+    {
         Float lo, hi;
         const Bool hasAxis = axis(lo, hi);
         // Without an axis or with a track of no length the pointer cannot choose a value.
@@ -129,7 +145,6 @@ namespace vrx
         if (m_on_scroll_change)
             m_on_scroll_change(this, v);
         placeSlider();
-        VRX_CATCH("void cScrollBox::process()")
     }
 
     void cScrollBox::loadXML(iXml* xml)

@@ -1,6 +1,6 @@
 // A slider: a track button with a draggable knob and a value between a minimum and a maximum.
 // Pressing the knob or the track starts a drag that maps the pointer onto the value every frame
-// until the press is released.
+// and once more where the press is released, so that a click on the track moves the knob there.
 #pragma once
 
 #include "uiButton.h"
@@ -53,6 +53,10 @@ namespace vrx
         Float m_value = 0.0f;
 
     protected:
+        // The value and the knob where the pointer is along the track.
+        void followPointer();
+        // The press that drags is released: the pointer's last place counts.
+        void dropped();
         // The track's ends along its axis; false when the layout names no axis.
         Bool axis(Float& lo, Float& hi) const;
 
