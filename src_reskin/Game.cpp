@@ -39,6 +39,8 @@
 #include "vrxResourceManager.h"
 #include "vrxXml.h"
 
+#include <OgreException.h>
+
 #include <algorithm>
 #include <set>
 #include <sstream>
@@ -144,8 +146,10 @@ cGame::cGame(const sLevelInfo& lvl_info, cPreloader* preloader) : vrx::cAlphaBac
         m_level_file = vrx::iResourceManager::getSingleton().getXml(m_level_file_name);
         m_level_xml = m_level_file->getXml();
         loadLevelRoot();
-        // A level to continue takes its header from the save, once the whole save has passed.
-        if (m_level_info.m_continue)
+        // A level to continue takes its header from the save, once the whole save has passed. A
+        // level file that is refused leaves the save as it is, for when the file is mended.
+        m_level_fault = levelFileFault();
+        if (m_level_info.m_continue && m_level_fault.empty())
             load();
 
         // A continued level was opened before: its comics came then.
@@ -339,6 +343,16 @@ void cGame::loadLevelRoot()
     vrx::parseValue(m_comics, m_level_xml->getAttribute("comics"));
 }
 
+vrx::String cGame::levelFileFault() const
+{
+    if (!m_level_file || !m_level_file->isParsed() || !m_level_xml)
+        return "the level file is empty or not XML";
+    // No goals would count as all goals done: the level would be won at its first frame.
+    if (levelGoalCount(m_level_xml) == 0)
+        return "the level file has no goals";
+    return vrx::String();
+}
+
 vrx::Bool cGame::processLoad()
 {
     VRX_TRY
@@ -346,6 +360,12 @@ vrx::Bool cGame::processLoad()
     switch (m_load_step)
     {
     case 0:
+        if (!m_level_fault.empty())
+        {
+            vrx::logError(m_level_file_name + ": " + m_level_fault + "; the level is not played");
+            OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, m_level_file_name + ": " + m_level_fault,
+                        "bool cGame::processLoad()");
+        }
         loadBack(m_level_xml);
         break;
     case 1:
@@ -392,7 +412,8 @@ vrx::Bool cGame::processLoad()
         break;
     case 6:
         // The brief's pages. A new level removes any save of the profile; a continued one keeps
-        // its save until it is played again, so that quitting during its opening loses nothing.
+        // its save until a newer save replaces it or the level ends with its result, so that no
+        // quit and no failed write loses the level.
         if (m_brief)
             m_brief->loadText(m_level_xml);
         if (m_save_stream)

@@ -119,7 +119,8 @@ public:
 
     // One loading step a call: the background, the stock, the goals, the cells, the units one a
     // call, the results and the draw order, the brief. True from the last step on: a level of n ≥ 1
-    // units loads in n + 6 calls.
+    // units loads in n + 6 calls. A level file that is empty, not XML or without goals is refused
+    // at the first step (thrown, for the loading screen): such a level would be won unplayed.
     vrx::Bool processLoad() override;
     void onLoadFinish() override;
     // The cells of a level file's root, their keys and the road pieces' shapes.
@@ -470,6 +471,8 @@ public:
     vrx::Int m_comics_seen = 0;
     // The level was continued from a save: its rent actions come back from the save.
     vrx::Bool m_continued = false;
+    // Why the level file cannot be played (empty when it can); its save is then left alone.
+    vrx::String m_level_fault;
     // While a continued level loads: the checked save, past what is read so far, the saved unit
     // count, the units built from it in file order and the holder index of each.
     Ogre::DataStreamPtr m_save_stream;
@@ -505,6 +508,8 @@ private:
 
     // Reads the level file's root keys.
     void loadLevelRoot();
+    // Why the level file cannot be played, or empty.
+    vrx::String levelFileFault() const;
     // Builds the unit of element number (from 1) of "Units".
     void loadUnit(vrx::iXml* element, vrx::UInt number);
     // A continued level's last reads: each saved unit into its holder, then the running actions.

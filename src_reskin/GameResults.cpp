@@ -3,6 +3,7 @@
 #include "Game.h"
 #include "Awards/AwardManager.h"
 #include "GameConfig.h"
+#include "LevelSave.h"
 #include "Units/Unit.h"
 #include "Units/UnitType.h"
 #include "vrxCallStack.h"
@@ -80,6 +81,8 @@ vrx::Int cGame::getReputePoints(eLevelResults result) const
 void cGame::saveLevelToProfile()
 {
     VRX_TRY
+    // The level ends with its result: the save it was continued from has served.
+    deleteBinarySave();
     vrx::cProfile* profile = vrx::cProfile::getSingletonPtr();
     if (!profile)
     {

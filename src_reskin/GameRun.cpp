@@ -526,9 +526,6 @@ void cGame::runLevel()
     m_game_state = PLAYING;
     vrx::logMessage(m_level_file_name + ": the level is played");
     m_pause_text.hide();
-    // A continued level is played again: its save has served.
-    if (m_continued)
-        deleteBinarySave();
     if (!m_level_info.m_continue && !m_continued)
         startRentActions();
     startTraffic();

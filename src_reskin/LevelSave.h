@@ -3,6 +3,8 @@
 // is written to "<ID>.save.tmp", synced and renamed over the old one, so a crash leaves the old save
 // or the new one. Before anything of it is used the whole file is read and checked: a save that
 // fails is logged (file, reason, offset), renamed "<ID>.save.bad", and the level starts fresh.
+// A continued level keeps its save while it is played, until a newer save replaces it or the level
+// ends with its result; a new level of the profile removes it once loaded.
 #pragma once
 
 #include "LevelInfo.h"

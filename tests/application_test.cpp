@@ -209,6 +209,49 @@ namespace vrx
             << "one line says why, though the call stack dropped the failure's own words: " << message;
     }
 
+    // Whatever ends the game on an error, at its start or in a frame, goes through the shutdown as a
+    // normal end does: the delegate lets its part go, and the engine closes the sound device and the
+    // window, or the sound library may abort the program on its way out.
+    TEST(EntryPoint, AnErrorAtTheStartOrInAFrameStillShutsTheGameDown)
+    {
+        struct cFailInAFrame : Ogre::FrameListener
+        {
+            int left = 3;
+            bool frameStarted(const Ogre::FrameEvent&) override
+            {
+                if (--left == 0)
+                    OGRE_EXCEPT(Ogre::Exception::ERR_CANNOT_WRITE_TO_FILE, "No space left on device", "a frame");
+                return true;
+            }
+        };
+        struct sCase
+        {
+            const char* when;
+            bool in_a_frame;
+            const char* said;
+        };
+        for (const sCase& c : {sCase{"at the start", false, "The game can't start: no such screen"},
+                               sCase{"in a frame", true, "The game stopped on an error: No space left on device"}})
+        {
+            SCOPED_TRACE(c.when);
+            cFailInAFrame failure;
+            TestApplication app;
+            callStack().clear();
+            if (c.in_a_frame)
+                app.delegate().onCreateComponents = [&] { cEngine::getSingleton().getRoot()->addFrameListener(&failure); };
+            else
+                app.delegate().onCreateComponents = [] { createComponents(); };
+            std::string message;
+            EXPECT_EQ(1, runCapturingErrors(message));
+            EXPECT_NE(std::string::npos, message.find(c.said)) << message;
+            EXPECT_EQ(1, app.delegate().shutdownCalls);
+            EXPECT_EQ(nullptr, cEngine::getSingletonPtr());
+            EXPECT_TRUE(containsInOrder(app.readLog(), {"Call stack: ", "-*- Shutdown main loop -*-",
+                                                        "-*- Shutdown engine -*-"}))
+                << app.readLog();
+        }
+    }
+
     TEST(EntryPoint, MissingPackIsNamedInTheLog)
     {
         TestApplication app;

@@ -439,9 +439,9 @@ namespace vrx::test
     // At the goals, the level's results wait until the pop-up has shown the level's awards.
     TEST_F(AwardsTest, TheResultsWaitUntilThePopUpIsIdle)
     {
-        // Gold with any time to spare earns award 21; the level has no goal, so its first action
-        // wins it.
-        start(awardsXml({{AWARD_CLOSE_GOLD, 1000.0f}}), "");
+        // Gold with any time to spare earns award 21; the level's one goal is done from the start,
+        // so its first action wins it.
+        start(awardsXml({{AWARD_CLOSE_GOLD, 1000.0f}}), R"(<G type="1" number="0"/>)");
         ASSERT_TRUE(startLevel());
         m_game->runLevel();
         frame(0.25f);

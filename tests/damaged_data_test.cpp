@@ -1,14 +1,15 @@
 // Files in the per-user folder override the game's data under the same name, so one stray file
 // there is read at every start. Each XML file the game ships is placed there empty and cut in half:
 // every start of a new player still reaches level 1 past the logos, the main menu's Start, the
-// loading screen and the comics (or, when the level itself cannot be had, the logos or the menu),
-// and the log names the file when the start read it.
+// loading screen and the comics (or, when the level itself cannot be had, the logos, the menu or
+// the map), and the log names the file when the start read it.
 #include "AppDelegate.h"
 #include "Game.h"
 #include "GameFixture.h"
 #include "TestApplication.h"
 #include "UI/Comics.h"
 #include "UI/MainMenu.h"
+#include "UI/Map/MapView.h"
 #include "UI/Preload.h"
 #include "vrxProfile.h"
 #include "vrxXmlManager.h"
@@ -126,8 +127,9 @@ namespace vrx::test
             }
             EXPECT_TRUE(running) << app.readLog();
             cView* screen = game.getCurrentScreen();
-            const bool onFirstScreen =
-                screen && (screen == cPreload::getSingletonPtr() || screen == cMainMenu::getSingletonPtr());
+            // A level file that cannot be played is refused by the loading screen, which opens the map.
+            const bool onFirstScreen = screen && (screen == cPreload::getSingletonPtr() ||
+                                                  screen == cMainMenu::getSingletonPtr() || screen == cMapView::current());
             EXPECT_TRUE(played() || onFirstScreen) << app.readLog();
             // A few more frames of the level, or of the screen that waits.
             EXPECT_TRUE(running && app.frames(30)) << app.readLog();
@@ -214,4 +216,65 @@ namespace vrx::test
             sDamagedSound{"PathOfNoSound", "path=\"Game.xml\"", "sound file 'Game.xml'"},
             sDamagedSound{"PathOfNothing", "path=\"Sounds/none.ogg\"", "sound file 'Sounds/none.ogg'"}),
         [](const ::testing::TestParamInfo<sDamagedSound>& info) { return info.param.name; });
+
+    // A level file of the per-user folder that cannot be played (empty, not XML, without goals) is
+    // refused by the loading screen, which names the file and opens the map: the level is never
+    // played, and nothing of it (a result, a count of starts) reaches the profile. A level without
+    // units still plays.
+    struct sDamagedLevel
+    {
+        std::string name;
+        std::string text; // of "Levels/n1.xml"
+        bool plays;
+        std::string logged; // a piece of the log line
+    };
+
+    class DamagedLevel : public ::testing::TestWithParam<sDamagedLevel>
+    {
+    };
+
+    namespace
+    {
+        // The shipped level 1 without the element of that name.
+        std::string levelOneWithout(const std::string& element)
+        {
+            std::string text = shippedFile("Levels/n1.xml");
+            const size_t from = text.find("<" + element);
+            const std::string close = "</" + element + ">";
+            const size_t to = text.find(close, from);
+            if (from == std::string::npos || to == std::string::npos)
+                return std::string();
+            return text.erase(from, to + close.size() - from);
+        }
+
+        const char* kRefused = "Levels/n1.xml: the level file ";
+    }
+
+    TEST_P(DamagedLevel, IsRefusedOnTheWayToTheMapOrPlaysWithoutUnits)
+    {
+        const sDamagedLevel& damage = GetParam();
+        ASSERT_FALSE(damage.plays && damage.text.empty()) << "the shipped level has that element";
+        startWithPlacedFiles({{"Levels/n1.xml", damage.text}}, [&damage](const std::string& log) {
+            EXPECT_NE(std::string::npos, log.find(damage.logged)) << log;
+            const bool played = log.find("Levels/n1.xml: the level is played") != std::string::npos ||
+                                (cGame::getSingletonPtr() && cGame::getSingleton().m_game_state >= READY);
+            EXPECT_EQ(damage.plays, played) << log;
+            if (damage.plays)
+                return;
+            EXPECT_EQ(nullptr, cGame::getSingletonPtr());
+            ASSERT_NE(nullptr, cMapView::current()) << "the map opens";
+            EXPECT_EQ(cMapView::current(), cAppDelegate::getSingleton().getCurrentScreen());
+            const String result = cGame::uniqueLvlId(0, 1);
+            EXPECT_LE(cProfile::hasIntProperty(result) ? cProfile::getIntProperty(result) : 0, Int(LEVEL_OPENED));
+            EXPECT_FALSE(cProfile::hasIntProperty("Counter") && cProfile::getIntProperty("Counter") > 0);
+        });
+    }
+
+    INSTANTIATE_TEST_SUITE_P(
+        PerUserFolder, DamagedLevel,
+        ::testing::Values(sDamagedLevel{"Empty", "", false, std::string(kRefused) + "is empty or not XML"},
+                          sDamagedLevel{"NotXml", "no level at all", false, std::string(kRefused) + "is empty or not XML"},
+                          sDamagedLevel{"NoGoals", levelOneWithout("Goals"), false, std::string(kRefused) + "has no goals"},
+                          sDamagedLevel{"NoUnits", levelOneWithout("Units"), true, "Levels/n1.xml"}),
+        [](const ::testing::TestParamInfo<sDamagedLevel>& info) { return info.param.name; });
 }

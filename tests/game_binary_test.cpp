@@ -4,7 +4,8 @@
 // start; whatever lies at the save's path, a start reaches level 1. A new player, driven by
 // xdotool alone, skips the logos, types a name, meets the main menu and starts level 1 from it;
 // once the player has played, Start opens the map, whose Back leads to the menu again, and the
-// menu's Exit and Yes end the program.
+// menu's Exit and Yes end the program. Files that cannot be written (the save, the profile) are
+// logged and the game plays on, the old save kept; a start that fails still shuts down.
 #include "GameProcess.h"
 #include "TestApplication.h"
 
@@ -15,11 +16,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <filesystem>
 #include <functional>
 #include <regex>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/types.h>
 #include <fstream>
 #include <thread>
 #include <unistd.h>
@@ -372,6 +375,118 @@ namespace vrx
 namespace vrx
 {
     using namespace vrx::test;
+
+    namespace
+    {
+        // The exit question's Yes, when the window manager's close request has brought it up.
+        int answerYesToTheClose(pid_t game)
+        {
+            const std::string window = gameWindow();
+            if (window.empty())
+                return -1;
+            sendCloseRequest(std::stoul(window));
+            pause(1500);
+            run("xdotool mousemove --window " + window + " 400 480 click 1 2>/dev/null");
+            const int code = waitForExit(game, std::chrono::seconds(20));
+            if (code == -1)
+                stopGame(game, SIGKILL);
+            return code;
+        }
+
+        // Where the save's new bytes go first: a folder there stops the write, as a full disk or a
+        // folder made read-only does, and stops root as well.
+        bool blockWrite(const std::string& file)
+        {
+            std::error_code error;
+            return std::filesystem::create_directories(file + ".tmp", error);
+        }
+    }
+
+    // A continued level is played on and quit with Yes while its new save cannot be written: the
+    // exit says so in the log and goes through the shutdown, the old save stays whole, and the next
+    // start continues it.
+    TEST(GameBinary, AContinuedLevelWhoseNewSaveCannotBeWrittenKeepsTheOldSave)
+    {
+        test::XvfbDisplay display;
+        ASSERT_TRUE(display.isRunning());
+        test::TemporaryUserFolder folder;
+        const std::string shared = folder.path() + "/Sorvane/TessalyBloom/";
+        const std::string log = shared + "vrx.log";
+        pid_t game = startPastTheLogos(log, "Ada");
+        ASSERT_TRUE(clickUntilPlayed(log, std::chrono::seconds(60), kLevelOneOnMap)) << test::readFile(log);
+        pause(1000);
+        ASSERT_EQ(0, stopGame(game, SIGTERM));
+        const std::string kept = lastAfter(test::readFile(log), kSaved);
+        const std::string save = saveIn(shared + "Profiles/");
+        ASSERT_FALSE(save.empty()) << test::readFile(log);
+        const std::string bytes = test::readFile(save);
+
+        std::remove(log.c_str());
+        game = startPastTheLogos(log);
+        ASSERT_TRUE(clickUntilPlayed(log, std::chrono::seconds(60), kContinueOnMap)) << test::readFile(log);
+        EXPECT_EQ(kept, lastAfter(test::readFile(log), kContinued));
+        ASSERT_TRUE(blockWrite(save));
+        pause(1500);
+        EXPECT_EQ(0, answerYesToTheClose(game));
+        const std::string text = test::readFile(log);
+        EXPECT_TRUE(test::containsInOrder(text, {"The level is not saved", "-*- Shutdown engine -*-"})) << text;
+        EXPECT_EQ(bytes, test::readFile(save)) << "the old save is whole";
+        rmdir((save + ".tmp").c_str());
+
+        std::remove(log.c_str());
+        game = startPastTheLogos(log);
+        EXPECT_TRUE(clickUntilPlayed(log, std::chrono::seconds(60), kContinueOnMap)) << test::readFile(log);
+        EXPECT_EQ(kept, lastAfter(test::readFile(log), kContinued)) << "the old save is continued";
+        stopGame(game, SIGTERM);
+    }
+
+    // The profile cannot be written from the moment the new player has named himself: starting the
+    // level, which saves the profile, is logged and the level plays; the end is a normal one.
+    TEST(GameBinary, AProfileThatCannotBeWrittenIsLoggedAndTheGamePlaysOn)
+    {
+        test::XvfbDisplay display;
+        ASSERT_TRUE(display.isRunning());
+        test::TemporaryUserFolder folder;
+        const std::string shared = folder.path() + "/Sorvane/TessalyBloom/";
+        const std::string log = shared + "vrx.log";
+        const pid_t game = startPastTheLogos(log, "Ada");
+        pause(1500);
+        for (const char* file : {"profiles.xml", "b_profiles.xml", "00000001.xml", "00000001_b.xml"})
+            ASSERT_TRUE(blockWrite(shared + "Profiles/" + file)) << file;
+        ASSERT_TRUE(clickUntilPlayed(log, std::chrono::seconds(60), kLevelOneOnMap)) << test::readFile(log);
+        pause(1000);
+        EXPECT_EQ(0, stopGame(game, SIGTERM));
+        const std::string text = test::readFile(log);
+        EXPECT_TRUE(test::containsInOrder(text, {"The profile file " + shared + "Profiles/00000001.xml is not saved",
+                                                 kPlayed, "-*- Shutdown engine -*-"}))
+            << text;
+        EXPECT_EQ(std::string::npos, text.find("The game stopped on an error")) << text;
+    }
+
+    // A start that fails once the window and the sound are up (the game's data without its
+    // configuration) still goes through the shutdown: the exit is the failure's, not an abort.
+    TEST(GameBinary, AStartThatFailsWithTheWindowOpenStillShutsDown)
+    {
+        test::XvfbDisplay display;
+        ASSERT_TRUE(display.isRunning());
+        test::TemporaryUserFolder folder;
+        const std::string shared = folder.path() + "/Sorvane/TessalyBloom/";
+        const std::string binary = VRX_TEST_BINARY_DIR;
+        const std::string data = folder.path() + "/run/Data";
+        ASSERT_EQ(0, std::system(("mkdir -p '" + data + "' && cp '" + binary + "/Data/engine.pack' '" + binary +
+                                  "/Data/Sounds.pack' '" + data + "/' && cd '" + binary +
+                                  "/data-stage/Data.pack' && zip -qr '" + data + "/Data.pack' . -x GameConfig.xml")
+                                     .c_str()));
+        const pid_t game = startGame(folder.path() + "/run");
+        int code = waitForExit(game, std::chrono::seconds(60));
+        if (code == -1)
+            stopGame(game, SIGKILL);
+        EXPECT_EQ(1, code);
+        const std::string text = test::readFile(shared + "vrx.log");
+        EXPECT_TRUE(test::containsInOrder(text, {"The game cannot go on without \"GameConfig.xml\"",
+                                                 "-*- Shutdown main loop -*-", "-*- Shutdown engine -*-"}))
+            << text;
+    }
 
     TEST(GameBinary, ALinkPlantedAtTheLockStillLeavesOneCopyRunning)
     {

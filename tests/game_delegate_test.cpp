@@ -222,7 +222,7 @@ namespace vrx::test
         ASSERT_TRUE(playing());
         EXPECT_TRUE(cGame::getSingleton().m_continued) << "the next start continues the saved level";
         EXPECT_GE(cGame::getSingleton().m_level_time, played);
-        EXPECT_FALSE(hasBinarySave()) << "a continued level in play has no save left to lose";
+        EXPECT_TRUE(hasBinarySave()) << "a continued level in play keeps its save until a newer one replaces it";
         app.reset();
     }
 

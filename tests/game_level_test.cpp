@@ -50,9 +50,10 @@ namespace vrx
             return out.str();
         }
 
+        // A goal far off: a level without one is refused.
         std::string level(const std::string& body, const std::string& root = "")
         {
-            return "<Level " + root + ">" + body + "</Level>";
+            return "<Level " + root + "><Goals><G type='0' number='1000000'/></Goals>" + body + "</Level>";
         }
 
         // Each road cell of a level, by its position, with its road type and direction.

@@ -32,7 +32,8 @@ namespace vrx::test
 
         std::string levelWith(const std::string& brief)
         {
-            return "<Level><Cells><C Type='LotCell' Pos='0 0'/></Cells>" + brief + "</Level>";
+            return "<Level><Goals><G type='0' number='1000000'/></Goals><Cells><C Type='LotCell' Pos='0 0'/></Cells>" +
+                   brief + "</Level>";
         }
         // Pages may have any tag; the third has no text.
         const std::string kThreePages = "<Brief><Sheet title='One' text='First'/><Sheet title='Two' text='Second'/>"

@@ -41,7 +41,7 @@ namespace vrx::test
             </Units>)";
 
         const char* kLevel = R"(<Level><InitialResources><R Name="Money" Count="1000"/><R Name="Men" Count="3"/>
-            </InitialResources><Results GoldTime="60" SilverTime="120"/>
+            </InitialResources><Goals><G type="0" number="1000000"/></Goals><Results GoldTime="60" SilverTime="120"/>
             <Cells><C Type="LotCell" Pos="0 0"/></Cells></Level>)";
 
         const char* kSounds = R"(<GameSounds><Sounds><Sound id="gold_time" path="gold.wav"/>

@@ -58,6 +58,9 @@ namespace vrx::test
                 </Units></Level>)";
         }
 
+        // A goal done from the start: the level is won at its first action.
+        const char* kDoneAtOnce = R"(<G type="1" number="0"/>)";
+
         class LevelRunTest : public LevelFixture
         {
         protected:
@@ -99,7 +102,7 @@ namespace vrx::test
     {
         for (Int number : {1, 2, 4, 5, 6, 13, 23, 3, 7})
         {
-            load("", number);
+            load(kDoneAtOnce, number);
             m_game->m_goals.m_goals.push_back(sGoal());
             m_game->m_goals.m_goals.back().m_number = 1;
             ASSERT_TRUE(startLevel());
@@ -146,7 +149,7 @@ namespace vrx::test
 
     TEST_F(LevelRunTest, WaitingAwardsShowBeforeTheResults)
     {
-        load("");
+        load(kDoneAtOnce);
         m_screens.waiting_awards = 2;
         ASSERT_TRUE(startLevel());
         m_game->runLevel();
@@ -158,7 +161,7 @@ namespace vrx::test
 
     TEST_F(LevelRunTest, TheLevelJustWonInGoldCountsForTheAllGoldAward)
     {
-        load("");
+        load(kDoneAtOnce);
         // Every level before this last one won in gold already.
         const Int level = m_game->m_level_num;
         m_game->m_level_info.m_last_level = level;
@@ -174,7 +177,7 @@ namespace vrx::test
 
     TEST_F(LevelRunTest, ResultsByTimeWithInclusiveLimits)
     {
-        load("");
+        load(kDoneAtOnce);
         const struct
         {
             Float time;
@@ -186,7 +189,7 @@ namespace vrx::test
 
     TEST_F(LevelRunTest, ABetterResultReplacesTheReputationOfTheWorse)
     {
-        load("");
+        load(kDoneAtOnce);
         cProfile::setIntProperty("LR8", 3);
         const struct
         {
@@ -217,7 +220,7 @@ namespace vrx::test
 
     TEST_F(LevelRunTest, LevelAwards)
     {
-        load("");
+        load(kDoneAtOnce);
         m_screens.thresholds[AWARD_CLOSE_GOLD] = 10.0f;
         const struct
         {
@@ -265,7 +268,7 @@ namespace vrx::test
 
     TEST_F(LevelRunTest, DamageDrawByWeight)
     {
-        load("");
+        load(kDoneAtOnce);
         ASSERT_TRUE(startLevel());
         // The player's hut and garden weigh 1 each; the other owner's hut is no candidate.
         EXPECT_EQ(2, m_game->damageWeights(cUnitPtr()));
@@ -285,7 +288,7 @@ namespace vrx::test
 
     TEST_F(LevelRunTest, DamageAndGarbageComeByTheirTimers)
     {
-        load("", 7, R"(no_damage_delay="2 2" dyn_garbage_delay="1 1" dyn_garbage_number="1 1")");
+        load(kDoneAtOnce, 7, R"(no_damage_delay="2 2" dyn_garbage_delay="1 1" dyn_garbage_number="1 1")");
         m_game->m_goals.m_goals.push_back(sGoal());
         m_game->m_goals.m_goals.back().m_number = 1;
         ASSERT_TRUE(startLevel());

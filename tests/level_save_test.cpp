@@ -2,7 +2,7 @@
 // same figures and writes the same bytes again; damaged saves are refused whole, logged with the
 // file, the reason and the offset, put aside as "<ID>.save.bad", and the level starts fresh; a
 // writer killed at any moment leaves a save that passes; and the save is deleted when a new level
-// has loaded or a continued one is played again.
+// has loaded, while a continued one keeps it until a newer save or the level's result replaces it.
 #include "LevelFixture.h"
 #include "Controllers/ActionItem.h"
 #include "LevelSave.h"
@@ -311,7 +311,7 @@ namespace vrx::test
         EXPECT_EQ(men, m_game->m_resources.getItemValue("Men"));
         EXPECT_TRUE(m_game->m_resources.notifies());
         EXPECT_EQ(built, m_game->m_goals.m_goals[0].m_current);
-        EXPECT_TRUE(exists(path())) << "kept until the level is played again";
+        EXPECT_TRUE(exists(path())) << "kept while the level loads";
 
         // Written again as it was read: the same bytes but the continue flag and the status icons.
         ASSERT_TRUE(m_game->save());
@@ -319,7 +319,7 @@ namespace vrx::test
         EXPECT_EQ(withoutStatusIcons(withByte(first, 8, 1), unit_count_at),
                   withoutStatusIcons(saved(), unit_count_at));
 
-        // Started, it has the figures it had, and its save has served once it plays.
+        // Started, it has the figures it had; its save stays while it plays.
         m_game->start();
         EXPECT_EQ(supply, m_game->m_power_supply);
         EXPECT_EQ(eco, m_game->m_eco_value);
@@ -327,7 +327,7 @@ namespace vrx::test
         EXPECT_EQ(rent, m_game->m_common_rent);
         ASSERT_TRUE(runUntil([&] { return m_game->m_game_state >= READY; }, 100));
         EXPECT_EQ(PLAYING, m_game->m_game_state) << "a continued level plays at once";
-        EXPECT_FALSE(exists(path()));
+        EXPECT_TRUE(exists(path()));
         EXPECT_FALSE(m_game->m_level_info.m_continue);
         runFrames(60);
         EXPECT_GT(m_game->m_level_time, time);
@@ -558,7 +558,7 @@ namespace vrx::test
         }
     }
 
-    TEST_F(LevelSaveTest, ANewLevelDeletesTheSaveAndAContinuedOneOnceItIsPlayed)
+    TEST_F(LevelSaveTest, ANewLevelDeletesTheSaveAndAContinuedOneKeepsItUntilReplacedOrFinished)
     {
         play();
         ASSERT_TRUE(m_game->save());
@@ -580,7 +580,24 @@ namespace vrx::test
         EXPECT_TRUE(exists(path()));
         ASSERT_TRUE(startLevel());
         EXPECT_EQ(PLAYING, m_game->m_game_state);
-        EXPECT_FALSE(exists(path()));
+        EXPECT_EQ(good, saved()) << "played, it keeps its save";
+
+        // A save that cannot be written (a folder where its temporary file goes) leaves the old one,
+        // which the next start continues.
+        runFrames(60);
+        ASSERT_EQ(0, mkdir((path() + ".tmp").c_str(), 0700));
+        EXPECT_FALSE(m_game->save());
+        rmdir((path() + ".tmp").c_str());
+        EXPECT_EQ(good, saved());
+        EXPECT_TRUE(hasBinarySave());
+
+        // A newer save replaces it, and the level's result ends it.
+        ASSERT_TRUE(m_game->save());
+        EXPECT_NE(good, saved());
+        for (sGoal& goal : m_game->m_goals.m_goals)
+            goal.m_current = goal.m_number;
+        ASSERT_TRUE(runUntil([&] { return m_game->m_game_state > PLAYING; }, 10));
+        EXPECT_FALSE(exists(path())) << "the level ended with its result";
 
         // Asked to continue without a save, a level starts fresh.
         m_lines.clear();

@@ -1,10 +1,11 @@
 // The loading screen on a controlled clock, windowless: the steps of registered loadables one a
 // frame in order and none during the fade-in, Continue only after the last step and starting only
 // the first loadable once, the dots, the hint of the level, a screen that stands still while
-// disabled, one with nothing to load, a damaged layout, and a failing step that ends in the call-stack text.
+// disabled, one with nothing to load, a damaged layout, and a failing step that ends the loading, logged.
 #include "DialogFixture.h"
 #include "EffectsFixture.h"
 #include "Loadable.h"
+#include "UI/MainMenu.h"
 #include "UI/Preloader.h"
 #include "UI/UIButton.h"
 #include "ui/views/uiMultilineText.h"
@@ -283,25 +284,25 @@ namespace vrx::test
         }
     }
 
-    TEST_F(PreloaderTest, AFailingStepEndsInTheCallStack)
+    // A failing step (a level file that cannot be played) ends the loading where it fails: the
+    // failure is logged with its call stack, no step follows, the screen goes, and the main menu
+    // opens (the map, for a player); nothing goes on to the entry point.
+    TEST_F(PreloaderTest, AFailingStepIsLoggedAndTheLoadingEndsThere)
     {
         RecordingLoadable level("level", 5, m_log, m_frame);
         level.m_throw_at = 2;
-        std::unique_ptr<cPreloader> preloader(new cPreloader(0));
-        preloader->addLoadable(&level);
-        start(preloader.get());
+        start(new cPreloader(0))->addLoadable(&level);
         step(2);
         callStack().clear();
-        try
-        {
-            step();
-            FAIL() << "the failure goes on";
-        }
-        catch (const String& text)
-        {
-            EXPECT_NE(String::npos, text.find("the level file went away\nvoid cPreloader::process()")) << text;
-        }
-        callStack().clear();
+        m_lines.clear();
+        EXPECT_NO_THROW(step());
+        EXPECT_FALSE(linesWith("a loading step failed; the level is not played").empty());
+        EXPECT_FALSE(linesWith("the level file went away").empty());
+        EXPECT_NO_THROW(step(5));
+        EXPECT_EQ(2, level.m_done) << "no step after the failure";
+        EXPECT_TRUE(callStack().empty());
+        EXPECT_NE(nullptr, cMainMenu::getSingletonPtr());
+        delete cMainMenu::getSingletonPtr();
     }
 
     TEST_F(PreloaderWindowTest, LevelNShowsTheNthHint)

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace vrx
 {
     namespace
@@ -269,6 +272,40 @@ namespace vrx
         EXPECT_EQ((std::vector<std::string>{"b_profiles.xml", "notes.txt", "profiles.xml"}), files());
         EXPECT_TRUE(exists("sub/00000001.xml")) << "sub-folders stay";
         EXPECT_EQ("00000001", cProfile::getSingleton().getProfileID()) << "the IDs start over";
+    }
+
+    // A file that cannot be written (a full disk, a folder made read-only; here a folder where its
+    // temporary file goes, which stops root as well) costs that write only: nothing is thrown, the
+    // reason and the file are logged, the profile stays as held, the file on disk as it was, and
+    // the next save once the way is free writes everything.
+    TEST_F(ProfileLifeCycleTest, AWriteThatFailsIsLoggedAndThePlayGoesOnWithTheProfileInMemory)
+    {
+        switchTo("Anna");
+        cProfile::setIntProperty("Level", 1);
+        cProfile::getSingleton().save();
+        const std::string props = read("00000001.xml");
+        const std::string list = read("profiles.xml");
+        const std::vector<std::string> blocked = {"00000001.xml", "00000001_b.xml", "profiles.xml", "b_profiles.xml"};
+        for (const std::string& file : blocked)
+            ASSERT_EQ(0, mkdir((dir() + file + ".tmp").c_str(), 0700)) << file;
+        cProfile::setIntProperty("Level", 2);
+        m_lines.clear();
+        EXPECT_NO_THROW(cProfile::getSingleton().save());
+        EXPECT_FALSE(linesWith("The profile file " + dir() + "00000001.xml is not saved").empty());
+        EXPECT_FALSE(linesWith("The profile file " + dir() + "profiles.xml is not saved").empty());
+        EXPECT_EQ(2, cProfile::getIntProperty("Level")) << "the game goes on with the profile it holds";
+        EXPECT_EQ(props, read("00000001.xml"));
+        EXPECT_EQ(props, read("00000001_b.xml"));
+        EXPECT_EQ(list, read("profiles.xml"));
+
+        // Once the way is free, the list that could not be written is written by the next call.
+        for (const std::string& file : blocked)
+            rmdir((dir() + file + ".tmp").c_str());
+        remove("profiles.xml");
+        cProfile::getSingleton().saveHeaders();
+        EXPECT_EQ(list, read("profiles.xml"));
+        cProfile::getSingleton().save();
+        EXPECT_NE(std::string::npos, read("00000001.xml").find("Name=\"Level\" Val=\"2\""));
     }
 
     TEST_F(ProfileLifeCycleTest, VolumesComeBackUnchangedAfterManySaves)

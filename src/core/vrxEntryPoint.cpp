@@ -26,22 +26,46 @@ namespace vrx
             std::fprintf(stderr, "%s\n", line.c_str());
             return 1;
         }
+
+        // Every end goes through the shutdown, an error's too, so that the sound device, the window
+        // and the settings are let go as on a normal exit. A shutdown that fails itself is not run
+        // a second time.
+        void shutDownOnce(Bool& tried)
+        {
+            cApplication* application = cApplication::getSingletonPtr();
+            if (tried || !application)
+                return;
+            tried = true;
+            try
+            {
+                application->shutdown();
+            }
+            catch (...)
+            {
+                logError("The shutdown after the error failed as well");
+            }
+        }
     }
 
     int runApplication()
     {
         const String restart = "\"Restart game please\"";
         failureReason().clear();
+        int code = 0;
+        Bool shutdown_tried = false;
         try
         {
             cApplication& application = cApplication::getSingleton();
             application.run(nullptr, true);
+            shutdown_tried = true;
             application.shutdown();
+            return 0;
         }
         catch (const cUserFolderRefused& e)
         {
             // Nothing to restart: the player (or an administrator) has to mend the folder first.
             std::fprintf(stderr, "%s\n", e.what());
+            shutDownOnce(shutdown_tried);
             return 1;
         }
         catch (const Ogre::Exception& e)
@@ -49,19 +73,20 @@ namespace vrx
             // The rendering library's own words first, so an unwrapped failure still says what it was.
             logError(e.getFullDescription());
             logMessage("Call stack: \n" + callStack() + "\n" + restart);
-            return reportFailure(e.getDescription());
+            code = reportFailure(e.getDescription());
         }
         catch (const char* e)
         {
             callStack() = String(e) + "\n" + restart;
             logMessage("Call stack: \n" + callStack());
-            return reportFailure(e);
+            code = reportFailure(e);
         }
         catch (...)
         {
             logMessage("Call stack: \n" + callStack() + "\n" + restart);
-            return reportFailure(failureReason());
+            code = reportFailure(failureReason());
         }
-        return 0;
+        shutDownOnce(shutdown_tried);
+        return code;
     }
 }

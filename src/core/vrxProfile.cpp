@@ -40,6 +40,23 @@ namespace vrx
             return fileName.substr(0, fileName.find_first_of("._"));
         }
 
+        // A profile file that cannot be written (a full disk, a folder made read-only) costs the
+        // player that write, not the game: the writer has logged the reason, the game goes on with
+        // the profile it holds, and the next save writes it again.
+        Bool writeProfileFile(const String& path, const UTFString& text)
+        {
+            try
+            {
+                writeStringToFile(path, text);
+                return true;
+            }
+            catch (const Ogre::Exception&)
+            {
+                logError("The profile file " + path + " is not saved; the game goes on with the profile it holds");
+                return false;
+            }
+        }
+
         String baseName(const String& path)
         {
             const size_t slash = path.rfind('/');
@@ -275,9 +292,10 @@ namespace vrx
             files.removeFile(dir + kBackupPrefix + kListFile);
             return;
         }
+        // The backup keeps the older list while the list itself cannot be written.
         const UTFString text = composeHeaders();
-        writeStringToFile(dir + kListFile, text);
-        writeStringToFile(dir + kBackupPrefix + kListFile, text);
+        if (!writeProfileFile(dir + kListFile, text) || !writeProfileFile(dir + kBackupPrefix + kListFile, text))
+            m_headers_changed = true;
         VRX_CATCH("void cProfile::saveHeaders()")
     }
 
@@ -297,8 +315,8 @@ namespace vrx
             return;
         const UTFString text = getPropsText();
         const String path = getProfilesDir() + getProfileID();
-        writeStringToFile(path + ".xml", text);
-        writeStringToFile(path + "_b.xml", text);
+        if (writeProfileFile(path + ".xml", text))
+            writeProfileFile(path + "_b.xml", text);
         VRX_CATCH("cProfile::saveAllProps")
     }
 

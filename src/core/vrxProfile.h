@@ -30,6 +30,8 @@ namespace vrx
         // Takes the list from a parsed list file's root.
         void loadHeaders(iXml* xml_doc);
         // Writes "profiles.xml" and its backup when the list changed; deletes both when it is empty.
+        // The saves never throw for a file they cannot write: it is logged, the profile stays as
+        // held in memory, and the next save writes it again.
         void saveHeaders();
         void save();
         // Writes the current profile's property file and its backup.

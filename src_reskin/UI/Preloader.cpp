@@ -1,13 +1,18 @@
 #include "Preloader.h"
 #include "AppDelegate.h"
 #include "LayoutFile.h"
+#include "LevelStart.h"
 #include "Loadable.h"
+#include "MainMenu.h"
+#include "Map/MapView.h"
 #include "UIButton.h"
+#include "ui/utils/uiScavenger.h"
 #include "ui/views/uiMultilineText.h"
 #include "ui/views/uiPicture.h"
 #include "vrxCallStack.h"
 #include "vrxLog.h"
 #include "vrxParsers.h"
+#include "vrxProfile.h"
 #include "vrxTime.h"
 #include "vrxXml.h"
 #include "vrxXmlResource.h"
@@ -107,11 +112,28 @@ void cPreloader::process()
             vrx::logError("The loading screen has nothing to load; Continue stays disabled");
             m_loading = false;
         }
-        else if (m_loadables[static_cast<size_t>(m_current)]->processLoad() &&
-                 ++m_current == static_cast<vrx::Int>(m_loadables.size()))
+        else
         {
-            m_loading = false;
-            m_loaded = true;
+            vrx::Bool done = false;
+            try
+            {
+                done = m_loadables[static_cast<size_t>(m_current)]->processLoad();
+            }
+            catch (const vrx::String& stack)
+            {
+                giveUp(stack);
+                return;
+            }
+            catch (...)
+            {
+                giveUp(vrx::failureReason());
+                return;
+            }
+            if (done && ++m_current == static_cast<vrx::Int>(m_loadables.size()))
+            {
+                m_loading = false;
+                m_loaded = true;
+            }
         }
     }
     const vrx::Float dt = vrx::iTime::getSingleton().getFrameTime();
@@ -144,6 +166,27 @@ void cPreloader::process()
         }
     }
     VRX_CATCH("void cPreloader::process()")
+}
+
+void cPreloader::giveUp(const vrx::String& failure)
+{
+    VRX_TRY
+    vrx::logError("\"" + LAYOUT_FILE + "\": a loading step failed; the level is not played and the map opens. " +
+                  "Call stack:\n" + failure);
+    // The failure ends here: a later one must not carry its path.
+    vrx::callStack().clear();
+    vrx::failureReason().clear();
+    m_loading = false;
+    m_loadables.clear();
+    endLevel();
+    hide();
+    disable();
+    vrx::cAppDelegate::makeCurrent(nullptr);
+    vrx::cScavenger::discard(this);
+    // Without a player, or with a map file the game cannot use (logged), the main menu opens.
+    if (!vrx::cProfile::getSingletonPtr() || !cMapView::showMap(-1))
+        cMainMenu::bringUp();
+    VRX_CATCH("void cPreloader::giveUp(const String& failure)")
 }
 
 void cPreloader::onBtnClick(vrx::cView* view)

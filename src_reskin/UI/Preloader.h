@@ -3,6 +3,7 @@
 // frame in the order of registration (the comics before the level, when there is one). Once all is
 // loaded the button reads Continue; its click fades the screen out and starts the first registered
 // loadable, which starts the level; a layout that places no button starts it as soon as all is loaded.
+// A loadable that fails ends the loading: logged, the level goes and the map opens.
 #pragma once
 
 #include "ui/views/uiAlphaBack.h"
@@ -47,6 +48,9 @@ public:
     vrx::Int currentLoadable() const { return m_current; }
 
 private:
+    // A loadable failed (a level file that cannot be played): the failure's call stack is logged,
+    // the level and this screen go, and the map opens, so that nothing half loaded is ever played.
+    void giveUp(const vrx::String& failure);
     // The hint of the layout's "Hints" list for this level, when the list has one.
     void loadHint(vrx::iXml* xml_doc);
 

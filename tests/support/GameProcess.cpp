@@ -13,12 +13,12 @@
 
 namespace vrx::test
 {
-    pid_t startGame()
+    pid_t startGame(const std::string& folder)
     {
         const pid_t pid = fork();
         if (pid == 0)
         {
-            if (chdir(VRX_TEST_BINARY_DIR) != 0)
+            if (chdir(folder.c_str()) != 0)
                 _exit(126);
             execl(VRX_GAME_BINARY, VRX_GAME_BINARY, static_cast<char*>(nullptr));
             _exit(127);

@@ -8,8 +8,9 @@
 
 namespace vrx::test
 {
-    // Starts the game program from the build folder; its process id.
-    pid_t startGame();
+    // Starts the game program from the build folder, or from another folder that holds its "Data";
+    // its process id.
+    pid_t startGame(const std::string& folder = VRX_TEST_BINARY_DIR);
     // Waits up to the given time for the child to end: its exit code (128 + the signal when a
     // signal ended it), or -1 when it is still running.
     int waitForExit(pid_t pid, std::chrono::seconds limit);
