@@ -10,8 +10,8 @@
 #include "ui/views/uiTextLine.h"
 #include "vrxCallStack.h"
 #include "vrxProfile.h"
-#include "vrxResourceManager.h"
 #include "vrxXml.h"
+#include "vrxXmlManager.h"
 #include "vrxXmlResource.h"
 
 #include <cassert>
@@ -68,8 +68,8 @@ namespace vrx
     void cSelectProfile::loadXML(const String& file)
     {
         VRX_TRY
-        Ogre::ResourcePtr resource = iResourceManager::getSingleton().getXml(file);
-        loadXML(static_cast<iXml*>(static_cast<cXmlResource*>(resource.get())->getXml()));
+        const XmlResourcePtr resource = cXmlManager::loadFirstParsed(file);
+        loadXML(static_cast<iXml*>(resource->getXml()));
         VRX_CATCH("cSelectProfile::loadXML")
     }
 
