@@ -112,8 +112,7 @@ namespace vrx
         {
             cProfile::NAME_LIST names;
             profile->getNames(names);
-            for (const UTFString& name : names)
-                m_user_list->addItem(name);
+            m_user_list->addStrings(std::vector<UTFString>(names.begin(), names.end()));
         }
         VRX_CATCH("void cSelectProfile::updateList()")
     }
