@@ -82,6 +82,7 @@ namespace vrx
         cYesNoExit* dialog = new cYesNoExit();
         dialog->m_on_yes = &cAppDelegate::onExitConfirm;
         dialog->m_on_no = &onExitDecline;
+        dialog->standInFront();
         dialog->hide();
         dialog->showTransparently();
         dialog->enable();

@@ -2,7 +2,8 @@
 // there is read at every start. Each XML file the game ships is placed there empty and cut in half:
 // every start of a new player still reaches level 1 past the logos, the main menu's Start, the
 // loading screen and the comics (or, when the level itself cannot be had, the logos, the menu or
-// the map), and the log names the file when the start read it.
+// the map), and the log names the file when the start read it. Other damage (a folder where a
+// picture is read, a main-menu layout that cannot be read) leaves the game on its own copy.
 #include "AppDelegate.h"
 #include "Game.h"
 #include "GameFixture.h"
@@ -93,11 +94,14 @@ namespace vrx::test
 
     namespace
     {
-        // Starts the game as a new player with the given files placed in the per-user folder, goes
-        // to level 1 as a player does and plays a few frames of it (or of the first screen, when the
-        // level cannot be had); then hands the log of the start to check, before the game shuts down.
+        // Starts the game as a new player with the given files placed in the per-user folder (a
+        // name ending in "/" is placed as a folder), goes to level 1 as a player does and plays a
+        // few frames of it (or of the first screen, when the level cannot be had); then hands the
+        // log of the start to check, before the game shuts down. atMenu, when given, looks at the
+        // main menu once its buttons act, before Start is pressed.
         void startWithPlacedFiles(const std::vector<std::pair<std::string, std::string>>& placed,
-                                  const std::function<void(const std::string& log)>& check)
+                                  const std::function<void(const std::string& log)>& check,
+                                  const std::function<void()>& atMenu = nullptr)
         {
             setenv("ALSOFT_DRIVERS", "null", 1);
             TestApplication app;
@@ -110,7 +114,8 @@ namespace vrx::test
             {
                 const std::string path = app.sharedDir() + file.first;
                 std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-                std::ofstream(path, std::ios::binary) << file.second;
+                if (path.back() != '/')
+                    std::ofstream(path, std::ios::binary) << file.second;
             }
 
             app.start();
@@ -120,12 +125,20 @@ namespace vrx::test
             // The player goes through the logos, the menu's Start, the loading screen and the opening
             // comics as a player does.
             bool running = true;
+            bool menuSeen = false;
             for (int i = 0; i < 900 && !played() && running; ++i)
             {
+                const cMainMenu* menu = cMainMenu::getSingletonPtr();
+                if (atMenu && !menuSeen && menu && menu->isVisible() && menu->startButton()->getOnClick())
+                {
+                    atMenu();
+                    menuSeen = true;
+                }
                 pressWhatIsOffered();
                 running = app.frames(1);
             }
             EXPECT_TRUE(running) << app.readLog();
+            EXPECT_TRUE(menuSeen || !atMenu) << "the main menu came up";
             cView* screen = game.getCurrentScreen();
             // A level file that cannot be played is refused by the loading screen, which opens the map.
             const bool onFirstScreen = screen && (screen == cPreload::getSingletonPtr() ||
@@ -170,6 +183,73 @@ namespace vrx::test
     }
 
     INSTANTIATE_TEST_SUITE_P(PerUserFolder, DamagedData, ::testing::ValuesIn(damages()), caseName);
+
+    // Damage of the per-user folder that no empty or cut copy of a shipped file shows: a folder
+    // where the game reads a picture, and a main-menu layout that cannot be read. The game goes on
+    // with its own copy: it reaches level 1, the menu on the way has its six buttons as the game's
+    // own layout places them, and the log names what it passed over.
+    struct sPlacedDamage
+    {
+        std::string name;
+        std::string file;                     // relative to the data, as the game asks for it
+        std::function<std::string()> content; // of the file; none places a folder at its name
+        std::string logged;                   // a piece of the log
+    };
+
+    class PlacedDamage : public ::testing::TestWithParam<sPlacedDamage>
+    {
+    };
+
+    TEST_P(PlacedDamage, TheGameGoesOnWithItsOwnCopy)
+    {
+        const sPlacedDamage& damage = GetParam();
+        const std::string path = damage.content ? damage.file : damage.file + "/";
+        const auto check = [&damage](const std::string& log) {
+            EXPECT_NE(std::string::npos, log.find(damage.logged)) << log;
+        };
+        const auto menuHasItsButtons = [] {
+            const cMainMenu& menu = cMainMenu::getSingleton();
+            const cControl* buttons[] = {menu.startButton(),   menu.optionsButton(),    menu.awardsButton(),
+                                         menu.creditsButton(), menu.changeUserButton(), menu.exitButton()};
+            for (const cControl* button : buttons)
+                EXPECT_TRUE(button->isVisible() && button->getSize().x > 0 && button->getSize().y > 0)
+                    << "a button of the menu is missing";
+        };
+        startWithPlacedFiles({{path, damage.content ? damage.content() : std::string()}}, check, menuHasItsButtons);
+    }
+
+    namespace
+    {
+        const char* const kMenuLayout = "UI/MainMenu.xml";
+        const char* const kMenuLayoutPassedOver = "\"UI/MainMenu.xml\" in '";
+    }
+
+    INSTANTIATE_TEST_SUITE_P(
+        PerUserFolder, PlacedDamage,
+        ::testing::Values(
+            sPlacedDamage{"FolderAtMenuPicture", "UI/MainMenu/Board.png", nullptr,
+                          "MainMenu/Board.png' is not a regular file but a folder"},
+            sPlacedDamage{"FolderAtComicsPicture", "Comics/Hills.png", nullptr,
+                          "Comics/Hills.png' is not a regular file but a folder"},
+            sPlacedDamage{"MenuLayoutEmpty", kMenuLayout, [] { return ""; }, kMenuLayoutPassedOver},
+            sPlacedDamage{"MenuLayoutCut", kMenuLayout,
+                          [] { return shippedFile(kMenuLayout).substr(0, shippedFile(kMenuLayout).size() / 2); },
+                          kMenuLayoutPassedOver},
+            sPlacedDamage{"MenuLayoutNotXml", kMenuLayout, [] { return "Start Options Awards Credits Exit"; },
+                          kMenuLayoutPassedOver},
+            sPlacedDamage{"MenuLayoutOf50MB", kMenuLayout,
+                          [] { return "<MainMenu>" + std::string(50u << 20, ' ') + "</MainMenu>"; },
+                          kMenuLayoutPassedOver},
+            sPlacedDamage{"MenuLayoutNestedDeep", kMenuLayout,
+                          [] {
+                              std::string nested;
+                              for (int i = 0; i < 1000; ++i)
+                                  nested += "<MainMenu>";
+                              return nested;
+                          },
+                          kMenuLayoutPassedOver},
+            sPlacedDamage{"FolderAtMenuLayout", kMenuLayout, nullptr, "MainMenu.xml' is not a regular file but a folder"}),
+        [](const ::testing::TestParamInfo<sPlacedDamage>& info) { return info.param.name; });
 
     // A sounds file that parses but names its sounds' files wrongly: every sound of the shipped file
     // gets the same bad path (the music of the menu and the level, the buttons' clicks on the way).

@@ -9,6 +9,14 @@
 #include "ui/dialogs/uiYesNo.h"
 #include "ui/utils/uiUI.h"
 #include "ui/views/uiTextAnimButton.h"
+#include "vrxFileManager.h"
+
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+#include <fstream>
 
 namespace vrx
 {
@@ -209,6 +217,27 @@ namespace vrx
         EXPECT_FALSE(chooser->getOkButton()->isEnabled()) << "names differing in case are different";
     }
 
+    // The chooser fills its list once: ten thousand players, as a list file from elsewhere may
+    // hold, open in a moment (filling row by row took seconds, laying out the list at every row).
+    TEST_F(ProfileDialogs, TenThousandPlayersOpenInAMoment)
+    {
+        const int players = 10000;
+        std::string list = "<Profiles NextID=\"" + std::to_string(players + 1) + "\" CurrentUser=\"P1\">";
+        for (int i = 1; i <= players; ++i)
+            list += "<Profile Name=\"P" + std::to_string(i) + "\" ID=\"" + std::to_string(i) + "\"/>";
+        list += "</Profiles>";
+        iFileManager::getSingleton().createDirectories(cProfile::getProfilesDir());
+        std::ofstream(cProfile::getProfilesDir() + "profiles.xml", std::ios::binary) << list;
+        new cProfile(UTFString("P1"));
+
+        const std::clock_t start = std::clock();
+        cSelectProfile* chooser = open(new cSelectProfile(false, true));
+        const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+        ASSERT_EQ(static_cast<size_t>(players), chooser->getUserList()->getRows().size());
+        EXPECT_EQ("P1", names(chooser->getUserList()).front());
+        EXPECT_LT(seconds, 1.5) << "the processor time the chooser took to open";
+    }
+
     TEST_F(ProfileDialogs, DeclineKeepsThePlayerAndDeletingTheLastLeavesOnlyCreating)
     {
         makeProfiles({"Solo"});
@@ -243,4 +272,71 @@ namespace vrx
         EXPECT_EQ(UTFString("Neo"), cProfile::getSingleton().m_name);
         EXPECT_NE(std::string::npos, listFile().find("Neo"));
     }
+}
+
+namespace vrx
+{
+    namespace
+    {
+        // A dialog's layout damaged in the per-user folder, and the dialog's buttons that must be there.
+        struct sDamagedLayout
+        {
+            const char* name;
+            const char* file;
+            // Makes the dialog, shown: the dialog and its buttons.
+            std::function<std::pair<cView*, std::vector<cControl*>>()> open;
+        };
+
+        class DamagedDialogLayout : public test::DialogFixture, public ::testing::WithParamInterface<sDamagedLayout>
+        {
+        protected:
+            void beforeStart() override { writeUserFile(GetParam().file, ""); }
+            void TearDown() override
+            {
+                delete cNewProfile::getSingletonPtr();
+                delete cSelectProfile::getSingletonPtr();
+                DialogFixture::TearDown();
+            }
+        };
+    }
+
+    // The dialog is laid out from the game's own copy, so the player can go on; the log says which.
+    TEST_P(DamagedDialogLayout, GivesWayToTheGamesOwn)
+    {
+        const auto made = GetParam().open();
+        const std::unique_ptr<cView> dialog(made.first);
+        for (cControl* button : made.second)
+        {
+            EXPECT_TRUE(button->isVisible() && button->getSize().x > 0 && button->getSize().y > 0)
+                << "a button of the dialog is missing";
+        }
+        EXPECT_NE(std::string::npos, m_app.readLog().find(std::string("\"") + GetParam().file + "\" in '")) << m_app.readLog();
+    }
+
+    INSTANTIATE_TEST_SUITE_P(
+        PerUserFolder, DamagedDialogLayout,
+        ::testing::Values(
+            sDamagedLayout{"NewPlayer", "UI/NewUser.xml",
+                           [] {
+                               cNewProfile* dialog = new cNewProfile("UI/NewUser.xml");
+                               dialog->show();
+                               return std::pair<cView*, std::vector<cControl*>>(
+                                   dialog, {dialog->getOkButton(), dialog->getNameEdit()});
+                           }},
+            sDamagedLayout{"Chooser", "UI/SelectUser.xml",
+                           [] {
+                               new cProfile(UTFString("Ada"));
+                               cSelectProfile* dialog = new cSelectProfile(false, true);
+                               dialog->show();
+                               return std::pair<cView*, std::vector<cControl*>>(
+                                   dialog, {dialog->getOkButton(), dialog->getExitButton()});
+                           }},
+            sDamagedLayout{"Question", "ui/YesNo.xml",
+                           [] {
+                               cYesNo* box = new cYesNo(nullptr, "");
+                               box->show();
+                               return std::pair<cView*, std::vector<cControl*>>(
+                                   box, {box->getYesButton(), box->getNoButton()});
+                           }}),
+        [](const ::testing::TestParamInfo<sDamagedLayout>& info) { return std::string(info.param.name); });
 }

@@ -70,26 +70,6 @@ namespace vrx
         const char* kSaved = "Levels/n1.xml: saved ";
         const char* kContinued = "Levels/n1.xml: continued from its save ";
 
-        // A start that goes past the logos with a key each; a new player's name is typed then.
-        pid_t startPastTheLogos(const std::string& log, const char* new_player = nullptr)
-        {
-            const pid_t game = startGame();
-            if (!waitForLogLine(log, "-*- Initialize main loop -*-", std::chrono::seconds(60)))
-                return game;
-            const std::string id = gameWindow();
-            if (id.empty())
-                return game;
-            skipLogos(log, id);
-            if (new_player)
-            {
-                pause(1500);
-                run("xdotool type --delay 60 --window " + id + " " + new_player);
-                pause(500);
-                run("xdotool key --window " + id + " Return");
-            }
-            return game;
-        }
-
         // Where the map takes the click that starts a level: Yes to its offer to continue the level
         // saved in play, or level 1's button.
         const char* kContinueOnMap = "400 465";

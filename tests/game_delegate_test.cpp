@@ -15,6 +15,7 @@
 #include "UI/MainMenu.h"
 #include "UI/Map/MapView.h"
 #include "UI/Preload.h"
+#include "UI/Preloader.h"
 #include "Tutorial/BriefTip.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/YesNoExit.h"
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -168,6 +170,42 @@ namespace vrx::test
         m_app.shutdown();
         EXPECT_EQ(nullptr, cFadeScreen::getSingletonPtr());
         EXPECT_EQ(nullptr, cProfile::getSingletonPtr());
+    }
+
+    // The loading screen lies in front of the other screens; the question that closing the window
+    // asks stands in front of it, with the dimming layer between them, and takes the answer.
+    TEST_F(GameDelegateTest, TheQuestionStandsInFrontOfTheLoadingScreen)
+    {
+        newPlayerWhoSawTheComics();
+        const auto continueOffered = [] {
+            startWhenOffered();
+            return currentPreloader() && currentPreloader()->m_button->getOnClick();
+        };
+        ASSERT_TRUE(framesUntil(continueOffered, 600, false)) << "the loading screen offers Continue";
+        cPreloader* loading = currentPreloader();
+        EXPECT_FALSE(m_game.onClose());
+        ASSERT_TRUE(m_app.frames(1));
+        cYesNoExit* question = exitQuestion();
+        ASSERT_NE(nullptr, question);
+        Float loadingFront = 0.0f, questionBack = 1e9f;
+        for (cControl* control : cUI::getRenderSet())
+        {
+            for (const cView* view = control; view; view = view->getParent())
+            {
+                if (view == loading)
+                    loadingFront = std::max(loadingFront, control->getDeep());
+                if (view == question)
+                    questionBack = std::min(questionBack, control->getDeep());
+            }
+        }
+        ASSERT_GT(loadingFront, 0.0f) << "the loading screen is drawn";
+        EXPECT_GT(questionBack, loadingFront) << "the question stands in front of the loading screen";
+        EXPECT_GT(cFadeScreen::getSingleton().getDeep(), loadingFront) << "the dimming layer covers the loading screen";
+        EXPECT_LT(cFadeScreen::getSingleton().getDeep(), questionBack) << "and lies behind the question";
+
+        cYesNoExit::onNoButton(question->noButton());
+        EXPECT_TRUE(loading->isEnabled()) << "No gives the loading screen back";
+        EXPECT_TRUE(m_app.application().isRunning());
     }
 
     TEST(GameDelegate, YesKeepsALevelInPlayForTheNextStart)

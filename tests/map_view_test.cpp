@@ -155,6 +155,27 @@ namespace vrx::test
         EXPECT_EQ(4u, view->districts().size());
         EXPECT_EQ(40, view->levelsNumber());
         EXPECT_EQ(12, view->totalRepute());
+        // A profile may hold anything: each district counts with at most what its ten levels of gold
+        // give (30), and with nothing below none.
+        const struct
+        {
+            tKeys keys;
+            Int total;
+        } totals[] = {
+            {{{"DR0", 2147483647}, {"DR1", 2147483647}}, 60},
+            {{{"DR0", -2147483647 - 1}, {"DR1", -2147483647 - 1}, {"DR2", 4}}, 4},
+            {{{"DR0", 31}, {"DR3", 30}, {"DR4", 2147483647}}, 60},
+        };
+        for (const auto& t : totals)
+        {
+            delete cProfile::getSingletonPtr();
+            new cProfile(UTFString("Totals" + std::to_string(&t - totals)));
+            for (const tKeys::value_type& key : t.keys)
+                cProfile::setIntProperty(key.first, key.second);
+            EXPECT_EQ(t.total, std::unique_ptr<cMapView>(new cMapView())->totalRepute()) << t.keys.begin()->second;
+        }
+        delete cProfile::getSingletonPtr();
+        new cProfile(UTFString("Decor"));
         EXPECT_EQ(11, view->districts()[1]->buttons().front()->levelInfo().m_level) << "the second district starts at 11";
         EXPECT_EQ(Vector2(4.0f, 10.0f), view->districts()[1]->buttons().front()->levelInfo().m_traffic_delay);
         EXPECT_EQ(nullptr, view->levelButton(4)->decor()) << "level 4's element has no decoration";

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -146,6 +148,36 @@ namespace vrx
         EXPECT_EQ(name, cProfile::readCurrentUser());
         EXPECT_EQ((std::vector<std::string>{"Ann & \"Bo\" <3> 'Zoë'", "Other"}), names(cProfile::getSingleton()));
         EXPECT_TRUE(linesWith("Error").empty()) << linesWith("Error").front();
+    }
+
+    // Control characters in a list that someone else wrote, raw or as references: the names come
+    // without them, and the list written back is one that reads again.
+    TEST_F(ProfileLifeCycleTest, ControlCharactersInAWrittenListAreDroppedAndNeverWritten)
+    {
+        const std::string hostile = "<Profiles NextID=\"5\" CurrentUser=\"A&#1;da\" NowPlaying=\"0\">"
+                                    "<Profile Name=\"A&#1;da\" ID=\"1\"/>"
+                                    "<Profile Name=\"B&#x7F;ob&#9;&#xA;\" ID=\"2\"/>"
+                                    "<Profile Name=\"C\x1b[1marl\" ID=\"3\"/>"
+                                    "<Profile Name=\"&#2;&#x85;\" ID=\"4\"/>"
+                                    "</Profiles>";
+        write("profiles.xml", hostile);
+        write("b_profiles.xml", hostile);
+        EXPECT_EQ("Ada", cProfile::readCurrentUser().asUTF8());
+        switchTo(cProfile::readCurrentUser());
+        EXPECT_EQ("00000001", cProfile::getSingleton().getProfileID()) << "the player is the one the list names";
+        EXPECT_EQ((std::vector<std::string>{"Ada", "Bob", "C[1marl"}), names(cProfile::getSingleton()))
+            << "a name of control characters only is no name";
+        for (const char* file : {"profiles.xml", "b_profiles.xml"})
+        {
+            const std::string written = read(file);
+            EXPECT_TRUE(std::none_of(written.begin(), written.end(),
+                                     [](char c) { return c != '\n' && static_cast<unsigned char>(c) < 32; }))
+                << written;
+            EXPECT_EQ(std::string::npos, written.find("&#")) << written;
+            EXPECT_EQ(std::string::npos, written.find('\x7f')) << written;
+        }
+        switchTo(UTFString("Eve\x01\x1f"));
+        EXPECT_EQ("Eve", cProfile::readCurrentUser().asUTF8()) << "nor does a name made in the game take them";
     }
 
     // Each case starts from Anna (ID 1, Level 7) and Bob (ID 2), then damages the list files.

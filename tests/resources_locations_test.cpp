@@ -3,6 +3,7 @@
 #include "vrxResourceLocations.h"
 #include "vrxResourceManager.h"
 
+#include <OgreArchive.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreRoot.h>
 #include <gtest/gtest.h>
@@ -42,6 +43,7 @@ namespace vrx
                 writeFile(s_top / "stage1/UI/Both.txt", "data pack");
                 writeFile(s_top / "stage1/UI/PackOnly.xml", "pack only");
                 writeFile(s_top / "stage1/common/settings.xml", "data pack");
+                writeFile(s_top / "stage1/UI/PackFolder.png/inside.txt", "inside a pack's folder");
                 writeFile(s_top / "stage2/UI/Both.txt", "sounds pack");
                 writeFile(s_top / "stage2/Sounds/Click.wav", "click");
                 fs::create_directories(data);
@@ -51,6 +53,11 @@ namespace vrx
                 writeFile(data / "UI/FolderOnly.xml", "folder only");
                 writeFile(data / "common/settings.xml", "data folder");
                 writeFile(s_top / "user/common/settings.xml", "per-user folder");
+                // Folders where the player's files would be: one over a file of the data folder,
+                // one over a pack's file, one over nothing.
+                fs::create_directories(s_top / "user/UI/Button.xml");
+                fs::create_directories(s_top / "user/ui/PACKONLY.xml");
+                fs::create_directories(s_top / "user/UI/UserFolder.png");
 
                 s_root = new Ogre::Root("", "", (s_top / "ogre.log").string());
                 s_manager = new cResourceManager();
@@ -105,6 +112,35 @@ namespace vrx
                 EXPECT_TRUE(s_manager->resourceExists(c.name, kGameDataGroup));
                 EXPECT_EQ(c.expected, contentOf(c.name));
             }
+        }
+
+        // A folder read as a file gives a stream that never ends: only regular files are found, so a
+        // folder in the per-user folder leaves the game's own file of that name in use.
+        TEST_F(ResourceLocations, AFolderAtAFilesNameIsPassedOver)
+        {
+            const struct
+            {
+                const char* name;
+                const char* place; // the end of the path of the place that gives it; "" for none
+            } cases[] = {
+                {"UI/Button.xml", "/Data"},
+                {"ui/packonly.xml", "/Data/Data.pack"},
+                {"UI/UserFolder.png", ""},
+                {"UI/PackFolder.png", ""},
+                {"ui/packfolder.PNG", ""},
+                {"UI/PackFolder.png/inside.txt", "/Data/Data.pack"},
+            };
+            for (const auto& c : cases)
+            {
+                SCOPED_TRACE(c.name);
+                const Ogre::Archive* archive = findResourceArchive(c.name, kGameDataGroup);
+                const std::string place = archive ? archive->getName() : std::string();
+                // Reading a folder as a file would not come back.
+                ASSERT_TRUE(*c.place ? Ogre::StringUtil::endsWith(place, c.place, false) : place.empty()) << place;
+                EXPECT_EQ(*c.place != 0, s_manager->resourceExists(c.name, kGameDataGroup));
+            }
+            EXPECT_EQ("data folder", contentOf("UI/Button.xml"));
+            EXPECT_THROW(contentOf("UI/UserFolder.png"), Ogre::FileNotFoundException);
         }
 
         TEST_F(ResourceLocations, AMissingNameIsNotFoundInAnyCase)

@@ -286,12 +286,20 @@ namespace vrx
             logMessage("A window of " + Ogre::StringConverter::toString(m_resolution) + " does not fit the desktop: the game runs in full screen");
         }
 
-        const Vector2 size = fullScreen ? getDesktopSize() : m_resolution;
-        m_window = m_root->createRenderWindow(title.asUTF8(), static_cast<unsigned>(size.x), static_cast<unsigned>(size.y),
-                                              fullScreen, &windowParams);
+        // The window opens as a window and enters full screen as Alt+Enter takes it there: a window
+        // the rendering library makes full screen where no window manager does it for it stays
+        // full screen to the library for good, and could never be a window again.
+        m_window = m_root->createRenderWindow(title.asUTF8(), static_cast<unsigned>(m_resolution.x),
+                                              static_cast<unsigned>(m_resolution.y), false, &windowParams);
         if (!m_window)
             OGRE_EXCEPT(Ogre::Exception::ERR_INTERNAL_ERROR, "Can't create render window", kInitializeSource);
         cWindowEventUtilities::attachWindow(m_window, windowParams);
+        if (fullScreen)
+        {
+            const Vector2 desktop = getDesktopSize();
+            cWindowEventUtilities::setFullScreen(m_window, true, static_cast<unsigned>(desktop.x),
+                                                 static_cast<unsigned>(desktop.y));
+        }
         // A new window shows nothing until a frame is drawn into it.
         cFrameChanges::mark();
 

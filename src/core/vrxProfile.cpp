@@ -92,7 +92,7 @@ namespace vrx
     }
 
     cProfile::cProfile(const UTFString& name)
-    try : cSingleton<cProfile>(), m_name(name)
+    try : cSingleton<cProfile>(), m_name(withoutControls(name))
     {
         // Every caller checks the name; an object made without one holds nothing and writes nothing.
         if (m_name.empty())
@@ -260,7 +260,14 @@ namespace vrx
         {
             ULong id = 0;
             parseValue(id, child->getAttribute("ID"));
-            m_profiles.emplace(UTFString(child->getAttribute("Name")), id);
+            const UTFString written(child->getAttribute("Name"));
+            const UTFString name = withoutControls(written);
+            if (name != written)
+                logError("The profile list names a player with control characters: they are dropped from \"" +
+                         name.asUTF8() + "\"");
+            if (name.empty())
+                continue;
+            m_profiles.emplace(name, id);
         }
         m_headers_changed = false;
         VRX_CATCH("void cProfile::loadHeaders(iXml *xml_doc)")
@@ -270,10 +277,11 @@ namespace vrx
     {
         // Names are escaped: whatever the player typed must not break the file.
         String text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-        text += "<Profiles NextID=\"" + std::to_string(m_next_id) + "\" CurrentUser=\"" + escapeXml(m_name.asUTF8()) +
+        auto nameText = [](const UTFString& name) { return escapeXml(withoutControls(name).asUTF8()); };
+        text += "<Profiles NextID=\"" + std::to_string(m_next_id) + "\" CurrentUser=\"" + nameText(m_name) +
                 "\" NowPlaying=\"" + (m_now_playing ? "1" : "0") + "\" >\n";
         for (const auto& profile : m_profiles)
-            text += "<Profile Name=\"" + escapeXml(profile.first.asUTF8()) + "\" ID=\"" + std::to_string(profile.second) + "\" />\n";
+            text += "<Profile Name=\"" + nameText(profile.first) + "\" ID=\"" + std::to_string(profile.second) + "\" />\n";
         text += "</Profiles>";
         return UTFString(text);
     }
@@ -416,10 +424,21 @@ namespace vrx
             if (readXmlFile(dir + kBackupPrefix + kListFile, doc))
                 user = UTFString(doc.getAttribute("CurrentUser"));
         }
-        return user;
+        return withoutControls(user);
     }
 
     Bool cProfile::hasCurrentUser() { return !readCurrentUser().empty(); }
+
+    Bool cProfile::isControlCode(UInt code) { return code < 32 || (code >= 127 && code <= 159); }
+
+    UTFString cProfile::withoutControls(const UTFString& name)
+    {
+        std::wstring kept = name.asWStr();
+        kept.erase(std::remove_if(kept.begin(), kept.end(),
+                                  [](wchar_t c) { return isControlCode(static_cast<UInt>(c)); }),
+                   kept.end());
+        return UTFString(kept);
+    }
 
     String cProfile::formatProfileID(ULong id)
     {

@@ -53,6 +53,11 @@ namespace vrx
         static Bool hasCurrentUser();
         // Decimal, left-padded with "0" to eight digits.
         static String formatProfileID(ULong id);
+        // Control characters cannot stand in an XML file, not even escaped: the name dialogs refuse
+        // them, and a name read from a file drops them, so that no list is written that cannot be
+        // read again.
+        static Bool isControlCode(UInt code);
+        static UTFString withoutControls(const UTFString& name);
         // Removes every profile file of the profiles folder: the list files and the files named by
         // an ID. Anything else there, and every sub-folder, stays.
         static void deleteProfileFiles();

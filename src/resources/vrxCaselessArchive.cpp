@@ -1,6 +1,5 @@
 #include "vrxCaselessArchive.h"
 #include "vrxFileManager.h"
-#include "vrxPlatform.h"
 
 #include <OgreArchiveManager.h>
 #include <OgreFileSystem.h>
@@ -31,11 +30,17 @@ namespace vrx
     {
         m_inner->load();
         m_spellings.clear();
+        m_folders.clear();
+        const Bool pack = m_inner->getType() != "FileSystem";
         for (bool dirs : {false, true})
         {
             StringVectorPtr names = m_inner->list(true, dirs);
             for (const String& name : *names)
+            {
                 m_spellings.emplace(lowered(name), name);
+                if (dirs && pack)
+                    m_folders.insert(lowered(name));
+            }
         }
     }
 
@@ -43,6 +48,7 @@ namespace vrx
     {
         m_inner->unload();
         m_spellings.clear();
+        m_folders.clear();
     }
 
     String cCaselessArchive::spelling(const String& filename) const
@@ -53,12 +59,12 @@ namespace vrx
 
     Bool cCaselessArchive::readable(const String& name) const
     {
-        // A pack's entries are never pipes; only a folder's names lead to the file system. A folder
-        // found by a file's name reads as an empty file; a pipe, socket or device is never opened.
+        // Only a regular file is opened: a folder read as a file gives a stream that never ends, and
+        // a pipe holds the reading up for ever. A pack holds files and folders only, fixed when it
+        // was loaded; a folder's names lead to the file system, which may hold anything at any time.
         if (m_inner->getType() != "FileSystem")
-            return true;
-        const String path = getName() + "/" + name;
-        return notRegularFile(path) == "a folder" || isReadableOrAbsent(path);
+            return m_folders.count(lowered(name)) == 0;
+        return isReadableOrAbsent(getName() + "/" + name);
     }
 
     StringVectorPtr cCaselessArchive::readableOnly(StringVectorPtr names) const

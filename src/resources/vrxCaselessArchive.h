@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 
 namespace vrx
 {
@@ -38,15 +39,17 @@ namespace vrx
         String spelling(const String& filename) const;
         // The infos as this archive's own; of files, the regular ones only.
         Ogre::FileInfoListPtr ownInfos(Ogre::FileInfoListPtr infos, bool dirs) const;
-        // Whether the name may be read: in a folder, a regular file or a folder (read as empty); a
-        // pipe, socket or device there (a pipe would hold the reading up for ever) is logged and
-        // passed over.
+        // Whether the name may be read: only a regular file is. Anything else at a file's name (a
+        // pack's folder; in a folder, a folder, pipe, socket or device, which is logged) is passed
+        // over, so that the file of that name in a place of lower precedence is found.
         Bool readable(const String& name) const;
         StringVectorPtr readableOnly(StringVectorPtr names) const;
 
         Ogre::ArchiveFactory& m_factory;
         Ogre::Archive* m_inner;
         std::map<String, String> m_spellings;
+        // The pack's folders, in lower case.
+        std::set<String> m_folders;
     };
 
     class cCaselessArchiveFactory : public Ogre::ArchiveFactory

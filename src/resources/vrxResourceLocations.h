@@ -24,6 +24,8 @@ namespace vrx
     // The first place of the group, in the order of precedence, that holds the name in any case;
     // null when none does or the group does not exist.
     Ogre::Archive* findResourceArchive(const String& name, const String& group);
+    // Every place of the group that holds the name in any case, in the order of precedence.
+    std::vector<Ogre::Archive*> findResourceArchives(const String& name, const String& group);
 
     // Opens every resource through findResourceArchive: the library's own index matches names
     // exactly and only then falls back on its locations.

@@ -29,6 +29,16 @@ namespace vrx
         m_parsed = m_document->load(stream, TIXML_ENCODING_UTF8);
     }
 
+    std::shared_ptr<cXmlResource> cXmlResource::readAlone(const String& name, Ogre::DataStreamPtr stream)
+    {
+        std::shared_ptr<cXmlResource> document(new cXmlResource(nullptr, name, 0, "GameData", false, nullptr));
+        document->m_document = new cXml();
+        document->m_parsed = document->m_document->load(stream, TIXML_ENCODING_UTF8);
+        // Loaded, so that the handle's last release unloads it and frees the tree.
+        document->mLoadingState.store(LOADSTATE_LOADED);
+        return document;
+    }
+
     void cXmlResource::unloadImpl()
     {
         delete m_document;

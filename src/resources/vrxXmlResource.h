@@ -27,6 +27,10 @@ namespace vrx
         // apart from a good file asks here.
         Bool isParsed() const { return m_parsed; }
 
+        // The document of that name read from the stream, held by the returned handle alone: no
+        // resource manager knows it, and it goes when the last handle does.
+        static std::shared_ptr<cXmlResource> readAlone(const String& name, Ogre::DataStreamPtr stream);
+
     protected:
         void loadImpl() override;
         void unloadImpl() override;

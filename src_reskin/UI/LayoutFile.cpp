@@ -4,6 +4,7 @@
 #include "vrxLog.h"
 #include "vrxResourceManager.h"
 #include "vrxXml.h"
+#include "vrxXmlManager.h"
 
 vrx::iXml* openLayoutFile(const vrx::String& name, vrx::XmlResourcePtr& holder)
 {
@@ -15,7 +16,7 @@ vrx::iXml* openLayoutFile(const vrx::String& name, vrx::XmlResourcePtr& holder)
         vrx::logError("\"" + name + "\": the layout file is missing; the defaults are kept");
         return nullptr;
     }
-    holder = resources->getXml(name);
+    holder = vrx::cXmlManager::loadFirstParsed(name);
     if (!holder || !holder->isParsed() || !holder->getXml())
     {
         vrx::logError("\"" + name + "\": the layout file does not parse; the defaults are kept");

@@ -1,5 +1,7 @@
-// The layout file of a screen or widget, read through the resource manager. A file that is missing
-// or does not parse is logged by name and gives no element, so the caller keeps its defaults.
+// The layout file of a screen or widget, read through the resource manager. A damaged copy in the
+// per-user folder gives way to the game's own, so that every screen keeps its buttons; a file that
+// is missing, or of which no copy parses, is logged by name and gives no element, so the caller
+// keeps its defaults.
 #pragma once
 
 #include "vrxTypes.h"

@@ -1,6 +1,7 @@
 #include "YesNoExit.h"
 #include "LayoutFile.h"
 #include "ui/input/uiInputManager.h"
+#include "ui/utils/uiUI.h"
 #include "ui/views/uiMultilineText.h"
 #include "ui/views/uiPicture.h"
 #include "ui/views/uiTextAnimButton.h"
@@ -9,11 +10,47 @@
 #include "vrxXml.h"
 #include "vrxXmlResource.h"
 
+#include <algorithm>
+
 const vrx::String cYesNoExit::LAYOUT_FILE = "UI/YesNoExit.xml";
 
 namespace
 {
     cYesNoExit* boxOf(vrx::cView* button) { return button ? dynamic_cast<cYesNoExit*>(button->getParent()) : nullptr; }
+
+    vrx::Bool isWithin(const vrx::cView* view, const vrx::cView* root)
+    {
+        for (; view; view = view->getParent())
+            if (view == root)
+                return true;
+        return false;
+    }
+
+    // The lowest depth of the controls in the view's tree, below the view itself.
+    void lowestDeep(const vrx::cView* view, vrx::Bool& found, vrx::Float& lowest)
+    {
+        for (const vrx::cView* child : view->getChildren())
+        {
+            if (const vrx::cControl* control = dynamic_cast<const vrx::cControl*>(child))
+            {
+                lowest = found ? std::min(lowest, control->getDeep()) : control->getDeep();
+                found = true;
+            }
+            lowestDeep(child, found, lowest);
+        }
+    }
+
+    // A control moves its own children with it.
+    void shiftDeep(vrx::cView* view, vrx::Float shift)
+    {
+        for (vrx::cView* child : view->getChildren())
+        {
+            if (vrx::cControl* control = dynamic_cast<vrx::cControl*>(child))
+                control->setDeep(control->getDeep() + shift);
+            else
+                shiftDeep(child, shift);
+        }
+    }
 }
 
 cYesNoExit::cYesNoExit() : vrx::cBack(nullptr), m_on_yes(&cYesNoExit::defaultOnSelect), m_on_no(&cYesNoExit::defaultOnSelect)
@@ -62,6 +99,27 @@ void cYesNoExit::loadXML(vrx::iXml* xml_doc)
             child.view->loadXML(element);
     }
     VRX_CATCH("void cYesNoExit::loadXML(iXml* xml_doc)")
+}
+
+void cYesNoExit::standInFront()
+{
+    VRX_TRY
+    vrx::Bool own = false;
+    vrx::Float lowest = 0.0f;
+    lowestDeep(this, own, lowest);
+    const vrx::tRenderSet& shown = vrx::cUI::getRenderSet();
+    for (auto it = shown.end(); own && it != shown.begin();)
+    {
+        --it;
+        if (isWithin(*it, this))
+            continue;
+        // The set runs from the back to the front: this is the frontmost of the others.
+        const vrx::Float front = (*it)->getDeep();
+        if (front >= lowest)
+            shiftDeep(this, front - lowest + 1.0f);
+        break;
+    }
+    VRX_CATCH("void cYesNoExit::standInFront()")
 }
 
 void cYesNoExit::showPose(vrx::Int n)

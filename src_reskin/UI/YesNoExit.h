@@ -25,6 +25,9 @@ public:
     ~cYesNoExit() override;
 
     void loadXML(vrx::iXml* xml_doc) override;
+    // Moves the box, its order kept, in front of every control shown now that is not its own,
+    // whatever depths the layouts give: the question is never drawn under a screen.
+    void standInFront();
 
     // The answers, called with the box; by default each only hides it.
     onSelect m_on_yes;

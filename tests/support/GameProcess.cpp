@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace vrx::test
 {
@@ -97,6 +98,25 @@ namespace vrx::test
         }
     }
 
+    pid_t startPastTheLogos(const std::string& log, const char* new_player)
+    {
+        const pid_t game = startGame();
+        if (!waitForLogLine(log, "-*- Initialize main loop -*-", std::chrono::seconds(60)))
+            return game;
+        const std::string id = gameWindow();
+        if (id.empty())
+            return game;
+        skipLogos(log, id);
+        if (new_player)
+        {
+            pause(1500);
+            run("xdotool type --delay 60 --window " + id + " " + new_player);
+            pause(500);
+            run("xdotool key --window " + id + " Return");
+        }
+        return game;
+    }
+
     void sendCloseRequest(unsigned long window)
     {
         Display* display = XOpenDisplay(nullptr);
@@ -109,5 +129,34 @@ namespace vrx::test
         event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
         XSendEvent(display, window, False, NoEventMask, &event);
         XCloseDisplay(display);
+    }
+
+    sGeometry windowGeometry(const std::string& window)
+    {
+        sGeometry geometry;
+        const std::string text = run("xdotool getwindowgeometry " + window + " 2>/dev/null");
+        if (std::sscanf(text.c_str(), "Window %*s Position: %d,%d%*[^G]Geometry: %dx%d", &geometry.x, &geometry.y,
+                        &geometry.width, &geometry.height) != 4)
+            return sGeometry();
+        return geometry;
+    }
+
+    std::vector<unsigned long> screenPixels(int x, int y, int width, int height)
+    {
+        std::vector<unsigned long> pixels;
+        Display* display = XOpenDisplay(nullptr);
+        if (!display)
+            return pixels;
+        if (XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
+                                      static_cast<unsigned>(height), AllPlanes, ZPixmap))
+        {
+            pixels.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+            for (int row = 0; row < height; ++row)
+                for (int column = 0; column < width; ++column)
+                    pixels.push_back(XGetPixel(image, column, row) & 0xFFFFFFul);
+            XDestroyImage(image);
+        }
+        XCloseDisplay(display);
+        return pixels;
     }
 }

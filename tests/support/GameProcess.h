@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 namespace vrx::test
@@ -25,6 +26,18 @@ namespace vrx::test
     std::string gameWindow();
     // One key while each logo is up: the log tells when each one's picture has loaded.
     void skipLogos(const std::string& log, const std::string& window);
+    // A start that goes past the logos with a key each; a new player's name is typed then.
+    pid_t startPastTheLogos(const std::string& log, const char* new_player = nullptr);
     // The close request a window manager sends when the player closes the window.
     void sendCloseRequest(unsigned long window);
+    // Where the window lies on the screen and how large it is, as xdotool tells; all zero when it
+    // cannot tell.
+    struct sGeometry
+    {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    sGeometry windowGeometry(const std::string& window);
+    // The colours (0xRRGGBB) of the screen's pixels in the rectangle, row by row; empty when the
+    // display cannot be read.
+    std::vector<unsigned long> screenPixels(int x, int y, int width, int height);
 }

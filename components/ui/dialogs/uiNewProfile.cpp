@@ -6,8 +6,8 @@
 #include "ui/views/uiTextLine.h"
 #include "vrxCallStack.h"
 #include "vrxProfile.h"
-#include "vrxResourceManager.h"
 #include "vrxXml.h"
+#include "vrxXmlManager.h"
 #include "vrxXmlResource.h"
 
 namespace vrx
@@ -23,8 +23,8 @@ namespace vrx
         m_ok = new cTextAnimButton(this);
         m_name = new cTextInput(this);
         m_ok->setOnClick(&cNewProfile::onOk);
-        Ogre::ResourcePtr resource = iResourceManager::getSingleton().getXml(layout);
-        loadXML(static_cast<cXmlResource*>(resource.get())->getXml());
+        const XmlResourcePtr resource = cXmlManager::loadFirstParsed(layout);
+        loadXML(resource->getXml());
         m_name->setOnConfirmChar(&cNewProfile::onConfirmChar);
         m_name->setOnTextChange(&cNewProfile::onTextChanged);
         VRX_CATCH("cNewProfile::cNewProfile(const String& layout)")

@@ -10,8 +10,8 @@
 #include "ui/views/uiTextLine.h"
 #include "vrxCallStack.h"
 #include "vrxProfile.h"
-#include "vrxResourceManager.h"
 #include "vrxXml.h"
+#include "vrxXmlManager.h"
 #include "vrxXmlResource.h"
 
 #include <cassert>
@@ -68,8 +68,8 @@ namespace vrx
     void cSelectProfile::loadXML(const String& file)
     {
         VRX_TRY
-        Ogre::ResourcePtr resource = iResourceManager::getSingleton().getXml(file);
-        loadXML(static_cast<iXml*>(static_cast<cXmlResource*>(resource.get())->getXml()));
+        const XmlResourcePtr resource = cXmlManager::loadFirstParsed(file);
+        loadXML(static_cast<iXml*>(resource->getXml()));
         VRX_CATCH("cSelectProfile::loadXML")
     }
 
@@ -112,8 +112,7 @@ namespace vrx
         {
             cProfile::NAME_LIST names;
             profile->getNames(names);
-            for (const UTFString& name : names)
-                m_user_list->addItem(name);
+            m_user_list->addStrings(std::vector<UTFString>(names.begin(), names.end()));
         }
         VRX_CATCH("void cSelectProfile::updateList()")
     }

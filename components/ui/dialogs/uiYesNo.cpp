@@ -4,9 +4,9 @@
 #include "ui/views/uiTextAnimButton.h"
 #include "vrxCallStack.h"
 #include "vrxParsers.h"
-#include "vrxResourceManager.h"
 #include "vrxTime.h"
 #include "vrxXml.h"
+#include "vrxXmlManager.h"
 #include "vrxXmlResource.h"
 
 namespace vrx
@@ -46,8 +46,8 @@ namespace vrx
         m_on_no = &discardBox;
         m_yes->setOnClick(&cYesNo::onYes);
         m_no->setOnClick(&cYesNo::onNo);
-        Ogre::ResourcePtr resource = iResourceManager::getSingleton().getXml(layout.empty() ? String(kDefaultLayout) : layout);
-        loadXML(static_cast<cXmlResource*>(resource.get())->getXml());
+        const XmlResourcePtr resource = cXmlManager::loadFirstParsed(layout.empty() ? String(kDefaultLayout) : layout);
+        loadXML(resource->getXml());
         VRX_CATCH("cYesNo::cYesNo(cView* blocked, const String& layout)")
     }
 

@@ -46,13 +46,31 @@ namespace vrx
             Int count = 0;
             parseValue(count, child->getAttribute("Count"));
             for (Int i = 0; i < count; ++i)
-                addString(UTFString(child->getAttribute("str" + std::to_string(i))));
+                appendRow(UTFString(child->getAttribute("str" + std::to_string(i))));
         }
         updateList();
         VRX_CATCH("void cListBox::loadXML(iXml* xml_doc)")
     }
 
     void cListBox::addString(const UTFString& text)
+    {
+        VRX_TRY
+        appendRow(text);
+        updateList();
+        VRX_CATCH("void cListBox::addString(const UTFString& str)")
+    }
+
+    void cListBox::addStrings(const std::vector<UTFString>& texts)
+    {
+        VRX_TRY
+        m_rows.reserve(m_rows.size() + texts.size());
+        for (const UTFString& text : texts)
+            appendRow(text);
+        updateList();
+        VRX_CATCH("void cListBox::addStrings(const std::vector<UTFString>& texts)")
+    }
+
+    void cListBox::appendRow(const UTFString& text)
     {
         VRX_TRY
         cRow* row = new cRow(*m_row_prototype);
@@ -62,8 +80,7 @@ namespace vrx
         row->setText(text);
         if (row->getOnUnhover())
             row->getOnUnhover()(row);
-        updateList();
-        VRX_CATCH("void cListBox::addString(const UTFString& str)")
+        VRX_CATCH("void cListBox::appendRow(const UTFString& text)")
     }
 
     void cListBox::clear()

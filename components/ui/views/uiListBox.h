@@ -25,6 +25,9 @@ namespace vrx
 
         // A new last row, a copy of the layout's row, showing the text.
         void addString(const UTFString& text);
+        // A row for each text, in order, with the list laid out once at the end, so that a long
+        // list fills in a time that grows only with its length.
+        void addStrings(const std::vector<UTFString>& texts);
         void addItem(const UTFString& text) { addString(text); }
         // The rows go to the scavenger; the list is empty afterwards.
         void clear();
@@ -48,6 +51,9 @@ namespace vrx
         Float m_interlinear = 50.0f;
 
     protected:
+        // A new last row showing the text; the list is not laid out again.
+        void appendRow(const UTFString& text);
+
         std::vector<cRow*> m_rows;
         cButton* m_up = nullptr;
         cButton* m_down = nullptr;

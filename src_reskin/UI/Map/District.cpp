@@ -8,6 +8,8 @@
 #include "vrxProfile.h"
 #include "vrxXml.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 namespace
@@ -98,7 +100,10 @@ void cDistrict::loadXML(vrx::iXml* xml_doc, size_t start_level)
     {
         const vrx::UInt count = levels->getChildrenCount();
         const cGameConfig* config = cGameConfig::getSingletonPtr();
-        m_max_repute = static_cast<vrx::Int>(count) * (config ? config->m_gold_rep : 0);
+        // A configuration from the per-user folder may ask for more than an Int holds.
+        const long long most = static_cast<long long>(count) * (config ? config->m_gold_rep : 0);
+        m_max_repute = static_cast<vrx::Int>(
+            std::clamp<long long>(most, std::numeric_limits<vrx::Int>::min(), std::numeric_limits<vrx::Int>::max()));
         for (vrx::UInt i = 0; i < count; ++i)
         {
             vrx::iXml* node = nullptr;

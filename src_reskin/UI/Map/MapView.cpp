@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 #include <string>
 
 const vrx::String cMapView::LAYOUT_FILE = "UI/Map.xml";
@@ -236,8 +237,6 @@ void cMapView::loadXML(vrx::iXml* xml_doc)
     vrx::iXml* districts = nullptr;
     xml_doc->getChild("Districts", districts);
     const vrx::UInt count = districts->getChildrenCount();
-    for (vrx::UInt i = 0; i < count; ++i)
-        m_total_repute += vrx::cProfile::getIntProperty("DR" + std::to_string(i));
     size_t start_level = 1;
     for (vrx::UInt i = 0; i < count; ++i)
     {
@@ -250,6 +249,14 @@ void cMapView::loadXML(vrx::iXml* xml_doc)
         m_districts.push_back(district);
     }
     m_levels_number = static_cast<vrx::Int>(start_level) - 1;
+    // The profile may say anything: each district counts with no more than it can hold.
+    long long total = 0;
+    for (const cDistrict* district : m_districts)
+    {
+        const long long repute = vrx::cProfile::getIntProperty("DR" + std::to_string(district->getNumber()));
+        total += std::clamp(repute, 0LL, static_cast<long long>(district->getMaxRepute()));
+    }
+    m_total_repute = static_cast<vrx::Int>(std::min<long long>(total, std::numeric_limits<vrx::Int>::max()));
     m_scroll_pad = new cScrollPad(this, m_districts.size());
     loadLayoutChild(xml_doc, "ScrollPad", m_scroll_pad);
     m_scroll_pad->setOnPageChanged(&cMapView::s_onPageChanged);

@@ -1,0 +1,143 @@
+// The game program's window on a private display without a window manager, as the player sees it:
+// the question that closing the window asks comes in front of the loading screen, and a game that
+// starts in full screen leaves it and enters it again with Alt+Enter, its picture filling the
+// window each time and the clicks landing on what it shows.
+#include "GameProcess.h"
+#include "TestApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace vrx
+{
+    using namespace vrx::test;
+
+    namespace
+    {
+        // The share of the window's pixels that changed between the two pictures of it.
+        double changedShare(const std::vector<unsigned long>& before, const std::vector<unsigned long>& after)
+        {
+            if (before.empty() || before.size() != after.size())
+                return 0.0;
+            size_t changed = 0;
+            for (size_t i = 0; i < before.size(); ++i)
+                changed += before[i] != after[i] ? 1 : 0;
+            return static_cast<double>(changed) / static_cast<double>(before.size());
+        }
+
+        // The share of black pixels in the lowest third of the window.
+        double blackInLowestThird(const sGeometry& at)
+        {
+            const int third = at.height / 3;
+            const std::vector<unsigned long> pixels = screenPixels(at.x, at.y + at.height - third, at.width, third);
+            if (pixels.empty())
+                return 1.0;
+            size_t black = 0;
+            for (unsigned long pixel : pixels)
+                black += pixel == 0 ? 1 : 0;
+            return static_cast<double>(black) / static_cast<double>(pixels.size());
+        }
+
+        // Clicks there, in the window's own coordinates.
+        void clickAt(const std::string& window, const char* place)
+        {
+            run("xdotool mousemove --window " + window + " " + place);
+            pause(500);
+            run("xdotool click --window " + window + " 1");
+        }
+
+        int endOrKill(pid_t game)
+        {
+            const int code = waitForExit(game, std::chrono::seconds(20));
+            if (code == -1)
+                stopGame(game, SIGKILL);
+            return code;
+        }
+    }
+
+    TEST(GameBinaryWindow, TheExitQuestionStandsInFrontOfTheLoadingScreen)
+    {
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        XvfbDisplay display;
+        ASSERT_TRUE(display.isRunning());
+        TemporaryUserFolder folder;
+        const std::string log = folder.path() + "/Sorvane/TessalyBloom/vrx.log";
+        const pid_t game = startPastTheLogos(log, "Ada");
+        const std::string window = gameWindow();
+        ASSERT_FALSE(window.empty()) << readFile(log);
+        pause(2500);
+        // The menu's Start: a new player's level 1 loads behind its loading screen.
+        clickAt(window, "512 310");
+        ASSERT_TRUE(waitForLogLine(log, "Texture 'UI/Preloader/", std::chrono::seconds(20))) << readFile(log);
+        pause(3000);
+        const sGeometry at = windowGeometry(window);
+        ASSERT_GT(at.width, 0);
+        const std::vector<unsigned long> loading = screenPixels(at.x, at.y, at.width, at.height);
+
+        sendCloseRequest(std::stoul(window));
+        pause(2000);
+        const std::vector<unsigned long> asked = screenPixels(at.x, at.y, at.width, at.height);
+        EXPECT_GT(changedShare(loading, asked), 0.6) << "the dimming layer and the question cover the loading screen";
+
+        // Yes, where the question shows it.
+        clickAt(window, "400 480");
+        EXPECT_EQ(0, endOrKill(game)) << readFile(log);
+    }
+
+    TEST(GameBinaryWindow, LeavingTheFullScreenItStartedInGivesAWindowItsPictureFills)
+    {
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        const int screenWidth = 1280, screenHeight = 1024;
+        XvfbDisplay display(screenWidth, screenHeight);
+        ASSERT_TRUE(display.isRunning());
+        TemporaryUserFolder folder;
+        const std::string shared = folder.path() + "/Sorvane/TessalyBloom/";
+        const std::string log = shared + "vrx.log";
+        ASSERT_EQ(0, std::system(("mkdir -p '" + shared + "common' && chmod 0700 '" + shared + "'").c_str()));
+        {
+            std::string settings = readFile(std::string(VRX_TEST_SOURCE_DIR) + "/data/game/common/settings.xml");
+            const std::string windowed = "full_screen=\"0\"";
+            ASSERT_NE(std::string::npos, settings.find(windowed));
+            settings.replace(settings.find(windowed), windowed.size(), "full_screen=\"1\"");
+            std::ofstream(shared + "common/settings.xml") << settings;
+        }
+        const pid_t game = startPastTheLogos(log, "Ada");
+        const std::string window = gameWindow();
+        ASSERT_FALSE(window.empty()) << readFile(log);
+        pause(2500);
+
+        const struct
+        {
+            const char* mode;
+            int width, height;
+        } modes[] = {{"full screen", screenWidth, screenHeight}, {"a window", 1024, 768},
+                     {"full screen again", screenWidth, screenHeight}, {"a window again", 1024, 768}};
+        for (const auto& mode : modes)
+        {
+            SCOPED_TRACE(mode.mode);
+            if (&mode != modes)
+            {
+                run("xdotool key --window " + window + " alt+Return");
+                pause(2000);
+            }
+            const sGeometry at = windowGeometry(window);
+            EXPECT_EQ(mode.width, at.width);
+            EXPECT_EQ(mode.height, at.height);
+            EXPECT_LT(blackInLowestThird(at), 0.5) << "the menu's picture fills the window";
+        }
+
+        // The menu's Exit and the question's Yes, where the window shows them.
+        clickAt(window, "512 620");
+        pause(1500);
+        clickAt(window, "400 480");
+        EXPECT_EQ(0, endOrKill(game)) << readFile(log);
+        EXPECT_NE(std::string::npos, readFile(shared + "common/settings.xml").find("full_screen=\"0\""))
+            << "the window the game ended in is kept";
+    }
+}
