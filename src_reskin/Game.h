@@ -469,6 +469,9 @@ public:
     vrx::Int m_comics_seen = 0;
     // The level was continued from a save: its rent actions come back from the save.
     vrx::Bool m_continued = false;
+    // Level 1 started by a player who had started no later level: its tutorial checks run every
+    // frame. Read from the profile once, as the level starts.
+    vrx::Bool m_first_level_tutorial = false;
     // While a continued level loads: the checked save, past what is read so far, the saved unit
     // count, the units built from it in file order and the holder index of each.
     Ogre::DataStreamPtr m_save_stream;
