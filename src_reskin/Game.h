@@ -473,6 +473,9 @@ public:
     vrx::Bool m_continued = false;
     // Why the level file cannot be played (empty when it can); its save is then left alone.
     vrx::String m_level_fault;
+    // Level 1 started by a player who had started no later level: its tutorial checks run every
+    // frame. Read from the profile once, as the level starts.
+    vrx::Bool m_first_level_tutorial = false;
     // While a continued level loads: the checked save, past what is read so far, the saved unit
     // count, the units built from it in file order and the holder index of each.
     Ogre::DataStreamPtr m_save_stream;

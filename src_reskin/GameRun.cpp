@@ -115,6 +115,7 @@ void cGame::start()
     }
     else
         vrx::logError(m_level_file_name + ": no player profile; the level's counters are not kept");
+    m_first_level_tutorial = m_level_num == 1 && profileInt("MaxLaunchedLvl") < 2;
     if (!m_level_info.m_continue)
     {
         m_level_time = 0.0f;
@@ -472,7 +473,7 @@ void cGame::processTutorial()
 {
     VRX_TRY
     iLevelTutorial& tips = tutorial();
-    if (m_level_num == 1 && profileInt("MaxLaunchedLvl") < 2)
+    if (m_first_level_tutorial)
     {
         if (!tips.isDone(0) && tips.currentTip() != 0)
         {

@@ -251,6 +251,30 @@ namespace vrx::test
         EXPECT_EQ("silver.wav", m_sound_manager->played[before + 1]);
     }
 
+    // The time text is made again only when its second changes, yet whatever else wrote to the text
+    // line in between (a layout read again, say) is put right at the next frame.
+    TEST_F(LevelInterfaceTest, TheTimeTextFollowsItsSecondAndOutlastsOtherWriters)
+    {
+        const struct
+        {
+            Float time;
+            const char* written;
+            const char* text;
+        } rows[] = {
+            {61.2f, nullptr, "01:01"}, {61.7f, "", "01:01"},      {61.9f, nullptr, "01:01"},
+            {62.0f, nullptr, "01:02"}, {4000.0f, nullptr, "--:--"}, {4001.0f, "00:00", "--:--"},
+            {0.5f, nullptr, "00:00"},
+        };
+        for (const auto& row : rows)
+        {
+            m_game->m_level_time = row.time;
+            if (row.written)
+                ui().timeText()->setText(UTFString(row.written));
+            ui().updateTimer();
+            EXPECT_EQ(UTFString(row.text), ui().timeText()->getText()) << row.time;
+        }
+    }
+
     TEST_F(LevelInterfaceTest, ATimePastSilverWithinOneFrameFromBeforeGoldPlaysOnlyTheSilverSound)
     {
         const Int before = soundsPlayed();

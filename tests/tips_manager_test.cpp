@@ -4,6 +4,8 @@
 // tool panel's commands.
 #include "UnitWorldFixture.h"
 #include "vrxProfile.h"
+#include "Controllers/ActionItem.h"
+#include "Controllers/GameController.h"
 #include "Effects/ScaleEffect.h"
 #include "Tips/CascadeTip.h"
 #include "Tips/ChildTip.h"
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -127,6 +130,23 @@ namespace vrx::test
                     shown.insert(tag);
             return shown;
         }
+
+        // Tip windows hidden since the count was last reset, however they were hidden.
+        int g_tip_hides = 0;
+        void countHide(cPicture*) { ++g_tip_hides; }
+
+        // An action that ends at its first update, as any action ends: the level works out its
+        // figures again and refreshes every unit's display.
+        class FinishingAction : public ActionItem
+        {
+        public:
+            FinishingAction() : ActionItem(BuildActionItemType) {}
+            void Update() override
+            {
+                ActionItem::Update();
+                finish();
+            }
+        };
 
         class TipsManagerTest : public UnitWorldFixture
         {
@@ -541,6 +561,64 @@ namespace vrx::test
             EXPECT_EQ(nullptr, dynamic_cast<cToolTip*>(child));
         EXPECT_EQ(processed, cUI::getProcessSet().size());
         EXPECT_EQ(nullptr, TooltipManager::getSingletonPtr());
+    }
+
+    // A finished action refreshes every unit of a busy level and unhovers those away from the
+    // pointer: a tip on screen is hidden once, and tips already hidden are not hidden again, however
+    // many units there are. The tool-button tip stays.
+    TEST_F(TipsManagerTest, AFinishedActionHidesOnlyTheTipsOnScreenAndEachOnce)
+    {
+        sLevelInterfaces interfaces;
+        interfaces.tooltips = m_manager.get();
+        m_game->setInterfaces(interfaces);
+        // Well away from the pointer, which stands at the corner.
+        for (int i = 0; i < 200; ++i)
+            m_game->m_units.push_back(place("Hut", Vector2(300.0f + (i % 20) * 30.0f, 200.0f + (i / 20) * 30.0f)));
+        cUnitPtr hut = m_game->m_units.front();
+        for (cPicture* tip : std::initializer_list<cPicture*>{
+                 m_manager->normalUnitTip(), m_manager->problemUnitTip(), m_manager->toolBtnTip(),
+                 m_manager->infoTip(), m_manager->buildCategoryTip(), m_manager->buildHouseTip(),
+                 m_manager->buildCommercialTip(), m_manager->buildCommercialCapTip(), m_manager->buildEcoTip(),
+                 m_manager->buildIndustrialTip(), m_manager->guiTip()})
+            tip->onHid = &countHide;
+
+        struct sCase
+        {
+            const char* name;
+            std::function<void()> show;
+            int hides;
+            cPicture* stays;
+        };
+        const sCase cases[] = {
+            {"no tip on screen", [] {}, 0, nullptr},
+            {"a unit's tip", [&] { m_manager->unitHovered(hut.get()); }, 1, nullptr},
+            {"a build button's tip", [&] { m_manager->showBuildUnitTip(type("Hut"), m_button); }, 1, nullptr},
+            {"the tool-button tip",
+             [&] { m_manager->showInOutResTip("Repair", cGameResources(), cGameResources(), Vector2(10, 10)); }, 0,
+             m_manager->toolBtnTip()},
+        };
+        for (const sCase& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            c.show();
+            g_tip_hides = 0;
+            m_game->gameController().runAction(std::make_shared<FinishingAction>(), false);
+            m_game->gameController().Update();
+            EXPECT_EQ(c.hides, g_tip_hides);
+            EXPECT_FALSE(m_manager->normalUnitTip()->isOwnVisible());
+            EXPECT_FALSE(m_manager->buildHouseTip()->isOwnVisible());
+            EXPECT_EQ(nullptr, m_manager->buildHouseTip()->getParent());
+            if (c.stays)
+            {
+                EXPECT_TRUE(c.stays->isOwnVisible());
+            }
+
+            // The next finish finds nothing left to hide.
+            m_game->gameController().runAction(std::make_shared<FinishingAction>(), false);
+            m_game->gameController().Update();
+            EXPECT_EQ(c.hides, g_tip_hides);
+            m_manager->hideAllTooltips();
+        }
     }
 
     TEST_F(TipsManagerTest, MissingFileAndNodesAreLoggedAndLeaveEmptyTips)

@@ -63,6 +63,20 @@ namespace vrx
             Ogre::TexturePtr texture;
         };
 
+        // Fills a 4 x 4 texture with one colour each time it loads.
+        struct sOneColourLoader : Ogre::ManualResourceLoader
+        {
+            void loadResource(Ogre::Resource* resource) override
+            {
+                Ogre::Image image(Ogre::PF_BYTE_RGBA, 4, 4);
+                for (unsigned y = 0; y < 4; ++y)
+                    for (unsigned x = 0; x < 4; ++x)
+                        image.setColourAt(colour, x, y, 0);
+                static_cast<Ogre::Texture*>(resource)->_loadImages({&image});
+            }
+            Ogre::ColourValue colour;
+        };
+
         class SpriteRendererTest : public ::testing::Test
         {
         protected:
@@ -365,6 +379,51 @@ namespace vrx
         EXPECT_TRUE(test::sameColour(first, s_window->pixel(201, 11)));
         EXPECT_TRUE(test::sameColour(first, s_window->pixel(201, 21))) << "a change of render type keeps the colour";
         EXPECT_TRUE(test::sameColour(second, s_window->pixel(201, 31)));
+    }
+
+    // Textures are found by handle once and kept from frame to frame, yet the renderer holds none:
+    // a texture nobody holds any more is freed, one made again under its name draws its new texels,
+    // and one unloaded and loaded again between frames is a new texture to the render system, whose
+    // filtering must be set again (left at its defaults it would sample as black).
+    TEST_F(SpriteRendererTest, KeptTexturesFollowTexturesFreedMadeAgainAndReloaded)
+    {
+        Ogre::TextureManager& textures = Ogre::TextureManager::getSingleton();
+        Ogre::TexturePtr passing = s_window->makeTexture("passing", 4, 4, kRed);
+        const std::uint64_t first = passing->getHandle();
+        std::vector<sSpriteElement> sprites = {quad(10, 10, 8, 8, first)};
+        draw(sprites);
+        draw(sprites);
+        ASSERT_TRUE(test::sameColour(kRed, s_window->pixel(12, 12)));
+
+        std::weak_ptr<Ogre::Texture> freed = passing;
+        passing.reset();
+        textures.remove(first);
+        EXPECT_TRUE(freed.expired()) << "the renderer keeps no texture alive";
+        draw(sprites);
+        EXPECT_TRUE(test::sameColour(kWhite, s_window->pixel(12, 12))) << "a freed texture draws as none";
+
+        passing = s_window->makeTexture("passing", 4, 4, kGreen);
+        sprites[0].texture = passing->getHandle();
+        draw(sprites);
+        EXPECT_TRUE(test::sameColour(kGreen, s_window->pixel(12, 12)));
+
+        // A texture that loads again from its loader, in another colour.
+        sOneColourLoader loader;
+        loader.colour = kGreen;
+        Ogre::TexturePtr reloaded = textures.createManual("reloaded", Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME,
+                                                          Ogre::TEX_TYPE_2D, 4, 4, 0, Ogre::PF_BYTE_RGBA,
+                                                          Ogre::TU_DEFAULT, &loader);
+        reloaded->load();
+        sprites[0].texture = reloaded->getHandle();
+        draw(sprites);
+        ASSERT_TRUE(test::sameColour(kGreen, s_window->pixel(12, 12)));
+        reloaded->unload();
+        loader.colour = kBlue;
+        reloaded->load();
+        draw(sprites);
+        EXPECT_TRUE(test::sameColour(kBlue, s_window->pixel(12, 12)));
+        textures.remove(reloaded->getHandle());
+        textures.remove(passing->getHandle());
     }
 
     TEST_F(SpriteRendererTest, WindowedInterfaceIsDrawnOneToOne)

@@ -1,6 +1,6 @@
-// What the measuring tools share: the main thread's CPU clock, the resident memory, the median of
-// a run of figures, the game's application started in a fresh per-user folder without a sound
-// device, and for the sound tools a bare OGRE with the game's sound pack.
+// What the measuring tools share: the main thread's CPU clock, the resident memory, the median and
+// percentiles of a run of figures, the game's application started in a fresh per-user folder
+// without a sound device, and for the sound tools a bare OGRE with the game's sound pack.
 #pragma once
 
 #include "AppDelegate.h"
@@ -19,6 +19,7 @@
 #include <functional>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace tool
@@ -43,13 +44,18 @@ namespace tool
         return read ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
     }
 
-    inline double median(std::vector<double> values)
+    // The value that a share (0 to 1) of the figures do not exceed: 0.5 the median, 0.99 the 99th
+    // percentile; 0 for no figures.
+    inline double percentile(std::vector<double> values, double share)
     {
         if (values.empty())
             return 0;
         std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
+        const size_t at = static_cast<size_t>(share * static_cast<double>(values.size()));
+        return values[std::min(at, values.size() - 1)];
     }
+
+    inline double median(std::vector<double> values) { return percentile(std::move(values), 0.5); }
 
     // Runs body with the game's application started, one frame drawn and a player profile chosen
     // (a level reads and writes the player's progress), its settings, profiles and log in a folder

@@ -1,16 +1,20 @@
-// Measures what a busy level costs a frame: 400 of the game's own buildings on a 40 × 40 grid of lots
-// crossed by two-lane roads, every renter renting, traffic on, damage and garbage coming, and at
-// all times at least one build, upgrade, demolition, repair, feature and sale running (a finished
-// one is replaced between frames, outside the measured time). It runs 3,000 frames of 1/60 s
-// playing and 3,000 paused and prints the main thread's CPU time of the frame's logic (the engine's
-// update: clock, input, sound and the interface's pass that runs the level and its views; not the
-// drawing), median and worst, as a share of a 16.7 ms frame, and their ratio, with the resident
-// memory after 300 and after 3,000 frames of play. Then the largest shipped level (the most cells)
-// is loaded as the game loads it and played for 3,000 frames with traffic, damage and garbage as
-// its file gives them, with the same figures. Last it times one after-change update (the whole
-// economy worked out again) on levels of 100, 200 and 400 buildings.
+// Measures what a busy level costs a frame: 100, 200 and 400 of the game's own buildings on a
+// 40 × 40 grid of lots crossed by two-lane roads, every renter renting, traffic on, damage and
+// garbage coming, and at all times at least one build, upgrade, demolition, repair, feature and
+// sale running (a finished one is replaced between frames, outside the measured time), so that
+// every finished action's after-change update falls in the measured frames. Each level is started
+// as the game starts one and played for 3,000 frames of 1/60 s; per size it prints the main
+// thread's CPU time of the frame's logic (the engine's update: clock, input, sound and the
+// interface's pass that runs the level and its views; not the drawing) at p50, p90, p99 and worst,
+// and the frames over 16.7 ms. The 400-building level is also run 3,000 frames paused, with median
+// and worst as a share of a 16.7 ms frame, their ratio, and the resident memory after 300 and after
+// 3,000 frames of play. Then the largest shipped level (the most cells) is loaded as the game loads
+// it and played for 3,000 frames with traffic, damage and garbage as its file gives them, with the
+// same figures. Last it times one after-change update (the whole economy worked out again) on
+// levels of 100, 200 and 400 buildings. A number of frames given leaves the after-change table
+// out, and a list of sizes after it plays those sizes only (the test suite plays one small level).
 // Run from the build folder on a display:
-//   xvfb-run -a -s "-screen 0 1280x1024x24" ./tools/level_run_cost [frames, 3000 by default]
+//   xvfb-run -a -s "-screen 0 1280x1024x24" ./tools/level_run_cost [frames, 3000 by default] [sizes: 100,200,400]
 #include "GameTool.h"
 #include "Controllers/BuildActionItem.h"
 #include "Controllers/DestroyActionItem.h"
@@ -39,18 +43,21 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 using tool::cpuMilliseconds;
 using tool::median;
+using tool::percentile;
 using tool::residentMegabytes;
 
 namespace
 {
     const int kSide = 40;
-    const int kUnits = 400;
+    // The level sizes of the busy play, in buildings, unless the command line names others.
+    std::vector<int> g_sizes = {100, 200, 400};
     // 3000 unless the command line gives another number (a small run checks that the tool runs).
     int g_frames = 3000;
     // Runs of each after-change step whose median is told: 21; a small run (a number of frames
@@ -303,6 +310,66 @@ namespace
         return game;
     }
 
+    // A started level of count buildings, past its opening and a second of unmeasured play in which
+    // the pictures are loaded and first drawn; damage and garbage come, and its goal is never met.
+    std::unique_ptr<cGame> startBusyLevel(vrx::cApplication& application, int count, std::vector<cUnitPtr>& lots)
+    {
+        std::unique_ptr<cGame> game = makeLevel(count, lots);
+        game->m_no_damage_delay = vrx::Vector2(1.0f, 3.0f);
+        game->m_dyn_garbage_delay = vrx::Vector2(1.0f, 3.0f);
+        game->m_dyn_garbage_number = vrx::Vector2(1.0f, 2.0f);
+        game->m_goals.m_goals.push_back(sGoal());
+        game->m_goals.m_goals.back().m_type = GOAL_MONEY;
+        game->m_goals.m_goals.back().m_number = 2000000000;
+        game->start();
+        // The fade-in and the opening; the level waits for its first command.
+        for (int i = 0; i < 300 && game->m_game_state < READY; ++i)
+            application.processFrame(kFrame);
+        game->runLevel();
+        size_t from = 0;
+        for (int i = 0; i < 60; ++i)
+        {
+            keepEveryKindRunning(*game, from);
+            application.processFrame(kFrame);
+        }
+        return game;
+    }
+
+    int overBudget(const std::vector<double>& frames)
+    {
+        return static_cast<int>(std::count_if(frames.begin(), frames.end(), [](double t) { return t > kBudget; }));
+    }
+
+    // The busiest level's figures in full: the kinds that ran, median and worst frame playing and
+    // paused (the paused frames are run here), the slow frames and the resident memory.
+    void printPlayingAndPaused(cGame& game, int units, const sRun& playing)
+    {
+        game.setPause(true);
+        const sRun paused = run(game, false);
+        game.setPause(false);
+
+        std::printf("%d x %d cells, %d buildings of the player at the start (%d at the end); state %d\n", kSide, kSide,
+                    units, static_cast<int>(game.m_units.size()), game.m_game_state);
+        const char* names[] = {"build", "upgrade", "demolition", "repair", "feature", "sale", "rent", "cars",
+                               "pedestrians"};
+        std::printf("frames with an action running, of %d:", g_frames);
+        for (int k = 0; k < 9; ++k)
+            std::printf(" %s %d", names[k], playing.kinds[k]);
+        std::printf("\n");
+        std::printf("%d frames of %.1f ms; main-thread CPU of the frame's logic (no drawing)\n", g_frames, kFrame * 1e3);
+        std::printf("%-10s %12s %14s %12s %14s %8s\n", "", "median", "of 16.7 ms", "worst", "of 16.7 ms", "frame");
+        printFrames("playing", playing);
+        printFrames("paused", paused);
+        std::printf("playing frames over 16.7 ms: %d;", overBudget(playing.frames));
+        for (size_t i = 0; i < playing.frames.size(); ++i)
+            if (playing.frames[i] > kBudget)
+                std::printf(" %d (%.0f ms)", static_cast<int>(i), playing.frames[i]);
+        std::printf("\n");
+        const double ratio = median(paused.frames) > 0 ? median(playing.frames) / median(paused.frames) : 0;
+        std::printf("playing / paused (medians): %.2f\n", ratio);
+        printResident("playing", playing);
+    }
+
     // The after-change update on a level of that many buildings, whole and by its steps: the
     // median of 21 of each.
     struct sAfterChange
@@ -342,66 +409,42 @@ int main(int argc, char** argv)
         g_frames = std::max(1, std::atoi(argv[1]));
         g_repeats = 3;
     }
+    if (argc > 2)
+    {
+        g_sizes.clear();
+        std::stringstream list(argv[2]);
+        std::string size;
+        while (std::getline(list, size, ','))
+            g_sizes.push_back(std::max(1, std::atoi(size.c_str())));
+        if (g_sizes.empty())
+            g_sizes.push_back(100);
+    }
     // Each line as it is printed, even if the sound library's shutdown were to end the process.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     return tool::withGame("level-run-cost", [](vrx::cApplication& application) {
 
-        std::vector<cUnitPtr> lots;
-        std::unique_ptr<cGame> game = makeLevel(kUnits, lots);
-        game->m_no_damage_delay = vrx::Vector2(1.0f, 3.0f);
-        game->m_dyn_garbage_delay = vrx::Vector2(1.0f, 3.0f);
-        game->m_dyn_garbage_number = vrx::Vector2(1.0f, 2.0f);
-        // A goal never met, so the level plays on.
-        game->m_goals.m_goals.push_back(sGoal());
-        game->m_goals.m_goals.back().m_type = GOAL_MONEY;
-        game->m_goals.m_goals.back().m_number = 2000000000;
-        game->start();
-        // The fade-in and the opening; the level waits for its first command.
-        for (int i = 0; i < 300 && game->m_game_state < READY; ++i)
-            application.processFrame(kFrame);
-        game->runLevel();
-        const int units = static_cast<int>(game->m_units.size());
-        // A second of frames unmeasured, in which the pictures are loaded and first drawn.
-        size_t from = 0;
-        for (int i = 0; i < 60; ++i)
+        // Every kind of action running on levels of each size; the last is also timed paused.
+        const std::vector<int>& sizes = g_sizes;
+        std::vector<sRun> busy;
+        for (int count : sizes)
         {
-            keepEveryKindRunning(*game, from);
-            application.processFrame(kFrame);
+            std::vector<cUnitPtr> lots;
+            std::unique_ptr<cGame> game = startBusyLevel(application, count, lots);
+            const int units = static_cast<int>(game->m_units.size());
+            busy.push_back(run(*game, true));
+            if (count == sizes.back())
+                printPlayingAndPaused(*game, units, busy.back());
+            game->gameController().Stop();
+            game->destroyUnits();
+            game.reset();
+            vrx::cScavenger::freeAll();
         }
-
-        const sRun playing = run(*game, true);
-        game->setPause(true);
-        const sRun paused = run(*game, false);
-        game->setPause(false);
-
-        std::printf("%d x %d cells, %d buildings of the player at the start (%d at the end); state %d\n", kSide, kSide,
-                    units, static_cast<int>(game->m_units.size()), game->m_game_state);
-        const char* names[] = {"build", "upgrade", "demolition", "repair", "feature", "sale", "rent", "cars",
-                               "pedestrians"};
-        std::printf("frames with an action running, of %d:", g_frames);
-        for (int k = 0; k < 9; ++k)
-            std::printf(" %s %d", names[k], playing.kinds[k]);
-        std::printf("\n");
-        std::printf("%d frames of %.1f ms; main-thread CPU of the frame's logic (no drawing)\n", g_frames, kFrame * 1e3);
-        std::printf("%-10s %12s %14s %12s %14s %8s\n", "", "median", "of 16.7 ms", "worst", "of 16.7 ms", "frame");
-        printFrames("playing", playing);
-        printFrames("paused", paused);
-        int slow = 0;
-        for (double t : playing.frames)
-            slow += t > kBudget ? 1 : 0;
-        std::printf("playing frames over 16.7 ms: %d;", slow);
-        for (size_t i = 0; i < playing.frames.size(); ++i)
-            if (playing.frames[i] > kBudget)
-                std::printf(" %d (%.0f ms)", static_cast<int>(i), playing.frames[i]);
-        std::printf("\n");
-        const double ratio = median(paused.frames) > 0 ? median(playing.frames) / median(paused.frames) : 0;
-        std::printf("playing / paused (medians): %.2f\n", ratio);
-        printResident("playing", playing);
-
-        game->gameController().Stop();
-        game->destroyUnits();
-        game.reset();
-        vrx::cScavenger::freeAll();
+        std::printf("every kind of action running: main-thread CPU of the frame's logic, ms, of %d frames\n", g_frames);
+        std::printf("%-10s %9s %9s %9s %9s %10s\n", "buildings", "p50", "p90", "p99", "max", "> 16.7 ms");
+        for (size_t k = 0; k < busy.size(); ++k)
+            std::printf("%-10d %9.3f %9.3f %9.3f %9.3f %10d\n", sizes[k], percentile(busy[k].frames, 0.5),
+                        percentile(busy[k].frames, 0.9), percentile(busy[k].frames, 0.99), worst(busy[k].frames),
+                        overBudget(busy[k].frames));
 
         // The largest shipped level as the game loads and plays it, with the first district's traffic.
         const std::pair<int, int> largest = largestShippedLevel();

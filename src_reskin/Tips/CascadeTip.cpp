@@ -37,6 +37,8 @@ void cCascadeTip::setShowing()
 void cCascadeTip::setHiding()
 {
     VRX_TRY
+    if (isHidden())
+        return;
     cToolTip::setHiding();
     m_child->hide();
     m_child_delay_left = 0.0f;

@@ -18,6 +18,8 @@ public:
     // Every call restarts the second tool tip's countdown; a delay of 0 or less never shows it.
     void setShowing() override;
     void setHiding() override;
+    // Hidden and detached, its second tool tip hidden and not due.
+    vrx::Bool isHidden() const { return cToolTip::isHidden() && !m_child->isOwnVisible() && m_child_delay_left <= 0; }
 
     cToolTip* child() const { return m_child; }
     vrx::Float getChildDelayLeft() const { return m_child_delay_left; }

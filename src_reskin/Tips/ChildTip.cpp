@@ -65,6 +65,8 @@ void cChildTip::releaseRows()
 void cChildTip::setHiding()
 {
     VRX_TRY
+    if (isHidden())
+        return;
     setViewTreeAlpha(this, 0.0f);
     hide();
     m_fade_dir = -1.0f;

@@ -21,8 +21,10 @@ public:
 
     // A hidden box waits, fades in and lays its rows out; a visible one is left as it is.
     void setShowing();
-    // Gives back every row still adopted by this box.
+    // Gives back every row still adopted by this box; a box already hidden is left as it is.
     void setHiding();
+    // Hidden, transparent, no rows listed and no fade under way, as setHiding leaves it.
+    vrx::Bool isHidden() const { return !isOwnVisible() && m_rows.empty() && m_fade_dir < 0 && getAlpha() == 0.0f; }
     // A row already listed is not listed again.
     void addRow(cTipRowItem* row);
     // Lays the rows out from the box's place downwards; with no rows the box hides.

@@ -116,12 +116,19 @@ void cTip::setShowing()
 void cTip::setHiding()
 {
     VRX_TRY
+    if (isHidden())
+        return;
     m_child_tip->setHiding();
     setViewTreeAlpha(this, 0.0f);
     hide();
     m_fade_dir = -1.0f;
     setParent(nullptr);
     VRX_CATCH("void cTip::setHiding()")
+}
+
+vrx::Bool cTip::isHidden() const
+{
+    return !isOwnVisible() && !getParent() && m_fade_dir < 0 && getAlpha() == 0.0f && m_child_tip->isHidden();
 }
 
 void cTip::process()

@@ -27,7 +27,11 @@ public:
     void updatePos(const vrx::Vector2& _pos);
     // A hidden tip waits its delay and fades in; a visible one goes on where it is.
     void setShowing();
+    // Hiding a tip that is already hidden changes nothing.
     void setHiding();
+    // Hidden as setHiding leaves a tip: the tip and its side box hidden, transparent and detached,
+    // no rows lent, no fade under way.
+    vrx::Bool isHidden() const;
     // A tag the tip does not hold changes nothing.
     void setText(const vrx::UTFString& tag, const vrx::UTFString& str);
     void showText(const vrx::UTFString& tag, vrx::Bool show);

@@ -85,6 +85,8 @@ void cToolTip::setShowing()
 void cToolTip::setHiding()
 {
     VRX_TRY
+    if (isHidden())
+        return;
     hide();
     setParent(nullptr);
     VRX_CATCH("void cToolTip::setHiding()")

@@ -31,8 +31,10 @@ public:
     virtual void updatePos(const vrx::Vector2& _pos);
     // A hidden tool tip turns transparent, hides its price lists and waits its delay.
     virtual void setShowing();
-    // Hides at once and leaves the control it was attached to.
+    // Hides at once and leaves the control it was attached to; a tool tip already hidden and
+    // detached is left as it is.
     virtual void setHiding();
+    vrx::Bool isHidden() const { return !isOwnVisible() && !getParent(); }
 
     // The first picture or text with the tag; a tag the tool tip lacks changes nothing.
     void showPic(const vrx::UTFString& tag);

@@ -325,10 +325,13 @@ void cLevelUI::updateTimer()
     // The first half of the dial's frames runs to the gold time, the second to the silver time.
     const vrx::Float h = frames > 0 ? static_cast<vrx::Float>(frames / 2) / static_cast<vrx::Float>(frames) : 0.0f;
     const vrx::Float t = game->m_level_time;
-    if (t >= CLOCK_LIMIT)
-        m_time_text->setText("--:--");
-    else
-        m_time_text->setText(convertTimeToStr(static_cast<vrx::Int>(t)));
+    const vrx::Int seconds = t >= CLOCK_LIMIT ? static_cast<vrx::Int>(CLOCK_LIMIT) : std::max(0, static_cast<vrx::Int>(t));
+    if (seconds != m_shown_seconds || m_time_text->getText() != m_shown_time_text)
+    {
+        m_time_text->setText(t >= CLOCK_LIMIT ? vrx::UTFString("--:--") : convertTimeToStr(seconds));
+        m_shown_seconds = seconds;
+        m_shown_time_text = m_time_text->getText();
+    }
     const vrx::Float g = static_cast<vrx::Float>(game->m_results.GoldTime);
     const vrx::Float s = static_cast<vrx::Float>(game->m_results.SilverTime);
     vrx::Float pos = 1.0f;

@@ -95,6 +95,11 @@ private:
     cIconText* m_money = nullptr;
     cFlashEffect* m_flash_proto = nullptr;
     vrx::cTextLine* m_time_text = nullptr;
+    // The whole seconds the time text was last made for (3600 for "--:--", -1 before the first)
+    // and the text it then showed: the text is made again only when the second changes or
+    // something else wrote to it.
+    vrx::Int m_shown_seconds = -1;
+    vrx::UTFString m_shown_time_text;
     cFlashEffect* m_money_flash = nullptr;
     cUnitProgress* m_progress = nullptr;
     cUnitProgress* m_rent_progress = nullptr;

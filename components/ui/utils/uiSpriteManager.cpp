@@ -490,17 +490,29 @@ namespace vrx
         m_state.textureKnown = m_state.textureBlend = m_state.flat = false;
     }
 
-    const Ogre::TexturePtr& cSpriteManager::textureFor(std::uint64_t handle)
+    cSpriteManager::sKnownTexture& cSpriteManager::knownTexture(std::uint64_t handle)
     {
-        auto found = m_textures.find(handle);
-        if (found == m_textures.end())
+        auto entry = m_textures.find(handle);
+        if (entry != m_textures.end() && (!entry->second.found || !entry->second.texture.expired()))
+            return entry->second;
+        if (entry == m_textures.end())
         {
-            Ogre::TexturePtr texture;
-            if (handle)
-                texture = Ogre::static_pointer_cast<Ogre::Texture>(Ogre::TextureManager::getSingleton().getByHandle(handle));
-            found = m_textures.emplace(handle, texture).first;
+            if (m_textures.size() >= m_textures_sweep_at)
+            {
+                for (auto it = m_textures.begin(); it != m_textures.end();)
+                    it = it->second.found && it->second.texture.expired() ? m_textures.erase(it) : std::next(it);
+                m_textures_sweep_at = std::max<size_t>(64, m_textures.size() * 2);
+            }
+            entry = m_textures.emplace(handle, sKnownTexture()).first;
         }
-        return found->second;
+        sKnownTexture& known = entry->second;
+        Ogre::TexturePtr texture;
+        if (handle)
+            texture = Ogre::static_pointer_cast<Ogre::Texture>(Ogre::TextureManager::getSingleton().getByHandle(handle));
+        known.texture = texture;
+        known.found = static_cast<bool>(texture);
+        known.sampledAt = 0;
+        return known;
     }
 
     void cSpriteManager::drawBatchFixed(const sSpriteBatch& batch)
@@ -516,7 +528,7 @@ namespace vrx
             // It draws with the state of the moment and may change any of it.
             batch.selfRenderable->render();
             forgetDrawState();
-            m_sampled.clear();
+            ++m_sampler_epoch;
             return;
         }
         if (batch.renderable)
@@ -533,7 +545,8 @@ namespace vrx
             m_state.flat = true;
         }
 
-        const Ogre::TexturePtr& texture = textureFor(batch.texture);
+        sKnownTexture& known = knownTexture(batch.texture);
+        const Ogre::TexturePtr texture = known.texture.lock();
         const UInt blend = batch.renderType & kBlendBits;
         if (blend != m_state.blend)
         {
@@ -552,11 +565,12 @@ namespace vrx
         {
             // Filtering and addressing live with the texture on this render system and with the unit
             // on others: set them again unless both already hold this mode.
-            UInt& held = m_sampled.emplace(batch.texture, kUnknown).first->second;
-            if (sampler != m_state.sampler || sampler != held)
+            const bool held = known.sampledAt == m_sampler_epoch && known.sampler == sampler;
+            if (sampler != m_state.sampler || !held)
             {
                 rs->_setSampler(0, *g_samplers[sampler]);
-                m_state.sampler = held = sampler;
+                m_state.sampler = known.sampler = sampler;
+                known.sampledAt = m_sampler_epoch;
             }
         }
         // Binding another texture leaves the unit's blending alone: only a self-drawn element may have changed it.
@@ -583,16 +597,21 @@ namespace vrx
 
     void cSpriteManager::drawBatches()
     {
-        m_render_system->clearFrameBuffer(Ogre::FBT_STENCIL, Color::Black, 1.0f, 0);
+        // Only an interface that masks pictures uses the stencil: a frame without such batches
+        // leaves it as it is, and sends the render system no clear of a full-window buffer.
+        const bool stencil = std::any_of(m_batches.begin(), m_batches.end(),
+                                         [](const sSpriteBatch& batch) { return (batch.renderType & kStencilBits) != 0; });
+        if (stencil)
+            m_render_system->clearFrameBuffer(Ogre::FBT_STENCIL, Color::Black, 1.0f, 0);
         m_solid = !m_viewport->getCamera() || m_viewport->getCamera()->getPolygonMode() == Ogre::PM_SOLID;
         // The frame state was just set: the first plain batch changes only its own modes.
         forgetDrawState();
+        ++m_sampler_epoch;
         m_state.flat = m_state.textureBlend = true;
         for (const sSpriteBatch& batch : m_batches)
             drawBatchFixed(batch);
         keepSprites();
-        m_textures.clear();
-        m_sampled.clear();
+        // A self-drawn element may have left the stencil test on.
         m_render_system->setStencilState(Ogre::StencilState());
     }
 

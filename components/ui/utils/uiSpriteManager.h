@@ -15,6 +15,7 @@
 #include <OgreTexture.h>
 #include <OgreViewport.h>
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -145,7 +146,9 @@ namespace vrx
         void keepSprites();
         void drawBatchFixed(const sSpriteBatch& batch);
         void forgetDrawState();
-        const Ogre::TexturePtr& textureFor(std::uint64_t handle);
+        struct sKnownTexture;
+        // The entry of a texture handle, looked up in the texture manager the first time only.
+        sKnownTexture& knownTexture(std::uint64_t handle);
         void applyStencilMode(UInt renderType);
         void applyBlendMode(UInt renderType);
         void applyTextureBlend();
@@ -179,10 +182,24 @@ namespace vrx
         Bool m_buffer_holds_uploaded = false;
         sDrawState m_state{};
         Bool m_solid = true;
-        // Textures of the frame by handle, looked up once a frame and let go after drawing.
-        std::unordered_map<std::uint64_t, Ogre::TexturePtr> m_textures;
-        // Textures whose filtering and addressing were set this frame, and to which mode.
-        std::unordered_map<std::uint64_t, UInt> m_sampled;
+        // A texture drawn before, by handle, kept from frame to frame. It is held weakly, so that a
+        // texture no control holds any more can still be unloaded or freed: a freed one is looked
+        // up again (and not found, as handles are never given twice); an unloaded one is the same
+        // object and loads again when bound. With it, the mode its filtering and addressing were
+        // last set to, valid while sampledAt equals m_sampler_epoch.
+        struct sKnownTexture
+        {
+            std::weak_ptr<Ogre::Texture> texture;
+            Bool found = false;
+            UInt sampler = 0;
+            std::uint64_t sampledAt = 0;
+        };
+        std::unordered_map<std::uint64_t, sKnownTexture> m_textures;
+        // Entries of freed textures are swept out when the table reaches this size.
+        size_t m_textures_sweep_at = 64;
+        // Advances each frame and after each self-drawn element: the sampler settings made before
+        // may no longer hold (a reloaded texture is a new texture to the render system).
+        std::uint64_t m_sampler_epoch = 1;
         Int m_width = 0;
         Int m_height = 0;
         Ogre::Matrix4 m_projection = Ogre::Matrix4::IDENTITY;
