@@ -278,7 +278,7 @@ namespace vrx::test
             ASSERT_TRUE(m_app.frames(1));
             cYesNoExit* question = exitQuestion();
             ASSERT_NE(nullptr, question);
-            EXPECT_EQ("Leave the town for now? A level you quit midway is kept for your next visit.",
+            EXPECT_EQ("Leave the town for now? A street you quit midway is kept for your next visit.",
                       question->text()->getText().asUTF8());
             cYesNoExit::onNoButton(question->noButton());
             ASSERT_TRUE(framesUntil([] { return exitQuestions() == 0; }, 120, false));

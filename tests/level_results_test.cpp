@@ -142,7 +142,7 @@ namespace vrx::test
         ASSERT_NE(nullptr, screen);
         click(screen->m_replay_btn->getPosition());
         ASSERT_NE(nullptr, question());
-        EXPECT_EQ("Play this level again?", question()->m_text->getText().asUTF8());
+        EXPECT_EQ("Play this street again?", question()->m_text->getText().asUTF8());
         EXPECT_FALSE(screen->isOwnVisible());
         click(question()->m_no_button->getPosition());
         screen = resultsUp();

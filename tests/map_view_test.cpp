@@ -449,7 +449,7 @@ namespace vrx::test
         ASSERT_TRUE(hasBinarySave());
         showAgain();
         ASSERT_NE(nullptr, offer()) << "the offer comes when the fade-in ends";
-        EXPECT_EQ("Continue level 7?", offer()->m_text->getText().asUTF8());
+        EXPECT_EQ("Continue street 7?", offer()->m_text->getText().asUTF8());
         EXPECT_FALSE(map()->isOwnEnabled());
 
         click(offer()->m_no_button->getPosition());
