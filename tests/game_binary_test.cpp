@@ -98,6 +98,19 @@ namespace vrx
             }
             return false;
         }
+
+        // A new player's level 1, played a moment and saved by a stop signal: the save's path, or
+        // empty.
+        std::string newPlayersLevelSavedBySignal(const std::string& shared)
+        {
+            const std::string log = shared + "vrx.log";
+            const pid_t game = startPastTheLogos(log, "Ada");
+            const bool played = clickUntilPlayed(log, std::chrono::seconds(60), kLevelOneOnMap);
+            pause(1000);
+            if (stopGame(game, played ? SIGTERM : SIGKILL) != 0 || !played)
+                return std::string();
+            return saveIn(shared + "Profiles/");
+        }
     }
 
     TEST(GameBinary, StartsAndRefusesASecondInstance)
@@ -305,12 +318,8 @@ namespace vrx
         test::TemporaryUserFolder folder;
         const std::string shared = folder.path() + "/Sorvane/TessalyBloom/";
         const std::string log = shared + "vrx.log";
-        pid_t game = startPastTheLogos(log, "Ada");
-        ASSERT_TRUE(clickUntilPlayed(log, std::chrono::seconds(60), kLevelOneOnMap)) << test::readFile(log);
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        stopGame(game, SIGTERM);
-        const std::string save = saveIn(shared + "Profiles/");
-        ASSERT_FALSE(save.empty()) << "a level in play is saved at the end";
+        const std::string save = newPlayersLevelSavedBySignal(shared);
+        ASSERT_FALSE(save.empty()) << "a level in play is saved at the end\n" << test::readFile(log);
 
         const struct
         {
@@ -339,7 +348,7 @@ namespace vrx
             run("rm -rf '" + save + "'");
             ASSERT_TRUE(k.make());
             std::remove(log.c_str());
-            game = startPastTheLogos(log);
+            const pid_t game = startPastTheLogos(log);
             EXPECT_TRUE(clickUntilPlayed(log, std::chrono::seconds(60), kLevelOneOnMap)) << test::readFile(log);
             const std::string text = test::readFile(log);
             EXPECT_EQ(std::string::npos, text.find(kContinued)) << "the level starts afresh";
@@ -392,17 +401,13 @@ namespace vrx
         test::TemporaryUserFolder folder;
         const std::string shared = folder.path() + "/Sorvane/TessalyBloom/";
         const std::string log = shared + "vrx.log";
-        pid_t game = startPastTheLogos(log, "Ada");
-        ASSERT_TRUE(clickUntilPlayed(log, std::chrono::seconds(60), kLevelOneOnMap)) << test::readFile(log);
-        pause(1000);
-        ASSERT_EQ(0, stopGame(game, SIGTERM));
-        const std::string kept = lastAfter(test::readFile(log), kSaved);
-        const std::string save = saveIn(shared + "Profiles/");
+        const std::string save = newPlayersLevelSavedBySignal(shared);
         ASSERT_FALSE(save.empty()) << test::readFile(log);
+        const std::string kept = lastAfter(test::readFile(log), kSaved);
         const std::string bytes = test::readFile(save);
 
         std::remove(log.c_str());
-        game = startPastTheLogos(log);
+        pid_t game = startPastTheLogos(log);
         ASSERT_TRUE(clickUntilPlayed(log, std::chrono::seconds(60), kContinueOnMap)) << test::readFile(log);
         EXPECT_EQ(kept, lastAfter(test::readFile(log), kContinued));
         ASSERT_TRUE(blockWrite(save));

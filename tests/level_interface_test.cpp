@@ -581,6 +581,8 @@ namespace vrx::test
     TEST_F(LevelInterfaceTest, TheGoalsShowAtReadyAndTheMenuClosesTheirDescription)
     {
         writeGameFile("UI/GoalsPanel.xml", "<GoalsPanel Visible='true' Position='900 100' fs_h_align='2'/>");
+        // A goal line shows a picture, which needs a window: the panel here has none to show.
+        m_game->m_goals.m_goals.clear();
         cWindowModeWatcher watcher;
         m_game->start();
         cGoalsPanel* goals = ui().goalsPanel();
