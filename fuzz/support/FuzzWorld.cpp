@@ -114,7 +114,9 @@ namespace vrx::fuzz
                  "ProgressMaxValue='1' ProgressCurrentValue='0'><Text Localized='false'/></UnitProgress>"
                  "<LeftRepairTile Size='8 8'/><BottomRepairTile Size='8 8'/><RightRepairTile Size='8 8'/>"
                  "<TopRepairTile Size='8 8'/></Game>");
-        makeData("Levels/n1.xml", "<Level><Cells>" + lots + "</Cells></Level>");
+        // A goal out of reach: a level without goals is refused as damaged.
+        makeData("Levels/n1.xml", "<Level><Goals><G type='0' number='1000000'/></Goals><Cells>" + lots +
+                                      "</Cells></Level>");
         // The texts that fly up from a building when it is paid for.
         for (const char* name : {"FlyingIconText", "FlyRentText", "FlyEcoText", "FlyPplText", "FlyPowerText",
                                  "FlyEcoRentText"})
