@@ -92,8 +92,9 @@ namespace vrx::test
             parseValue(garbage_delay, root->getAttribute("dyn_garbage_delay"));
             parseValue(garbage_number, root->getAttribute("dyn_garbage_number"));
             EXPECT_GE(power, 0);
-            // The first level teaches building alone; units break on every other.
-            EXPECT_EQ(number > 1, damage.x > 0.0f);
+            // The first levels teach building, the ecology, clearing and trading; units break from
+            // the level that teaches repairs on.
+            EXPECT_EQ(number >= 4, damage.x > 0.0f);
             EXPECT_LE(damage.x, damage.y);
             EXPECT_LE(garbage_delay.x, garbage_delay.y);
             EXPECT_LE(garbage_number.x, garbage_number.y);
