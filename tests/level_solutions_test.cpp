@@ -137,9 +137,12 @@ namespace vrx::test
         for (Int tip : run.unanswered)
             ADD_FAILURE() << "level " << level << ": tip " << tip << " cannot be answered; tips shown:" << shown;
         for (Int tip = 0; tip < TIPS_COUNT; ++tip)
-            if (m_tutorial->tipData(static_cast<eTips>(tip)).m_level == level && tip != 4 && tip != 5)
-                EXPECT_NE(run.tips.end(), std::find(run.tips.begin(), run.tips.end(), tip))
-                    << "level " << level << ": tip " << tip << " never shows; tips shown:" << shown;
+        {
+            if (m_tutorial->tipData(static_cast<eTips>(tip)).m_level != level || tip == 4 || tip == 5)
+                continue;
+            EXPECT_NE(run.tips.end(), std::find(run.tips.begin(), run.tips.end(), tip))
+                << "level " << level << ": tip " << tip << " never shows; tips shown:" << shown;
+        }
     }
 
     // The levels the tutorial speaks on, played as above: no tip's card, faded in, lies over the

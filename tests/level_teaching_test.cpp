@@ -10,6 +10,7 @@
 #include "GameGoals.h"
 #include "LevelCommands.h"
 #include "LevelFile.h"
+#include "Tutorial/TutorialManager.h"
 #include "Units/UnitType.h"
 #include "Units/UnitUpgrade.h"
 #include "Units/UnitsConfig.h"
@@ -85,6 +86,10 @@ namespace vrx::test
             eIdea idea;
             const char* word;
         } kNamedFigures[] = {{IDEA_POWER, "power"}, {IDEA_PEOPLE, "population"}, {IDEA_ECOLOGY, "ecology"}};
+
+        // The old house falling apart that the tutorial has the player pull down where it teaches
+        // clearing: broken, it asks for no repair.
+        const char* const kClearedByTheTutorial = "OldHouseSmall_tutor";
 
         std::string lower(std::string text)
         {
@@ -175,8 +180,8 @@ namespace vrx::test
                 tIntToUnitTypeMap listed;
                 cUnitsConfig::getSingleton().getUnitTypesByCategory(listed, category);
                 std::set<String> names;
-                for (const auto& type : listed)
-                    names.insert(type.second->m_name);
+                for (const cUnitTypePtr& type : listed)
+                    names.insert(type->m_name);
                 return names;
             }
 
@@ -270,7 +275,7 @@ namespace vrx::test
                     for (const sLevelUnit& unit : level.units)
                     {
                         const String& name = unit.type->m_name;
-                        if (unit.damaged)
+                        if (unit.damaged && unit.id != kClearedByTheTutorial)
                             ask(IDEA_REPAIR, "the broken " + name);
                         if (waste.count(name) || dynwaste.count(name))
                             ask(IDEA_CLEAR, "the waste " + name);
@@ -368,10 +373,13 @@ namespace vrx::test
     TEST_F(LevelTeaching, ALevelThatNeedsHiringSaysSoWhereThePlayerReads)
     {
         for (const sLevelRead& level : readLevels())
-            if (!level.needs_hiring.empty())
-                EXPECT_TRUE(level.read_texts.find("hire") != std::string::npos &&
-                            level.read_texts.find("workers") != std::string::npos)
-                    << "level " << level.number << " needs hiring for " << level.needs_hiring
-                    << " and no goal description or loading hint says so";
+        {
+            if (level.needs_hiring.empty())
+                continue;
+            EXPECT_TRUE(level.read_texts.find("hire") != std::string::npos &&
+                        level.read_texts.find("workers") != std::string::npos)
+                << "level " << level.number << " needs hiring for " << level.needs_hiring
+                << " and no goal description or loading hint says so";
+        }
     }
 }

@@ -5,6 +5,7 @@
 #include "Units/Unit.h"
 #include "Units/UnitType.h"
 #include "Units/UnitUpgrade.h"
+#include "Units/ViewState.h"
 #include "Tutorial/BriefTip.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/GoalBrief.h"
@@ -75,12 +76,24 @@ namespace vrx::test
         // the one that asks for any free lot.
         Bool isDropTip(Int tip) { return tip == 3 || tip == 5 || tip == 9 || tip == 25; }
 
-        // A command was given to the unit since it looked so: it went, changed hands, took up work
-        // or a feature, or was put up for sale. A breakdown is no command.
-        Bool commandGiven(const sUnitLook& before, const sUnitLook& now)
+        // Frames before a tip is answered (and between answers), and the frames it is answered for.
+        constexpr Int kReadFrames = 5;
+        constexpr Int kPatientFrames = 600;
+
+        // The command was given to the unit since it looked so: it went, changed hands, took up the
+        // work (which holds it) or has the feature.
+        Bool commandGiven(const std::string& verb, const sUnitLook& before, const sUnitLook& now)
         {
-            return !now.present || now.player != before.player || (now.locked && !before.locked) ||
-                   now.eco != before.eco || now.power != before.power || now.sale != before.sale;
+            const Bool took_up = now.locked && !before.locked;
+            if (verb == "buy")
+                return now.player != before.player;
+            if (verb == "eco")
+                return now.eco != before.eco || took_up;
+            if (verb == "power")
+                return now.power != before.power || took_up;
+            if (verb == "repair")
+                return now.damaged != before.damaged || took_up;
+            return !now.present || now.player != before.player || took_up;
         }
 
         sUnitLook lookAt(cGame& game, const cUnitPtr& unit)
@@ -91,7 +104,7 @@ namespace vrx::test
             look.locked = unit->isLocked();
             look.eco = unit->ecoUpLevel();
             look.power = unit->powerUpLevel();
-            look.sale = static_cast<Int>(unit->getSellState());
+            look.damaged = unit->isDamaged();
             return look;
         }
 
@@ -307,7 +320,6 @@ namespace vrx::test
         {
             m_tip = tip;
             m_tip_frames = 0;
-            m_tip_answers = 0;
             if (tip >= 0)
                 m_tips_seen.push_back(tip);
         }
@@ -321,25 +333,30 @@ namespace vrx::test
             click(brief->okButton()->getPosition());
             return true;
         }
-        // The card fades in and is read first.
-        if (++m_tip_frames < 5)
-            return true;
-        if (m_tip_frames == 5)
+        // The card fades in and is read first; what it asks for may take a while to be offered (the
+        // workers of a job coming back), so the answer is tried again now and then, for a minute of
+        // frames at most.
+        ++m_tip_frames;
+        if (m_tip_frames == kReadFrames)
             checkCover(tip);
-        if (m_tip_answers >= 3)
+        // The tip for any free lot is answered by the step that builds.
+        if (isDropTip(tip) && !m_game.m_build_tutor_unit)
+            return false;
+        if (m_tip_frames > kPatientFrames)
         {
             if (std::find(m_unanswered.begin(), m_unanswered.end(), tip) == m_unanswered.end())
                 m_unanswered.push_back(tip);
             return false;
         }
+        if (m_tip_frames < kReadFrames || m_tip_frames % kReadFrames != 0)
+            return true;
         const cBriefTip* card = tips->window();
         if (card->m_ok_button && card->m_ok_button->isOwnVisible())
             click(card->m_ok_button->getPosition());
         else if (isDropTip(tip))
         {
-            // The building is carried to the lot its ghost glows on; the tip for any lot is
-            // answered by the step that builds.
-            if (!m_game.isDragging() || !m_game.m_build_tutor_unit)
+            // The building is carried to the lot its ghost glows on.
+            if (!m_game.isDragging())
                 return false;
             const Vector2 at = m_game.cellCenterPoint(tips->tipData(static_cast<eTips>(tip)).m_arrow) +
                                cGameConfig::getSingleton().m_units_drag_offset;
@@ -361,7 +378,6 @@ namespace vrx::test
         }
         else
             return false;
-        ++m_tip_answers;
         settle(0.3f);
         return true;
     }
@@ -436,7 +452,7 @@ namespace vrx::test
             if (unit)
                 m_started_look = lookAt(m_game, unit);
         }
-        else if (commandGiven(m_started_look, lookAt(m_game, m_started_unit)))
+        else if (commandGiven(step.verb, m_started_look, lookAt(m_game, m_started_unit)))
             return true;
         if (!unit || unit->isLocked())
             return false;
@@ -518,7 +534,7 @@ namespace vrx::test
         const sUnitLook before = lookAt(m_game, unit);
         click(button->getPosition());
         settle(0.2f);
-        return commandGiven(before, lookAt(m_game, unit));
+        return commandGiven(verb, before, lookAt(m_game, unit));
     }
 
     sSolutionRun cSolutionPlayer::play(const sSolution& solution, Float most, Float dt)
@@ -572,8 +588,14 @@ namespace vrx::test
         run.unanswered = m_unanswered;
         run.covering = m_covering;
         if (!run.won)
+        {
             run.stuck = next < solution.steps.size() ? "waits on " + describe(solution.steps[next])
-                                                    : "every step done, goals still open";
+                                                    : "every step done, goals still open:";
+            for (sGoal& goal : m_game.m_goals.m_goals)
+                if (!goal.isDone())
+                    run.stuck += " \"" + goal.m_text.asUTF8() + "\" at " + std::to_string(goal.m_current) + " of " +
+                                 std::to_string(goal.m_number);
+        }
         return run;
     }
 }

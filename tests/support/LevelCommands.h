@@ -95,7 +95,7 @@ namespace vrx::test
         Bool locked = false;
         Int eco = 0;
         Int power = 0;
-        Int sale = 0;
+        Bool damaged = false;
     };
 
     class cSolutionPlayer
@@ -136,10 +136,9 @@ namespace vrx::test
         std::function<void(Float)> m_frame;
         Bool m_tutorial = false;
         Float m_dt = 0.1f;
-        // The tip on screen, the frames it has been there, and the answers it has had.
+        // The tip on screen and the frames it has been there.
         Int m_tip = -1;
         Int m_tip_frames = 0;
-        Int m_tip_answers = 0;
         std::vector<Int> m_tips_seen;
         std::vector<Int> m_unanswered;
         std::vector<std::string> m_covering;

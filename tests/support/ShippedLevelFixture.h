@@ -14,6 +14,7 @@
 #include "LevelCommands.h"
 #include "RecordingScreens.h"
 #include "Tutorial/TutorialManager.h"
+#include "UI/LevelUI.h"
 #include "Units/UnitsConfig.h"
 
 #include <OgreLogManager.h>
