@@ -382,6 +382,34 @@ namespace vrx::test
         return true;
     }
 
+    namespace
+    {
+        // The screen box a control covers, as its two corners; a building's picture is the box of
+        // the pieces its look is drawn from.
+        std::pair<Vector2, Vector2> boxOf(const vrx::cControl* control)
+        {
+            const Vector2 half = control->getSize() / 2.0f;
+            std::pair<Vector2, Vector2> box(control->getPosition() - half, control->getPosition() + half);
+            if (const cViewState* look = dynamic_cast<const cViewState*>(control))
+                for (const sViewStateElement& piece : look->elements())
+                    if (piece.control && piece.control->isOwnVisible())
+                    {
+                        const std::pair<Vector2, Vector2> part = boxOf(piece.control);
+                        box.first = Vector2(std::min(box.first.x, part.first.x), std::min(box.first.y, part.first.y));
+                        box.second = Vector2(std::max(box.second.x, part.second.x), std::max(box.second.y, part.second.y));
+                    }
+            return box;
+        }
+
+        std::string describeBox(const std::pair<Vector2, Vector2>& box)
+        {
+            char line[96];
+            std::snprintf(line, sizeof line, "%.0f,%.0f to %.0f,%.0f", box.first.x, box.first.y, box.second.x,
+                          box.second.y);
+            return line;
+        }
+    }
+
     void cSolutionPlayer::checkCover(Int tip)
     {
         const cBriefTip* card = cTutorialManager::getSingleton().window();
@@ -392,18 +420,9 @@ namespace vrx::test
             target = m_game.m_build_tutor_unit->currentState();
         if (!target)
             return;
-        auto text = [](const vrx::cControl* c) {
-            char line[96];
-            std::snprintf(line, sizeof line, "%.0f,%.0f to %.0f,%.0f", c->getPosition().x - c->getSize().x / 2,
-                          c->getPosition().y - c->getSize().y / 2, c->getPosition().x + c->getSize().x / 2,
-                          c->getPosition().y + c->getSize().y / 2);
-            return std::string(line);
-        };
-        const vrx::cControl* picture = card->m_image;
-        const Vector2 gap = picture->getPosition() - target->getPosition();
-        const Vector2 reach = (picture->getSize() + target->getSize()) / 2.0f;
-        if (std::abs(gap.x) < reach.x && std::abs(gap.y) < reach.y)
-            m_covering.push_back("tip " + std::to_string(tip) + ": card " + text(picture) + ", target " + text(target));
+        const std::pair<Vector2, Vector2> a = boxOf(card->m_image), b = boxOf(target);
+        if (a.first.x < b.second.x && b.first.x < a.second.x && a.first.y < b.second.y && b.first.y < a.second.y)
+            m_covering.push_back("tip " + std::to_string(tip) + ": card " + describeBox(a) + ", target " + describeBox(b));
     }
 
     Bool cSolutionPlayer::clickStep(const sSolutionStep& step)
@@ -443,13 +462,17 @@ namespace vrx::test
             click(button->getPosition());
             return m_game.getScore() < money;
         }
-        // The command may have been given already, by the clicks a tip asked for.
+        // The command may have been given already, by the clicks a tip asked for: the lot is clear,
+        // or the unit shows it.
         const cUnitPtr unit = unitOn(step.cell);
+        if (!unit && step.verb == "demolish")
+            return true;
         if (m_started != &step || !m_started_unit)
         {
+            // A unit still at the work of the step before is looked at once it is free.
             m_started = &step;
-            m_started_unit = unit;
-            if (unit)
+            m_started_unit = unit && !unit->isLocked() ? unit : cUnitPtr();
+            if (m_started_unit)
                 m_started_look = lookAt(m_game, unit);
         }
         else if (commandGiven(step.verb, m_started_look, lookAt(m_game, m_started_unit)))
