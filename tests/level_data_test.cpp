@@ -2,7 +2,7 @@
 // and units read without a log line, and the levels together asking for every kind of goal and
 // putting down every kind of building, power user and waste. (Loading them whole into a level is
 // the level tests' business.)
-#include "EffectsFixture.h"
+#include "ShippedDataFixture.h"
 #include "Game.h"
 #include "GameConfig.h"
 #include "GameGoals.h"
@@ -24,33 +24,7 @@ namespace vrx::test
 {
     namespace
     {
-        class ShippedLevels : public EffectsFixture
-        {
-        protected:
-            void SetUp() override
-            {
-                EffectsFixture::SetUp();
-                Ogre::ResourceGroupManager::getSingleton().addResourceLocation(std::string(VRX_TEST_DATA_DIR) + "/Data.pack",
-                                                                               "Zip", "GameData", true);
-                m_config.reset(new cGameConfig());
-                m_units.reset(new cUnitsConfig());
-            }
-
-            void TearDown() override
-            {
-                m_units.reset();
-                m_config.reset();
-                EffectsFixture::TearDown();
-            }
-
-            static Bool exists(const String& file)
-            {
-                return Ogre::ResourceGroupManager::getSingleton().resourceExists("GameData", file);
-            }
-
-            std::unique_ptr<cGameConfig> m_config;
-            std::unique_ptr<cUnitsConfig> m_units;
-        };
+        using ShippedLevels = ShippedDataFixture;
     }
 
     TEST_F(ShippedLevels, EveryLevelReadsWholeAndTogetherTheyUseEverything)

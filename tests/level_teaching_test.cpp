@@ -5,7 +5,7 @@
 // been shown by then: through its goals, its problems (breakdowns, waste, a power shortage, plots for
 // sale), the features its buildings start with and the builders its recorded win hires. A level whose
 // goals need more builders than it starts with says where to hire them where the player reads.
-#include "EffectsFixture.h"
+#include "ShippedDataFixture.h"
 #include "GameConfig.h"
 #include "GameGoals.h"
 #include "LevelCommands.h"
@@ -73,19 +73,18 @@ namespace vrx::test
             {GOAL_ECO_LEVEL_COUNT, {IDEA_ECO_FEATURE}},
             {GOAL_WORKERS, {IDEA_WORKERS, IDEA_HIRE}}};
 
-        // The ideas without a tip, the word their explanation uses and their goal.
-        const struct
+        // An idea and a word the texts use for it.
+        struct sIdeaWord
         {
             eIdea idea;
             const char* word;
-        } kTaughtByText[] = {{IDEA_BUY, "buy"}, {IDEA_UPGRADE, "upgrade"}};
+        };
+
+        // The ideas without a tip and the word their explanation uses.
+        const sIdeaWord kTaughtByText[] = {{IDEA_BUY, "buy"}, {IDEA_UPGRADE, "upgrade"}};
 
         // The figures whose names the texts use.
-        const struct
-        {
-            eIdea idea;
-            const char* word;
-        } kNamedFigures[] = {{IDEA_POWER, "power"}, {IDEA_PEOPLE, "population"}, {IDEA_ECOLOGY, "ecology"}};
+        const sIdeaWord kNamedFigures[] = {{IDEA_POWER, "power"}, {IDEA_PEOPLE, "population"}, {IDEA_ECOLOGY, "ecology"}};
 
         // The old house falling apart that the tutorial has the player pull down where it teaches
         // clearing: broken, it asks for no repair.
@@ -115,25 +114,9 @@ namespace vrx::test
             std::string needs_hiring;
         };
 
-        class LevelTeaching : public EffectsFixture
+        class LevelTeaching : public ShippedDataFixture
         {
         protected:
-            void SetUp() override
-            {
-                EffectsFixture::SetUp();
-                Ogre::ResourceGroupManager::getSingleton().addResourceLocation(std::string(VRX_TEST_DATA_DIR) + "/Data.pack",
-                                                                               "Zip", "GameData", true);
-                m_config.reset(new cGameConfig());
-                m_units.reset(new cUnitsConfig());
-            }
-
-            void TearDown() override
-            {
-                m_units.reset();
-                m_config.reset();
-                EffectsFixture::TearDown();
-            }
-
             static iXml* child(iXml* parent, const char* name)
             {
                 iXml* found = nullptr;
@@ -319,8 +302,6 @@ namespace vrx::test
                 return levels;
             }
 
-            std::unique_ptr<cGameConfig> m_config;
-            std::unique_ptr<cUnitsConfig> m_units;
         };
     }
 
