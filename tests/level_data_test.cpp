@@ -2,7 +2,7 @@
 // and units read without a log line, and the levels together asking for every kind of goal and
 // putting down every kind of building, power user and waste. (Loading them whole into a level is
 // the level tests' business.)
-#include "EffectsFixture.h"
+#include "ShippedDataFixture.h"
 #include "Game.h"
 #include "GameConfig.h"
 #include "GameGoals.h"
@@ -24,33 +24,7 @@ namespace vrx::test
 {
     namespace
     {
-        class ShippedLevels : public EffectsFixture
-        {
-        protected:
-            void SetUp() override
-            {
-                EffectsFixture::SetUp();
-                Ogre::ResourceGroupManager::getSingleton().addResourceLocation(std::string(VRX_TEST_DATA_DIR) + "/Data.pack",
-                                                                               "Zip", "GameData", true);
-                m_config.reset(new cGameConfig());
-                m_units.reset(new cUnitsConfig());
-            }
-
-            void TearDown() override
-            {
-                m_units.reset();
-                m_config.reset();
-                EffectsFixture::TearDown();
-            }
-
-            static Bool exists(const String& file)
-            {
-                return Ogre::ResourceGroupManager::getSingleton().resourceExists("GameData", file);
-            }
-
-            std::unique_ptr<cGameConfig> m_config;
-            std::unique_ptr<cUnitsConfig> m_units;
-        };
+        using ShippedLevels = ShippedDataFixture;
     }
 
     TEST_F(ShippedLevels, EveryLevelReadsWholeAndTogetherTheyUseEverything)
@@ -92,8 +66,9 @@ namespace vrx::test
             parseValue(garbage_delay, root->getAttribute("dyn_garbage_delay"));
             parseValue(garbage_number, root->getAttribute("dyn_garbage_number"));
             EXPECT_GE(power, 0);
-            // The first level teaches building alone; units break on every other.
-            EXPECT_EQ(number > 1, damage.x > 0.0f);
+            // The first levels teach building, the ecology, clearing and trading; units break from
+            // the level that teaches repairs on.
+            EXPECT_EQ(number >= 4, damage.x > 0.0f);
             EXPECT_LE(damage.x, damage.y);
             EXPECT_LE(garbage_delay.x, garbage_delay.y);
             EXPECT_LE(garbage_number.x, garbage_number.y);

@@ -2,7 +2,8 @@
 // data build packs it, with three seeds of the game's generator, and reaches the results within
 // the level's GoldTime without a single error or warning in the log. Each level prints its row of
 // the table of times against GoldTime and SilverTime. Played in order on one profile, the forty earn
-// every award.
+// every award. Played by a new player with the tutorial on, answering each tip as it comes and
+// clicking only what the tip on screen lets through, every level is still won and meets its tips.
 #include "ShippedLevelFixture.h"
 #include "Awards/AwardManager.h"
 #include "GameGoals.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <sstream>
@@ -113,6 +115,56 @@ namespace vrx::test
         std::printf("%s\n", row.str().c_str());
         EXPECT_TRUE(m_warnings.empty()) << m_warnings.size() << " warnings, the first: " << m_warnings.front();
     }
+
+    // The tutorial never locks a new player: each tip of the level shows, is answered, and the
+    // solution, given by clicks that the tips let through, still wins. Only the tips for a second
+    // house on the first level (they wait for a house carried too long or a street still short of
+    // homes) need not come.
+    TEST_P(LevelSolutions, WinsWithTheTutorialOnForANewPlayer)
+    {
+        const Int level = GetParam();
+        const sSolution solution = parseSolution(readShippedSolution(level));
+        ASSERT_TRUE(solution.error.empty()) << "n" << level << ".solution " << solution.error;
+        seedRandom(kSeeds[0]);
+        loadShippedLevelWithTutorial(level);
+        ASSERT_TRUE(startLevel()) << "level " << level;
+        const Float gold = static_cast<Float>(m_game->m_results.GoldTime);
+        const sSolutionRun run = playSolution(solution, 3.0f * gold, kFrame, true);
+        std::string shown;
+        for (Int tip : run.tips)
+            shown += " " + std::to_string(tip);
+        EXPECT_TRUE(run.won) << "level " << level << ": " << run.stuck << "; tips shown:" << shown;
+        for (Int tip : run.unanswered)
+            ADD_FAILURE() << "level " << level << ": tip " << tip << " cannot be answered; tips shown:" << shown;
+        for (Int tip = 0; tip < TIPS_COUNT; ++tip)
+        {
+            if (m_tutorial->tipData(static_cast<eTips>(tip)).m_level != level || tip == 4 || tip == 5)
+                continue;
+            EXPECT_NE(run.tips.end(), std::find(run.tips.begin(), run.tips.end(), tip))
+                << "level " << level << ": tip " << tip << " never shows; tips shown:" << shown;
+        }
+    }
+
+    // The levels the tutorial speaks on, played as above: no tip's card, faded in, lies over the
+    // control, the building or the glowing lot its tip points at.
+    class TipCards : public LevelSolutions
+    {
+    };
+
+    TEST_P(TipCards, NeverCoverWhatTheirTipPointsAt)
+    {
+        const Int level = GetParam();
+        seedRandom(kSeeds[0]);
+        loadShippedLevelWithTutorial(level);
+        ASSERT_TRUE(startLevel()) << "level " << level;
+        const Float gold = static_cast<Float>(m_game->m_results.GoldTime);
+        const sSolutionRun run = playSolution(parseSolution(readShippedSolution(level)), 3.0f * gold, kFrame, true);
+        EXPECT_FALSE(run.tips.empty()) << "level " << level << " shows no tip";
+        for (const std::string& cover : run.covering)
+            ADD_FAILURE() << "level " << level << ", " << cover;
+    }
+
+    INSTANTIATE_TEST_SUITE_P(TutorialLevels, TipCards, ::testing::Values(1, 2, 3, 4, 5, 6, 13, 23));
 
     // A player who plays the forty levels in order on one profile, each by its solution, earns every
     // award of the awards file: no award asks for a deed the shipped levels cannot give.

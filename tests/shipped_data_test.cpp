@@ -292,13 +292,14 @@ namespace vrx::test
                 EXPECT_NE(String::npos, comics.find("<Comics" + std::to_string(comics_number) + ">"));
             }
 
-            // Units break everywhere but on the first level, which teaches building alone; garbage
-            // comes onto waste plots from the second district on.
+            // Units break from the level that teaches repairs on (the first levels teach building,
+            // the ecology, clearing and trading); garbage comes onto waste plots from the second
+            // district on.
             Vector2 damage, garbage_delay, garbage_number;
             parseValue(damage, root->getAttribute("no_damage_delay"));
             parseValue(garbage_delay, root->getAttribute("dyn_garbage_delay"));
             parseValue(garbage_number, root->getAttribute("dyn_garbage_number"));
-            EXPECT_EQ(number > 1, damage.x > 0.0f);
+            EXPECT_EQ(number >= 4, damage.x > 0.0f);
             if (number > kLevelsPerDistrict)
             {
                 EXPECT_GT(garbage_delay.x, 0.0f);

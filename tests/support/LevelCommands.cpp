@@ -5,9 +5,22 @@
 #include "Units/Unit.h"
 #include "Units/UnitType.h"
 #include "Units/UnitUpgrade.h"
+#include "Units/ViewState.h"
+#include "Tutorial/BriefTip.h"
+#include "Tutorial/TutorialManager.h"
+#include "UI/GoalBrief.h"
+#include "UI/GoalsPanel.h"
+#include "UI/HousePanel.h"
+#include "UI/HouseView.h"
+#include "UI/LevelUI.h"
+#include "UI/ParamPanel.h"
+#include "UI/ToolPanel.h"
+#include "UI/UIButton.h"
 #include "ui/input/uiInputManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -41,16 +54,58 @@ namespace vrx::test
             return text + "\"";
         }
 
-        // The pointer moved to a point of the 1024 by 768 window through the interface's input.
-        void moveMouse(const Vector2& at)
+        // The mouse at a point of the 1024 by 768 window.
+        OIS::MouseState mouseAt(const Vector2& at)
         {
             OIS::MouseState state;
             state.width = 1024;
             state.height = 768;
             state.X.abs = static_cast<int>(at.x);
             state.Y.abs = static_cast<int>(at.y);
+            return state;
+        }
+
+        // The pointer moved to a point of the window through the interface's input.
+        void moveMouse(const Vector2& at)
+        {
             if (cInputManagerUI* input = cInputManagerUI::getSingletonPtr())
-                input->mouseMoved(OIS::MouseEvent(nullptr, state));
+                input->mouseMoved(OIS::MouseEvent(nullptr, mouseAt(at)));
+        }
+
+        // The tips whose building follows the pointer to a lot: the three with a glowing ghost, and
+        // the one that asks for any free lot.
+        Bool isDropTip(Int tip) { return tip == 3 || tip == 5 || tip == 9 || tip == 25; }
+
+        // Frames before a tip is answered (and between answers), and the frames it is answered for.
+        constexpr Int kReadFrames = 5;
+        constexpr Int kPatientFrames = 600;
+
+        // The command was given to the unit since it looked so: it went, changed hands, took up the
+        // work (which holds it) or has the feature.
+        Bool commandGiven(const std::string& verb, const sUnitLook& before, const sUnitLook& now)
+        {
+            const Bool took_up = now.locked && !before.locked;
+            if (verb == "buy")
+                return now.player != before.player;
+            if (verb == "eco")
+                return now.eco != before.eco || took_up;
+            if (verb == "power")
+                return now.power != before.power || took_up;
+            if (verb == "repair")
+                return now.damaged != before.damaged || took_up;
+            return !now.present || now.player != before.player || took_up;
+        }
+
+        sUnitLook lookAt(cGame& game, const cUnitPtr& unit)
+        {
+            sUnitLook look;
+            look.present = std::find(game.m_units.begin(), game.m_units.end(), unit) != game.m_units.end();
+            look.player = unit->isPlayer();
+            look.locked = unit->isLocked();
+            look.eco = unit->ecoUpLevel();
+            look.power = unit->powerUpLevel();
+            look.damaged = unit->isDamaged();
+            return look;
         }
 
         Bool isWaste(const cUnitPtr& unit)
@@ -73,7 +128,7 @@ namespace vrx::test
     {
         Int collected = 0;
         for (const cUnitPtr& u : tUnitsPtrVector(game.m_units.begin(), game.m_units.end()))
-            if (u->isPlayer() && u->getStatusIcon() == STATUS_RENT)
+            if (u->isPlayer() && u->getStatusIcon() == STATUS_RENT && isTutorAllowedUnit(u))
             {
                 u->giveRent();
                 ++collected;
@@ -146,6 +201,11 @@ namespace vrx::test
 
     Bool cSolutionPlayer::tryStep(const sSolutionStep& step)
     {
+        // Upgrades (the special building's own bar) and quick sales have no button of the tool
+        // panel: the tutorial player gives them as the plain player does, where the tutorial lets
+        // the building take clicks.
+        if (m_tutorial && step.verb != "wait" && step.verb != "upgrade" && step.verb != "sellfast")
+            return clickStep(step);
         cGameResources& stock = m_game.m_resources;
         if (step.verb == "build")
         {
@@ -173,7 +233,7 @@ namespace vrx::test
             return step.number < static_cast<Int>(m_game.m_goals.m_goals.size());
 
         const cUnitPtr unit = unitOn(step.cell);
-        if (!unit || unit->isLocked())
+        if (!unit || unit->isLocked() || !isTutorAllowedUnit(unit))
             return false;
         const cUnitTypePtr type = unit->unitType();
         if (step.verb == "buy")
@@ -225,7 +285,279 @@ namespace vrx::test
         for (const cUnitPtr& u : tUnitsPtrVector(m_game.m_units.begin(), m_game.m_units.end()))
             if (u->isPlayer() && u->isDamaged() && !u->isLocked() &&
                 m_game.m_resources.isEnough(bundle(u->repairMoneyValue(), u->repairMenValue())))
-                m_game.gameController().repairUnit(u);
+            {
+                if (m_tutorial)
+                    unitCommandByClicks("repair", u);
+                else
+                    m_game.gameController().repairUnit(u);
+            }
+    }
+
+    void cSolutionPlayer::click(const Vector2& at)
+    {
+        cInputManagerUI* input = cInputManagerUI::getSingletonPtr();
+        if (!input)
+            return;
+        moveMouse(at);
+        m_frame(m_dt);
+        input->mousePressed(OIS::MouseEvent(nullptr, mouseAt(at)), OIS::MB_Left);
+        m_frame(m_dt);
+        input->mouseReleased(OIS::MouseEvent(nullptr, mouseAt(at)), OIS::MB_Left);
+        m_frame(m_dt);
+    }
+
+    void cSolutionPlayer::settle(Float seconds)
+    {
+        for (Float t = 0.0f; t < seconds; t += m_dt)
+            m_frame(m_dt);
+    }
+
+    Bool cSolutionPlayer::answerTip()
+    {
+        const cTutorialManager* tips = cTutorialManager::getSingletonPtr();
+        const Int tip = tips ? tips->currentTip() : -1;
+        if (tip != m_tip)
+        {
+            m_tip = tip;
+            m_tip_frames = 0;
+            if (tip >= 0)
+                m_tips_seen.push_back(tip);
+        }
+        if (tip < 0)
+        {
+            // A goal's description opened by a tip is read and closed with its OK.
+            cGoalBrief* brief = m_game.m_level_ui ? m_game.m_level_ui->goalsPanel()->brief() : nullptr;
+            if (!brief || !brief->isOwnVisible())
+                return false;
+            settle(0.5f);
+            click(brief->okButton()->getPosition());
+            return true;
+        }
+        // The card fades in and is read first; what it asks for may take a while to be offered (the
+        // workers of a job coming back), so the answer is tried again now and then, for a minute of
+        // frames at most.
+        ++m_tip_frames;
+        if (m_tip_frames == kReadFrames)
+            checkCover(tip);
+        // The tip for any free lot is answered by the step that builds.
+        if (isDropTip(tip) && !m_game.m_build_tutor_unit)
+            return false;
+        if (m_tip_frames > kPatientFrames)
+        {
+            if (std::find(m_unanswered.begin(), m_unanswered.end(), tip) == m_unanswered.end())
+                m_unanswered.push_back(tip);
+            return false;
+        }
+        if (m_tip_frames < kReadFrames || m_tip_frames % kReadFrames != 0)
+            return true;
+        const cBriefTip* card = tips->window();
+        if (card->m_ok_button && card->m_ok_button->isOwnVisible())
+            click(card->m_ok_button->getPosition());
+        else if (isDropTip(tip))
+        {
+            // The building is carried to the lot its ghost glows on.
+            if (!m_game.isDragging())
+                return false;
+            const Vector2 at = m_game.cellCenterPoint(tips->tipData(static_cast<eTips>(tip)).m_arrow) +
+                               cGameConfig::getSingleton().m_units_drag_offset;
+            moveMouse(at);
+            m_frame(m_dt);
+            click(at);
+        }
+        else if (vrx::cControl* pointed = card->m_pointed_control)
+        {
+            // A tip about a building points at its picture: the click goes to the building.
+            cUnitPtr shown;
+            for (const cUnitPtr& u : m_game.m_units)
+                if (static_cast<vrx::cControl*>(u->currentState()) == pointed)
+                    shown = u;
+            if (shown)
+                shown->clicked();
+            else
+                click(pointed->getPosition());
+        }
+        else
+            return false;
+        settle(0.3f);
+        return true;
+    }
+
+    namespace
+    {
+        // The screen box a control covers, as its two corners; a building's picture is the box of
+        // the pieces its look is drawn from.
+        std::pair<Vector2, Vector2> boxOf(const vrx::cControl* control)
+        {
+            const Vector2 half = control->getSize() / 2.0f;
+            std::pair<Vector2, Vector2> box(control->getPosition() - half, control->getPosition() + half);
+            if (const cViewState* look = dynamic_cast<const cViewState*>(control))
+                for (const sViewStateElement& piece : look->elements())
+                    if (piece.control && piece.control->isOwnVisible())
+                    {
+                        const std::pair<Vector2, Vector2> part = boxOf(piece.control);
+                        box.first = Vector2(std::min(box.first.x, part.first.x), std::min(box.first.y, part.first.y));
+                        box.second = Vector2(std::max(box.second.x, part.second.x), std::max(box.second.y, part.second.y));
+                    }
+            return box;
+        }
+
+        std::string describeBox(const std::pair<Vector2, Vector2>& box)
+        {
+            char line[96];
+            std::snprintf(line, sizeof line, "%.0f,%.0f to %.0f,%.0f", box.first.x, box.first.y, box.second.x,
+                          box.second.y);
+            return line;
+        }
+    }
+
+    void cSolutionPlayer::checkCover(Int tip)
+    {
+        const cBriefTip* card = cTutorialManager::getSingleton().window();
+        if (!card->m_image || !card->m_image->isOwnVisible())
+            return;
+        const vrx::cControl* target = card->m_pointed_control;
+        if (!target && isDropTip(tip) && m_game.m_build_tutor_unit)
+            target = m_game.m_build_tutor_unit->currentState();
+        if (!target)
+            return;
+        const std::pair<Vector2, Vector2> a = boxOf(card->m_image), b = boxOf(target);
+        if (a.first.x < b.second.x && b.first.x < a.second.x && a.first.y < b.second.y && b.first.y < a.second.y)
+            m_covering.push_back("tip " + std::to_string(tip) + ": card " + describeBox(a) + ", target " + describeBox(b));
+    }
+
+    Bool cSolutionPlayer::clickStep(const sSolutionStep& step)
+    {
+        cLevelUI* ui = m_game.m_level_ui;
+        if (!ui)
+            return false;
+        if (step.verb == "goal")
+        {
+            cGoalBrief* brief = ui->goalsPanel()->brief();
+            vrx::cControl* item = ui->goalItem(step.number);
+            if (!item)
+                return false;
+            click(item->getPosition());
+            settle(0.5f);
+            if (brief->isOwnVisible())
+                click(brief->okButton()->getPosition());
+            settle(0.3f);
+            return !brief->isOwnVisible();
+        }
+        if (step.verb == "menu")
+        {
+            cHousePanel& houses = *ui->housePanel();
+            if (houses.isClosed())
+                click(houses.mainButton()->getPosition());
+            settle(0.5f);
+            return !houses.isClosed();
+        }
+        if (step.verb == "build")
+            return buildByClicks(step.type, step.cell);
+        if (step.verb == "builders")
+        {
+            cUIButton* button = ui->paramsPanel()->menBtn();
+            const Int money = m_game.getScore();
+            if (!button || !button->isActive())
+                return false;
+            click(button->getPosition());
+            return m_game.getScore() < money;
+        }
+        // The command may have been given already, by the clicks a tip asked for: the lot is clear,
+        // or the unit shows it.
+        const cUnitPtr unit = unitOn(step.cell);
+        if (!unit && step.verb == "demolish")
+            return true;
+        if (m_started != &step || !m_started_unit)
+        {
+            // A unit still at the work of the step before is looked at once it is free.
+            m_started = &step;
+            m_started_unit = unit && !unit->isLocked() ? unit : cUnitPtr();
+            if (m_started_unit)
+                m_started_look = lookAt(m_game, unit);
+        }
+        else if (commandGiven(step.verb, m_started_look, lookAt(m_game, m_started_unit)))
+            return true;
+        if (!unit || unit->isLocked())
+            return false;
+        return unitCommandByClicks(step.verb, unit);
+    }
+
+    Bool cSolutionPlayer::buildByClicks(const std::string& type, const Vector2& cell)
+    {
+        // A tip may have led the building to this very lot already.
+        if (const cUnitPtr there = unitOn(cell))
+            if (there->isPlayer() && there->unitType() && there->unitType()->m_name == type)
+                return true;
+        cHousePanel& houses = *m_game.m_level_ui->housePanel();
+        if (!m_game.isDragging())
+        {
+            cHouseView* card = nullptr;
+            size_t tab = 0;
+            for (size_t t = 0; t < houses.tabCount() && !card; ++t)
+                for (cHouseView* view : houses.tabHouses(t))
+                    if (view->getUnitType() && view->getUnitType()->m_name == type)
+                    {
+                        card = view;
+                        tab = t;
+                    }
+            if (!card || !card->isAvailable())
+                return false;
+            if (houses.isClosed())
+                click(houses.mainButton()->getPosition());
+            for (Int i = 0; i < 30 && houses.isMoving(); ++i)
+                m_frame(m_dt);
+            if (houses.currentTab() != tab)
+            {
+                click(houses.getTabBtn(tab)->getPosition());
+                settle(0.5f);
+            }
+            click(card->getPosition());
+            if (!m_game.isDragging())
+                return false;
+        }
+        // The glowing lot of a tip's ghost is the tip's to answer.
+        if (m_game.m_drag_unit_type->m_name != type || m_game.m_build_tutor_unit)
+            return false;
+        const Vector2 at = m_game.cellCenterPoint(cell) + cGameConfig::getSingleton().m_units_drag_offset;
+        moveMouse(at);
+        m_frame(m_dt);
+        click(at);
+        const cUnitPtr built = unitOn(cell);
+        return !m_game.isDragging() && built && built->unitType()->m_name == type;
+    }
+
+    Bool cSolutionPlayer::unitCommandByClicks(const std::string& verb, const cUnitPtr& unit)
+    {
+        cToolPanel* tools = m_game.m_tool_panel;
+        if (!tools || m_game.isDragging())
+            return false;
+        if (tools->currentUnit() != unit)
+        {
+            unit->clicked();
+            settle(0.3f);
+            const cTutorialManager* tips = cTutorialManager::getSingletonPtr();
+            // A tip the panel brought up is answered first.
+            if (tools->currentUnit() != unit || (tips && tips->currentTip() >= 0))
+                return false;
+        }
+        Int slot = TA_DESTROY;
+        if (verb == "buy")
+            slot = TA_BUY_ENEMY_UNIT;
+        else if (verb == "sell")
+            slot = TA_SELL_SLOW;
+        else if (verb == "repair")
+            slot = TA_REPAIR;
+        else if (verb == "eco")
+            slot = TA_ECO_UP + unit->ecoUpLevel() + 1;
+        else if (verb == "power")
+            slot = TA_POWER_UP + unit->powerUpLevel() + 1;
+        cUIButton* button = tools->button(slot);
+        if (!button || !button->isOwnVisible() || !button->isActive())
+            return false;
+        const sUnitLook before = lookAt(m_game, unit);
+        click(button->getPosition());
+        settle(0.2f);
+        return commandGiven(verb, before, lookAt(m_game, unit));
     }
 
     sSolutionRun cSolutionPlayer::play(const sSolution& solution, Float most, Float dt)
@@ -236,10 +568,16 @@ namespace vrx::test
         // A level that does not start play at once waits for the first command, with its clock
         // standing: the frames are bounded too.
         const Int frames = static_cast<Int>(2.0f * most / dt);
+        m_dt = dt;
         for (Int f = 0; f < frames && m_game.m_game_state < RESULTS && m_game.m_level_time <= most; ++f)
         {
             if (m_game.m_game_state == READY && next == solution.steps.size())
                 m_game.runLevel();
+            if (m_tutorial && answerTip())
+            {
+                m_frame(dt);
+                continue;
+            }
             if (m_game.m_active)
             {
                 if (solution.rent)
@@ -269,9 +607,18 @@ namespace vrx::test
         }
         run.time = m_game.m_level_time;
         run.won = m_game.m_game_state >= RESULTS;
+        run.tips = m_tips_seen;
+        run.unanswered = m_unanswered;
+        run.covering = m_covering;
         if (!run.won)
+        {
             run.stuck = next < solution.steps.size() ? "waits on " + describe(solution.steps[next])
-                                                    : "every step done, goals still open";
+                                                    : "every step done, goals still open:";
+            for (sGoal& goal : m_game.m_goals.m_goals)
+                if (!goal.isDone())
+                    run.stuck += " \"" + goal.m_text.asUTF8() + "\" at " + std::to_string(goal.m_current) + " of " +
+                                 std::to_string(goal.m_number);
+        }
         return run;
     }
 }

@@ -21,6 +21,13 @@
 //   goal n             opens goal n's description and closes it with its OK
 //   menu               opens the build menu
 // After the last step the play goes on until every goal is done.
+//
+// A player who meets the level with the tutorial on (the level's own interface and the tutorial's
+// manager built) answers each tip as it comes (its OK, a click on what its arrow points at, the
+// carried building dropped on the glowing lot of its ghost) and gives every command by its clicks:
+// the build menu's button, tab and card and the lot, the building and its tool panel's button, the
+// workers' button. While a tip holds the clicks, only what it lets through takes them, so a step
+// waits until the tip is answered.
 #pragma once
 
 #include "Game.h"
@@ -64,6 +71,12 @@ namespace vrx::test
         Float time = 0.0f;
         // Why the play did not end in the results: the step it waited on.
         std::string stuck;
+        // With the tutorial on: the tips shown in order, and those the player could not answer.
+        std::vector<Int> tips;
+        std::vector<Int> unanswered;
+        // The tips whose card, once faded in, covers part of what the tip points at, each as
+        // "tip n: card ... target ...".
+        std::vector<std::string> covering;
     };
 
     // The player buys a unit the level offers, as the tool panel's buy button does.
@@ -74,11 +87,25 @@ namespace vrx::test
     // Collects every rent that waits on its unit's icon, as a click on each; the count collected.
     Int collectRent(cGame& game);
 
+    // What a command on a unit changes, to tell whether a click gave it.
+    struct sUnitLook
+    {
+        Bool present = false;
+        Bool player = false;
+        Bool locked = false;
+        Int eco = 0;
+        Int power = 0;
+        Bool damaged = false;
+    };
+
     class cSolutionPlayer
     {
     public:
         // frame runs one frame of the given length.
         cSolutionPlayer(cGame& game, const std::function<void(Float)>& frame) : m_game(game), m_frame(frame) {}
+
+        // Plays as a player who follows the tutorial (above).
+        void followTutorial() { m_tutorial = true; }
 
         // Plays the solution on the level from its start, with frames of dt, for at most `most`
         // seconds of level time.
@@ -92,7 +119,32 @@ namespace vrx::test
         Bool tryStep(const sSolutionStep& step);
         void repairWhatBroke();
 
+        // The tutorial player's part: true while the tip on screen is being answered, so that the
+        // steps wait for it.
+        Bool answerTip();
+        // Notes the tip on screen when its card lies over what it points at.
+        void checkCover(Int tip);
+        // A step given by its clicks; true when it was carried out.
+        Bool clickStep(const sSolutionStep& step);
+        Bool buildByClicks(const std::string& type, const Vector2& cell);
+        Bool unitCommandByClicks(const std::string& verb, const cUnitPtr& unit);
+        // A left click at a point of the window through the interface's input, then frames of play.
+        void click(const Vector2& at);
+        void settle(Float seconds);
+
         cGame& m_game;
         std::function<void(Float)> m_frame;
+        Bool m_tutorial = false;
+        Float m_dt = 0.1f;
+        // The tip on screen and the frames it has been there.
+        Int m_tip = -1;
+        Int m_tip_frames = 0;
+        std::vector<Int> m_tips_seen;
+        std::vector<Int> m_unanswered;
+        std::vector<std::string> m_covering;
+        // The unit step under way, its unit and how that looked when it began.
+        const sSolutionStep* m_started = nullptr;
+        cUnitPtr m_started_unit;
+        sUnitLook m_started_look;
     };
 }

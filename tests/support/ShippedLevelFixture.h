@@ -3,7 +3,9 @@
 // loaded step by step with recording stand-ins for the screens around it (RecordingScreens). The
 // test steps the game clock itself: frame(dt) runs the engine's logic for one frame (clock, input,
 // sound and the interface's pass that runs the level), without drawing it. Every line the game logs
-// as an error or a warning is kept in m_warnings.
+// as an error or a warning is kept in m_warnings. A level may also be met as a new player meets it:
+// with its own interface (build menu, figures, tool panel) and the game's tutorial on its shipped
+// tips.
 #pragma once
 
 #include "DialogFixture.h"
@@ -11,6 +13,8 @@
 #include "GameSounds.h"
 #include "LevelCommands.h"
 #include "RecordingScreens.h"
+#include "Tutorial/TutorialManager.h"
+#include "UI/LevelUI.h"
 #include "Units/UnitsConfig.h"
 
 #include <OgreLogManager.h>
@@ -43,6 +47,9 @@ namespace vrx::test
         {
             m_game.reset();
             cScavenger::freeAll();
+            m_tutorial.reset();
+            clearTutorAllowedViews();
+            clearTutorAllowedUnits();
             m_sounds.reset();
             m_units.reset();
             m_config.reset();
@@ -69,6 +76,26 @@ namespace vrx::test
             }
         }
 
+        // Level `number` for a player who has finished the levels before it and read no tip: the
+        // level reports to its own interface and to a tutorial made afresh for the profile.
+        void loadShippedLevelWithTutorial(Int number)
+        {
+            m_game.reset();
+            cScavenger::freeAll();
+            m_tutorial.reset();
+            clearTutorAllowedViews();
+            clearTutorAllowedUnits();
+            for (Int tip = 0; tip < TIPS_COUNT; ++tip)
+                cProfile::setIntProperty("tut_" + std::to_string(tip), 0);
+            cProfile::setIntProperty("MaxLaunchedLvl", number - 1);
+            cProfile::setIntProperty("MaxFinishedLvl", number - 1);
+            cProfile::setIntProperty("OpenedLevel", number);
+            m_tutorial.reset(new cTutorialManager());
+            loadShippedLevel(number);
+            iLevelAwards* awards = m_award_manager ? static_cast<iLevelAwards*>(m_award_manager) : &m_screens;
+            m_game->setInterfaces({m_game->m_level_ui, &m_screens, nullptr, awards, &m_screens, &m_screens, &m_screens});
+        }
+
         // start(), then frames until the level is ready to be played (bounded).
         Bool startLevel(Float dt = 1.0f / 60.0f)
         {
@@ -81,9 +108,11 @@ namespace vrx::test
         void frame(Float dt) { cEngine::getSingleton().update(dt); }
 
         // The recorded win played on the loaded level.
-        sSolutionRun playSolution(const sSolution& solution, Float most, Float dt)
+        sSolutionRun playSolution(const sSolution& solution, Float most, Float dt, Bool follow_tutorial = false)
         {
             cSolutionPlayer player(*m_game, [this](Float step) { frame(step); });
+            if (follow_tutorial)
+                player.followTutorial();
             return player.play(solution, most, dt);
         }
 
@@ -98,6 +127,7 @@ namespace vrx::test
         std::unique_ptr<cUnitsConfig> m_units;
         std::unique_ptr<cGameSounds> m_sounds;
         std::unique_ptr<cGame> m_game;
+        std::unique_ptr<cTutorialManager> m_tutorial;
         RecordingScreens m_screens;
         iLevelAwards* m_award_manager = nullptr;
         std::vector<std::string> m_warnings;
