@@ -93,7 +93,7 @@ namespace vrx::test
         const Float clock = level()->m_level_time;
         const int with_menu = boardPixels("GameMenuOpen.png");
         EXPECT_LT(without_menu + 50000, with_menu) << "the board is drawn";
-        EXPECT_EQ("Level 1", menu()->levelText()->getText().asUTF8());
+        EXPECT_EQ("Street 1", menu()->levelText()->getText().asUTF8());
         ASSERT_TRUE(m_app.frames(20));
         EXPECT_FLOAT_EQ(clock, level()->m_level_time);
 

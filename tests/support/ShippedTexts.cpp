@@ -27,6 +27,20 @@ namespace vrx::test
                 texts.push_back({where, text});
         }
 
+        // The attribute of every child of the element "list" of the forty level files.
+        tShippedTexts levelTexts(const String& list, const std::string& item, const String& attribute)
+        {
+            tShippedTexts texts;
+            for (int level = 1; level <= kLevels; ++level)
+            {
+                const std::vector<iXml*> items = children(childAt(shippedXml("Levels/n" + std::to_string(level) + ".xml"), list));
+                for (size_t i = 0; i < items.size(); ++i)
+                    add(texts, "level " + std::to_string(level) + " " + item + " " + std::to_string(i + 1) + " " + attribute,
+                        UTFString(items[i]->getAttribute(attribute)));
+            }
+            return texts;
+        }
+
         void collectLayout(iXml* element, const std::string& where, tShippedTexts& texts)
         {
             String tag;
@@ -98,31 +112,9 @@ namespace vrx::test
         return texts;
     }
 
-    tShippedTexts goalTexts(const String& attribute)
-    {
-        tShippedTexts texts;
-        for (int level = 1; level <= kLevels; ++level)
-        {
-            const std::vector<iXml*> goals = children(childAt(shippedXml("Levels/n" + std::to_string(level) + ".xml"), "Goals"));
-            for (size_t i = 0; i < goals.size(); ++i)
-                add(texts, "level " + std::to_string(level) + " goal " + std::to_string(i + 1) + " " + attribute,
-                    UTFString(goals[i]->getAttribute(attribute)));
-        }
-        return texts;
-    }
+    tShippedTexts goalTexts(const String& attribute) { return levelTexts("Goals", "goal", attribute); }
 
-    tShippedTexts briefTexts(const String& attribute)
-    {
-        tShippedTexts texts;
-        for (int level = 1; level <= kLevels; ++level)
-        {
-            const std::vector<iXml*> pages = children(childAt(shippedXml("Levels/n" + std::to_string(level) + ".xml"), "Brief"));
-            for (size_t i = 0; i < pages.size(); ++i)
-                add(texts, "level " + std::to_string(level) + " briefing page " + std::to_string(i + 1) + " " + attribute,
-                    UTFString(pages[i]->getAttribute(attribute)));
-        }
-        return texts;
-    }
+    tShippedTexts briefTexts(const String& attribute) { return levelTexts("Brief", "briefing page", attribute); }
 
     tShippedTexts awardTexts(const String& child)
     {
