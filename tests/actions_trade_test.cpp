@@ -328,6 +328,31 @@ namespace vrx::test
         EXPECT_EQ(1070, money());
     }
 
+    int g_bar_hides = 0;
+    void countBarHide(cPicture*) { ++g_bar_hides; }
+
+    // A renter's bar off the pointer is hidden once when the pointer leaves, not again on every
+    // frame: hiding walks the bar's views, and a busy street has a bar per renter. It stays clear.
+    TEST_F(ActionsTradeTest, ARentersBarIsHiddenOnceWhenThePointerLeaves)
+    {
+        cUnitPtr home = place("Home");
+        controller().produceRent(home);
+        auto rent = registered<RentActionItem>();
+        ASSERT_TRUE(rent);
+        home->setHoveredFlag(true);
+        play(0.1f);
+        ASSERT_TRUE(rent->progress()->isOwnVisible());
+        g_bar_hides = 0;
+        rent->progress()->onHid = &countBarHide;
+        home->setHoveredFlag(false);
+        for (int frame = 0; frame < 20; ++frame)
+            play(0.1f);
+        EXPECT_EQ(1, g_bar_hides);
+        EXPECT_FALSE(rent->progress()->isOwnVisible());
+        EXPECT_EQ(0.0f, rent->progress()->getAlpha());
+        rent->progress()->onHid = nullptr;
+    }
+
     TEST_F(ActionsTradeTest, RentIsCollectedByTheTimerAfterItsTime)
     {
         m_config->m_auto_rent_time = 5.0f;

@@ -203,7 +203,10 @@ void ActionItem::showProgress(vrx::Bool show)
         m_progress->show();
     else
     {
-        m_progress->hide();
+        // A renter's bar is hidden again on every frame it is not hovered, and hiding walks the
+        // bar's views: a bar already hidden only has its fade-in started over.
+        if (m_progress->isOwnVisible())
+            m_progress->hide();
         m_progress->setAlpha(0.0f);
     }
 }
