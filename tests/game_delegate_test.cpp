@@ -41,6 +41,19 @@ namespace vrx::test
 {
     namespace
     {
+        // The depth of the backmost control within a view.
+        Float backmostDeep(const cView* view)
+        {
+            Float deep = 1e9f;
+            for (const cView* child : view->getChildren())
+            {
+                if (const cControl* control = dynamic_cast<const cControl*>(child))
+                    deep = std::min(deep, control->getDeep());
+                deep = std::min(deep, backmostDeep(child));
+            }
+            return deep;
+        }
+
         int exitQuestions()
         {
             int n = 0;
@@ -150,7 +163,9 @@ namespace vrx::test
             ASSERT_TRUE(m_app.frames(1));
             EXPECT_EQ(1, exitQuestions()) << "a second close adds no second question";
             EXPECT_TRUE(cFadeScreen::getSingleton().isOwnVisible());
-            EXPECT_LT(cFadeScreen::getSingleton().getDeep(), 200.0f) << "the layer lies behind the question";
+            // The question is brought in front of whatever is shown, so its depth is not fixed.
+            EXPECT_LT(cFadeScreen::getSingleton().getDeep(), backmostDeep(exitQuestion()))
+                << "the layer lies behind the question";
             EXPECT_GT(cFadeScreen::getSingleton().getDeep(), 100.0f) << "and in front of the level";
 
             decline.give(exitQuestion());
@@ -278,7 +293,7 @@ namespace vrx::test
             ASSERT_TRUE(m_app.frames(1));
             cYesNoExit* question = exitQuestion();
             ASSERT_NE(nullptr, question);
-            EXPECT_EQ("Leave the town for now? A street you quit midway is kept for your next visit.",
+            EXPECT_EQ("Leave the town for now? A street left midway is kept.",
                       question->text()->getText().asUTF8());
             cYesNoExit::onNoButton(question->noButton());
             ASSERT_TRUE(framesUntil([] { return exitQuestions() == 0; }, 120, false));
