@@ -367,7 +367,9 @@ namespace vrx::test
                     startWhenOffered();
                     pressed = continueWhenLoaded();
                     if (!pressed)
+                    {
                         ASSERT_TRUE(app.frames(1));
+                    }
                 }
                 ASSERT_TRUE(pressed) << "Continue was offered";
                 for (int i = 0; i < 600 && c.levelReady && !(cGame::getSingletonPtr() && cGame::getSingleton().m_game_state >= READY); ++i)

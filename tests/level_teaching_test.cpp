@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <map>
 #include <memory>
@@ -357,8 +358,9 @@ namespace vrx::test
         {
             if (level.needs_hiring.empty())
                 continue;
-            EXPECT_TRUE(level.read_texts.find("hire") != std::string::npos &&
-                        level.read_texts.find("workers") != std::string::npos)
+            std::string read = level.read_texts;
+            std::transform(read.begin(), read.end(), read.begin(), [](unsigned char c) { return std::tolower(c); });
+            EXPECT_TRUE(read.find("hire") != std::string::npos && read.find("workers") != std::string::npos)
                 << "level " << level.number << " needs hiring for " << level.needs_hiring
                 << " and no goal description or loading hint says so";
         }
