@@ -190,6 +190,8 @@ namespace vrx::test
         }
         // A button of it works: the options open over it.
         click(cMainMenu::getSingleton().optionsButton()->getPosition(), 30);
-        EXPECT_NE(nullptr, cOptions::getSingletonPtr());
+        ASSERT_NE(nullptr, cOptions::getSingletonPtr());
+        ASSERT_TRUE(framesUntil([] { return cOptions::getSingleton().okButton()->isEnabled(); }, 120, false));
+        click(cOptions::getSingleton().okButton()->getPosition(), 60);
     }
 }

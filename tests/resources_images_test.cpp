@@ -171,12 +171,12 @@ namespace vrx
                 EXPECT_NE(String::npos, log.text().find(c.logged)) << log.text();
             }
 
-            // A folder that has a mask's name is read as an empty file, not waited on for ever.
+            // A folder that has a mask's name is passed over as a file that is not there, not waited on
+            // for ever.
             fs::create_directories(s_folder / "folder_mask");
             cLogLines log;
-            const MaskPtr folder = Ogre::static_pointer_cast<cMask>(s_manager->getMask("folder_mask"));
-            EXPECT_EQ(0u, folder->getWidth());
-            EXPECT_NE(String::npos, log.text().find("Error: Mask folder_mask has invalid header")) << log.text();
+            EXPECT_ANY_THROW(s_manager->getMask("folder_mask"));
+            EXPECT_NE(String::npos, log.text().find("is not a regular file but a folder")) << log.text();
         }
 
         TEST_F(ResourceImages, MasksFromImagesTakeAlphaOrElseRed)
