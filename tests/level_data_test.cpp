@@ -1,7 +1,9 @@
 // The shipped levels as the data build packs them: every level file's goals, results, timers, cells
 // and units read without a log line, and the levels together asking for every kind of goal and
-// putting down every kind of building, power user and waste. (Loading them whole into a level is
-// the level tests' business.)
+// putting down every kind of building, power user and waste; each level laying a street of its own
+// (no two alike in their lots and roads, wherever on the lattice they lie); and no level starting
+// with the money that earns the award for holding it. (Loading them whole into a level is the level
+// tests' business.)
 #include "ShippedDataFixture.h"
 #include "Game.h"
 #include "GameConfig.h"
@@ -15,16 +17,63 @@
 #include <OgreResourceGroupManager.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vrx::test
 {
     namespace
     {
         using ShippedLevels = ShippedDataFixture;
+
+        String levelFile(Int number) { return "Levels/n" + std::to_string(number) + ".xml"; }
+
+        // A level's street: its lot and road cells (waste lots are lots), moved so that its leftmost
+        // and topmost cells lie at 0; each as (x, y, 0 for a lot or 1 for a road).
+        using tStreet = std::set<std::vector<Int>>;
+
+        tStreet streetOf(iXml* root, const String& file)
+        {
+            std::vector<std::vector<Int>> cells;
+            iXml* parent = nullptr;
+            if (!root->getChild("Cells", parent) || !parent)
+                return tStreet();
+            for (UInt i = 0; i < parent->getChildrenCount(); ++i)
+            {
+                iXml* element = nullptr;
+                sLevelCell cell;
+                if (!parent->getChildAt(i, element, nullptr) || !readLevelCell(element, file, i + 1, cell))
+                    continue;
+                const String name = cell.type ? cell.type->m_name : String();
+                if (name == "LotCell" || name == "RoadCell")
+                    cells.push_back({static_cast<Int>(cell.pos.x), static_cast<Int>(cell.pos.y), name == "RoadCell"});
+            }
+            Int left = 0, top = 0;
+            if (!cells.empty())
+            {
+                left = (*std::min_element(cells.begin(), cells.end(), [](auto& a, auto& b) { return a[0] < b[0]; }))[0];
+                top = (*std::min_element(cells.begin(), cells.end(), [](auto& a, auto& b) { return a[1] < b[1]; }))[1];
+            }
+            tStreet street;
+            for (auto& c : cells)
+                street.insert({c[0] - left, c[1] - top, c[2]});
+            return street;
+        }
+
+        // The share of two streets' cells that they have in common (1 for the same street).
+        Float likeness(const tStreet& a, const tStreet& b)
+        {
+            std::vector<std::vector<Int>> common;
+            std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(common));
+            const size_t together = a.size() + b.size() - common.size();
+            return together ? static_cast<Float>(common.size()) / static_cast<Float>(together) : 1.0f;
+        }
     }
 
     TEST_F(ShippedLevels, EveryLevelReadsWholeAndTogetherTheyUseEverything)
@@ -123,6 +172,57 @@ namespace vrx::test
             if (on_lots)
             {
                 EXPECT_EQ(1u, placed.count(type->m_name)) << type->m_name;
+            }
+        }
+    }
+
+    // Two levels that lay the same lots and roads, or nearly (nine in ten of their cells alike), are
+    // the same street told twice.
+    TEST_F(ShippedLevels, EachLevelLaysAStreetOfItsOwn)
+    {
+        std::vector<std::pair<Int, tStreet>> streets;
+        for (Int number = 1; exists(levelFile(number)); ++number)
+        {
+            XmlResourcePtr resource = iResourceManager::getSingleton().getXml(levelFile(number));
+            ASSERT_TRUE(resource->getXml()) << levelFile(number);
+            streets.push_back({number, streetOf(resource->getXml(), levelFile(number))});
+            EXPECT_FALSE(streets.back().second.empty()) << levelFile(number);
+        }
+        for (size_t a = 0; a < streets.size(); ++a)
+            for (size_t b = a + 1; b < streets.size(); ++b)
+            {
+                const Float alike = likeness(streets[a].second, streets[b].second);
+                EXPECT_LT(alike, 0.9f) << "levels " << streets[a].first << " and " << streets[b].first << " lay "
+                                       << static_cast<Int>(alike * 100.0f) << "% the same lots and roads";
+            }
+    }
+
+    // The award for holding a sum asks the player to save it up: no level hands it over at the start.
+    TEST_F(ShippedLevels, NoLevelStartsWithTheMoneyOfTheSavingsAward)
+    {
+        XmlResourcePtr awards = iResourceManager::getSingleton().getXml("Awards/Awards.xml");
+        iXml* list = nullptr;
+        iXml* first = nullptr;
+        ASSERT_TRUE(awards->getXml() && awards->getXml()->getChild("Awards", list) && list &&
+                    list->getChildAt(0, first, nullptr) && first);
+        Float hold = 0.0f;
+        parseValue(hold, first->getAttribute("data"));
+        ASSERT_GT(hold, 0.0f);
+        for (Int number = 1; exists(levelFile(number)); ++number)
+        {
+            XmlResourcePtr resource = iResourceManager::getSingleton().getXml(levelFile(number));
+            iXml* resources = nullptr;
+            ASSERT_TRUE(resource->getXml()->getChild("InitialResources", resources) && resources) << levelFile(number);
+            for (UInt i = 0; i < resources->getChildrenCount(); ++i)
+            {
+                iXml* item = nullptr;
+                Float count = 0.0f;
+                if (resources->getChildAt(i, item, nullptr) && item->getAttribute("Name") == "Money")
+                {
+                    parseValue(count, item->getAttribute("Count"));
+                    EXPECT_LT(count, hold) << levelFile(number) << " starts with " << count << " of the " << hold
+                                           << " the award asks the player to hold";
+                }
             }
         }
     }
