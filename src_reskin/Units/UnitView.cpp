@@ -437,14 +437,17 @@ void cUnitView::processFeaturesAlpha(const vrx::Float& dt)
             }
         return;
     }
-    // Off the pointer the bars stay hidden: only a bar still on screen is hidden, once.
+    // Off the pointer the bars stay hidden and clear: only a bar still on screen is hidden, once.
     m_features_alpha = 0.0f;
     for (cUnitProgress* bar : {m_eco_progress, m_power_progress})
-        if (bar && bar->isOwnVisible())
-        {
+    {
+        if (!bar)
+            continue;
+        if (bar->isOwnVisible())
             bar->hide();
+        if (bar->getAlpha() != 0.0f)
             bar->setAlpha(0.0f);
-        }
+    }
     VRX_CATCH("void cUnitView::processFeaturesAlpha(const Float& dt)")
 }
 
