@@ -645,16 +645,23 @@ void cGame::getUnitPerimeter(cUnitPtr unit, tUnitsPtrList& cells)
 void cGame::drawGraph(const String& cell_type)
 {
     VRX_TRY
-    discardGraph(cell_type);
+    // Each cell goes straight to what it shows after the redraw: a free cell to its idle picture, a
+    // built one hidden. A cell already hidden that stays hidden is left alone, and a free one is not
+    // hidden first, so that a finished build or demolition does not hide every plot of the level.
+    const bool lots = cell_type == kLotCell;
     for (cUnitPtr& cell : m_cells)
     {
         if (!cell->isTypeOf(cell_type))
             continue;
         const cUnitPtr holder = cell->getHolder();
-        if (holder && !holder->isCategoryOf(CATEGORY_WASTE) && !holder->isCategoryOf(CATEGORY_DYNWASTE))
+        const bool free = !holder || holder->isCategoryOf(CATEGORY_WASTE) || holder->isCategoryOf(CATEGORY_DYNWASTE);
+        if (!free && (cell->getState() != US_HIDDEN || cell->isOwnVisible()))
+            cell->setState(US_HIDDEN, true);
+        cell->updateDiagInfo(false);
+        if (!free)
             continue;
         cell->setState(US_IDLE, true);
-        if (cell_type == kLotCell)
+        if (lots)
             cell->setDeep(m_cells_deep);
     }
     VRX_CATCH("void cGame::drawGraph(const String& cell_type)")
@@ -684,6 +691,7 @@ void cGame::drawGroundCells()
 void cGame::makeTopoSort()
 {
     VRX_TRY
+    ++m_draw_orders_made;
     forgetDrawOrder();
     auto add = [this](const cUnitPtr& unit) {
         unit->m_sort_visit = 0;

@@ -168,6 +168,8 @@ public:
 
     // The draw order of the units and road cells, rebuilt from nothing on every call.
     void makeTopoSort();
+    // Draw orders made since the level was made: read by tests and the cost tools.
+    vrx::Int m_draw_orders_made = 0;
     void makeEdges(std::vector<cUnitPtr>& units);
     void updateUnitsDeep(std::vector<cUnitPtr>& units);
 
@@ -204,7 +206,7 @@ public:
     // Hides the debug text of the cell under the mouse.
     void cheatHideCellPos();
     // A unit left the level: it is taken off the unit list and the draw order is made again (not once
-    // the level is finished).
+    // the level is finished, nor while all units are taken down, which makes it once at the end).
     void onUnitDestroyed(cUnitPtr unit);
     // The player's stock changed (its bundle notifies): the money goal and award, the units' buttons,
     // the rent display and the interface follow.
@@ -538,6 +540,8 @@ private:
     // The last draw order's work list, which keeps every unit its edge lists name, and the rows
     // that the pair test walks; all of them keep their room from run to run.
     std::vector<cUnitPtr> m_sort_units;
+    // True while destroyUnits takes the units down one by one.
+    vrx::Bool m_destroying_units = false;
     std::vector<sSortCells> m_sort_cells;
     std::vector<cUnit*> m_sort_nodes;
 

@@ -248,11 +248,15 @@ void cGame::playEcoMusic(vrx::Bool good)
 void cGame::updateSideEffects()
 {
     VRX_TRY
+    // The houses, in the level's order, picked out once rather than once a generator.
+    std::vector<cUnitPtr> houses;
     for (const cUnitPtr& unit : m_units)
     {
         unit->setSideEcoEffect(0.0f);
         unit->setSideEcoSellBuyBonus(0.0f);
         unit->setSidePplEffect(0.0f);
+        if (unit->isCategoryOf(CATEGORY_HOUSE))
+            houses.push_back(unit);
     }
     for (const cUnitPtr& generator : m_units)
     {
@@ -265,9 +269,9 @@ void cGame::updateSideEffects()
         const vrx::Float eco_effect = type->ecoSideEffectValue(level);
         const vrx::Float bonus = type->ecoSellBuyBonus(level);
         const vrx::Float ppl_effect = type->pplSideEffectValue(level);
-        for (const cUnitPtr& house : m_units)
+        for (const cUnitPtr& house : houses)
         {
-            if (!house->isCategoryOf(CATEGORY_HOUSE) || !generator->inSideEffectArea(house))
+            if (!generator->inSideEffectArea(house))
                 continue;
             if (eco)
             {

@@ -697,13 +697,17 @@ void cGame::finishLevel()
 void cGame::destroyUnits()
 {
     VRX_TRY
-    // Destroying a unit takes it off the list.
+    // Destroying a unit takes it off the list; the draw order of what is left is made once, at the end.
     const tUnitsPtrList units = m_units;
+    m_destroying_units = true;
     for (const cUnitPtr& unit : units)
     {
         unit->setState(US_HIDDEN, true);
         unit->destroy();
     }
+    m_destroying_units = false;
+    if (!units.empty() && m_game_state != FINISHED)
+        makeTopoSort();
     VRX_CATCH("void cGame::destroyUnits()")
 }
 

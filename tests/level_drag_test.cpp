@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -76,6 +78,10 @@ namespace vrx::test
             }
         };
 
+        // The plot pictures hidden since the set was last emptied.
+        std::set<cPicture*> g_hidden_plots;
+        void notePlotHidden(cPicture* picture) { g_hidden_plots.insert(picture); }
+
         class LevelDragTest : public LevelFixture
         {
         protected:
@@ -84,6 +90,8 @@ namespace vrx::test
                 LevelFixture::SetUp();
                 for (const char* type : {"Hut", "Villa", "Block", "Park", "Palace", "Junk", "Tower"})
                     writeGameFile(std::string("Units/") + type + ".xml", kLook);
+                if (m_plot_look)
+                    writeGameFile("Units/LotCell.xml", m_plot_look);
                 loadLevel(kConfig, kTypes, level(), 7, kGame);
                 m_game->setInterfaces({&m_panel, &m_panel, &m_panel, &m_panel, &m_panel, &m_panel, &m_panel});
                 m_game->m_resources.addItem(RESOURCE_MONEY, 1000);
@@ -118,6 +126,8 @@ namespace vrx::test
 
             PanelScreens m_panel;
             OIS::MouseState m_mouse;
+            // The plots' look; none by default.
+            const char* m_plot_look = nullptr;
         };
     }
 
@@ -299,5 +309,65 @@ namespace vrx::test
         runFrames(10);
         release(OIS::MB_Right);
         EXPECT_FLOAT_EQ(1.0f, alpha()) << "the end of a drag brings every unit back";
+    }
+
+    // A finished build or demolition redraws the plots: a plot whose look does not change is not
+    // hidden on the way, so that a busy level does not hide every plot it has; one newly built on
+    // is hidden, one freed shows its idle picture again.
+    namespace
+    {
+        // Plots with a picture of their own in every state they take, so that hiding one shows.
+        class LevelDragPlotsTest : public LevelDragTest
+        {
+        protected:
+            LevelDragPlotsTest()
+            {
+                m_plot_look = R"(<Look><UpStatesMatrix><A idle="Plot" player="Plot" enemy="Plot" damaged="Plot"/>
+                    </UpStatesMatrix><ViewStates><S Name="Plot" Size="10 10"/></ViewStates></Look>)";
+            }
+        };
+    }
+
+    TEST_F(LevelDragPlotsTest, ARedrawHidesOnlyThePlotsNewlyBuiltOn)
+    {
+        Int pictures = 0;
+        for (const cUnitPtr& cell : m_game->m_cells)
+            if (cViewState* picture = cell->currentState())
+            {
+                picture->onHid = &notePlotHidden;
+                ++pictures;
+            }
+        ASSERT_GE(pictures, 90) << "every free plot has its picture";
+        cUnitPtr far = m_game->getUnitById("far");
+        ASSERT_TRUE(far);
+        const struct
+        {
+            const char* name;
+            std::function<void()> change;
+            std::vector<std::pair<Int, Int>> hidden;
+        } steps[] = {
+            {"nothing changed", [] {}, {}},
+            {"a plot freed", [&] { far->removeInsideUnit(plot(0, 0)); }, {}},
+            {"a plot built on", [&] { plot(5, 5)->youAreAddedInside(far); }, {{5, 5}}},
+        };
+        for (const auto& step : steps)
+        {
+            SCOPED_TRACE(step.name);
+            step.change();
+            std::set<cPicture*> expected;
+            for (const auto& cell : step.hidden)
+                expected.insert(plot(cell.first, cell.second)->currentState());
+            g_hidden_plots.clear();
+            m_game->drawGraph("LotCell");
+            EXPECT_EQ(expected, g_hidden_plots);
+            for (Int x = 0; x < 10; ++x)
+                for (Int y = 0; y < 10; ++y)
+                {
+                    const Bool built = static_cast<bool>(plot(x, y)->getHolder()) && !(x == 8 && y == 8);
+                    EXPECT_EQ(built ? US_HIDDEN : US_IDLE, plotState(x, y)) << cellText(Vector2(x, y));
+                    EXPECT_EQ(!built, plot(x, y)->isOwnVisible()) << cellText(Vector2(x, y));
+                }
+        }
+        EXPECT_EQ(US_IDLE, plotState(0, 0));
     }
 }

@@ -527,6 +527,39 @@ namespace vrx::test
         EXPECT_EQ(nullptr, unit->ecoProgress());
     }
 
+    namespace
+    {
+        int g_bar_hides = 0;
+        void countBarHide(cPicture*) { ++g_bar_hides; }
+    }
+
+    // Off the pointer the feature bars are hidden when the pointer leaves, not again every frame.
+    TEST_F(UnitsViewTest, FeatureBarsAreHiddenOnceWhenThePointerLeaves)
+    {
+        cUnitPtr unit = make("Hut");
+        unit->setState(US_IDLE, true);
+        unit->show();
+        ASSERT_TRUE(unit->powerProgress());
+        ASSERT_TRUE(unit->ecoProgress());
+        unit->powerProgress()->onHid = &countBarHide;
+        unit->ecoProgress()->onHid = &countBarHide;
+        frame(0.1f);
+        const struct
+        {
+            Bool hovered;
+            int hides;
+        } frames[] = {{false, 0}, {false, 0}, {true, 0}, {true, 0}, {false, 2}, {false, 0}, {false, 0}};
+        for (const auto& f : frames)
+        {
+            g_bar_hides = 0;
+            unit->setHoveredFlag(f.hovered);
+            frame(1.0f / 60.0f);
+            EXPECT_EQ(f.hides, g_bar_hides) << f.hovered;
+            EXPECT_EQ(f.hovered, unit->ecoProgress()->isOwnVisible());
+            EXPECT_EQ(f.hovered, unit->powerProgress()->isOwnVisible());
+        }
+    }
+
     TEST_F(UnitsViewTest, HoveringFadesIdleNeighboursAfterTheBufferTimeAndUnhoveringRestoresThem)
     {
         cUnitPtr back = make("Hut");
@@ -983,6 +1016,27 @@ namespace vrx::test
         EXPECT_FLOAT_EQ(0.5f, blocks[1]->currentState()->getAlpha());
         blocks[0]->unhovered();
         EXPECT_FLOAT_EQ(1.0f, blocks[1]->currentState()->getAlpha());
+    }
+
+    // Taking a level's units down makes the draw order once, not once a unit; one unit destroyed
+    // alone still makes it again.
+    TEST_F(UnitsViewTest, TakingDownTheUnitsMakesTheDrawOrderOnce)
+    {
+        for (int i = 0; i < 20; ++i)
+        {
+            cUnitPtr unit = make("Bare");
+            unit->setTopLeftCell(Vector2(static_cast<Float>(i), 0));
+            unit->setBottomRightCell(Vector2(static_cast<Float>(i), 0));
+            unit->setState(US_IDLE, true);
+            m_game->m_units.push_back(unit);
+        }
+        m_game->makeTopoSort();
+        const Int before = m_game->m_draw_orders_made;
+        m_game->m_units.front()->destroy();
+        EXPECT_EQ(before + 1, m_game->m_draw_orders_made);
+        m_game->destroyUnits();
+        EXPECT_TRUE(m_game->m_units.empty());
+        EXPECT_EQ(before + 2, m_game->m_draw_orders_made);
     }
 
     TEST_F(UnitsViewTest, TimeKeysOfZeroActAtOnce)

@@ -437,13 +437,17 @@ void cUnitView::processFeaturesAlpha(const vrx::Float& dt)
             }
         return;
     }
+    // Off the pointer the bars stay hidden and clear: only a bar still on screen is hidden, once.
     m_features_alpha = 0.0f;
     for (cUnitProgress* bar : {m_eco_progress, m_power_progress})
-        if (bar)
-        {
+    {
+        if (!bar)
+            continue;
+        if (bar->isOwnVisible())
             bar->hide();
+        if (bar->getAlpha() != 0.0f)
             bar->setAlpha(0.0f);
-        }
+    }
     VRX_CATCH("void cUnitView::processFeaturesAlpha(const Float& dt)")
 }
 
@@ -1145,8 +1149,11 @@ void cUnitView::hideNeighboursSideEffect()
     if (!source->isCategoryOf(CATEGORY_ECO_UNIT) && !source->isCategoryOf(CATEGORY_DYNWASTE) &&
         !source->isCategoryOf(CATEGORY_WASTE) && !source->isCategoryOf(CATEGORY_COMMERCIAL))
         return;
+    // Only a house that shows a side effect has one to hide: the others are passed over first, as
+    // every unit of a level is unhovered after each finished action.
     for (const cUnitPtr& house : game->m_units)
-        if (house->isCategoryOf(CATEGORY_HOUSE) && house->getState() == US_IDLE && source->inSideEffectArea(house))
+        if (house->showsSideEffect() && house->isCategoryOf(CATEGORY_HOUSE) && house->getState() == US_IDLE &&
+            source->inSideEffectArea(house))
         {
             house->hideEcoEffectRent();
             house->hidePplSideEffect();

@@ -182,6 +182,11 @@ public:
     void hideNeighboursSideEffect();
     cIconTextExt* ecoRentText() const { return m_eco_rent_text; }
     cIconTextExt* pplSideText() const { return m_ppl_side_text; }
+    // Whether a side effect text stands over this unit or is about to fade in.
+    vrx::Bool showsSideEffect() const
+    {
+        return m_eco_rent_text || m_ppl_side_text || m_eco_rent_shown || m_ppl_side_shown;
+    }
 
     // The units drawn after this one that may cover it, faded while this one is hovered.
     void updateNeighbours();
