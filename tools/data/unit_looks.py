@@ -1240,13 +1240,142 @@ def eco_house_shape(cx, cy, n, h, wall, roof, level):
     return parts
 
 
+def old_house_shape(cx, cy, n, h, wall, roof, level):
+    # A run-down shack: weathered plank walls, a crooked chimney, a patched and sagging roof and a
+    # window gone blind.
+    walls, top = box(cx, cy, n, h, wall)
+    t, r, b, l = diamond(cx, cy, n, 4.0)
+    parts = list(walls)
+    for a, c in ((l, b), (b, r)):
+        for k in range(1, 7):
+            p = lerp(a, c, k / 7.0)
+            parts.append(line(lifted(p, 0.5), lifted(p, h - 0.5), '#7e6837', 0.8))
+    parts.append(poly(wall_quad(l, b, 0.2, 0.42, 0, 12), '#4a3f2f', OUTLINE, 1))
+    win = wall_quad(b, r, 0.35, 0.65, 6, 14)
+    parts.append(poly(win, '#6b6b6b', OUTLINE, 1))
+    parts.append(line(win[0], win[2], '#c8a97a', 1.6))
+    roof_parts, ridge_l, ridge_r = gable(top, 16, roof)
+    x, y = lerp(ridge_l, ridge_r, 0.3)
+    parts.append(poly([(x - 3, y + 4), (x + 3, y + 4), (x + 5, y - 9), (x - 1, y - 9)], '#9c9588', OUTLINE, 1.1))
+    parts += roof_parts
+    # The sag: the ridge dips in its middle, and a patch of other boards covers a hole.
+    mid = lerp(ridge_l, ridge_r, 0.5)
+    parts.append(poly([lerp(ridge_l, ridge_r, 0.25), (mid[0], mid[1] + 3), lerp(ridge_l, ridge_r, 0.75)], roof, OUTLINE, 1))
+    pa = lerp(lerp(top[3], top[2], 0.55), ridge_r, 0.35)
+    parts.append(poly([pa, (pa[0] + 9, pa[1] + 4.5), (pa[0] + 9, pa[1] - 3), (pa[0], pa[1] - 7.5)], '#b86f33', OUTLINE, 1))
+    return parts
+
+
+def tree(x, y, crown, parts, r=7.0):
+    parts.append('<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="#000000" fill-opacity="0.15"/>' % (x, y, r * 0.9, r * 0.35))
+    parts.append('<rect x="%.1f" y="%.1f" width="3" height="8" fill="#7a4b2a" stroke="%s" stroke-width="0.8"/>'
+                 % (x - 1.5, y - 8, OUTLINE))
+    parts.append(circle(x, y - 8 - r * 0.8, r, crown, 1.2))
+    parts.append('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="#ffffff" fill-opacity="0.35"/>' % (x - r * 0.4, y - 8 - r * 1.2, r * 0.35))
+
+
+def park_shape(cx, cy, n, h, wall, roof, level):
+    # A town park: lawn crossed by two gravel paths meeting at a round pond, trees in the corners,
+    # a bench and flower beds by the paths.
+    foot = diamond(cx, cy, n, 2)
+    parts = [poly(foot, wall, OUTLINE, 1)]
+    parts.append(poly(sub_diamond(foot, 0.0, 1.0, 0.42, 0.58), '#efe6d2', 'none', 0))
+    parts.append(poly(sub_diamond(foot, 0.42, 0.58, 0.0, 1.0), '#efe6d2', 'none', 0))
+    px, py = on_top(foot, 0.5, 0.5)
+    parts.append(ellipse(px, py, 14, 7, '#c9c2b4', 1.2))
+    parts.append(ellipse(px, py, 11, 5.5, '#5aa9e6', 1))
+    parts.append('<path d="M%.1f %.1f q3 -2 6 0" fill="none" stroke="#ffffff" stroke-width="1"/>' % (px - 5, py - 1))
+    for u, v in ((0.2, 0.22), (0.8, 0.22)):
+        x, y = on_top(foot, u, v)
+        parts.append(ellipse(x, y, 6, 3, '#e86f9a', 0.8))
+    bx, by = on_top(foot, 0.72, 0.68)
+    parts.append(poly([(bx - 7, by - 3), (bx + 5, by + 3), (bx + 5, by), (bx - 7, by - 6)], '#b86f33', OUTLINE, 0.9))
+    for u, v in sorted(((0.18, 0.8), (0.8, 0.82), (0.2, 0.18), (0.82, 0.2)), key=lambda s: s[0] - s[1]):
+        x, y = on_top(foot, u, v)
+        tree(x, y, roof if (u + v) % 0.5 else '#5fbf5a', parts)
+    return parts
+
+
+def conifer(x, y, parts, s=1.0):
+    parts.append('<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="#000000" fill-opacity="0.15"/>' % (x, y, 7 * s, 2.5 * s))
+    parts.append('<rect x="%.1f" y="%.1f" width="3" height="5" fill="#7a4b2a"/>' % (x - 1.5, y - 5))
+    for k, (w, z0, z1) in enumerate(((9, 4, 16), (7.5, 11, 23), (5.5, 18, 30))):
+        col = '#2f5f22' if k % 2 == 0 else '#3f8f3a'
+        parts.append(poly([(x - w * s, y - z0 * s), (x + w * s, y - z0 * s), (x, y - z1 * s)], col, OUTLINE, 1.1))
+
+
+def forest_shape(cx, cy, n, h, wall, roof, level):
+    # A forest reserve: a dense stand of dark firs of different heights on the forest floor, a
+    # deer-stand of wood and a log pile at its edge.
+    foot = diamond(cx, cy, n, 2)
+    parts = [poly(foot, '#3f8f3a', OUTLINE, 1)]
+    spots = []
+    k = 0
+    for i in range(5):
+        for j in range(5):
+            u, v = 0.1 + 0.2 * i, 0.1 + 0.2 * j
+            if (i, j) in ((4, 0), (3, 0)):
+                continue
+            k += 1
+            spots.append((u - v, u + ((k * 7) % 5 - 2) * 0.015, v, 0.85 + 0.1 * ((k * 3) % 4)))
+    for _, u, v, s in sorted(spots):
+        x, y = on_top(foot, u, v)
+        conifer(x, y, parts, s)
+    lx, ly = on_top(foot, 0.86, 0.12)
+    for dx, dy in ((0, 0), (5, 2.5), (2.5, -3)):
+        parts.append(ellipse(lx + dx, ly + dy, 3, 2.2, '#c8a97a', 0.9))
+        parts.append(line((lx + dx - 12, ly + dy - 6), (lx + dx - 2, ly + dy - 1), '#7a4b2a', 0))
+    return parts
+
+
+def water_cleaner_shape(cx, cy, n, h, wall, roof, level):
+    # A water works: two round settling basins, one clear and one still murky, with a turning
+    # bridge over it, and a small pump house with a pipe between them.
+    foot = diamond(cx, cy, n, 2)
+    parts = [poly(foot, '#c9c2b4', OUTLINE, 1)]
+    house = sub_diamond(foot, 0.05, 0.35, 0.6, 0.95)
+    walls, top = block(house, 16, wall)
+    parts += walls + [poly(top, '#3c7fb8')]
+    t, r, b, l = house
+    parts.append(poly(wall_quad(l, b, 0.3, 0.7, 0, 10), '#7a4b2a', OUTLINE, 1))
+    for (u, v, water) in ((0.7, 0.72, '#6f7d5a'), (0.62, 0.26, '#5aa9e6')):
+        x, y = on_top(foot, u, v)
+        parts.append('<path d="M%.1f %.1f v-6 a20 10 0 0 1 40 0 v6 a20 10 0 0 1 -40 0 z" fill="%s" stroke="%s" '
+                     'stroke-width="1.3"/>' % (x - 20, y, '#efe6d2', OUTLINE))
+        parts.append(ellipse(x, y - 6, 20, 10, '#bab3a4', 1.3))
+        parts.append(ellipse(x, y - 6, 16.5, 8, water, 1))
+        parts += stick((x - 16, y - 6), (x + 16, y - 6), '#e2473f', 1.6)
+        parts.append(circle(x, y - 6, 2.2, '#fff6e6', 0.8))
+        if water == '#5aa9e6':
+            parts.append('<path d="M%.1f %.1f q3 -2 6 0 M%.1f %.1f q3 -2 6 0" fill="none" stroke="#ffffff" '
+                         'stroke-width="1"/>' % (x - 10, y - 2, x + 3, y - 10))
+    a, c = on_top(foot, 0.35, 0.7), on_top(foot, 0.5, 0.5)
+    parts += stick(lifted(a, 4), lifted(c, 4), '#6f86b8', 2.5)
+    return parts
+
+
+def flower_ring_shape(cx, cy, n, h, wall, roof, level):
+    # A round bed of gold flowers around a young tree, edged with stones.
+    foot = diamond(cx, cy, n, 2)
+    parts = [poly(foot, wall, OUTLINE, 1)]
+    parts.append(ellipse(cx, cy, 18, 9, '#7a4b2a', 1.2))
+    for k in range(10):
+        a = 2 * math.pi * k / 10
+        parts.append(circle(cx + 14 * math.cos(a), cy + 6.5 * math.sin(a) - 1, 2.8, roof, 0.8))
+        parts.append('<circle cx="%.1f" cy="%.1f" r="1" fill="#7a4b2a"/>' % (cx + 14 * math.cos(a), cy + 6.5 * math.sin(a) - 1))
+    tree(cx, cy + 1, '#5fbf5a', parts, 6)
+    return parts
+
+
 TYPE_SHAPES = {'SmallHouse': small_house_shape, 'HousingComplex': flats_shape, 'Shop': shop_shape,
                'CafeGood': cafe_shape, 'Office': office_shape, 'Bank': bank_shape, 'Hotel': hotel_shape,
                'WindGenerator2x2': wind_park_shape, 'AirControl': air_control_shape, 'PetHouse': pet_house_shape,
-               'Farm': farm_shape, 'EcoHouse': eco_house_shape}
+               'Farm': farm_shape, 'EcoHouse': eco_house_shape, 'OldHouseSmall': old_house_shape, 'Park': park_shape,
+               'ForestReserve': forest_shape, 'WaterCleaner': water_cleaner_shape, 'Garden_G': flower_ring_shape}
 # Room above the walls that a type's own shape needs for its roof, sign or mast.
 TYPE_ROOM = {'SmallHouse': 34, 'HousingComplex': 26, 'Shop': 16, 'CafeGood': 30, 'Office': 36, 'Bank': 34,
-             'Hotel': 30, 'WindGenerator2x2': 26, 'AirControl': 40, 'PetHouse': 24, 'Farm': 40, 'EcoHouse': 34}
+             'Hotel': 30, 'WindGenerator2x2': 26, 'AirControl': 40, 'PetHouse': 24, 'Farm': 40, 'EcoHouse': 34,
+             'OldHouseSmall': 26, 'Park': 30, 'ForestReserve': 36, 'WaterCleaner': 20, 'Garden_G': 26}
 
 
 def building(name, level, damaged=False):
