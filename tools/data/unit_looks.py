@@ -725,6 +725,21 @@ def sub_diamond(corners, u0, u1, v0, v1):
     return [on_top(corners, u0, v1), on_top(corners, u1, v1), on_top(corners, u1, v0), on_top(corners, u0, v0)]
 
 
+def standing(cx, cy, n, h, wall):
+    """The walls of a building on its whole lot: the parts, the walls' top and the foot's corners."""
+    walls, top = box(cx, cy, n, h, wall)
+    return list(walls), top, diamond(cx, cy, n, 4.0)
+
+
+def lot_with_house(cx, cy, n, ground, area, h, wall):
+    """A lot laid with ground and a building standing on part of it (area: u0, u1, v0, v1 as for
+    sub_diamond). Returns the lot's corners, the parts so far, the building's corners and its top."""
+    foot = diamond(cx, cy, n, 2)
+    house = sub_diamond(foot, *area)
+    walls, top = block(house, h, wall)
+    return foot, [poly(foot, ground, OUTLINE, 1)] + walls, house, top
+
+
 def window_grid(a, b, floors, cols, z0, storey, lit='#fff4c2', frame=1.0, w=None):
     w = w or 0.5 / cols
     out = []
@@ -757,9 +772,7 @@ def turbine(base, height, scale, angle, parts):
 
 def small_house_shape(cx, cy, n, h, wall, roof, level):
     # A cottage with a door and a window; upgraded, it gains a storey, a porch, a chimney and a dormer.
-    walls, top = box(cx, cy, n, h, wall)
-    t, r, b, l = diamond(cx, cy, n, 4.0)
-    parts = list(walls)
+    parts, top, (t, r, b, l) = standing(cx, cy, n, h, wall)
     parts.append(poly(wall_quad(l, b, 0.2, 0.42, 0, 13), '#7a4b2a', OUTLINE, 1))
     parts.append(wall_window(l, b, 0.62, 6, w=0.22, high=8))
     parts.append(wall_window(b, r, 0.38, 6, w=0.26, high=8))
@@ -797,9 +810,7 @@ def small_house_shape(cx, cy, n, h, wall, roof, level):
 def flats_shape(cx, cy, n, h, wall, roof, level):
     # A block of flats: storeys of windows with balconies, an entrance, a lift house and a water tank on
     # the flat roof; each level adds storeys, then a roof garden.
-    walls, top = box(cx, cy, n, h, wall)
-    t, r, b, l = diamond(cx, cy, n, 4.0)
-    parts = list(walls)
+    parts, top, (t, r, b, l) = standing(cx, cy, n, h, wall)
     storey = 14
     floors = int((h - 6) // storey)
     parts += window_grid(l, b, floors, 4, 6, storey, w=0.13)
@@ -828,24 +839,26 @@ def flats_shape(cx, cy, n, h, wall, roof, level):
     return parts
 
 
+def awning(l, b, z, out, stripes, colour, between):
+    """A striped awning sloping out by out from the lit wall (corners l and b) at height z."""
+    parts = []
+    for k in range(stripes):
+        p0, p1 = lifted(lerp(l, b, k / stripes), z), lifted(lerp(l, b, (k + 1) / stripes), z)
+        q0, q1 = (p0[0] + out[0], p0[1] + out[1] + 4), (p1[0] + out[0], p1[1] + out[1] + 4)
+        parts.append(poly([p0, p1, q1, q0], colour if k % 2 == 0 else between, OUTLINE, 0.9))
+    return parts
+
+
 def shop_shape(cx, cy, n, h, wall, roof, level):
     # A corner shop: a wide shop window under a striped awning and a sign board on the roof's edge.
-    walls, top = box(cx, cy, n, h, wall)
-    t, r, b, l = diamond(cx, cy, n, 4.0)
-    parts = list(walls)
+    parts, top, (t, r, b, l) = standing(cx, cy, n, h, wall)
     parts.append(poly(wall_quad(l, b, 0.08, 0.62, 2, 13), '#b9d3e6', OUTLINE, 1.2))
     for u in (0.26, 0.44):
         parts.append(line(lifted(lerp(l, b, u), 2), lifted(lerp(l, b, u), 13), OUTLINE, 0.8))
     parts.append(poly(wall_quad(l, b, 0.7, 0.9, 0, 13), '#7a4b2a', OUTLINE, 1))
     parts.append(wall_window(b, r, 0.35, 6, w=0.3, high=8))
     parts.append(poly(top, shade(wall, 0.78)))
-    # The awning slopes out from the lit wall, in red and white stripes.
-    z, out = 16, (-6, 3)
-    stripes = 6
-    for k in range(stripes):
-        p0, p1 = lifted(lerp(l, b, k / stripes), z), lifted(lerp(l, b, (k + 1) / stripes), z)
-        q0, q1 = (p0[0] + out[0], p0[1] + out[1] + 4), (p1[0] + out[0], p1[1] + out[1] + 4)
-        parts.append(poly([p0, p1, q1, q0], '#e2473f' if k % 2 == 0 else '#ffffff', OUTLINE, 0.9))
+    parts += awning(l, b, 16, (-6, 3), 6, '#e2473f', '#ffffff')
     sign = [lifted(lerp(l, b, 0.12), h + 2), lifted(lerp(l, b, 0.88), h + 2), lifted(lerp(l, b, 0.88), h + 11),
             lifted(lerp(l, b, 0.12), h + 11)]
     parts.append(poly(sign, '#f2c14e', OUTLINE, 1.2))
@@ -883,12 +896,7 @@ def cafe_shape(cx, cy, n, h, wall, roof, level):
     parts.append(wall_window(b, r, 0.2, 6, w=0.2, high=9))
     parts.append(wall_window(b, r, 0.6, 6, w=0.2, high=9))
     parts.append(poly(top, shade(roof, 0.85)))
-    z, out = 17, (-8, 4)
-    stripes = 8
-    for k in range(stripes):
-        p0, p1 = lifted(lerp(l, b, k / stripes), z), lifted(lerp(l, b, (k + 1) / stripes), z)
-        q0, q1 = (p0[0] + out[0], p0[1] + out[1] + 4), (p1[0] + out[0], p1[1] + out[1] + 4)
-        parts.append(poly([p0, p1, q1, q0], roof if k % 2 == 0 else '#fff6e6', OUTLINE, 0.9))
+    parts += awning(l, b, 17, (-8, 4), 8, roof, '#fff6e6')
     # The cup sign on the roof.
     sx, sy = on_top(top, 0.5, 0.5)
     parts += stick((sx, sy), (sx, sy - 8), '#4a3f2f', 1.2)
@@ -916,9 +924,7 @@ def cafe_shape(cx, cy, n, h, wall, roof, level):
 
 def office_shape(cx, cy, n, h, wall, roof, level):
     # A glass tower: blue-grey glass between white floor bands, a recessed crown and a mast on top.
-    walls, top = box(cx, cy, n, h, wall)
-    t, r, b, l = diamond(cx, cy, n, 4.0)
-    parts = list(walls)
+    parts, top, (t, r, b, l) = standing(cx, cy, n, h, wall)
     for a, c, k in ((l, b, '#d8ecf7'), (b, r, '#b9d3e6')):
         for u in (0.2, 0.4, 0.6, 0.8):
             parts.append(line(lifted(lerp(a, c, u), 10), lifted(lerp(a, c, u), h), '#90a4b3', 1.0))
@@ -1106,12 +1112,8 @@ def paw(x, y, colour):
 def pet_house_shape(cx, cy, n, h, wall, roof, level):
     # A pet shelter: a house with a big paw sign, and a fenced yard before it with a kennel, a bone and
     # a ball; each level adds a kennel, then a cat tower.
-    foot = diamond(cx, cy, n, 2)
-    parts = [poly(foot, '#86c46a', OUTLINE, 1)]
-    house = sub_diamond(foot, 0.05, 0.55, 0.25, 0.95)
-    walls, top = block(house, h, wall)
+    foot, parts, house, top = lot_with_house(cx, cy, n, '#86c46a', (0.05, 0.55, 0.25, 0.95), h, wall)
     t, r, b, l = house
-    parts += walls
     parts.append('<path d="M%.1f %.1f v-7 a4 4 0 0 1 8 0 v9 z" fill="#7a4b2a" stroke="%s" stroke-width="1"/>'
                  % (lerp(l, b, 0.3)[0] - 4, lerp(l, b, 0.3)[1] + 2, OUTLINE))
     parts.append(wall_window(b, r, 0.3, 6, w=0.3, high=7))
@@ -1202,13 +1204,9 @@ def farm_shape(cx, cy, n, h, wall, roof, level):
 def eco_house_shape(cx, cy, n, h, wall, roof, level):
     # A house that lives off the sun and rain: a grass roof set with solar panels, a round window, a rain
     # barrel and a young tree; more panels as it grows, then a small turbine on the ridge.
-    foot = diamond(cx, cy, n, 2)
-    parts = [poly(foot, '#86c46a', OUTLINE, 1)]
-    house = sub_diamond(foot, 0.08, 0.78, 0.2, 0.92)
-    walls, top = block(house, h, wall)
+    foot, parts, house, top = lot_with_house(cx, cy, n, '#86c46a', (0.08, 0.78, 0.2, 0.92), h, wall)
     t, r, b, l = house
     tree = on_top(foot, 0.9, 0.2)
-    parts += walls
     parts.append(poly(wall_quad(l, b, 0.15, 0.3, 0, 14), '#7a4b2a', OUTLINE, 1))
     parts.append(poly(wall_quad(l, b, 0.42, 0.88, 6, 15), '#b9d3e6', OUTLINE, 1.2))
     if h > 30:
@@ -1243,9 +1241,7 @@ def eco_house_shape(cx, cy, n, h, wall, roof, level):
 def old_house_shape(cx, cy, n, h, wall, roof, level):
     # A run-down shack: weathered plank walls, a crooked chimney, a patched and sagging roof and a
     # window gone blind.
-    walls, top = box(cx, cy, n, h, wall)
-    t, r, b, l = diamond(cx, cy, n, 4.0)
-    parts = list(walls)
+    parts, top, (t, r, b, l) = standing(cx, cy, n, h, wall)
     for a, c in ((l, b), (b, r)):
         for k in range(1, 7):
             p = lerp(a, c, k / 7.0)
