@@ -29,6 +29,10 @@ namespace vrx::test
         // damaged look differ, and those of its damaged look and its intact one: a sale sign, smoke
         // and fallen bricks that show at a glance, not a speck.
         constexpr int kMarkPixels = 480;
+        // How far a status bubble's tail may reach down over the top of its building's picture, and
+        // how far over the top of its tallest level it may float.
+        constexpr float kBubbleOverlap = 3.0f;
+        constexpr float kBubbleGap = 12.0f;
 
         class UnitSheetWindow : public DialogFixture
         {
@@ -112,6 +116,17 @@ namespace vrx::test
                 return out;
             }
 
+            // The height of the highest point the look covers, from its unit's position.
+            int topOf(const cUnitSheet::sCell& cell) const
+            {
+                Ogre::ColourValue colour;
+                for (int dy = static_cast<int>(cell.box.top - cell.origin.y); dy < cell.box.bottom - cell.origin.y; ++dy)
+                    for (int dx = static_cast<int>(cell.box.left - cell.origin.x); dx < cell.box.right - cell.origin.x; ++dx)
+                        if (at(cell, dx, dy, colour))
+                            return dy;
+                return 0;
+            }
+
             const cUnitSheet::sCell* find(const std::string& type, int level, cUnitSheet::eShown shown) const
             {
                 for (const cUnitSheet::sCell& cell : m_sheet->cells())
@@ -171,6 +186,34 @@ namespace vrx::test
             ASSERT_TRUE(damaged);
             EXPECT_LE(kMarkPixels, compare(*sale, *damaged).outline);
             EXPECT_LE(kMarkPixels, compare(cell, *damaged).outline);
+        }
+        EXPECT_GT(buildings, 20);
+    }
+
+    // A unit's status bubble rises to stand just over the highest point of its building at every
+    // level (a sign, a mast, a flag, a chimney's smoke), not over its roof or its sign, and not high
+    // in the sky over its tallest level.
+    TEST_F(UnitSheetWindow, EveryStatusBubbleStandsJustOverItsBuilding)
+    {
+        iXml* prototype = nullptr;
+        ASSERT_TRUE(cXmlManager::loadDocument("Game.xml")->getXml()->getChild("StatusBubble", prototype) && prototype);
+        Vector2 bubble(0, 0);
+        parseValue(bubble, prototype->getAttribute("Size"));
+        ASSERT_LT(0.0f, bubble.y);
+        const Float rise = cGameConfig::getSingleton().m_show_status_offset.y;
+        int buildings = 0;
+        for (const cUnitSheet::sCell& cell : m_sheet->cells())
+        {
+            if (cell.shown != cUnitSheet::OWN || !find(cell.type, 0, cUnitSheet::FOR_SALE))
+                continue;
+            ++buildings;
+            SCOPED_TRACE(cell.label());
+            const Float bottom = cell.status.y + rise + bubble.y / 2;
+            EXPECT_LE(bottom, topOf(cell) + kBubbleOverlap) << "the bubble covers the building's top";
+            if (!find(cell.type, cell.level + 1, cUnitSheet::OWN))
+            {
+                EXPECT_GE(bottom, topOf(cell) - kBubbleGap) << "the bubble floats over the building";
+            }
         }
         EXPECT_GT(buildings, 20);
     }

@@ -40,6 +40,8 @@ namespace tool
             // The unit's position (its footprint's centre) and the box its pictures cover, in pixels.
             vrx::Vector2 origin;
             vrx::FloatRect box;
+            // Where the look puts the unit's status bubble, from the unit's position.
+            vrx::Vector2 status{0, 0};
             std::string label() const
             {
                 static const char* const shownNames[] = {"", " for sale", " damaged"};
@@ -204,6 +206,7 @@ namespace tool
             cell.level = level;
             cell.shown = shown;
             cell.page = pages() - 1;
+            vrx::parseValue(cell.status, look->getXml()->getAttribute("status_offset"));
             cell.origin = vrx::Vector2(m_x + w / 2 - (box.left + box.right) / 2, m_y - box.top);
             cell.box = vrx::FloatRect(cell.origin.x + box.left, cell.origin.y + box.top, cell.origin.x + box.right,
                                       cell.origin.y + box.bottom);

@@ -1609,7 +1609,42 @@ def drawn_top(body):
         ys.append(float(cy) - float(r))
     for cy, r in re.findall(r'cy="(-?[\d.]+)" rx="[\d.]+" ry="([\d.]+)"', body):
         ys.append(float(cy) - float(r))
+    for y1, y2 in re.findall(r'y1="(-?[\d.]+)" x2="-?[\d.]+" y2="(-?[\d.]+)"', body):
+        ys += [float(y1), float(y2)]
+    for d in re.findall(r' d="([^"]+)"', body):
+        ys += path_ys(d)
     return min(ys) if ys else 0.0
+
+
+def path_ys(d):
+    """The heights a path reaches: its points, the middles of its curves, and over an arc its radius."""
+    ys = []
+    x = y = 0.0
+    counts = {'m': 2, 'l': 2, 'h': 1, 'v': 1, 'q': 4, 'c': 6, 'a': 7, 'z': 0}
+    for command, args in re.findall(r'([MmLlHhVvQqCcAaZz])([^MmLlHhVvQqCcAaZz]*)', d):
+        values = [float(v) for v in re.findall(r'-?[\d.]+', args)]
+        lower, step = command.lower(), counts[command.lower()]
+        for k in range(0, len(values) - step + 1, step) if step else []:
+            v = values[k:k + step]
+            relative = command == lower
+            if lower == 'h':
+                x = x + v[0] if relative else v[0]
+            elif lower == 'v':
+                y = y + v[0] if relative else v[0]
+            elif lower == 'a':
+                end = y + v[6] if relative else v[6]
+                ys.append(min(y, end) - v[1])
+                x, y = (x + v[5], end) if relative else (v[5], end)
+            else:
+                points = [(v[j], v[j + 1]) if not relative else (x + v[j], y + v[j + 1]) for j in range(0, step, 2)]
+                # A curve reaches about as far as its middle, not as far as its control points.
+                if lower == 'q':
+                    ys.append((y + 2 * points[0][1] + points[1][1]) / 4)
+                elif lower == 'c':
+                    ys.append((y + 3 * points[0][1] + 3 * points[1][1] + points[2][1]) / 8)
+                x, y = points[-1]
+            ys.append(y)
+    return ys
 
 
 def write(path, text):
