@@ -443,6 +443,26 @@ namespace vrx::test
             }
     }
 
+    // The cross that cancels a running build sits over the unit beside its status bubble: a picture
+    // shared with a status icon would read as that status ("damaged"), not as "stop this".
+    TEST_F(ShippedData, TheCancelButtonOverAUnitIsNoStatusIcon)
+    {
+        const XmlResourcePtr document = iResourceManager::getSingleton().getXml("Game.xml");
+        iXml* root = document->getXml();
+        ASSERT_TRUE(root);
+        iXml* progress = nullptr;
+        iXml* cancel = nullptr;
+        ASSERT_TRUE(root->getChild("UnitProgress", progress) && progress);
+        ASSERT_TRUE(progress->getChild("CancelBtn", cancel) && cancel);
+        const String picture = cancel->getAttribute("Picture");
+        EXPECT_TRUE(exists(picture)) << picture;
+        for (const char* icon : {"DamagedIcon", "NoMoneyIcon", "NoPowerIcon", "RentIcon", "BadEcoIcon"})
+        {
+            ASSERT_FALSE(root->getAttribute(icon).empty()) << icon;
+            EXPECT_NE(lower(root->getAttribute(icon)), lower(picture)) << icon;
+        }
+    }
+
     // The palette check reads every place an SVG paints with, in either notation, and lets through
     // only what paints nothing or names a gradient.
     TEST(ArtPalette, EveryPaintedColourIsReadWhereverTheSvgGivesIt)

@@ -18,6 +18,8 @@ TILE_W, TILE_H = 56, 28          # one lattice cell: a 2:1 diamond
 # The status bubble (44 px high) starts this far above the roof and rises by the game's
 # "show_status_offset" (0 -16), so that its tail ends just over the roof.
 STATUS_ABOVE_ROOF = 8
+# The size of the sign that stands before a building for sale.
+FOR_SALE = (32, 40)
 OUTLINE = '#3a2e39'
 STROKE = 1.5
 
@@ -570,8 +572,806 @@ def compost(cx, cy, n):
     return parts
 
 
-WASTE_LOOKS = {'OilDrums': drums, 'Brushwood': brushwood, 'StoneHeap': stones, 'SludgeHeap': sludge,
+def dumpster(cx, cy, n):
+    # A green skip with its lid thrown open, bags heaped over its rim and spilt before it.
+    parts = []
+    corners = [(cx - 2, cy - 17), (cx + 14, cy - 9), (cx + 2, cy - 3), (cx - 14, cy - 11)]
+    walls, top = block(corners, 13, '#3f8f3a')
+    parts += walls
+    parts.append(poly(top, '#2f5f22'))
+    for p, q in ((corners[3], corners[2]), (corners[2], corners[1])):
+        parts.append(line(lifted(lerp(p, q, 0.5), 1), lifted(lerp(p, q, 0.5), 12), '#1f3f16', 1))
+    lid = [top[0], top[1], (top[1][0] + 2, top[1][1] - 12), (top[0][0] + 2, top[0][1] - 12)]
+    parts.append(poly(lid, '#5fbf5a'))
+    for k, (dx, dy, col) in enumerate(((-6, -20, '#3a2e39'), (3, -22, '#6f86b8'), (-1, -26, '#3a2e39'), (7, -17, '#f2c14e'))):
+        parts.append(poly(blob(cx + dx, cy + dy, 5.5, 4.5, k), col, OUTLINE, 1.1))
+        parts.append(line((cx + dx - 1, cy + dy - 5), (cx + dx + 1, cy + dy - 7), '#fff6e6', 1))
+    parts.append(poly(blob(cx - 12, cy - 1, 5, 3.5, 3), '#3a2e39', OUTLINE, 1.1))
+    parts.append(poly([(cx + 8, cy + 2), (cx + 14, cy), (cx + 15, cy + 3), (cx + 9, cy + 5)], '#fff6e6', OUTLINE, 0.8))
+    return parts
+
+
+def rubble(cx, cy, n):
+    # What a demolished house leaves: a broken brick wall still standing, broken bricks, beams and dust.
+    parts = ['<ellipse cx="%.1f" cy="%.1f" rx="40" ry="12" fill="#c9c2b4" fill-opacity="0.6"/>' % (cx, cy - 6)]
+    wall = [(cx - 30, cy - 12), (cx - 2, cy + 2), (cx - 2, cy - 14), (cx - 8, cy - 22), (cx - 14, cy - 16),
+            (cx - 20, cy - 34), (cx - 30, cy - 38)]
+    parts.append(poly(wall, '#d9553b'))
+    parts.append('<clipPath id="wall"><polygon points="%s"/></clipPath>' % ' '.join('%.1f,%.1f' % p for p in wall))
+    for z in range(4, 36, 5):
+        parts.append(line((cx - 30, cy - 12 - z), (cx - 2, cy + 2 - z), '#fff6e6', 0.7,
+                          ' stroke-opacity="0.5" clip-path="url(#wall)"'))
+    parts.append(poly([(cx - 24, cy - 22), (cx - 16, cy - 18), (cx - 16, cy - 10), (cx - 24, cy - 14)], '#3a2e39'))
+    parts += stick((cx + 2, cy - 2), (cx + 30, cy - 26), '#7a4b2a', 3)
+    parts += stick((cx - 6, cy - 20), (cx + 24, cy - 6), '#b86f33', 2.6)
+    bricks = [(-4, 2), (6, -2), (14, 4), (22, -4), (-14, 6), (28, 2), (10, -12), (0, -6), (18, -16), (-22, 2)]
+    for k, (dx, dy) in enumerate(bricks):
+        x, y = cx + dx, cy + dy - 4
+        a = (k * 41) % 60 - 30
+        parts.append('<rect x="%.1f" y="%.1f" width="9" height="5" transform="rotate(%d %.1f %.1f)" fill="%s" '
+                     'stroke="%s" stroke-width="1"/>' % (x - 4.5, y - 2.5, a, x, y,
+                                                         '#d9553b' if k % 3 else '#a3402c', OUTLINE))
+    return parts
+
+
+def wreck(cx, cy, n):
+    # A scrap yard: a rusty car without its wheels, a stack of tyres, bent sheets and a crane's hook.
+    parts = ['<ellipse cx="%.1f" cy="%.1f" rx="56" ry="18" fill="#9c9588" fill-opacity="0.6"/>' % (cx, cy - 6)]
+    # The crane at the back.
+    bx, by = cx + 34, cy - 22
+    parts += stick((bx, by), (bx, by - 46), '#f2c14e', 3)
+    parts += stick((bx, by - 46), (bx - 40, by - 38), '#f2c14e', 2.6)
+    parts.append(line((bx - 36, by - 38), (bx - 36, by - 22), OUTLINE, 1))
+    parts.append(circle(bx - 36, by - 20, 3.5, '#9c9588', 1.2))
+    # Bent sheets leaning on each other.
+    parts.append(poly([(cx - 40, cy - 14), (cx - 24, cy - 38), (cx - 14, cy - 30), (cx - 26, cy - 8)], '#90a4b3'))
+    parts.append(poly([(cx - 30, cy - 8), (cx - 36, cy - 30), (cx - 22, cy - 34), (cx - 16, cy - 12)], '#6f86b8'))
+    # The car: a rusty body on blocks with empty windows.
+    body = [(cx - 14, cy - 8), (cx + 22, cy + 10), (cx + 28, cy + 4), (cx + 28, cy - 6), (cx - 8, cy - 24), (cx - 14, cy - 18)]
+    parts.append(poly(body, '#b86f33'))
+    cab = [(cx - 4, cy - 18), (cx + 14, cy - 9), (cx + 18, cy - 20), (cx + 2, cy - 28)]
+    parts.append(poly(cab, '#e99056'))
+    parts.append(poly([(cx, cy - 19), (cx + 12, cy - 13), (cx + 14, cy - 20), (cx + 3, cy - 25)], '#3a2e39', OUTLINE, 1))
+    for dx, dy in ((-4, -8), (16, 2)):
+        parts.append(ellipse(cx + dx, cy + dy, 3.5, 2.5, '#3a2e39', 1))
+    parts.append('<ellipse cx="%.1f" cy="%.1f" rx="4" ry="2" fill="#7a4b2a" fill-opacity="0.6"/>' % (cx + 4, cy - 14))
+    # A stack of tyres at the front.
+    tx, ty = cx - 24, cy + 6
+    for k in range(3):
+        parts.append(ellipse(tx, ty - 5 * k, 9, 4, '#3a2e39', 1.2))
+        parts.append(ellipse(tx, ty - 5 * k - 0.5, 4, 1.6, '#6b6b6b', 0.8))
+    parts.append(ellipse(tx + 20, ty + 4, 8, 3.5, '#3a2e39', 1.2))
+    parts.append(ellipse(tx + 20, ty + 3.5, 3.5, 1.4, '#6b6b6b', 0.8))
+    return parts
+
+
+def garbage_heap(cx, cy, n):
+    # A town's dump: a wide mound of refuse with black and blue bags, an old mattress, a fridge on its
+    # side, bottles, and flies over it.
+    parts = [poly(blob(cx, cy - 12, 62, 30, 4, 16), '#6f7d5a', OUTLINE, 1.6)]
+    parts.append(poly(blob(cx - 4, cy - 24, 40, 22, 2, 12), '#9c9588', OUTLINE, 1.4))
+    parts.append(poly([(cx - 44, cy - 8), (cx - 20, cy + 4), (cx - 14, cy - 4), (cx - 38, cy - 16)], '#f0c6c6', OUTLINE, 1.2))
+    parts.append(line((cx - 40, cy - 10), (cx - 18, cy + 1), '#e86f9a', 1, ' stroke-dasharray="3 2"'))
+    fridge = [(cx + 14, cy - 28), (cx + 36, cy - 18), (cx + 36, cy - 6), (cx + 14, cy - 16)]
+    parts.append(poly(fridge, '#ffffff'))
+    parts.append(poly([fridge[0], fridge[1], (cx + 40, cy - 22), (cx + 18, cy - 32)], '#c9c2b4'))
+    parts.append(line((cx + 26, cy - 22), (cx + 26, cy - 10), OUTLINE, 1))
+    bags = [(-22, -34, '#3a2e39'), (-6, -42, '#3c7fb8'), (8, -36, '#3a2e39'), (-30, -22, '#3c7fb8'), (0, -22, '#3a2e39'),
+            (22, -40, '#f2c14e'), (-14, -12, '#3a2e39'), (40, -2, '#3a2e39')]
+    for k, (dx, dy, col) in enumerate(bags):
+        parts.append(poly(blob(cx + dx, cy + dy, 8, 6.5, k), col, OUTLINE, 1.2))
+        parts.append(line((cx + dx - 2, cy + dy - 6), (cx + dx + 1, cy + dy - 9), '#fff6e6', 1.2))
+    for dx, dy, col in ((-40, -30, '#5fbf5a'), (30, -26, '#b86f33'), (10, -4, '#5fbf5a')):
+        parts.append('<rect x="%.1f" y="%.1f" width="4" height="9" rx="1.5" transform="rotate(30 %.1f %.1f)" fill="%s" '
+                     'stroke="%s" stroke-width="0.8"/>' % (cx + dx, cy + dy, cx + dx, cy + dy, col, OUTLINE))
+    for dx, dy in ((-10, -60), (-4, -66), (6, -58)):
+        parts.append('<path d="M%.1f %.1f q2 -3 4 0 q2 -3 4 0" fill="none" stroke="%s" stroke-width="1"/>'
+                     % (cx + dx, cy + dy, OUTLINE))
+    return parts
+
+
+WASTE_LOOKS = {'Garbage': dumpster, 'RubblePile': rubble, 'ScrapYard': wreck, 'GarbageHeap': garbage_heap,
+               'OilDrums': drums, 'Brushwood': brushwood, 'StoneHeap': stones, 'SludgeHeap': sludge,
                'CompostHeap': compost}
+
+
+# ---- The town's own types ------------------------------------------------------------------------
+# Each type of the first district has a silhouette and a detail of its own (a cafe's terrace, a bank's
+# columns, a hotel's sign, a row of turbines), and each upgrade level adds to it: taller walls, a porch,
+# a silo, more panels, with one gold pip per level above the first.
+
+def circle(x, y, r, fill, width=1.0, extra=''):
+    return '<circle cx="%.1f" cy="%.1f" r="%.1f" fill="%s" stroke="%s" stroke-width="%s"%s/>' % (
+        x, y, r, fill, OUTLINE, width, extra)
+
+
+def ellipse(x, y, rx, ry, fill, width=1.0, extra=''):
+    return '<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="%s" stroke="%s" stroke-width="%s"%s/>' % (
+        x, y, rx, ry, fill, OUTLINE, width, extra)
+
+
+def level_pips(x, y, level):
+    return [circle(x + 8 * k, y, 3, '#f2c14e') for k in range(level)]
+
+
+def gable(top, roof_h, roof):
+    """A gable roof over the walls' top (top, right, bottom, left): the ridge runs parallel to the lit
+    wall, the gable end stands over the shaded one. Returns the parts and the two ends of the ridge."""
+    t, r, b, l = top
+    ridge_l = ((t[0] + l[0]) / 2, (t[1] + l[1]) / 2 - roof_h)
+    ridge_r = ((b[0] + r[0]) / 2, (b[1] + r[1]) / 2 - roof_h)
+    parts = [poly([l, b, ridge_r, ridge_l], shade(roof, 1.0)),
+             poly([b, r, ridge_r], shade(roof, 0.75)),
+             poly([l, t, ridge_l], shade(roof, 0.75)),
+             poly([t, r, ridge_r, ridge_l], shade(roof, 0.85))]
+    return parts, ridge_l, ridge_r
+
+
+def shifted(corners, dx, dy):
+    return [(p[0] + dx, p[1] + dy) for p in corners]
+
+
+def block(corners, h, wall):
+    """Upright walls on any diamond (top, right, bottom, left); returns the parts and the top."""
+    t, r, b, l = corners
+    parts = [poly([l, b, lifted(b, h), lifted(l, h)], shade(wall, 1.0)),
+             poly([b, r, lifted(r, h), lifted(b, h)], shade(wall, 0.78))]
+    return parts, [lifted(p, h) for p in corners]
+
+
+def sub_diamond(corners, u0, u1, v0, v1):
+    """The part of a diamond between u0 and u1 from the left corner to the bottom one and v0 and v1
+    from the left corner to the top one, as (top, right, bottom, left)."""
+    return [on_top(corners, u0, v1), on_top(corners, u1, v1), on_top(corners, u1, v0), on_top(corners, u0, v0)]
+
+
+def standing(cx, cy, n, h, wall):
+    """The walls of a building on its whole lot: the parts, the walls' top and the foot's corners."""
+    walls, top = box(cx, cy, n, h, wall)
+    return list(walls), top, diamond(cx, cy, n, 4.0)
+
+
+def lot_with_house(cx, cy, n, ground, area, h, wall):
+    """A lot laid with ground and a building standing on part of it (area: u0, u1, v0, v1 as for
+    sub_diamond). Returns the lot's corners, the parts so far, the building's corners and its top."""
+    foot = diamond(cx, cy, n, 2)
+    house = sub_diamond(foot, *area)
+    walls, top = block(house, h, wall)
+    return foot, [poly(foot, ground, OUTLINE, 1)] + walls, house, top
+
+
+def window_grid(a, b, floors, cols, z0, storey, lit='#fff4c2', frame=1.0, w=None):
+    w = w or 0.5 / cols
+    out = []
+    for f in range(floors):
+        for c in range(cols):
+            u = (c + 0.5) / cols - w / 2
+            out.append(poly(wall_quad(a, b, u, u + w, z0 + f * storey, z0 + f * storey + storey * 0.55),
+                            lit, OUTLINE, frame))
+    return out
+
+
+def turbine(base, height, scale, angle, parts):
+    """A wind turbine: a tapering white mast, the nacelle and three blades turned by angle."""
+    x, y = base
+    hub = (x, y - height)
+    parts.append(poly([(x - 3 * scale, y), (x + 3 * scale, y), (x + 1.4 * scale, y - height), (x - 1.4 * scale, y - height)],
+                      '#ffffff', OUTLINE, 1.2))
+    parts.append(poly([(x + 1.5 * scale, y), (x + 3 * scale, y), (x + 1.4 * scale, y - height), (x + 0.7 * scale, y - height)],
+                      '#c9c2b4', 'none', 0))
+    parts.append(poly([(hub[0] - 3 * scale, hub[1] - 2 * scale), (hub[0] + 5 * scale, hub[1] - 3 * scale),
+                       (hub[0] + 5 * scale, hub[1] + 1.5 * scale), (hub[0] - 3 * scale, hub[1] + 2 * scale)],
+                      '#d8ecf7', OUTLINE, 1.1))
+    for k in range(3):
+        a = math.radians(angle + 120 * k)
+        tip = (hub[0] + 22 * scale * math.cos(a), hub[1] - 22 * scale * math.sin(a))
+        side = (hub[0] + 5 * scale * math.cos(a + 0.45), hub[1] - 5 * scale * math.sin(a + 0.45))
+        parts.append(poly([hub, side, tip], '#ffffff', OUTLINE, 1.1))
+    parts.append(circle(hub[0], hub[1], 2.6 * scale, '#e2473f', 1))
+
+
+def small_house_shape(cx, cy, n, h, wall, roof, level):
+    # A cottage with a door and a window; upgraded, it gains a storey, a porch, a chimney and a dormer.
+    parts, top, (t, r, b, l) = standing(cx, cy, n, h, wall)
+    parts.append(poly(wall_quad(l, b, 0.2, 0.42, 0, 13), '#7a4b2a', OUTLINE, 1))
+    parts.append(wall_window(l, b, 0.62, 6, w=0.22, high=8))
+    parts.append(wall_window(b, r, 0.38, 6, w=0.26, high=8))
+    if level > 0:
+        parts.append(line(lifted(l, 17), lifted(b, 17), shade(wall, 0.78), 1.4))
+        parts.append(line(lifted(b, 17), lifted(r, 17), OUTLINE, 1.0, ' stroke-opacity="0.5"'))
+        parts.append(wall_window(l, b, 0.25, 20, w=0.2, high=7))
+        parts.append(wall_window(l, b, 0.62, 20, w=0.2, high=7))
+        parts.append(wall_window(b, r, 0.38, 20, w=0.26, high=7))
+    roof_parts, ridge_l, ridge_r = gable(top, 18 if level == 0 else 20, roof)
+    if level > 0:
+        cx2, cy2 = lerp(ridge_l, ridge_r, 0.75)
+        parts.append('<rect x="%.1f" y="%.1f" width="6" height="13" fill="%s" stroke="%s" stroke-width="1.2"/>'
+                     % (cx2 - 3, cy2 - 9, '#d9553b', OUTLINE))
+        parts.append('<circle cx="%.1f" cy="%.1f" r="3" fill="#6b6b6b" fill-opacity="0.4"/>' % (cx2 + 2, cy2 - 14))
+    parts += roof_parts
+    if level > 0:
+        # A dormer on the front slope and a porch with two posts before the door.
+        d0 = lerp(lerp(top[3], top[2], 0.45), ridge_l, 0.15)
+        parts.append(poly([d0, (d0[0] + 10, d0[1] + 5), (d0[0] + 10, d0[1] - 4), (d0[0] + 5, d0[1] - 11),
+                           (d0[0], d0[1] - 9)], wall))
+        parts.append(poly([(d0[0] + 2.5, d0[1] - 1), (d0[0] + 7.5, d0[1] + 1.5), (d0[0] + 7.5, d0[1] - 4.5),
+                           (d0[0] + 2.5, d0[1] - 7)], '#fff4c2', OUTLINE, 0.9))
+        p0, p1 = lerp(l, b, 0.08), lerp(l, b, 0.55)
+        out = (-5, 2.5)
+        f0, f1 = (p0[0] + out[0], p0[1] + out[1]), (p1[0] + out[0], p1[1] + out[1])
+        parts.append(poly([p0, p1, f1, f0], '#c8a97a', OUTLINE, 1))
+        for p in (f0, f1):
+            parts += stick(p, lifted(p, 14), '#fff6e6', 1.6)
+        parts.append(poly([lifted(p0, 16), lifted(p1, 16), lifted(f1, 13), lifted(f0, 13)], shade(roof, 0.75), OUTLINE, 1.2))
+        parts += level_pips(cx + 10, cy + 2, level)
+    return parts
+
+
+def flats_shape(cx, cy, n, h, wall, roof, level):
+    # A block of flats: storeys of windows with balconies, an entrance, a lift house and a water tank on
+    # the flat roof; each level adds storeys, then a roof garden.
+    parts, top, (t, r, b, l) = standing(cx, cy, n, h, wall)
+    storey = 14
+    floors = int((h - 6) // storey)
+    parts += window_grid(l, b, floors, 4, 6, storey, w=0.13)
+    parts += window_grid(b, r, floors, 4, 6, storey, w=0.13)
+    for f in range(1, floors):
+        z = 6 + f * storey - 2
+        for c in (0, 2):
+            u = (c + 0.5) / 4 - 0.1
+            parts.append(poly(wall_quad(l, b, u, u + 0.2, z - 1, z + 3), shade(roof, 1.0), OUTLINE, 1))
+    parts.append(poly(wall_quad(l, b, 0.44, 0.56, 0, 10), '#7a4b2a', OUTLINE, 1))
+    parts.append(poly(top, shade(wall, 0.78)))
+    parts.append(poly(diamond(cx, cy - h, n, 8), shade(roof, 0.75), OUTLINE, 1))
+    lift_house = sub_diamond(top, 0.15, 0.4, 0.55, 0.8)
+    walls2, top2 = block(lift_house, 9, '#c9c2b4')
+    parts += walls2 + [poly(top2, '#9c9588')]
+    tx, ty = on_top(top, 0.55, 0.6)
+    for p in ((tx - 5, ty + 2), (tx + 5, ty + 2)):
+        parts += stick(p, lifted(p, 9), '#7a4b2a', 1.2)
+    parts.append('<path d="M%.1f %.1f v-8 a7 3 0 0 1 14 0 v8 a7 3 0 0 1 -14 0 z" fill="%s" stroke="%s" stroke-width="1.2"/>'
+                 % (tx - 7, ty - 7, '#6f86b8', OUTLINE))
+    if level >= 2:
+        for u, v in ((0.7, 0.2), (0.85, 0.4), (0.3, 0.2)):
+            x, y = on_top(top, u, v)
+            parts.append(circle(x, y - 4, 5, '#5fbf5a', 1.1))
+    parts += level_pips(cx + 14, cy + 2, level)
+    return parts
+
+
+def awning(l, b, z, out, stripes, colour, between):
+    """A striped awning sloping out by out from the lit wall (corners l and b) at height z."""
+    parts = []
+    for k in range(stripes):
+        p0, p1 = lifted(lerp(l, b, k / stripes), z), lifted(lerp(l, b, (k + 1) / stripes), z)
+        q0, q1 = (p0[0] + out[0], p0[1] + out[1] + 4), (p1[0] + out[0], p1[1] + out[1] + 4)
+        parts.append(poly([p0, p1, q1, q0], colour if k % 2 == 0 else between, OUTLINE, 0.9))
+    return parts
+
+
+def shop_shape(cx, cy, n, h, wall, roof, level):
+    # A corner shop: a wide shop window under a striped awning and a sign board on the roof's edge.
+    parts, top, (t, r, b, l) = standing(cx, cy, n, h, wall)
+    parts.append(poly(wall_quad(l, b, 0.08, 0.62, 2, 13), '#b9d3e6', OUTLINE, 1.2))
+    for u in (0.26, 0.44):
+        parts.append(line(lifted(lerp(l, b, u), 2), lifted(lerp(l, b, u), 13), OUTLINE, 0.8))
+    parts.append(poly(wall_quad(l, b, 0.7, 0.9, 0, 13), '#7a4b2a', OUTLINE, 1))
+    parts.append(wall_window(b, r, 0.35, 6, w=0.3, high=8))
+    parts.append(poly(top, shade(wall, 0.78)))
+    parts += awning(l, b, 16, (-6, 3), 6, '#e2473f', '#ffffff')
+    sign = [lifted(lerp(l, b, 0.12), h + 2), lifted(lerp(l, b, 0.88), h + 2), lifted(lerp(l, b, 0.88), h + 11),
+            lifted(lerp(l, b, 0.12), h + 11)]
+    parts.append(poly(sign, '#f2c14e', OUTLINE, 1.2))
+    for k in range(3):
+        x, y = lerp(lerp(sign[0], sign[1], 0.25 + 0.25 * k), lerp(sign[3], sign[2], 0.25 + 0.25 * k), 0.5)
+        parts.append(circle(x, y, 2, '#e2473f', 0.8))
+    return parts
+
+
+def table(x, y, cloth, parts, umbrella=True):
+    """A cafe table with two chairs, and a parasol over it."""
+    parts.append(ellipse(x - 6, y + 2, 2.5, 1.5, '#7a4b2a', 0.8))
+    parts.append(ellipse(x + 6, y + 2, 2.5, 1.5, '#7a4b2a', 0.8))
+    parts.append(line((x, y), (x, y - 5), OUTLINE, 1.4))
+    parts.append(ellipse(x, y - 5, 5, 2.2, '#ffffff', 1))
+    if umbrella:
+        parts.append(line((x, y - 5), (x, y - 17), OUTLINE, 1.2))
+        parts.append('<path d="M%.1f %.1f q9 -9 18 0 q-4.5 -1.5 -9 0 q-4.5 -1.5 -9 0 z" fill="%s" stroke="%s" '
+                     'stroke-width="1.1"/>' % (x - 9, y - 15, cloth, OUTLINE))
+
+
+def cafe_shape(cx, cy, n, h, wall, roof, level):
+    # A low cafe at the back of its lot with a striped awning and a big cup sign; tables with parasols
+    # on the terrace before it. Upgraded, the terrace fills and the roof gets a garden with lights.
+    foot = diamond(cx, cy, n, 2)
+    parts = [poly(foot, '#efe6d2', OUTLINE, 1)]
+    for k in range(1, 4):
+        parts.append(line(on_top(foot, k / 4.0, 0.02), on_top(foot, k / 4.0, 0.98), '#bab3a4', 0.8))
+    house = sub_diamond(foot, 0.05, 0.5, 0.12, 0.95)
+    walls, top = block(house, h, wall)
+    t, r, b, l = house
+    parts += walls
+    parts.append(poly(wall_quad(l, b, 0.1, 0.72, 2, 14), '#b9d3e6', OUTLINE, 1.2))
+    parts.append(poly(wall_quad(l, b, 0.78, 0.94, 0, 14), '#7a4b2a', OUTLINE, 1))
+    parts.append(wall_window(b, r, 0.2, 6, w=0.2, high=9))
+    parts.append(wall_window(b, r, 0.6, 6, w=0.2, high=9))
+    parts.append(poly(top, shade(roof, 0.85)))
+    parts += awning(l, b, 17, (-8, 4), 8, roof, '#fff6e6')
+    # The cup sign on the roof.
+    sx, sy = on_top(top, 0.5, 0.5)
+    parts += stick((sx, sy), (sx, sy - 8), '#4a3f2f', 1.2)
+    parts.append('<path d="M%.1f %.1f h14 v6 a7 6 0 0 1 -14 0 z" fill="#ffffff" stroke="%s" stroke-width="1.3"/>'
+                 % (sx - 7, sy - 20, OUTLINE))
+    parts.append('<path d="M%.1f %.1f a3.5 3.5 0 0 1 0 7" fill="none" stroke="%s" stroke-width="1.6"/>'
+                 % (sx + 7, sy - 18, OUTLINE))
+    parts.append('<path d="M%.1f %.1f q-3 -4 0 -7 M%.1f %.1f q-3 -4 0 -7" fill="none" stroke="#6b6b6b" '
+                 'stroke-width="1.2" stroke-opacity="0.6"/>' % (sx - 2, sy - 22, sx + 3, sy - 22))
+    if level > 0:
+        for u, v in ((0.2, 0.3), (0.8, 0.3)):
+            x, y = on_top(top, u, v)
+            parts.append(circle(x, y - 3, 3.5, '#5fbf5a', 0.9))
+        for k in range(5):
+            x, y = lerp(on_top(top, 0.05, 0.0), on_top(top, 0.95, 0.0), k / 4.0)
+            parts.append(circle(x, y - 3, 1.4, '#f2c14e', 0.6))
+    spots = [(0.72, 0.3), (0.72, 0.72)] + ([(0.9, 0.12), (0.9, 0.5), (0.9, 0.88)] if level > 0 else [])
+    cloths = ['#e2473f', '#f2c14e', '#5fbf5a', '#e2473f', '#6f86b8']
+    for k, (u, v) in enumerate(sorted(spots, key=lambda s: (s[0] - s[1]))):
+        x, y = on_top(foot, u, v)
+        table(x, y, cloths[k], parts)
+    parts += level_pips(cx + 18, cy + 10, level)
+    return parts
+
+
+def office_shape(cx, cy, n, h, wall, roof, level):
+    # A glass tower: blue-grey glass between white floor bands, a recessed crown and a mast on top.
+    parts, top, (t, r, b, l) = standing(cx, cy, n, h, wall)
+    for a, c, k in ((l, b, '#d8ecf7'), (b, r, '#b9d3e6')):
+        for u in (0.2, 0.4, 0.6, 0.8):
+            parts.append(line(lifted(lerp(a, c, u), 10), lifted(lerp(a, c, u), h), '#90a4b3', 1.0))
+        for z in range(10, int(h) + 1, 10):
+            parts.append(line(lifted(a, z), lifted(c, z), '#ffffff', 1.6))
+        parts.append(poly(wall_quad(a, c, 0.0, 1.0, 0, 10), '#c9c2b4', OUTLINE, 1))
+        parts.append(poly(wall_quad(a, c, 0.05, 0.25, h - 8, h - 4), k, 'none', 0, ' fill-opacity="0.8"'))
+    parts.append(poly(wall_quad(l, b, 0.4, 0.6, 0, 9), '#3c7fb8', OUTLINE, 1))
+    parts.append(poly(top, '#90a4b3'))
+    crown = diamond(cx, cy - h, n, 18)
+    walls2, top2 = block(crown, 10, '#efe6d2')
+    parts += walls2 + [poly(top2, '#bab3a4')]
+    mx, my = top2[2][0], (top2[0][1] + top2[2][1]) / 2
+    parts += stick((mx, my), (mx, my - 22), '#c9c2b4', 1.6)
+    parts.append(circle(mx, my - 23, 2, '#e2473f', 0.8))
+    return parts
+
+
+def bank_shape(cx, cy, n, h, wall, roof, level):
+    # A temple of money: a plinth of steps, columns across the lit front, a pediment with a gold coin;
+    # upgraded, a gold dome stands on the roof.
+    foot = diamond(cx, cy, n, 1)
+    walls0, top0 = block(foot, 4, '#c9c2b4')
+    parts = walls0 + [poly(top0, '#efe6d2', OUTLINE, 1)]
+    body = shifted(sub_diamond(foot, 0.12, 0.96, 0.04, 0.88), 0, -4)
+    walls, top = block(body, h, wall)
+    t, r, b, l = body
+    parts += walls
+    parts.append(poly(wall_quad(l, b, 0.05, 0.95, 4, h - 6), shade(wall, 0.78), 'none', 0))
+    parts.append(poly(wall_quad(l, b, 0.42, 0.58, 4, 18), '#7a4b2a', OUTLINE, 1))
+    parts += window_grid(b, r, 2 if h > 36 else 1, 3, 8, 14, w=0.14)
+    # Porch columns stand on the plinth before the front wall.
+    front_l, front_b = lifted(on_top(foot, 0.04, 0.04), 4), lifted(on_top(foot, 0.96, 0.04), 4)
+    cols = 5 if level > 0 else 4
+    for k in range(cols):
+        p = lerp(front_l, front_b, 0.08 + 0.84 * k / (cols - 1))
+        parts.append('<rect x="%.1f" y="%.1f" width="5" height="%.1f" fill="#ffffff" stroke="%s" stroke-width="1"/>'
+                     % (p[0] - 2.5, p[1] - h + 6, h - 6, OUTLINE))
+        parts.append('<rect x="%.1f" y="%.1f" width="1.6" height="%.1f" fill="#c9c2b4"/>' % (p[0] + 0.6, p[1] - h + 7, h - 8))
+    tt, rr, bb, ll = top
+    fl, fb = lifted(front_l, h - 6), lifted(front_b, h - 6)
+    parts.append(poly([fl, fb, lifted(fb, 6), lifted(fl, 6)], '#efe6d2', OUTLINE, 1.2))
+    parts.append(poly([lifted(fl, 6), lifted(fb, 6), bb, ll], '#bab3a4', OUTLINE, 1))
+    # The roof rises to a ridge running back from the pediment over the front.
+    ridge_f = lifted(lerp(fl, fb, 0.5), 6 + 16)
+    ridge_b = lifted(lerp(tt, rr, 0.5), 16)
+    parts.append(poly([lifted(fb, 6), rr, ridge_b, ridge_f], shade(roof, 0.85)))
+    parts.append(poly([lifted(fl, 6), ll, tt, ridge_b, ridge_f], shade(roof, 1.0)))
+    parts.append(poly([lifted(fl, 6), lifted(fb, 6), ridge_f], '#efe6d2', OUTLINE, 1.4))
+    gx, gy = lerp(lerp(lifted(fl, 6), lifted(fb, 6), 0.5), ridge_f, 0.4)
+    parts.append(circle(gx, gy, 4, '#f2c14e', 1))
+    parts.append('<text x="%.1f" y="%.1f" font-size="6" font-weight="bold" text-anchor="middle" fill="%s" '
+                 'font-family="DejaVu Sans">$</text>' % (gx, gy + 2.2, '#7e6837'))
+    if level > 0:
+        dx, dy = lerp(ridge_f, ridge_b, 0.6)
+        parts.append('<rect x="%.1f" y="%.1f" width="16" height="6" fill="#efe6d2" stroke="%s" stroke-width="1"/>'
+                     % (dx - 8, dy - 5, OUTLINE))
+        parts.append('<path d="M%.1f %.1f a8 8 0 0 1 16 0 z" fill="#f2c14e" stroke="%s" stroke-width="1.2"/>'
+                     % (dx - 8, dy - 5, OUTLINE))
+        parts += stick((dx, dy - 13), (dx, dy - 18), '#b8862a', 1.2)
+        parts += level_pips(cx + 20, cy + 6, level)
+    return parts
+
+
+def hotel_shape(cx, cy, n, h, wall, roof, level):
+    # A hotel tower: storeys of windows between bands, a red canopy over the doors and a lit sign
+    # with its name and stars on the roof.
+    walls, top = box(cx, cy, n, h, wall, 16)
+    t, r, b, l = diamond(cx, cy, n, 16)
+    parts = []
+    foot = diamond(cx, cy, n, 2)
+    parts.append(poly(foot, '#c9c2b4', OUTLINE, 1))
+    parts += walls
+    storey = 12
+    floors = int((h - 14) // storey)
+    parts += window_grid(l, b, floors, 5, 16, storey, w=0.1)
+    parts += window_grid(b, r, floors, 5, 16, storey, w=0.1)
+    for f in range(floors + 1):
+        z = 14 + f * storey
+        parts.append(line(lifted(l, z), lifted(b, z), '#ffffff', 1.2))
+        parts.append(line(lifted(b, z), lifted(r, z), '#efe6d2', 1.2))
+    parts.append(poly(wall_quad(l, b, 0.4, 0.6, 0, 11), '#f2c14e', OUTLINE, 1))
+    c0, c1 = lifted(lerp(l, b, 0.32), 12), lifted(lerp(l, b, 0.68), 12)
+    parts.append(poly([c0, c1, (c1[0] - 10, c1[1] + 7), (c0[0] - 10, c0[1] + 7)], '#a9403d', OUTLINE, 1.2))
+    for p in (c0, c1):
+        q = (p[0] - 10, p[1] + 7)
+        parts += stick(q, lifted(q, -10), '#b8862a', 1)
+    parts.append(poly(top, shade(roof, 0.75)))
+    parts.append(poly(diamond(cx, cy - h, n, 22), '#c9c2b4', OUTLINE, 1))
+    # The sign stands along the lit side of the roof.
+    s0, s1 = lerp(top[3], top[2], 0.15), lerp(top[3], top[2], 0.85)
+    parts += stick(lerp(s0, s1, 0.25), lifted(lerp(s0, s1, 0.25), 6), '#4a3f2f', 1.2)
+    parts += stick(lerp(s0, s1, 0.75), lifted(lerp(s0, s1, 0.75), 6), '#4a3f2f', 1.2)
+    board = [lifted(s0, 5), lifted(s1, 5), lifted(s1, 23), lifted(s0, 23)]
+    parts.append(poly(board, '#a9403d', OUTLINE, 1.4))
+    slope = (s1[1] - s0[1]) / (s1[0] - s0[0])
+    mx, my = lerp(board[0], board[1], 0.5)
+    parts.append('<text transform="matrix(1 %.3f 0 1 %.1f %.1f)" font-size="12" font-weight="bold" '
+                 'text-anchor="middle" fill="#fff4c2" font-family="DejaVu Sans">HOTEL</text>' % (slope, mx, my - 5))
+    for k in range(3):
+        x, y = lerp(board[3], board[2], 0.3 + 0.2 * k)
+        parts.append('<path d="M%.1f %.1f l1.6 3.4 l3.6 0.4 l-2.7 2.4 l0.8 3.6 l-3.3 -1.9 l-3.3 1.9 l0.8 -3.6 '
+                     'l-2.7 -2.4 l3.6 -0.4 z" fill="#f2c14e" stroke="%s" stroke-width="0.7"/>' % (x, y - 9, OUTLINE))
+    return parts
+
+
+def wind_park_shape(cx, cy, n, h, wall, roof, level):
+    # A row of three turbines of different heights on a grass pad with a service track.
+    foot = diamond(cx, cy, n, 2)
+    parts = [poly(foot, '#86c46a', OUTLINE, 1)]
+    parts.append(poly(sub_diamond(foot, 0.0, 1.0, 0.45, 0.55), '#c8a97a', 'none', 0))
+    for k, (u, height, scale, angle) in enumerate(((0.15, h - 10, 0.8, 100), (0.5, h, 1.0, 75), (0.85, h - 6, 0.9, 20))):
+        base = on_top(foot, u, 0.5)
+        parts.append(ellipse(base[0], base[1], 6, 2.5, '#c9c2b4', 1))
+        turbine(base, height, scale, angle, parts)
+    return parts
+
+
+def solar_panel(x, y, parts, s=1.0):
+    parts.append(poly([(x - 8 * s, y), (x, y - 4 * s), (x + 8 * s, y - 1 * s), (x, y + 3 * s)], '#3c7fb8', OUTLINE, 1))
+    parts.append(line((x - 4 * s, y - 2 * s), (x + 4 * s, y + 1 * s), '#d8ecf7', 0.7))
+
+
+def air_control_shape(cx, cy, n, h, wall, roof, level):
+    # An air-cleaning tower: a round stack with vent slats on a low plant house, a green fan ring on top
+    # and clean air curling away.
+    base, top = box(cx, cy, n, 12, wall)
+    parts = list(base)
+    parts.append(poly(top, shade(wall, 0.78)))
+    t, r, b, l = diamond(cx, cy, n, 4.0)
+    parts.append(wall_window(l, b, 0.2, 3, w=0.2, high=6))
+    parts.append(wall_window(b, r, 0.6, 3, w=0.2, high=6))
+    tx, ty = cx, cy - 12
+    R, ry = 16, 7
+    H = h + 8
+    parts.append('<path d="M%.1f %.1f v-%.1f a%d %d 0 0 1 %d 0 v%.1f a%d %d 0 0 1 -%d 0 z" fill="%s" stroke="%s" '
+                 'stroke-width="1.5"/>' % (tx - R, ty, H, R, ry, 2 * R, H, R, ry, 2 * R, wall, OUTLINE))
+    # The stack's shaded half, inside its outline.
+    edge = R - 0.75
+    parts.append('<path d="M%.1f %.1f H%.1f V%.1f A%d %d 0 0 1 %.1f %.1f Z" fill="%s"/>'
+                 % (tx + 5, ty - H, tx + edge, ty, R, ry, tx + 5, ty + ry * math.sqrt(1 - (5.0 / R) ** 2),
+                    shade(wall, 0.78)))
+    for z in range(10, int(H) - 4, 7):
+        parts.append('<path d="M%.1f %.1f a%d %d 0 0 0 %d 0" fill="none" stroke="%s" stroke-width="1.1"/>'
+                     % (tx - R, ty - z, R, ry, 2 * R, '#90a4b3'))
+    parts.append(ellipse(tx, ty - H, R + 2, ry + 1, roof, 1.5))
+    parts.append(ellipse(tx, ty - H, R - 4, ry - 2.5, '#3a2e39', 1))
+    for k in range(4):
+        a = math.radians(45 * k + 20)
+        parts.append(line((tx, ty - H), (tx + (R - 5) * math.cos(a), ty - H - (ry - 3) * math.sin(a)), '#c9c2b4', 1.6))
+        parts.append(line((tx, ty - H), (tx - (R - 5) * math.cos(a), ty - H + (ry - 3) * math.sin(a)), '#c9c2b4', 1.6))
+    parts.append('<path d="M%.1f %.1f q-10 -6 -4 -14 q6 -6 12 -2 M%.1f %.1f q8 -8 2 -16" fill="none" stroke="#ffffff" '
+                 'stroke-width="2.2" stroke-linecap="round" stroke-opacity="0.9"/>' % (tx - 6, ty - H - 6, tx + 8, ty - H - 6))
+    lx, ly = tx - 8, ty - H / 2
+    parts.append('<path d="M%.1f %.1f q9 -7 0 -16 q-9 9 0 16 z" fill="#5fbf5a" stroke="%s" stroke-width="1"/>'
+                 % (lx, ly + 8, OUTLINE))
+    parts.append(line((lx, ly + 8), (lx, ly - 4), '#3f8f3a', 1))
+    return parts
+
+
+def fence(a, b, posts, colour, parts, high=6):
+    parts.append(line(lifted(a, high * 0.6), lifted(b, high * 0.6), colour, 1.4))
+    for k in range(posts):
+        p = lerp(a, b, k / float(posts - 1))
+        parts += stick(p, lifted(p, high), colour, 1.2)
+
+
+def kennel(x, y, colour, parts, s=1.0):
+    """A small dog house with a round door."""
+    parts.append(poly([(x - 9 * s, y - 2 * s), (x, y + 2 * s), (x, y - 8 * s), (x - 9 * s, y - 12 * s)], colour))
+    parts.append(poly([(x, y + 2 * s), (x + 6 * s, y - 1 * s), (x + 6 * s, y - 11 * s), (x, y - 8 * s)], shade(colour, 0.78)))
+    parts.append(poly([(x - 10 * s, y - 11 * s), (x - 4 * s, y - 19 * s), (x + 7 * s, y - 14 * s), (x + 1 * s, y - 7 * s)],
+                      '#d9553b'))
+    parts.append('<path d="M%.1f %.1f v-4 a2.5 2.5 0 0 1 5 0 v4 z" fill="%s" stroke="%s" stroke-width="0.8"/>'
+                 % (x - 6.5 * s, y - 1 * s, OUTLINE, OUTLINE))
+
+
+def paw(x, y, colour):
+    out = [ellipse(x, y + 1.5, 3.2, 2.6, colour, 0.6)]
+    for dx, dy in ((-3.6, -2.2), (-1.2, -4), (1.2, -4), (3.6, -2.2)):
+        out.append(ellipse(x + dx, y + dy, 1.2, 1.4, colour, 0.5))
+    return out
+
+
+def pet_house_shape(cx, cy, n, h, wall, roof, level):
+    # A pet shelter: a house with a big paw sign, and a fenced yard before it with a kennel, a bone and
+    # a ball; each level adds a kennel, then a cat tower.
+    foot, parts, house, top = lot_with_house(cx, cy, n, '#86c46a', (0.05, 0.55, 0.25, 0.95), h, wall)
+    t, r, b, l = house
+    parts.append('<path d="M%.1f %.1f v-7 a4 4 0 0 1 8 0 v9 z" fill="#7a4b2a" stroke="%s" stroke-width="1"/>'
+                 % (lerp(l, b, 0.3)[0] - 4, lerp(l, b, 0.3)[1] + 2, OUTLINE))
+    parts.append(wall_window(b, r, 0.3, 6, w=0.3, high=7))
+    roof_parts, ridge_l, ridge_r = gable(top, 16, roof)
+    parts += roof_parts
+    sx, sy = lerp(lerp(top[3], top[2], 0.6), ridge_l, 0.45)
+    parts.append(circle(sx, sy, 7, '#fff6e6', 1.2))
+    parts += paw(sx, sy + 1, '#b86f33')
+    yard = sub_diamond(foot, 0.55, 0.98, 0.02, 0.98)
+    fence(on_top(foot, 0.56, 0.04), on_top(foot, 0.98, 0.04), 5, '#fff6e6', parts)
+    kennels = [(0.8, 0.7, '#f3d9a4')] + ([(0.72, 0.3, '#f0c6c6')] if level >= 1 else [])
+    for u, v, c in kennels:
+        x, y = on_top(foot, u, v)
+        kennel(x, y, c, parts)
+    bx, by = on_top(yard, 0.5, 0.35)
+    parts.append('<path d="M%.1f %.1f h8" stroke="%s" stroke-width="4.5" stroke-linecap="round"/>' % (bx - 4, by, OUTLINE))
+    parts.append('<path d="M%.1f %.1f h8" stroke="#ffffff" stroke-width="2.5" stroke-linecap="round"/>' % (bx - 4, by))
+    bx2, by2 = on_top(yard, 0.3, 0.2)
+    parts.append(circle(bx2, by2 - 2, 3, '#e2473f', 0.8))
+    if level >= 2:
+        px, py = on_top(foot, 0.25, 0.1)
+        parts += stick((px, py), (px, py - 22), '#c8a97a', 3)
+        for z, w in ((8, 6), (16, 5), (23, 4)):
+            parts.append(ellipse(px, py - z, w, w * 0.45, '#6f86b8', 1))
+        parts.append(circle(px + 1, py - 27, 2.5, '#e99056', 0.8))
+    parts += level_pips(cx - 4, cy + 14, level)
+    return parts
+
+
+def silo(x, y, high, parts):
+    parts.append('<path d="M%.1f %.1f v-%.1f a7 3 0 0 1 14 0 v%.1f a7 3 0 0 1 -14 0 z" fill="#c9c2b4" stroke="%s" '
+                 'stroke-width="1.3"/>' % (x - 7, y, high, high, OUTLINE))
+    parts.append('<rect x="%.1f" y="%.1f" width="4" height="%.1f" fill="#9c9588"/>' % (x + 2, y - high + 2, high - 2))
+    for z in range(6, int(high), 7):
+        parts.append('<path d="M%.1f %.1f a7 3 0 0 0 14 0" fill="none" stroke="%s" stroke-width="0.7"/>'
+                     % (x - 7, y - z, OUTLINE))
+    parts.append('<path d="M%.1f %.1f a7 7 0 0 1 14 0 z" fill="#6f86b8" stroke="%s" stroke-width="1.2"/>'
+                 % (x - 7, y - high, OUTLINE))
+
+
+def farm_shape(cx, cy, n, h, wall, roof, level):
+    # A farmyard: rows of golden crops at the front, a red barn with a white-crossed door at the back,
+    # then a silo, then a second silo and hay bales as it grows.
+    foot = diamond(cx, cy, n, 2)
+    parts = [poly(foot, '#86c46a', OUTLINE, 1)]
+    field = sub_diamond(foot, 0.04, 0.96, 0.04, 0.5)
+    parts.append(poly(field, '#c8a97a', OUTLINE, 1))
+    for k in range(7):
+        u = 0.08 + 0.84 * k / 6.0
+        parts.append(line(on_top(field, u, 0.08), on_top(field, u, 0.92), '#f2c14e', 3))
+        parts.append(line(on_top(field, u, 0.08), on_top(field, u, 0.92), '#b8862a', 0.8, ' stroke-dasharray="2 3"'))
+    barn = sub_diamond(foot, 0.1, 0.62, 0.58, 0.96)
+    walls, top = block(barn, h, wall)
+    t, r, b, l = barn
+    parts += walls
+    door = wall_quad(l, b, 0.32, 0.68, 0, h * 0.7)
+    parts.append(poly(door, shade(wall, 0.78), '#ffffff', 1.5))
+    parts.append(line(door[0], door[2], '#ffffff', 1.5))
+    parts.append(line(door[1], door[3], '#ffffff', 1.5))
+    parts.append(wall_window(b, r, 0.4, h * 0.55, lit='#ffffff', w=0.2, high=6))
+    tt, rr, bb, ll = top
+    # A barn's roof: steep below, flatter above (a gambrel), over the whole barn.
+    knee_l, knee_r = lifted(lerp(ll, tt, 0.2), 10), lifted(lerp(bb, rr, 0.2), 10)
+    knee_l2, knee_r2 = lifted(lerp(ll, tt, 0.8), 10), lifted(lerp(bb, rr, 0.8), 10)
+    ridge_l, ridge_r = lifted(lerp(ll, tt, 0.5), 16), lifted(lerp(bb, rr, 0.5), 16)
+    parts.append(poly([ll, bb, knee_r, knee_l], shade(roof, 1.0)))
+    parts.append(poly([knee_l, knee_r, ridge_r, ridge_l], shade(roof, 0.85)))
+    parts.append(poly([bb, knee_r, ridge_r, knee_r2, rr], shade(wall, 0.78)))
+    parts.append(poly([knee_r2, ridge_r, ridge_l, knee_l2], shade(roof, 0.75)))
+    parts.append(line(bb, rr, '#ffffff', 1.2))
+    hx, hy = lerp(knee_r, knee_r2, 0.5)
+    parts.append(poly([(hx - 3, hy + 3), (hx + 3, hy), (hx + 3, hy - 5), (hx - 3, hy - 2)], '#fff6e6', OUTLINE, 0.9))
+    # The silos stand beside the barn's end, in front of it.
+    if level >= 1:
+        x, y = on_top(foot, 0.78, 0.86)
+        silo(x, y, h + 20, parts)
+    if level >= 2:
+        x, y = on_top(foot, 0.9, 0.72)
+        silo(x, y, h + 12, parts)
+        for u in (0.3, 0.55):
+            x, y = on_top(foot, u, 0.54)
+            parts.append('<path d="M%.1f %.1f v-6 a5 2 0 0 1 10 0 v6 a5 2 0 0 1 -10 0 z" fill="#f2c14e" stroke="%s" '
+                         'stroke-width="1"/>' % (x - 5, y, OUTLINE))
+    parts += level_pips(cx + 24, cy + 20, level)
+    return parts
+
+
+def eco_house_shape(cx, cy, n, h, wall, roof, level):
+    # A house that lives off the sun and rain: a grass roof set with solar panels, a round window, a rain
+    # barrel and a young tree; more panels as it grows, then a small turbine on the ridge.
+    foot, parts, house, top = lot_with_house(cx, cy, n, '#86c46a', (0.08, 0.78, 0.2, 0.92), h, wall)
+    t, r, b, l = house
+    tree = on_top(foot, 0.9, 0.2)
+    parts.append(poly(wall_quad(l, b, 0.15, 0.3, 0, 14), '#7a4b2a', OUTLINE, 1))
+    parts.append(poly(wall_quad(l, b, 0.42, 0.88, 6, 15), '#b9d3e6', OUTLINE, 1.2))
+    if h > 30:
+        parts.append(poly(wall_quad(l, b, 0.15, 0.88, h - 12, h - 5), '#b9d3e6', OUTLINE, 1.2))
+    wx, wy = lifted(lerp(b, r, 0.5), h * 0.55)
+    parts.append(circle(wx, wy, 4.5, '#b9d3e6', 1.2))
+    rb = lerp(b, r, 0.15)
+    parts.append('<path d="M%.1f %.1f v-8 a4 1.6 0 0 1 8 0 v8 a4 1.6 0 0 1 -8 0 z" fill="#3c7fb8" stroke="%s" '
+                 'stroke-width="1"/>' % (rb[0] - 1, rb[1] + 3, OUTLINE))
+    roof_parts, ridge_l, ridge_r = gable(top, 14, '#4f9a48')
+    parts += roof_parts
+    slope = [top[3], top[2], ridge_r, ridge_l]
+    panels = 2 + level * 2
+    for k in range(panels):
+        u = 0.12 + 0.76 * (k // 2) / max(1, (panels // 2) - 1) if panels > 2 else 0.3 + 0.4 * (k // 2)
+        v = 0.3 if k % 2 == 0 else 0.7
+        p = lambda a, c: (lerp(lerp(slope[0], slope[1], a), lerp(slope[3], slope[2], a), c))
+        w = 0.7 / (panels // 2 + 1)
+        parts.append(poly([p(u - w / 2, v - 0.15), p(u + w / 2, v - 0.15), p(u + w / 2, v + 0.15), p(u - w / 2, v + 0.15)],
+                          '#3c7fb8', OUTLINE, 1))
+    if level >= 2:
+        base = lerp(ridge_l, ridge_r, 0.5)
+        turbine(base, 16, 0.45, 60, parts)
+    parts.append('<ellipse cx="%.1f" cy="%.1f" rx="7" ry="2.5" fill="#000000" fill-opacity="0.18"/>' % tree)
+    parts += stick(tree, lifted(tree, 10), '#7a4b2a', 2)
+    parts.append(circle(tree[0], tree[1] - 16, 8, '#5fbf5a', 1.2))
+    parts.append('<circle cx="%.1f" cy="%.1f" r="2.5" fill="#ffffff" fill-opacity="0.35"/>' % (tree[0] - 3, tree[1] - 19))
+    parts += level_pips(cx - 6, cy + 10, level)
+    return parts
+
+
+def old_house_shape(cx, cy, n, h, wall, roof, level):
+    # A run-down shack: weathered plank walls, a crooked chimney, a patched and sagging roof and a
+    # window gone blind.
+    parts, top, (t, r, b, l) = standing(cx, cy, n, h, wall)
+    for a, c in ((l, b), (b, r)):
+        for k in range(1, 7):
+            p = lerp(a, c, k / 7.0)
+            parts.append(line(lifted(p, 0.5), lifted(p, h - 0.5), '#7e6837', 0.8))
+    parts.append(poly(wall_quad(l, b, 0.2, 0.42, 0, 12), '#4a3f2f', OUTLINE, 1))
+    win = wall_quad(b, r, 0.35, 0.65, 6, 14)
+    parts.append(poly(win, '#6b6b6b', OUTLINE, 1))
+    parts.append(line(win[0], win[2], '#c8a97a', 1.6))
+    roof_parts, ridge_l, ridge_r = gable(top, 16, roof)
+    x, y = lerp(ridge_l, ridge_r, 0.3)
+    parts.append(poly([(x - 3, y + 4), (x + 3, y + 4), (x + 5, y - 9), (x - 1, y - 9)], '#9c9588', OUTLINE, 1.1))
+    parts += roof_parts
+    # The sag: the ridge dips in its middle, and a patch of other boards covers a hole.
+    mid = lerp(ridge_l, ridge_r, 0.5)
+    parts.append(poly([lerp(ridge_l, ridge_r, 0.25), (mid[0], mid[1] + 3), lerp(ridge_l, ridge_r, 0.75)], roof, OUTLINE, 1))
+    pa = lerp(lerp(top[3], top[2], 0.55), ridge_r, 0.35)
+    parts.append(poly([pa, (pa[0] + 9, pa[1] + 4.5), (pa[0] + 9, pa[1] - 3), (pa[0], pa[1] - 7.5)], '#b86f33', OUTLINE, 1))
+    return parts
+
+
+def tree(x, y, crown, parts, r=7.0):
+    parts.append('<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="#000000" fill-opacity="0.15"/>' % (x, y, r * 0.9, r * 0.35))
+    parts.append('<rect x="%.1f" y="%.1f" width="3" height="8" fill="#7a4b2a" stroke="%s" stroke-width="0.8"/>'
+                 % (x - 1.5, y - 8, OUTLINE))
+    parts.append(circle(x, y - 8 - r * 0.8, r, crown, 1.2))
+    parts.append('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="#ffffff" fill-opacity="0.35"/>' % (x - r * 0.4, y - 8 - r * 1.2, r * 0.35))
+
+
+def park_shape(cx, cy, n, h, wall, roof, level):
+    # A town park: lawn crossed by two gravel paths meeting at a round pond, trees in the corners,
+    # a bench and flower beds by the paths.
+    foot = diamond(cx, cy, n, 2)
+    parts = [poly(foot, wall, OUTLINE, 1)]
+    parts.append(poly(sub_diamond(foot, 0.0, 1.0, 0.42, 0.58), '#efe6d2', 'none', 0))
+    parts.append(poly(sub_diamond(foot, 0.42, 0.58, 0.0, 1.0), '#efe6d2', 'none', 0))
+    px, py = on_top(foot, 0.5, 0.5)
+    parts.append(ellipse(px, py, 14, 7, '#c9c2b4', 1.2))
+    parts.append(ellipse(px, py, 11, 5.5, '#5aa9e6', 1))
+    parts.append('<path d="M%.1f %.1f q3 -2 6 0" fill="none" stroke="#ffffff" stroke-width="1"/>' % (px - 5, py - 1))
+    for u, v in ((0.2, 0.22), (0.8, 0.22)):
+        x, y = on_top(foot, u, v)
+        parts.append(ellipse(x, y, 6, 3, '#e86f9a', 0.8))
+    bx, by = on_top(foot, 0.72, 0.68)
+    parts.append(poly([(bx - 7, by - 3), (bx + 5, by + 3), (bx + 5, by), (bx - 7, by - 6)], '#b86f33', OUTLINE, 0.9))
+    for u, v in sorted(((0.18, 0.8), (0.8, 0.82), (0.2, 0.18), (0.82, 0.2)), key=lambda s: s[0] - s[1]):
+        x, y = on_top(foot, u, v)
+        tree(x, y, roof if (u + v) % 0.5 else '#5fbf5a', parts)
+    return parts
+
+
+def conifer(x, y, parts, s=1.0):
+    parts.append('<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="#000000" fill-opacity="0.15"/>' % (x, y, 7 * s, 2.5 * s))
+    parts.append('<rect x="%.1f" y="%.1f" width="3" height="5" fill="#7a4b2a"/>' % (x - 1.5, y - 5))
+    for k, (w, z0, z1) in enumerate(((9, 4, 16), (7.5, 11, 23), (5.5, 18, 30))):
+        col = '#2f5f22' if k % 2 == 0 else '#3f8f3a'
+        parts.append(poly([(x - w * s, y - z0 * s), (x + w * s, y - z0 * s), (x, y - z1 * s)], col, OUTLINE, 1.1))
+
+
+def forest_shape(cx, cy, n, h, wall, roof, level):
+    # A forest reserve: a dense stand of dark firs of different heights on the forest floor, a
+    # deer-stand of wood and a log pile at its edge.
+    foot = diamond(cx, cy, n, 2)
+    parts = [poly(foot, '#3f8f3a', OUTLINE, 1)]
+    spots = []
+    k = 0
+    for i in range(5):
+        for j in range(5):
+            u, v = 0.1 + 0.2 * i, 0.1 + 0.2 * j
+            if (i, j) in ((4, 0), (3, 0)):
+                continue
+            k += 1
+            spots.append((u - v, u + ((k * 7) % 5 - 2) * 0.015, v, 0.85 + 0.1 * ((k * 3) % 4)))
+    for _, u, v, s in sorted(spots):
+        x, y = on_top(foot, u, v)
+        conifer(x, y, parts, s)
+    lx, ly = on_top(foot, 0.86, 0.12)
+    for dx, dy in ((0, 0), (5, 2.5), (2.5, -3)):
+        parts.append(ellipse(lx + dx, ly + dy, 3, 2.2, '#c8a97a', 0.9))
+        parts.append(line((lx + dx - 12, ly + dy - 6), (lx + dx - 2, ly + dy - 1), '#7a4b2a', 0))
+    return parts
+
+
+def water_cleaner_shape(cx, cy, n, h, wall, roof, level):
+    # A water works: two round settling basins, one clear and one still murky, with a turning
+    # bridge over it, and a small pump house with a pipe between them.
+    foot = diamond(cx, cy, n, 2)
+    parts = [poly(foot, '#c9c2b4', OUTLINE, 1)]
+    house = sub_diamond(foot, 0.05, 0.35, 0.6, 0.95)
+    walls, top = block(house, 16, wall)
+    parts += walls + [poly(top, '#3c7fb8')]
+    t, r, b, l = house
+    parts.append(poly(wall_quad(l, b, 0.3, 0.7, 0, 10), '#7a4b2a', OUTLINE, 1))
+    for (u, v, water) in ((0.7, 0.72, '#6f7d5a'), (0.62, 0.26, '#5aa9e6')):
+        x, y = on_top(foot, u, v)
+        parts.append('<path d="M%.1f %.1f v-6 a20 10 0 0 1 40 0 v6 a20 10 0 0 1 -40 0 z" fill="%s" stroke="%s" '
+                     'stroke-width="1.3"/>' % (x - 20, y, '#efe6d2', OUTLINE))
+        parts.append(ellipse(x, y - 6, 20, 10, '#bab3a4', 1.3))
+        parts.append(ellipse(x, y - 6, 16.5, 8, water, 1))
+        parts += stick((x - 16, y - 6), (x + 16, y - 6), '#e2473f', 1.6)
+        parts.append(circle(x, y - 6, 2.2, '#fff6e6', 0.8))
+        if water == '#5aa9e6':
+            parts.append('<path d="M%.1f %.1f q3 -2 6 0 M%.1f %.1f q3 -2 6 0" fill="none" stroke="#ffffff" '
+                         'stroke-width="1"/>' % (x - 10, y - 2, x + 3, y - 10))
+    a, c = on_top(foot, 0.35, 0.7), on_top(foot, 0.5, 0.5)
+    parts += stick(lifted(a, 4), lifted(c, 4), '#6f86b8', 2.5)
+    return parts
+
+
+def flower_ring_shape(cx, cy, n, h, wall, roof, level):
+    # A round bed of gold flowers around a young tree, edged with stones.
+    foot = diamond(cx, cy, n, 2)
+    parts = [poly(foot, wall, OUTLINE, 1)]
+    parts.append(ellipse(cx, cy, 18, 9, '#7a4b2a', 1.2))
+    for k in range(10):
+        a = 2 * math.pi * k / 10
+        parts.append(circle(cx + 14 * math.cos(a), cy + 6.5 * math.sin(a) - 1, 2.8, roof, 0.8))
+        parts.append('<circle cx="%.1f" cy="%.1f" r="1" fill="#7a4b2a"/>' % (cx + 14 * math.cos(a), cy + 6.5 * math.sin(a) - 1))
+    tree(cx, cy + 1, '#5fbf5a', parts, 6)
+    return parts
+
+
+TYPE_SHAPES = {'SmallHouse': small_house_shape, 'HousingComplex': flats_shape, 'Shop': shop_shape,
+               'CafeGood': cafe_shape, 'Office': office_shape, 'Bank': bank_shape, 'Hotel': hotel_shape,
+               'WindGenerator2x2': wind_park_shape, 'AirControl': air_control_shape, 'PetHouse': pet_house_shape,
+               'Farm': farm_shape, 'EcoHouse': eco_house_shape, 'OldHouseSmall': old_house_shape, 'Park': park_shape,
+               'ForestReserve': forest_shape, 'WaterCleaner': water_cleaner_shape, 'Garden_G': flower_ring_shape}
+# Room above the walls that a type's own shape needs for its roof, sign or mast.
+TYPE_ROOM = {'SmallHouse': 34, 'HousingComplex': 26, 'Shop': 16, 'CafeGood': 30, 'Office': 36, 'Bank': 34,
+             'Hotel': 30, 'WindGenerator2x2': 26, 'AirControl': 40, 'PetHouse': 24, 'Farm': 40, 'EcoHouse': 34,
+             'OldHouseSmall': 26, 'Park': 30, 'ForestReserve': 36, 'WaterCleaner': 20, 'Garden_G': 26}
 
 
 def building(name, level, damaged=False):
@@ -579,11 +1379,13 @@ def building(name, level, damaged=False):
     n = SIZES[name]
     h = heights[min(level, len(heights) - 1)]
     w = TILE_W * n + 8
-    roof_h = ROOF_HEIGHTS.get(extra, 24 if shape in ('gable', 'pediment', 'barn', 'dome', 'mast') else 6)
+    roof_h = TYPE_ROOM.get(name, ROOF_HEIGHTS.get(extra, 24 if shape in ('gable', 'pediment', 'barn', 'dome', 'mast') else 6))
     H = TILE_H * n + h + roof_h + 40
     cx, cy = w / 2, H - TILE_H * n / 2 - 4
     parts = [poly(diamond(cx, cy, n), '#000000', 'none', 0, ' fill-opacity="0.18"')]    # shadow
-    if shape in DISTRICT_SHAPES:
+    if name in TYPE_SHAPES:
+        parts += TYPE_SHAPES[name](cx, cy, n, h, wall, roof, level)
+    elif shape in DISTRICT_SHAPES:
         parts += DISTRICT_SHAPES[shape](cx, cy, n, h, wall, roof)
     elif shape in ('beds', 'trees', 'panels', 'fountain'):
         parts.append(poly(diamond(cx, cy, n, 2), wall if shape != 'panels' else '#86c46a'))
@@ -662,17 +1464,39 @@ def building(name, level, damaged=False):
             if extra == 'umbrella':
                 parts.append('<path d="M%.1f %.1f a12 6 0 0 1 24 0 z" fill="#f2c14e" stroke="%s" stroke-width="1.2"/>'
                              % (cx - 12, top[0][1] + 8, OUTLINE))
-        if level > 0 and name in ('PetHouse', 'Farm', 'EcoHouse', 'SmallHouse', 'HousingComplex', 'CafeGood', 'Bank',
-                                  'TradingHouse'):
+        if level > 0 and name == 'TradingHouse':
             for k in range(level):
                 parts.append('<circle cx="%.1f" cy="%.1f" r="3" fill="#f2c14e" stroke="%s" stroke-width="1"/>'
                              % (cx + 12 + 8 * k, top[2][1] - 6, OUTLINE))
     if damaged:
-        parts.append('<path d="M%.1f %.1f l6 8 l-4 6 l7 9" stroke="#3a2e39" stroke-width="2" fill="none"/>'
-                     % (cx - 6, cy - h))
-        parts.append('<circle cx="%.1f" cy="%.1f" r="9" fill="#6b6b6b" fill-opacity="0.7"/>' % (cx + 6, cy - h - 26))
-        parts.append('<circle cx="%.1f" cy="%.1f" r="6" fill="#8d929a" fill-opacity="0.6"/>' % (cx + 14, cy - h - 36))
+        parts += damage_marks(cx, cy, n, h, drawn_top('\n'.join(parts)))
     return w, int(H), '\n'.join(parts)
+
+
+def damage_marks(cx, cy, n, h, top):
+    """What says "repair me" on a broken building of any shape: a black crack down the lit wall, a
+    window boarded up with crossed planks, broken bricks at its foot and dark smoke over the roof."""
+    t, r, b, l = diamond(cx, cy, n, 4.0)
+    z = max(h, 10)
+    a = lifted(lerp(l, b, 0.62), z)
+    crack = [a, (a[0] + 3, a[1] + z * 0.25), (a[0] - 2, a[1] + z * 0.45), (a[0] + 4, a[1] + z * 0.7)]
+    parts = ['<polyline points="%s" fill="none" stroke="%s" stroke-width="2.6" stroke-linejoin="round"/>'
+             % (' '.join('%.1f,%.1f' % p for p in crack), OUTLINE),
+             line(crack[1], (crack[1][0] + 5, crack[1][1] - 1), OUTLINE, 1.4)]
+    board = wall_quad(l, b, 0.18, 0.42, 3, min(z - 2, 14))
+    parts.append(poly(board, '#3a2e39', OUTLINE, 1))
+    parts += stick(board[0], board[2], '#b86f33', 2.2)
+    parts += stick(board[1], board[3], '#e99056', 2.2)
+    for k, (u, dx, dy) in enumerate(((0.3, -4, 3), (0.5, -6, 5), (0.75, -3, 4), (0.95, 2, 5))):
+        x, y = lerp(l, b, u)
+        parts.append('<rect x="%.1f" y="%.1f" width="6" height="3.5" transform="rotate(%d %.1f %.1f)" fill="%s" '
+                     'stroke="%s" stroke-width="0.9"/>' % (x + dx - 3, y + dy - 2, (k * 37) % 50 - 25, x + dx, y + dy,
+                                                          '#9c9588' if k % 2 else '#d9553b', OUTLINE))
+    sx = cx + 6
+    for k, (dx, dy, rad, col) in enumerate(((0, 14, 9, '#3a2e39'), (6, 4, 11, '#6b6b6b'), (14, -6, 9, '#6b6b6b'),
+                                            (10, -14, 6, '#8d929a'))):
+        parts.append('<circle cx="%.1f" cy="%.1f" r="%d" fill="%s" fill-opacity="0.75"/>' % (sx + dx, top + dy, rad, col))
+    return parts
 
 
 # The plot's looks while a building is dragged: free (state 7), inside a footprint that fits
@@ -785,7 +1609,42 @@ def drawn_top(body):
         ys.append(float(cy) - float(r))
     for cy, r in re.findall(r'cy="(-?[\d.]+)" rx="[\d.]+" ry="([\d.]+)"', body):
         ys.append(float(cy) - float(r))
+    for y1, y2 in re.findall(r'y1="(-?[\d.]+)" x2="-?[\d.]+" y2="(-?[\d.]+)"', body):
+        ys += [float(y1), float(y2)]
+    for d in re.findall(r' d="([^"]+)"', body):
+        ys += path_ys(d)
     return min(ys) if ys else 0.0
+
+
+def path_ys(d):
+    """The heights a path reaches: its points, the middles of its curves, and over an arc its radius."""
+    ys = []
+    x = y = 0.0
+    counts = {'m': 2, 'l': 2, 'h': 1, 'v': 1, 'q': 4, 'c': 6, 'a': 7, 'z': 0}
+    for command, args in re.findall(r'([MmLlHhVvQqCcAaZz])([^MmLlHhVvQqCcAaZz]*)', d):
+        values = [float(v) for v in re.findall(r'-?[\d.]+', args)]
+        lower, step = command.lower(), counts[command.lower()]
+        for k in range(0, len(values) - step + 1, step) if step else []:
+            v = values[k:k + step]
+            relative = command == lower
+            if lower == 'h':
+                x = x + v[0] if relative else v[0]
+            elif lower == 'v':
+                y = y + v[0] if relative else v[0]
+            elif lower == 'a':
+                end = y + v[6] if relative else v[6]
+                ys.append(min(y, end) - v[1])
+                x, y = (x + v[5], end) if relative else (v[5], end)
+            else:
+                points = [(v[j], v[j + 1]) if not relative else (x + v[j], y + v[j + 1]) for j in range(0, step, 2)]
+                # A curve reaches about as far as its middle, not as far as its control points.
+                if lower == 'q':
+                    ys.append((y + 2 * points[0][1] + points[1][1]) / 4)
+                elif lower == 'c':
+                    ys.append((y + 3 * points[0][1] + 3 * points[1][1] + points[2][1]) / 8)
+                x, y = points[-1]
+            ys.append(y)
+    return ys
 
 
 def write(path, text):
@@ -845,10 +1704,18 @@ def main():
     write(os.path.join(ART, 'Scaffold.svg'), svg(80, 80, '<g transform="scale(2)"><path d="M4 38 V6 M20 38 V2 M36 38 '
                                                   'V6 M4 14 H36 M4 26 H36 M4 38 L20 26 L36 38" stroke="#b86f33" '
                                                   'stroke-width="2.5" fill="none"/></g>'))
-    write(os.path.join(ART, 'ForSale.svg'), svg(22, 26, '<rect x="10" y="10" width="2" height="14" fill="%s"/>'
-                                                 '<rect x="2" y="2" width="18" height="10" rx="2" fill="#e2473f" '
-                                                 'stroke="%s"/><text x="11" y="10" font-size="8" text-anchor="middle" '
-                                                 'fill="#fff" font-family="DejaVu Sans">$</text>' % (OUTLINE, OUTLINE)))
+    # The sign of a building for sale: a red board on a post with a big gold coin, the price tag
+    # hanging under it.
+    write(os.path.join(ART, 'ForSale.svg'), svg(FOR_SALE[0], FOR_SALE[1], '\n'.join([
+        '<rect x="14" y="14" width="4" height="25" fill="#7a4b2a" stroke="%s"/>' % OUTLINE,
+        '<rect x="1.5" y="1.5" width="29" height="19" rx="3" fill="#e2473f" stroke="%s" stroke-width="1.5"/>' % OUTLINE,
+        '<rect x="4" y="4" width="24" height="14" rx="2" fill="none" stroke="#ffffff" stroke-width="1.2"/>',
+        circle(16, 11, 6, '#f2c14e', 1.2),
+        '<text x="16" y="15" font-size="10" font-weight="bold" text-anchor="middle" fill="#7e6837" '
+        'font-family="DejaVu Sans">$</text>',
+        line((22, 20), (25, 27), OUTLINE, 0.8),
+        poly([(22, 27), (29, 25), (31, 31), (24, 33)], '#ffffff', OUTLINE, 1),
+        circle(24.5, 28.5, 1, '#3a2e39', 0)])))
     for u in types:
         name, cat = u.get('Name'), u.get('Category')
         if not cat:
@@ -938,7 +1805,7 @@ def main():
                     % (art, w, h, lift)]))
                 states.append(state('Damaged%d' % level, [abtn('%sDamaged%d' % (name, level), (w2, h2),
                                                               ' pos_offset="0 %.0f"' % lift)]))
-                states.append(state('Enemy%d' % level, [base, pic('ForSale', (22, 26),
+                states.append(state('Enemy%d' % level, [base, pic('ForSale', FOR_SALE,
                                                                   ' pos_offset="%d -6" deep_offset="0.002"' % (TILE_W * n // 4))]))
                 rows.append([('idle', 'Idle%d' % level), ('player', 'Idle%d' % level), ('build', 'Build%d' % level),
                              ('upgrade', 'Upgrade%d' % level), ('destroy', 'Destroy%d' % level),
