@@ -260,6 +260,7 @@ namespace vrx::test
             }
             EXPECT_LE(most, 3) << "clouds pile up";
             EXPECT_GE(most, 1) << "the sky has clouds";
+            m_app.windowImage("MainMenu" + std::to_string(seed) + ".png");
         }
     }
 
