@@ -60,6 +60,18 @@ def sky(dry):
             cloud(620, 90, 1.4, WHITE) + cloud(270, 170, 1, WHITE))
 
 
+def front_ground(dry, left_x, left_y, right_x, right_y):
+    """The front slopes' marks left and right: cracks in the dry earth, or bushes in two pairs."""
+    if dry:
+        return path(f'M{left_x} {left_y + 30} l20 10 l-6 14 l18 8 M{right_x} {right_y} l-18 12 l10 12 l-16 10', 'none',
+                    ' stroke-width="1"')
+    body = ''
+    for (x, y, r) in [(left_x, left_y, 12), (left_x + 60, left_y + 30, 9), (right_x, right_y, 12),
+                      (right_x + 100, right_y + 30, 9)]:
+        body += f'    <circle cx="{x}" cy="{y}" r="{r}" fill="{DEEP_LEAF}"/>\n'
+    return body
+
+
 def river_works(dry):
     """The river winding down from the hills, the works on its far bank with its chimney, fields on
     the near bank; dry, the river is a thin stream between sand banks and the chimney is cold."""
@@ -86,12 +98,7 @@ def river_works(dry):
     if not dry:
         body += path('M330 360 q-20 20 -40 28 M380 470 q-30 20 -50 50', 'none', f' stroke="{PALE_GLASS}" stroke-width="3"')
     body += path('M236 444 l190 -14 v14 l-190 14 z', WOOD)
-    if dry:
-        body += path('M120 470 l20 10 l-6 14 l18 8 M740 450 l-18 12 l10 12 l-16 10', 'none', ' stroke-width="1"')
-    else:
-        for (x, y, r) in [(120, 440, 12), (180, 470, 9), (760, 450, 12), (860, 480, 9)]:
-            body += f'    <circle cx="{x}" cy="{y}" r="{r}" fill="{DEEP_LEAF}"/>\n'
-    return body
+    return body + front_ground(dry, 120, 440, 760, 450)
 
 
 def market_hill(dry):
@@ -110,12 +117,7 @@ def market_hill(dry):
     body += path('M330 330 q180 -40 360 0 l-30 60 q-150 -30 -300 0 z', GREY if dry else SAND)
     body += path('M0 440 q300 -70 560 -10 q200 -40 384 -20 v150 h-944 z', front)
     body += path('M440 560 q20 -80 60 -140 q10 -20 30 -30 q10 4 14 10 q-40 60 -40 160 z', SAND if dry else LOT)
-    if dry:
-        body += path('M140 480 l20 10 l-6 14 l18 8 M780 470 l-18 12 l10 12 l-16 10', 'none', ' stroke-width="1"')
-    else:
-        for (x, y, r) in [(140, 460, 12), (220, 490, 9), (780, 470, 12), (870, 500, 9)]:
-            body += f'    <circle cx="{x}" cy="{y}" r="{r}" fill="{DEEP_LEAF}"/>\n'
-    return body
+    return body + front_ground(dry, 140, 460, 780, 470)
 
 
 def stall():
