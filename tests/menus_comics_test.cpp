@@ -299,39 +299,54 @@ namespace vrx
         EXPECT_FLOAT_EQ(-4.0f, signs.getSpeedHiding());
     }
 
+    // The camera's zoom moves a picture away from its point and enlarges it alike, so that the scene
+    // comes closer rather than drifting apart; a text stays as it is.
     TEST_F(ComicsTest, TheCameraZoomsThePicturesAboutItsPoint)
     {
-        const std::string home = "TimeShow='-1' Position='500 300'";
+        const std::string home = "TimeShow='-1' Position='500 300' Size='40 20'";
+        struct sSample
+        {
+            Float time;
+            Vector2 at;
+            Float zoom;
+        };
         const struct
         {
             const char* camera;
             std::vector<std::string> keys;
-            std::vector<std::pair<Float, Vector2>> at;
+            std::vector<sSample> at;
         } rows[] = {
             {"zoomed from 1 to 2 about 400 300 in 4 s",
              {"pos='400 300' time='0' scale='1'", "pos='400 300' time='4' scale='2'"},
-             {{0.0f, Vector2(500, 300)}, {2.0f, Vector2(550, 300)}, {4.0f, Vector2(600, 300)}, {6.0f, Vector2(600, 300)}}},
+             {{0.0f, Vector2(500, 300), 1.0f}, {2.0f, Vector2(550, 300), 1.5f}, {4.0f, Vector2(600, 300), 2.0f},
+              {6.0f, Vector2(600, 300), 2.0f}}},
             {"moved, never zoomed", {"pos='0 0' time='0'", "pos='300 200' time='4'"},
-             {{2.0f, Vector2(500, 300)}, {5.0f, Vector2(500, 300)}}},
+             {{2.0f, Vector2(500, 300), 1.0f}, {5.0f, Vector2(500, 300), 1.0f}}},
             {"a first key at 2 s holds before it",
              {"pos='400 300' time='2' scale='2'", "pos='400 300' time='4' scale='3'"},
-             {{0.0f, Vector2(600, 300)}, {1.0f, Vector2(600, 300)}, {3.0f, Vector2(650, 300)}}},
+             {{0.0f, Vector2(600, 300), 2.0f}, {1.0f, Vector2(600, 300), 2.0f}, {3.0f, Vector2(650, 300), 2.5f}}},
         };
         for (const auto& row : rows)
         {
             SCOPED_TRACE(row.camera);
             delete cComics::getSingletonPtr();
             cScavenger::freeAll();
-            cComics* comics = playing({{"TimeShowing='20'", {}, {home + " TimeShowing='3'"}, row.keys}});
+            cComics* comics =
+                playing({{"TimeShowing='20'", {"TimeShow='0' Position='512 650' Size='300 40'"}, {home + " TimeShowing='3'"}, row.keys}});
             iComicsItem* picture = comics->getScenes()[0].pictures[0];
-            for (const auto& sample : row.at)
+            iComicsItem* text = comics->getScenes()[0].texts[0];
+            for (const sSample& sample : row.at)
             {
-                ASSERT_TRUE(framesUntil([&] { return comics->getTime() >= sample.first; }));
+                ASSERT_TRUE(framesUntil([&] { return comics->getTime() >= sample.time; }));
                 // The frame that reads the clock at that time places the pictures.
                 frame(0.25f);
-                SCOPED_TRACE(sample.first);
-                EXPECT_NEAR(sample.second.x, picture->control()->getPosition().x, 1e-3f);
-                EXPECT_NEAR(sample.second.y, picture->control()->getPosition().y, 1e-3f);
+                SCOPED_TRACE(sample.time);
+                EXPECT_NEAR(sample.at.x, picture->control()->getPosition().x, 1e-3f);
+                EXPECT_NEAR(sample.at.y, picture->control()->getPosition().y, 1e-3f);
+                EXPECT_NEAR(40.0f * sample.zoom, picture->control()->getSize().x, 1e-3f) << "the picture grows with the zoom";
+                EXPECT_NEAR(20.0f * sample.zoom, picture->control()->getSize().y, 1e-3f);
+                EXPECT_EQ(Vector2(512, 650), text->control()->getPosition()) << "the text stays";
+                EXPECT_EQ(Vector2(300, 40), text->control()->getSize());
             }
         }
     }

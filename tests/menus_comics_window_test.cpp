@@ -2,7 +2,8 @@
 // comics 1 over the paused level (its first scene drawn with its backdrop, houses and the turning
 // windmill), the exit question holds it and No lets it play on, a real click on Skip ends it and
 // play goes on with "comics1" set; the level started again plays no comics. The shipped comics 2 to 5
-// play through to their end with every scene and caption.
+// play through to their end with every scene and caption; each scene's picture shows what its words
+// say.
 #include "AppDelegate.h"
 #include "Effects/FadeEffect.h"
 #include "Game.h"
@@ -147,6 +148,69 @@ namespace vrx::test
             ASSERT_EQ(nullptr, cComics::getSingletonPtr()) << "it ends";
             EXPECT_EQ(scenes, played.size());
             EXPECT_EQ(captions, shown.size());
+        }
+    }
+
+    // Each shipped scene as the player sees it near its end, written as "Comics<n>Scene<k>.png" beside
+    // the other window tests' pictures: the houses of the old street stand beside its road, the mill
+    // of the decline stands still where it turned, and the comics of the river works and of the market
+    // hill show their own district.
+    TEST_F(ComicsWindowTest, EachSceneShowsWhatItsWordsSay)
+    {
+        new cProfile(UTFString("Looker"));
+        ASSERT_TRUE(menuArmed());
+        // The old street's road in the comics' hills, on the screen (Comics/Hills.svg).
+        const Vector2 road_from(470, 432), road_to(578, 596);
+        const struct
+        {
+            Int comics;
+            const char* backdrop; // the first scene's backdrop
+        } rows[] = {{1, "Comics/Hills.png"}, {2, "Comics/RiverWorksDry.png"}, {3, "Comics/MarketHill.png"},
+                    {4, "Comics/HillsDry.png"}, {5, "Comics/HillsBloom.png"}};
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE(row.comics);
+            cComics* comics = new cComics(row.comics);
+            comics->loadWhole();
+            ASSERT_FALSE(comics->isRefused());
+            ASSERT_EQ(row.backdrop, comics->getScenes()[0].pictures[0]->control()->getPictureName());
+            for (size_t k = 0; k < comics->getScenes().size(); ++k)
+                for (const iComicsItem* picture : comics->getScenes()[k].pictures)
+                {
+                    const cControl* control = const_cast<iComicsItem*>(picture)->control();
+                    if (control->getPictureName() != "Comics/House.png" ||
+                        comics->getScenes()[k].pictures[0]->control()->getPictureName() != "Comics/Hills.png")
+                        continue;
+                    // Where a house stands: the lower half of its picture.
+                    const Vector2 at = picture->getHomePosition(), size = control->getSize();
+                    const bool on_road = at.x + size.x / 2 > road_from.x && at.x - size.x / 2 < road_to.x &&
+                                         at.y + size.y / 2 > road_from.y && at.y < road_to.y;
+                    EXPECT_FALSE(on_road) << "scene " << k + 1 << ": a house on the road at " << at.x << " " << at.y;
+                }
+            if (row.comics == 1)
+            {
+                const cControl3d* still = nullptr;
+                for (iComicsItem* picture : comics->getScenes()[1].pictures)
+                    if (const cControl3d* model = dynamic_cast<const cControl3d*>(picture->control()))
+                        still = model;
+                ASSERT_NE(nullptr, still) << "the mill of the decline stands where it was";
+                EXPECT_FALSE(still->isAnimationPlaying()) << "and stands still";
+            }
+            const size_t scenes = comics->getScenes().size();
+            comics->showComics();
+            std::set<UInt> shot;
+            for (int frame = 0; frame < 3000 && cComics::getSingletonPtr(); ++frame)
+            {
+                const UInt scene = comics->getCurrentScene();
+                if (!shot.count(scene) && comics->getTime() > comics->getScenes()[scene].time_showing - 0.5f)
+                {
+                    shot.insert(scene);
+                    m_app.windowImage("Comics" + std::to_string(row.comics) + "Scene" + std::to_string(scene + 1) + ".png");
+                }
+                ASSERT_TRUE(m_app.frames(1, 0.1f));
+            }
+            ASSERT_EQ(nullptr, cComics::getSingletonPtr()) << "it ends";
+            EXPECT_EQ(scenes, shot.size()) << "every scene drawn";
         }
     }
 }

@@ -2,7 +2,7 @@
 // fading in at half its time, a key or a mouse press cutting one short, a missing first or second
 // logo passed over and a missing last one logged, one menu however many presses, none of it with
 // the logos off; the menu's clouds, a check every period (one a frame, the surplus kept) while the
-// menu is absolutely enabled; and the menu's buttons idle during its fade-in while Escape asks.
+// menu is absolutely enabled, and with the game's keys never more than a few and behind the sun; and the menu's buttons idle during its fade-in while Escape asks.
 #include "AppDelegate.h"
 #include "GameFixture.h"
 #include "LooseData.h"
@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -225,6 +226,42 @@ namespace vrx::test
         ASSERT_TRUE(m_app.frames(4, 25.0f));
         EXPECT_EQ(0, clouds());
         EXPECT_FLOAT_EQ(0.0f, cMainMenu::getSingleton().cloudsTime());
+    }
+
+    // The game's own keys keep a few clouds in the sky however long the menu stays, each drifting
+    // behind the sun, whatever the draws.
+    TEST_F(MenuClouds, TheShippedSkyKeepsAFewCloudsBehindTheSun)
+    {
+        GameFixture::SetUp();
+        new cProfile(UTFString("Tester"));
+        ASSERT_TRUE(m_app.frames(1));
+        ASSERT_NE(nullptr, cMainMenu::getSingletonPtr());
+        const cView* sun = nullptr;
+        for (const cView* view : cMainMenu::getSingleton().fixedBack()->getChildren())
+            if (const cPicture* picture = dynamic_cast<const cPicture*>(view))
+                if (picture->getPictureName() == "UI/MainMenu/Sun.png")
+                    sun = picture;
+        ASSERT_NE(nullptr, sun) << "the sun is a picture of its own";
+        for (UInt seed : {1u, 2u, 3u})
+        {
+            SCOPED_TRACE(seed);
+            seedRandom(seed);
+            int most = 0;
+            // Five minutes in frames of a quarter second.
+            for (int frame = 0; frame < 1200; ++frame)
+            {
+                ASSERT_TRUE(m_app.frames(1, kFrame));
+                most = std::max(most, clouds());
+                for (const cView* view : cMainMenu::getSingleton().fixedBack()->getChildren())
+                {
+                    const cClouds* cloud = dynamic_cast<const cClouds*>(view);
+                    ASSERT_TRUE(!cloud || cloud->getDeep() < static_cast<const cControl*>(sun)->getDeep()) << "a cloud over the sun";
+                }
+            }
+            EXPECT_LE(most, 3) << "clouds pile up";
+            EXPECT_GE(most, 1) << "the sky has clouds";
+            m_app.windowImage("MainMenu" + std::to_string(seed) + ".png");
+        }
     }
 
     TEST_F(MenuClouds, DuringTheFadeInClicksDoNothingAndEscapeAsks)

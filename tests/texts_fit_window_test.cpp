@@ -211,4 +211,41 @@ namespace vrx::test
         EXPECT_LE(text_bottom, ok) << "the text box reaches into the OK button";
         EXPECT_LE(sizeOf(text).x, card.x) << "the text box is wider than the card";
     }
+
+    // A caption on the dialogs' round-ended button keeps clear of the button's round ends, and the
+    // buttons of one menu board all speak in one font at one size.
+    TEST_F(TextsFitTest, ButtonCaptionsKeepClearOfTheRoundEndsAndABoardSpeaksInOneSize)
+    {
+        for (const String& file : layoutFiles())
+        {
+            iXml* root = shippedXml(file);
+            if (!root)
+                continue;
+            std::map<String, String> fonts; // the font and size of each caption of the file's board
+            String tag;
+            iXml* button = nullptr;
+            for (UInt i = 0; root->getChildAt(i, button, &tag); ++i)
+            {
+                iXml* caption = nullptr;
+                if (button->getAttribute("Picture") != "UI/Dialogs/button.png" || !button->getChild("Text", caption) ||
+                    caption->getAttribute("Visible") == "false")
+                    continue;
+                SCOPED_TRACE(file + " " + tag);
+                std::unique_ptr<cTextLine> line(new cTextLine(m_holder));
+                line->loadXML(caption);
+                line->setText(UTFString(caption->getAttribute("String")));
+                const Vector2 size = sizeOf(button);
+                // Each end is a half circle as high as the button.
+                EXPECT_LE(line->getWidth(), size.x - size.y + kSlack) << "\"" << caption->getAttribute("String")
+                                                                     << "\" runs into the button's round ends";
+                const String multiplier = caption->getAttribute("Multiplier");
+                fonts[tag] = caption->getAttribute("Font") + " x" + (multiplier.empty() ? "1" : multiplier);
+            }
+            const bool board = file == "UI/MainMenu.xml" || file == "GameMenu.xml";
+            for (const auto& font : fonts)
+                EXPECT_TRUE(!board || font.second == fonts.begin()->second)
+                    << file << " " << font.first << " in " << font.second << " beside " << fonts.begin()->first << " in "
+                    << fonts.begin()->second;
+        }
+    }
 }

@@ -426,8 +426,8 @@ void cComics::process()
     cameraAt(scene, m_time, point, zoom);
     for (iComicsItem* picture : scene.pictures)
     {
-        // The pictures move with the camera; their sizes and the texts do not.
-        picture->control()->setPosition(point + (picture->getHomePosition() - point) * zoom);
+        // The pictures move and grow with the camera; the texts stay.
+        picture->zoomAbout(point, zoom);
         if (!picture->isShown() && m_time >= picture->getTimeShow())
             picture->startShowing();
     }

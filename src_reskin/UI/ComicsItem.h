@@ -31,10 +31,14 @@ public:
     virtual vrx::Float getTimeShowing() const = 0;
     // Where the layout put the item: the camera zooms pictures about its point from here.
     virtual vrx::Vector2 getHomePosition() const = 0;
+    // A picture moves and grows as the camera at point with the zoom shows it; a text stays.
+    virtual void zoomAbout(const vrx::Vector2& point, vrx::Float zoom) = 0;
 };
 
 // The home of a control is where it stands; a comics picture remembers its own.
 inline vrx::Vector2 comicsHomePosition(const vrx::cControl& control) { return control.getPosition(); }
+// Only pictures follow the camera.
+inline void comicsZoomAbout(vrx::cControl&, const vrx::Vector2&, vrx::Float) {}
 
 template <class _BaseClass>
 class cComicsItem : public _BaseClass, public iComicsItem
@@ -119,6 +123,7 @@ public:
     vrx::Float getSpeedShowing() const { return m_speed_showing; }
     vrx::Float getSpeedHiding() const { return m_speed_hiding; }
     vrx::Vector2 getHomePosition() const override { return comicsHomePosition(*this); }
+    void zoomAbout(const vrx::Vector2& point, vrx::Float zoom) override { comicsZoomAbout(*this, point, zoom); }
 
 private:
     vrx::Float m_time_show = 0.0f;

@@ -108,10 +108,8 @@ def town():
                 else:
                     body += house(hx, hy, 1.2, walls[(row + col + i) % 4], roofs[(i + col) % 4])
         i += 1
-    # The windmill hill and the fields of the farm district.
+    # The windmill hill.
     body += shape('M860 768 C880 700 1000 690 1024 720 V768 Z', DEEP_LEAF, 1.5)
-    for k in range(4):
-        body += shape(f'M{40 + k * 60} 730 h50 v30 h-50 Z', [GOLD, LEAF, GOLD, GRASS][k], 1)
     return body
 
 
@@ -269,11 +267,10 @@ def piece_outline(column, row):
 def puzzle_piece(k):
     column, row = k % PUZZLE_COLUMNS, k // PUZZLE_COLUMNS
     outline = piece_outline(column, row)
-    cx, cy = TAB + PIECE_W / 2, TAB + PIECE_H / 2
+    # Plain, so that nothing on a piece reads as a level's button or mark.
     return (shape(outline, '#efe6d2', 2) +
             f'<path d="{outline}" fill="none" stroke="#ffffff" stroke-opacity="0.5" stroke-width="1" '
-            f'transform="translate(2 2)"/>\n' +
-            circle(cx, cy, 22, '#f3d9a4', 1) + star(cx, cy + 1, 13, '#efe6d2'))
+            f'transform="translate(2 2)"/>\n')
 
 
 def main():

@@ -1,5 +1,6 @@
 #include "UI/Map/District.h"
 #include "GameConfig.h"
+#include "UI/LayoutFile.h"
 #include "UI/Map/LevelButton.h"
 #include "UI/Map/MapView.h"
 #include "vrxCallStack.h"
@@ -7,6 +8,7 @@
 #include "vrxParsers.h"
 #include "vrxProfile.h"
 #include "vrxXml.h"
+#include "ui/views/uiTextLine.h"
 
 #include <algorithm>
 #include <limits>
@@ -25,7 +27,10 @@ namespace
     };
 }
 
-cDistrict::cDistrict(cMapView* map, vrx::Int number) : vrx::cControl(map), m_map(map), m_number(number) {}
+cDistrict::cDistrict(cMapView* map, vrx::Int number)
+    : vrx::cControl(map), m_map(map), m_name(new vrx::cTextLine(this)), m_number(number)
+{
+}
 
 cDistrict::~cDistrict()
 {
@@ -93,6 +98,7 @@ void cDistrict::loadXML(vrx::iXml* xml_doc, size_t start_level)
     const vrx::Int repute = vrx::cProfile::getIntProperty("DR" + std::to_string(m_number));
     vrx::Int opened = vrx::cProfile::getIntProperty("OpenedLevel");
     vrx::parseValue(m_traffic_density, xml_doc->getAttribute("traffic_density"));
+    loadLayoutChildren(xml_doc, {{"Name", m_name}});
     m_max_repute = 0;
     m_buttons.clear();
     vrx::iXml* levels = nullptr;
@@ -157,10 +163,12 @@ void cDistrict::open()
 {
     for (cLevelButton* button : m_buttons)
         button->show();
+    m_name->show();
 }
 
 void cDistrict::close()
 {
     for (cLevelButton* button : m_buttons)
         button->hide();
+    m_name->hide();
 }
