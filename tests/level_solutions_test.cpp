@@ -1,8 +1,8 @@
 // Every shipped level is won: its solution, kept beside the tests, is played on the level as the
 // data build packs it, with three seeds of the game's generator, and reaches the results within
 // the level's GoldTime without a single error or warning in the log. Each level prints its row of
-// the table of times against GoldTime and SilverTime. Played in order on one profile, the forty earn
-// every award. Played by a new player with the tutorial on, answering each tip as it comes and
+// the table of times against GoldTime and SilverTime. Played in order on one profile at a player's
+// pace, the forty earn every award. Played by a new player with the tutorial on, answering each tip as it comes and
 // clicking only what the tip on screen lets through, every level is still won and meets its tips.
 #include "ShippedLevelFixture.h"
 #include "Awards/AwardManager.h"
@@ -117,9 +117,10 @@ namespace vrx::test
     }
 
     // The tutorial never locks a new player: each tip of the level shows, is answered, and the
-    // solution, given by clicks that the tips let through, still wins. Only the tips for a second
-    // house on the first level (they wait for a house carried too long or a street still short of
-    // homes) need not come.
+    // solution, given by clicks that the tips let through, still wins, and within the gold time at
+    // a player's pace (each tip and goal read, each click aimed). Only the tips for a second house
+    // on the first level (they wait for a house carried too long or a street still short of homes)
+    // need not come.
     TEST_P(LevelSolutions, WinsWithTheTutorialOnForANewPlayer)
     {
         const Int level = GetParam();
@@ -129,11 +130,13 @@ namespace vrx::test
         loadShippedLevelWithTutorial(level);
         ASSERT_TRUE(startLevel()) << "level " << level;
         const Float gold = static_cast<Float>(m_game->m_results.GoldTime);
-        const sSolutionRun run = playSolution(solution, 3.0f * gold, kFrame, true);
+        const sSolutionRun run = playSolution(solution, 3.0f * gold, kFrame, true, true);
         std::string shown;
         for (Int tip : run.tips)
             shown += " " + std::to_string(tip);
         EXPECT_TRUE(run.won) << "level " << level << ": " << run.stuck << "; tips shown:" << shown;
+        EXPECT_LE(run.time, gold) << "level " << level << " at a player's pace";
+        std::printf("level %2d  gold %4.0f  at a player's pace %6.1f\n", level, gold, run.time);
         for (Int tip : run.unanswered)
             ADD_FAILURE() << "level " << level << ": tip " << tip << " cannot be answered; tips shown:" << shown;
         for (Int tip = 0; tip < TIPS_COUNT; ++tip)
@@ -166,19 +169,22 @@ namespace vrx::test
 
     INSTANTIATE_TEST_SUITE_P(TutorialLevels, TipCards, ::testing::Values(1, 2, 3, 4, 5, 6, 13, 23));
 
-    // A player who plays the forty levels in order on one profile, each by its solution, earns every
-    // award of the awards file: no award asks for a deed the shipped levels cannot give.
+    // A new player who plays the forty levels in order on one profile, each by its solution at a
+    // player's pace, earns every award of the awards file: no award asks for a deed the shipped
+    // levels cannot give.
     TEST_F(AwardsOnOneProfile, TheFortyInOrderEarnEveryAward)
     {
         cAwardManager* awards = m_awards.get();
-        seedRandom(kSeeds[0]);
         for (Int level = 1; level <= kLevels; ++level)
         {
+            // Each level meets the generator as the level's own test of the tutorial does.
+            seedRandom(kSeeds[0]);
             const sSolution solution = parseSolution(readShippedSolution(level));
-            loadShippedLevel(level);
+            loadShippedLevelWithTutorial(level);
             ASSERT_TRUE(startLevel()) << "level " << level;
             const Float gold = static_cast<Float>(m_game->m_results.GoldTime);
-            ASSERT_TRUE(playSolution(solution, 2.0f * gold, kFrame).won) << "level " << level;
+            const sSolutionRun run = playSolution(solution, 3.0f * gold, kFrame, true, true);
+            ASSERT_TRUE(run.won) << "level " << level << ": " << run.stuck;
         }
         for (size_t award = 0; award < AWARDS_COUNT; ++award)
             EXPECT_TRUE(awards->getAward(static_cast<eAwards>(award)).earned)

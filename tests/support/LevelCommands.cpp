@@ -17,6 +17,7 @@
 #include "UI/ToolPanel.h"
 #include "UI/UIButton.h"
 #include "ui/input/uiInputManager.h"
+#include "ui/views/uiMultilineText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -124,16 +125,50 @@ namespace vrx::test
         return game.buyRes(RESOURCE_MEN, prices.front().first, prices.front().second);
     }
 
+    namespace
+    {
+        Bool waitsWithRent(const cUnitPtr& u)
+        {
+            return u->isPlayer() && u->getStatusIcon() == STATUS_RENT && isTutorAllowedUnit(u);
+        }
+    }
+
     Int collectRent(cGame& game)
     {
         Int collected = 0;
         for (const cUnitPtr& u : tUnitsPtrVector(game.m_units.begin(), game.m_units.end()))
-            if (u->isPlayer() && u->getStatusIcon() == STATUS_RENT && isTutorAllowedUnit(u))
+            if (waitsWithRent(u))
             {
                 u->giveRent();
                 ++collected;
             }
         return collected;
+    }
+
+    Float cSolutionPlayer::readingSeconds(const std::string& text)
+    {
+        std::istringstream words(text);
+        Int count = 0;
+        for (std::string word; words >> word;)
+            ++count;
+        return kReadSeconds + static_cast<Float>(count) / kWordsPerSecond;
+    }
+
+    void cSolutionPlayer::collectRents()
+    {
+        if (!m_pace)
+        {
+            collectRent(m_game);
+            return;
+        }
+        // One icon a click: the pointer goes to it first, and the rent may have gone by itself by then.
+        for (const cUnitPtr& u : tUnitsPtrVector(m_game.m_units.begin(), m_game.m_units.end()))
+            if (waitsWithRent(u))
+            {
+                settle(kPointSeconds);
+                if (waitsWithRent(u))
+                    u->giveRent();
+            }
     }
 
     sSolution parseSolution(const std::string& text)
@@ -299,6 +334,8 @@ namespace vrx::test
         if (!input)
             return;
         moveMouse(at);
+        if (m_pace)
+            settle(kPointSeconds);
         m_frame(m_dt);
         input->mousePressed(OIS::MouseEvent(nullptr, mouseAt(at)), OIS::MB_Left);
         m_frame(m_dt);
@@ -320,8 +357,13 @@ namespace vrx::test
         {
             m_tip = tip;
             m_tip_frames = 0;
+            m_read_frames = kReadFrames;
             if (tip >= 0)
+            {
                 m_tips_seen.push_back(tip);
+                if (m_pace)
+                    m_read_frames = std::max(kReadFrames, static_cast<Int>(readingSeconds(tips->tipData(static_cast<eTips>(tip)).m_text.asUTF8()) / m_dt));
+            }
         }
         if (tip < 0)
         {
@@ -329,7 +371,7 @@ namespace vrx::test
             cGoalBrief* brief = m_game.m_level_ui ? m_game.m_level_ui->goalsPanel()->brief() : nullptr;
             if (!brief || !brief->isOwnVisible())
                 return false;
-            settle(0.5f);
+            settle(m_pace ? readingSeconds(brief->descr()->getText().asUTF8()) : 0.5f);
             click(brief->okButton()->getPosition());
             return true;
         }
@@ -342,13 +384,13 @@ namespace vrx::test
         // The tip for any free lot is answered by the step that builds.
         if (isDropTip(tip) && !m_game.m_build_tutor_unit)
             return false;
-        if (m_tip_frames > kPatientFrames)
+        if (m_tip_frames > m_read_frames + kPatientFrames)
         {
             if (std::find(m_unanswered.begin(), m_unanswered.end(), tip) == m_unanswered.end())
                 m_unanswered.push_back(tip);
             return false;
         }
-        if (m_tip_frames < kReadFrames || m_tip_frames % kReadFrames != 0)
+        if (m_tip_frames < m_read_frames || (m_tip_frames - m_read_frames) % kReadFrames != 0)
             return true;
         const cBriefTip* card = tips->window();
         if (card->m_ok_button && card->m_ok_button->isOwnVisible())
@@ -374,7 +416,13 @@ namespace vrx::test
             if (shown)
                 shown->clicked();
             else
+            {
+                const cUnitPtr unit = m_game.m_tool_panel ? m_game.m_tool_panel->currentUnit() : cUnitPtr();
+                const std::string verb = toolVerb(pointed);
                 click(pointed->getPosition());
+                if (unit && !verb.empty())
+                    m_given_by_tips.emplace_back(unit, verb);
+            }
         }
         else
             return false;
@@ -437,7 +485,7 @@ namespace vrx::test
             if (!item)
                 return false;
             click(item->getPosition());
-            settle(0.5f);
+            settle(m_pace ? readingSeconds(brief->descr()->getText().asUTF8()) : 0.5f);
             if (brief->isOwnVisible())
                 click(brief->okButton()->getPosition());
             settle(0.3f);
@@ -463,23 +511,52 @@ namespace vrx::test
             return m_game.getScore() < money;
         }
         // The command may have been given already, by the clicks a tip asked for: the lot is clear,
-        // or the unit shows it.
+        // the tip's click was this command on this unit, or the unit shows it.
         const cUnitPtr unit = unitOn(step.cell);
         if (!unit && step.verb == "demolish")
             return true;
-        if (m_started != &step || !m_started_unit)
+        const auto by_tip = std::find(m_given_by_tips.begin(), m_given_by_tips.end(), std::make_pair(unit, step.verb));
+        if (unit && by_tip != m_given_by_tips.end())
         {
-            // A unit still at the work of the step before is looked at once it is free.
-            m_started = &step;
-            m_started_unit = unit && !unit->isLocked() ? unit : cUnitPtr();
-            if (m_started_unit)
-                m_started_look = lookAt(m_game, unit);
+            m_given_by_tips.erase(by_tip);
+            return true;
         }
+        if (m_started != &step || !m_started_unit)
+            noteStart(step);
         else if (commandGiven(step.verb, m_started_look, lookAt(m_game, m_started_unit)))
             return true;
         if (!unit || unit->isLocked())
             return false;
         return unitCommandByClicks(step.verb, unit);
+    }
+
+    std::string cSolutionPlayer::toolVerb(const vrx::cControl* button) const
+    {
+        cToolPanel* tools = m_game.m_tool_panel;
+        for (Int slot = 0; tools && slot < ACTIONS_COUNT; ++slot)
+            if (static_cast<const vrx::cControl*>(tools->button(slot)) == button)
+            {
+                if (slot == TA_BUY_ENEMY_UNIT)
+                    return "buy";
+                if (slot < TA_POWER_UP)
+                    return "eco";
+                if (slot < TA_REPAIR)
+                    return "power";
+                if (slot == TA_REPAIR)
+                    return "repair";
+                return slot == TA_SELL_SLOW ? "sell" : "demolish";
+            }
+        return std::string();
+    }
+
+    void cSolutionPlayer::noteStart(const sSolutionStep& step)
+    {
+        // A unit still at the work of the step before is looked at once it is free.
+        const cUnitPtr unit = unitOn(step.cell);
+        m_started = &step;
+        m_started_unit = unit && !unit->isLocked() ? unit : cUnitPtr();
+        if (m_started_unit)
+            m_started_look = lookAt(m_game, unit);
     }
 
     Bool cSolutionPlayer::buildByClicks(const std::string& type, const Vector2& cell)
@@ -531,15 +608,6 @@ namespace vrx::test
         cToolPanel* tools = m_game.m_tool_panel;
         if (!tools || m_game.isDragging())
             return false;
-        if (tools->currentUnit() != unit)
-        {
-            unit->clicked();
-            settle(0.3f);
-            const cTutorialManager* tips = cTutorialManager::getSingletonPtr();
-            // A tip the panel brought up is answered first.
-            if (tools->currentUnit() != unit || (tips && tips->currentTip() >= 0))
-                return false;
-        }
         Int slot = TA_DESTROY;
         if (verb == "buy")
             slot = TA_BUY_ENEMY_UNIT;
@@ -552,6 +620,18 @@ namespace vrx::test
         else if (verb == "power")
             slot = TA_POWER_UP + unit->powerUpLevel() + 1;
         cUIButton* button = tools->button(slot);
+        // The panel opens on the building clicked; one that closed while the pointer was away is
+        // opened again the same way.
+        if (tools->currentUnit() != unit || !button || !button->isOwnVisible())
+        {
+            unit->clicked();
+            settle(0.3f);
+            const cTutorialManager* tips = cTutorialManager::getSingletonPtr();
+            // A tip the panel brought up is answered first.
+            if (tools->currentUnit() != unit || (tips && tips->currentTip() >= 0))
+                return false;
+            button = tools->button(slot);
+        }
         if (!button || !button->isOwnVisible() || !button->isActive())
             return false;
         const sUnitLook before = lookAt(m_game, unit);
@@ -581,7 +661,7 @@ namespace vrx::test
             if (m_game.m_active)
             {
                 if (solution.rent)
-                    collectRent(m_game);
+                    collectRents();
                 if (solution.repair)
                     repairWhatBroke();
                 while (next < solution.steps.size())
@@ -598,8 +678,22 @@ namespace vrx::test
                             break;
                         waited_from = -1.0f;
                     }
+                    else if (m_pace && m_decided <= next && step.verb != "menu" && step.verb != "goal")
+                    {
+                        // A tip may give the command while the player looks: it counts as given.
+                        m_decided = next + 1;
+                        if (kUnitVerbs.count(step.verb))
+                            noteStart(step);
+                        settle(kDecideSeconds);
+                        break;
+                    }
                     else if (!tryStep(step))
                         break;
+                    else if (m_pace && (step.verb == "upgrade" || step.verb == "sellfast"))
+                    {
+                        // Given without the tool panel's clicks: the building, then its button.
+                        settle(2.0f * kPointSeconds);
+                    }
                     ++next;
                 }
             }

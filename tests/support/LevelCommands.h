@@ -28,12 +28,20 @@
 // the build menu's button, tab and card and the lot, the building and its tool panel's button, the
 // workers' button. While a tip holds the clicks, only what it lets through takes them, so a step
 // waits until the tip is answered.
+//
+// At a player's pace the tutorial player also takes the time a person takes, with the game clock
+// running: kDecideSeconds to look over the street for each step before giving it, kPointSeconds to
+// move the pointer to what it clicks and click it (each rent collected and each repair is such a
+// click too), and to read a tip's card or a goal's description
+// kReadSeconds and a second for every kWordsPerSecond of its words. What the level makes the
+// player wait for (builds, rents, money) overlaps with that time as it would for a person.
 #pragma once
 
 #include "Game.h"
 #include "Units/UnitsConfig.h"
 
 #include <functional>
+#include <utility>
 
 #include <string>
 #include <vector>
@@ -106,6 +114,19 @@ namespace vrx::test
 
         // Plays as a player who follows the tutorial (above).
         void followTutorial() { m_tutorial = true; }
+        // Follows the tutorial at a player's pace (above).
+        void atPlayersPace()
+        {
+            m_tutorial = true;
+            m_pace = true;
+        }
+
+        static constexpr Float kDecideSeconds = 3.0f;
+        static constexpr Float kPointSeconds = 1.2f;
+        static constexpr Float kReadSeconds = 1.5f;
+        static constexpr Float kWordsPerSecond = 3.0f;
+        // The seconds a player takes to read the text.
+        static Float readingSeconds(const std::string& text);
 
         // Plays the solution on the level from its start, with frames of dt, for at most `most`
         // seconds of level time.
@@ -126,22 +147,36 @@ namespace vrx::test
         void checkCover(Int tip);
         // A step given by its clicks; true when it was carried out.
         Bool clickStep(const sSolutionStep& step);
+        // Notes the unit of a step on a unit, and how it looks, as the step begins.
+        void noteStart(const sSolutionStep& step);
+        // The command of a tool panel's button ("eco", "buy", ...); empty for any other control.
+        std::string toolVerb(const vrx::cControl* button) const;
         Bool buildByClicks(const std::string& type, const Vector2& cell);
         Bool unitCommandByClicks(const std::string& verb, const cUnitPtr& unit);
         // A left click at a point of the window through the interface's input, then frames of play.
         void click(const Vector2& at);
         void settle(Float seconds);
+        // Collects the rents that wait, at the pace the player plays at.
+        void collectRents();
 
         cGame& m_game;
         std::function<void(Float)> m_frame;
         Bool m_tutorial = false;
+        Bool m_pace = false;
+        // The steps the player has looked over the street for, at a player's pace.
+        size_t m_decided = 0;
         Float m_dt = 0.1f;
         // The tip on screen and the frames it has been there.
         Int m_tip = -1;
         Int m_tip_frames = 0;
+        // The frames the tip on screen is read for before it is answered.
+        Int m_read_frames = 0;
         std::vector<Int> m_tips_seen;
         std::vector<Int> m_unanswered;
         std::vector<std::string> m_covering;
+        // The commands that tips had the player give on the tool panel, each with its unit, until
+        // the step that asks for the same counts it as given.
+        std::vector<std::pair<cUnitPtr, std::string>> m_given_by_tips;
         // The unit step under way, its unit and how that looked when it began.
         const sSolutionStep* m_started = nullptr;
         cUnitPtr m_started_unit;

@@ -31,6 +31,9 @@ namespace vrx::test
         static constexpr Int kShippedLevels = 40;
 
     protected:
+        // The harness's window, 1280 by 1024 unless a test asks for the game's own size.
+        explicit ShippedLevelFixture(int width = 1280, int height = 1024) : DialogFixture(width, height) {}
+
         void SetUp() override
         {
             DialogFixture::SetUp();
@@ -107,12 +110,15 @@ namespace vrx::test
 
         void frame(Float dt) { cEngine::getSingleton().update(dt); }
 
-        // The recorded win played on the loaded level.
-        sSolutionRun playSolution(const sSolution& solution, Float most, Float dt, Bool follow_tutorial = false)
+        // The recorded win played on the loaded level; at a player's pace it follows the tutorial.
+        sSolutionRun playSolution(const sSolution& solution, Float most, Float dt, Bool follow_tutorial = false,
+                                  Bool at_players_pace = false)
         {
             cSolutionPlayer player(*m_game, [this](Float step) { frame(step); });
             if (follow_tutorial)
                 player.followTutorial();
+            if (at_players_pace)
+                player.atPlayersPace();
             return player.play(solution, most, dt);
         }
 
