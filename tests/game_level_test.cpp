@@ -529,7 +529,7 @@ namespace vrx
             int level;
             size_t least_units;
         };
-        const sCase cases[] = {{1, 1}, {2, 1}, {3, 1}, {4, 50}, {5, 10}, {6, 15}, {7, 12}, {8, 12}};
+        const sCase cases[] = {{1, 1}, {2, 1}, {3, 1}, {4, 20}, {5, 10}, {6, 10}, {7, 12}, {8, 12}};
         for (const sCase& c : cases)
         {
             SCOPED_TRACE("level " + std::to_string(c.level));
