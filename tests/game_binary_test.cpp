@@ -113,13 +113,21 @@ namespace vrx
         }
     }
 
-    TEST(GameBinary, StartsAndRefusesASecondInstance)
+    // Each game run on a display of its own, with an empty per-user folder: "shared" is the game's
+    // folder in it and "log" its log.
+    class GameBinary : public ::testing::Test
     {
-        test::XvfbDisplay display;
-        ASSERT_TRUE(display.isRunning());
-        test::TemporaryUserFolder folder;
-        const std::string log = folder.path() + "/Sorvane/TessalyBloom/vrx.log";
+    protected:
+        void SetUp() override { ASSERT_TRUE(display.isRunning()); }
 
+        test::XvfbDisplay display;
+        test::TemporaryUserFolder folder;
+        const std::string shared = folder.path() + "/Sorvane/TessalyBloom/";
+        const std::string log = shared + "vrx.log";
+    };
+
+    TEST_F(GameBinary, StartsAndRefusesASecondInstance)
+    {
         const pid_t first = startGame();
         ASSERT_TRUE(waitForLogLine(log, "-*- Initialize main loop -*-", std::chrono::seconds(60)))
             << test::readFile(log);
@@ -150,14 +158,9 @@ namespace vrx
         EXPECT_TRUE(waitForLogLine(log, "-*- Shutdown engine -*-", std::chrono::seconds(1)));
     }
 
-    TEST(GameBinary, ANewPlayerSkipsTheLogosNamesHimselfAndStartsFromTheMenu)
+    TEST_F(GameBinary, ANewPlayerSkipsTheLogosNamesHimselfAndStartsFromTheMenu)
     {
         setenv("ALSOFT_DRIVERS", "null", 1);
-        test::XvfbDisplay display;
-        ASSERT_TRUE(display.isRunning());
-        test::TemporaryUserFolder folder;
-        const std::string shared = folder.path() + "/Sorvane/TessalyBloom/";
-        const std::string log = shared + "vrx.log";
         auto xdotool = [](const std::string& window, const std::string& arguments) {
             return run("xdotool " + arguments.substr(0, arguments.find(' ')) + " --window " + window +
                        arguments.substr(arguments.find(' ')) + " 2>&1");
@@ -244,7 +247,7 @@ namespace vrx
         EXPECT_EQ(std::string::npos, text.find("Can't")) << text;
     }
 
-    TEST(GameBinary, StopSignalsEndTheGameThroughItsShutdown)
+    TEST(GameBinarySignals, StopSignalsEndTheGameThroughItsShutdown)
     {
         for (int signal : {SIGTERM, SIGINT, SIGHUP})
         {
@@ -273,13 +276,8 @@ namespace vrx
         }
     }
 
-    TEST(GameBinary, ALevelInPlayEndedByASignalIsContinuedNextStart)
+    TEST_F(GameBinary, ALevelInPlayEndedByASignalIsContinuedNextStart)
     {
-        test::XvfbDisplay display;
-        ASSERT_TRUE(display.isRunning());
-        test::TemporaryUserFolder folder;
-        const std::string shared = folder.path() + "/Sorvane/TessalyBloom/";
-        const std::string log = shared + "vrx.log";
         std::string kept;
         for (int signal : {SIGTERM, SIGHUP, SIGINT, 0})
         {
@@ -311,13 +309,8 @@ namespace vrx
         }
     }
 
-    TEST(GameBinary, APipeSocketOrFolderAtTheSavesPathIsLeftAloneAndLevelOneStarts)
+    TEST_F(GameBinary, APipeSocketOrFolderAtTheSavesPathIsLeftAloneAndLevelOneStarts)
     {
-        test::XvfbDisplay display;
-        ASSERT_TRUE(display.isRunning());
-        test::TemporaryUserFolder folder;
-        const std::string shared = folder.path() + "/Sorvane/TessalyBloom/";
-        const std::string log = shared + "vrx.log";
         const std::string save = newPlayersLevelSavedBySignal(shared);
         ASSERT_FALSE(save.empty()) << "a level in play is saved at the end\n" << test::readFile(log);
 
@@ -394,13 +387,8 @@ namespace vrx
     // A continued level is played on and quit with Yes while its new save cannot be written: the
     // exit says so in the log and goes through the shutdown, the old save stays whole, and the next
     // start continues it.
-    TEST(GameBinary, AContinuedLevelWhoseNewSaveCannotBeWrittenKeepsTheOldSave)
+    TEST_F(GameBinary, AContinuedLevelWhoseNewSaveCannotBeWrittenKeepsTheOldSave)
     {
-        test::XvfbDisplay display;
-        ASSERT_TRUE(display.isRunning());
-        test::TemporaryUserFolder folder;
-        const std::string shared = folder.path() + "/Sorvane/TessalyBloom/";
-        const std::string log = shared + "vrx.log";
         const std::string save = newPlayersLevelSavedBySignal(shared);
         ASSERT_FALSE(save.empty()) << test::readFile(log);
         const std::string kept = lastAfter(test::readFile(log), kSaved);
@@ -427,13 +415,8 @@ namespace vrx
 
     // The profile cannot be written from the moment the new player has named himself: starting the
     // level, which saves the profile, is logged and the level plays; the end is a normal one.
-    TEST(GameBinary, AProfileThatCannotBeWrittenIsLoggedAndTheGamePlaysOn)
+    TEST_F(GameBinary, AProfileThatCannotBeWrittenIsLoggedAndTheGamePlaysOn)
     {
-        test::XvfbDisplay display;
-        ASSERT_TRUE(display.isRunning());
-        test::TemporaryUserFolder folder;
-        const std::string shared = folder.path() + "/Sorvane/TessalyBloom/";
-        const std::string log = shared + "vrx.log";
         const pid_t game = startPastTheLogos(log, "Ada");
         pause(1500);
         for (const char* file : {"profiles.xml", "b_profiles.xml", "00000001.xml", "00000001_b.xml"})
@@ -450,12 +433,8 @@ namespace vrx
 
     // A start that fails once the window and the sound are up (the game's data without its
     // configuration) still goes through the shutdown: the exit is the failure's, not an abort.
-    TEST(GameBinary, AStartThatFailsWithTheWindowOpenStillShutsDown)
+    TEST_F(GameBinary, AStartThatFailsWithTheWindowOpenStillShutsDown)
     {
-        test::XvfbDisplay display;
-        ASSERT_TRUE(display.isRunning());
-        test::TemporaryUserFolder folder;
-        const std::string shared = folder.path() + "/Sorvane/TessalyBloom/";
         const std::string binary = VRX_TEST_BINARY_DIR;
         const std::string data = folder.path() + "/run/Data";
         ASSERT_EQ(0, std::system(("mkdir -p '" + data + "' && cp '" + binary + "/Data/engine.pack' '" + binary +
@@ -473,12 +452,8 @@ namespace vrx
             << text;
     }
 
-    TEST(GameBinary, ALinkPlantedAtTheLockStillLeavesOneCopyRunning)
+    TEST_F(GameBinary, ALinkPlantedAtTheLockStillLeavesOneCopyRunning)
     {
-        test::XvfbDisplay display;
-        ASSERT_TRUE(display.isRunning());
-        test::TemporaryUserFolder folder;
-        const std::string shared = folder.path() + "/Sorvane/TessalyBloom/";
         ASSERT_EQ(0, std::system(("mkdir -p '" + shared + "' && chmod 0700 '" + shared + "' && echo mine > '" + shared +
                                   "notes.txt' && ln -s notes.txt '" + shared + "instance.lock'")
                                      .c_str()));
@@ -497,12 +472,8 @@ namespace vrx
         }
     }
 
-    TEST(GameBinary, ASecondStopSignalDuringTheShutdownEndsNothingHalfWay)
+    TEST_F(GameBinary, ASecondStopSignalDuringTheShutdownEndsNothingHalfWay)
     {
-        test::XvfbDisplay display;
-        ASSERT_TRUE(display.isRunning());
-        test::TemporaryUserFolder folder;
-        const std::string shared = folder.path() + "/Sorvane/TessalyBloom/";
         const pid_t game = startGame();
         ASSERT_TRUE(waitForLogLine(shared + "vrx.log", "-*- Initialize main loop -*-", std::chrono::seconds(60)))
             << test::readFile(shared + "vrx.log");
