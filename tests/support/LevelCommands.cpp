@@ -109,6 +109,20 @@ namespace vrx::test
             return look;
         }
 
+        // The tool panel's buttons of each command: the first and how many (a feature has one a level).
+        struct sToolSlots
+        {
+            const char* verb;
+            Int first;
+            Int count;
+        };
+        const sToolSlots kToolSlots[] = {{"buy", TA_BUY_ENEMY_UNIT, 1},
+                                         {"eco", TA_ECO_UP, TOOL_FEATURE_BUTTONS},
+                                         {"power", TA_POWER_UP, TOOL_FEATURE_BUTTONS},
+                                         {"repair", TA_REPAIR, 1},
+                                         {"sell", TA_SELL_SLOW, 1},
+                                         {"demolish", TA_DESTROY, 1}};
+
         Bool isWaste(const cUnitPtr& unit)
         {
             return unit->isCategoryOf(CATEGORY_WASTE) || unit->isCategoryOf(CATEGORY_DYNWASTE);
@@ -533,19 +547,10 @@ namespace vrx::test
     std::string cSolutionPlayer::toolVerb(const vrx::cControl* button) const
     {
         cToolPanel* tools = m_game.m_tool_panel;
-        for (Int slot = 0; tools && slot < ACTIONS_COUNT; ++slot)
-            if (static_cast<const vrx::cControl*>(tools->button(slot)) == button)
-            {
-                if (slot == TA_BUY_ENEMY_UNIT)
-                    return "buy";
-                if (slot < TA_POWER_UP)
-                    return "eco";
-                if (slot < TA_REPAIR)
-                    return "power";
-                if (slot == TA_REPAIR)
-                    return "repair";
-                return slot == TA_SELL_SLOW ? "sell" : "demolish";
-            }
+        for (const sToolSlots& slots : kToolSlots)
+            for (Int slot = slots.first; tools && slot < slots.first + slots.count; ++slot)
+                if (static_cast<const vrx::cControl*>(tools->button(slot)) == button)
+                    return slots.verb;
         return std::string();
     }
 
@@ -609,16 +614,14 @@ namespace vrx::test
         if (!tools || m_game.isDragging())
             return false;
         Int slot = TA_DESTROY;
-        if (verb == "buy")
-            slot = TA_BUY_ENEMY_UNIT;
-        else if (verb == "sell")
-            slot = TA_SELL_SLOW;
-        else if (verb == "repair")
-            slot = TA_REPAIR;
-        else if (verb == "eco")
-            slot = TA_ECO_UP + unit->ecoUpLevel() + 1;
+        for (const sToolSlots& slots : kToolSlots)
+            if (verb == slots.verb)
+                slot = slots.first;
+        // A feature's button is the one of its next level.
+        if (verb == "eco")
+            slot += unit->ecoUpLevel() + 1;
         else if (verb == "power")
-            slot = TA_POWER_UP + unit->powerUpLevel() + 1;
+            slot += unit->powerUpLevel() + 1;
         cUIButton* button = tools->button(slot);
         // The panel opens on the building clicked; one that closed while the pointer was away is
         // opened again the same way.
