@@ -86,8 +86,17 @@ namespace vrx::fuzz
         sLevelInfo info;
         info.m_level = 1;
         std::unique_ptr<cGame> level(new cGame(info));
-        for (int step = 0; step < 1000 && !level->processLoad(); ++step)
+        // A level file the game refuses throws out of its loading, and the loading screen gives the
+        // level up: so does the fuzz world.
+        try
         {
+            for (int step = 0; step < 1000 && !level->processLoad(); ++step)
+            {
+            }
+        }
+        catch (...)
+        {
+            return nullptr;
         }
         level->start();
         level->m_resources.addItem(RESOURCE_MONEY, 1000000000);

@@ -31,7 +31,8 @@ namespace vrx::fuzz
     cUnitTypePtr typeNamed(const cUnitsConfig& units, const String& name);
 
     // Level 1 of the fuzz world ("Game.xml", "Levels/n1.xml"), loaded step by step as the loading
-    // screen does, started, and run for a few frames, with a stock that pays for anything.
+    // screen does, started, and run for a few frames, with a stock that pays for anything; empty when
+    // the game refuses the level file (only a target that writes that file can meet it).
     std::unique_ptr<cGame> startLevel();
 
     // A unit of the type built on the level's lots, as the player's: damaged and repaired for as

@@ -27,11 +27,13 @@ VRX_FUZZ_TARGET(level_start)
     world.forgetResources();
     {
         cUnitsConfig units(vrx::fuzz::levelUnitTypes());
-        std::unique_ptr<cGame> level = vrx::fuzz::startLevel();
-        if (const cUnitTypePtr house = vrx::fuzz::typeNamed(units, "SmallHouse"))
-            vrx::fuzz::playUnit(*level, *house, false);
-        for (int i = 0; i < 20; ++i)
-            vrx::fuzz::levelFrame(*level, 0.5f);
+        if (std::unique_ptr<cGame> level = vrx::fuzz::startLevel())
+        {
+            if (const cUnitTypePtr house = vrx::fuzz::typeNamed(units, "SmallHouse"))
+                vrx::fuzz::playUnit(*level, *house, false);
+            for (int i = 0; i < 20; ++i)
+                vrx::fuzz::levelFrame(*level, 0.5f);
+        }
     }
     vrx::cScavenger::freeAll();
     vrx::fuzz::frame(0.1f);
