@@ -79,6 +79,9 @@ namespace tool
             delete cPreload::getSingletonPtr();
             application.processFrame(0.0f);
             body(application);
+            // As the game's own exit does: the sound device is closed before the process ends,
+            // which OpenAL's exit handler otherwise finds open (and at times aborts on).
+            application.shutdown();
         }
         std::system(("rm -rf '" + folder + "'").c_str());
         return 0;
