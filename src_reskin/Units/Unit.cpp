@@ -95,9 +95,9 @@ void cUnit::destroyCell()
 
 void cUnit::loadXML(vrx::iXml*) { assert(false); }
 
-cUnitTypePtr cUnit::unitType() const
+const cUnitTypePtr& cUnit::unitType() const
 {
-    cUnitTypePtr ut = registry().unitType(m_type_id);
+    const cUnitTypePtr& ut = registry().unitType(m_type_id);
     assert(ut);
     return ut;
 }

@@ -86,7 +86,7 @@ public:
     virtual const vrx::Bool& getHDWD() const { return m_hdwd; }
     virtual void setHDWD(const vrx::Bool& v) { m_hdwd = v; }
 
-    cUnitTypePtr unitType() const;
+    const cUnitTypePtr& unitType() const;
     cUnitUpgradePtr currentUpgrade() const;
     const sFeature& currentPowerFeature() const;
     const sFeature& currentEcoFeature() const;

@@ -60,7 +60,18 @@ cUnitTypePtr cUnitsConfig::createUnitType(const vrx::String& name, vrx::iXml* it
             c = static_cast<char>(c - 'A' + 'a');
     type->m_category_id = m_categories_dictionary.get(category, false);
     type->loadXML(item_xml);
-    m_unit_types[type->m_type_id] = type;
+    cUnitTypePtr& slot = m_unit_types[type->m_type_id];
+    slot = type;
+    // The map's entries stay where they are: the table by number points at them.
+    if (type->m_type_id >= 0)
+    {
+        const size_t index = static_cast<size_t>(type->m_type_id);
+        if (m_types_by_id.size() <= index)
+            m_types_by_id.resize(index + 1, nullptr);
+        m_types_by_id[index] = &slot;
+    }
+    m_largest_height.first = std::max(m_largest_height.first, type->HeightX);
+    m_largest_height.second = std::max(m_largest_height.second, type->HeightY);
     return type;
     VRX_CATCH("cUnitTypePtr cUnitsConfig::createUnitType(const String& name, iXml* item_xml)")
 }
@@ -83,21 +94,12 @@ UnitTypeId cUnitsConfig::unitIntTypeFromData(const vrx::String& type_name, const
 
 const vrx::String& cUnitsConfig::unitTypeName(const UnitTypeId& id) const { return m_types_dictionary.getName(id); }
 
-cUnitTypePtr cUnitsConfig::unitType(UnitTypeId type) const
+const cUnitTypePtr& cUnitsConfig::unitType(UnitTypeId type) const
 {
-    auto found = m_unit_types.find(type);
-    return found == m_unit_types.end() ? cUnitTypePtr() : found->second;
-}
-
-std::pair<vrx::Int, vrx::Int> cUnitsConfig::largestHeight() const
-{
-    std::pair<vrx::Int, vrx::Int> largest(0, 0);
-    for (const auto& entry : m_unit_types)
-    {
-        largest.first = std::max(largest.first, entry.second->HeightX);
-        largest.second = std::max(largest.second, entry.second->HeightY);
-    }
-    return largest;
+    static const cUnitTypePtr none;
+    if (type < 0 || static_cast<size_t>(type) >= m_types_by_id.size() || !m_types_by_id[static_cast<size_t>(type)])
+        return none;
+    return *m_types_by_id[static_cast<size_t>(type)];
 }
 
 UnitCategoryId cUnitsConfig::unitIntCategory(const vrx::String& category_name)

@@ -11,6 +11,7 @@
 #include <list>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace vrx
 {
@@ -48,10 +49,11 @@ public:
     vrx::Int namesCount() const { return m_types_dictionary.count(); }
     // One shared empty text for a number that no name has.
     const vrx::String& unitTypeName(const UnitTypeId& id) const;
-    // Empty for a number without a type.
-    cUnitTypePtr unitType(UnitTypeId type) const;
+    // Empty for a number without a type. Looked up by number in a table, as every unit asks for its
+    // type many times after each change; the type stays while the registry lives.
+    const cUnitTypePtr& unitType(UnitTypeId type) const;
     // The largest HeightX and HeightY of any type (0 and 0 without types).
-    std::pair<vrx::Int, vrx::Int> largestHeight() const;
+    std::pair<vrx::Int, vrx::Int> largestHeight() const { return m_largest_height; }
     // Compared exactly, not lower-cased; the name must be registered.
     UnitCategoryId unitIntCategory(const vrx::String& category_name);
     // False for a name no type of the file has: such a category has no types.
@@ -64,4 +66,7 @@ private:
     Dictionary m_types_dictionary;
     Dictionary m_categories_dictionary;
     std::map<UnitTypeId, cUnitTypePtr> m_unit_types;
+    // The entries of m_unit_types by type number (null where a number has no type).
+    std::vector<const cUnitTypePtr*> m_types_by_id;
+    std::pair<vrx::Int, vrx::Int> m_largest_height{0, 0};
 };
