@@ -646,8 +646,8 @@ void cGame::drawGraph(const String& cell_type)
 {
     VRX_TRY
     // Each cell goes straight to what it shows after the redraw: a free cell to its idle picture, a
-    // built one hidden. A cell already hidden that stays hidden is left alone, and a free one is not
-    // hidden first, so that a finished build or demolition does not hide every plot of the level.
+    // built one hidden. A cell that already shows what it should is left alone, and a free one is
+    // not hidden first, so that a finished build or demolition redraws only the plots it changed.
     const bool lots = cell_type == kLotCell;
     for (cUnitPtr& cell : m_cells)
     {
@@ -660,8 +660,9 @@ void cGame::drawGraph(const String& cell_type)
         cell->updateDiagInfo(false);
         if (!free)
             continue;
-        cell->setState(US_IDLE, true);
-        if (lots)
+        if (cell->getState() != US_IDLE || !cell->isOwnVisible())
+            cell->setState(US_IDLE, true);
+        if (lots && cell->getDeep() != m_cells_deep)
             cell->setDeep(m_cells_deep);
     }
     VRX_CATCH("void cGame::drawGraph(const String& cell_type)")
@@ -673,6 +674,90 @@ void cGame::forgetDrawOrder()
     for (const cUnitPtr& unit : m_sort_units)
         unit->m_edges.clear();
     m_sort_units.clear();
+}
+
+namespace
+{
+    // The depth a unit of the draw order is drawn at: a road cell's is the one its traffic takes.
+    vrx::Float drawDeep(const cUnit& unit)
+    {
+        return unit.isCategoryOf(CATEGORY_CELL) ? unit.getSortDeep() : unit.getDeep();
+    }
+}
+
+void cGame::addToDrawOrder(const cUnitPtr& unit)
+{
+    VRX_TRY
+    // A new unit is drawn above every unit it stands in front of and below every unit that stands in
+    // front of it. Where the depths between those leave a whole step of room, it takes the middle of
+    // it, so that the pictures it lays a little above its own depth still lie below the next unit;
+    // elsewhere, or where it overlaps another unit, the whole order is made again.
+    if (!unit)
+        return;
+    const sSortCells own = sortCells(*unit);
+    vrx::Float below = m_initial_unit_deep - m_units_deep_growth;
+    vrx::Float above = 0.0f;
+    vrx::Float top = m_initial_unit_deep;
+    vrx::Bool covered = false;
+    std::vector<cUnit*>& in_front = unit->m_edges;
+    in_front.clear();
+    m_sort_behind.clear();
+    for (const cUnitPtr& other : m_sort_units)
+    {
+        if (other == unit)
+        {
+            in_front.clear();
+            return;
+        }
+        const sSortCells cells = sortCells(*other);
+        const vrx::Float deep = drawDeep(*other);
+        top = std::max(top, deep);
+        if (drawnInFront(cells, own))
+        {
+            below = std::max(below, deep);
+            m_sort_behind.push_back(other.get());
+        }
+        if (drawnInFront(own, cells))
+        {
+            above = covered ? std::min(above, deep) : deep;
+            covered = true;
+            in_front.push_back(other.get());
+        }
+    }
+    if (!covered)
+        above = std::max(top, below) + 2.0f * m_units_deep_growth;
+    if (m_units_deep_growth <= 0.0f || above - below < m_units_deep_growth)
+    {
+        in_front.clear();
+        makeTopoSort();
+        return;
+    }
+    ++m_draw_order_insertions;
+    m_sort_units.push_back(unit);
+    unit->setDeep((below + above) * 0.5f);
+    unit->updateNeighbours();
+    in_front.clear();
+    for (cUnit* behind : m_sort_behind)
+        if (!behind->isCategoryOf(CATEGORY_CELL))
+            behind->addNeighbourInFront(*unit);
+    VRX_CATCH("void cGame::addToDrawOrder(const cUnitPtr& unit)")
+}
+
+void cGame::removeFromDrawOrder(const cUnitPtr& unit)
+{
+    VRX_TRY
+    // Taking a unit out leaves the others in an order that still holds: only the units it covered
+    // forget it, unless every unit is going.
+    const auto found = std::find(m_sort_units.begin(), m_sort_units.end(), unit);
+    if (found == m_sort_units.end())
+        return;
+    m_sort_units.erase(found);
+    if (m_destroying_units)
+        return;
+    for (const cUnitPtr& other : m_sort_units)
+        if (!other->isCategoryOf(CATEGORY_CELL))
+            other->forgetNeighbour(*unit);
+    VRX_CATCH("void cGame::removeFromDrawOrder(const cUnitPtr& unit)")
 }
 
 void cGame::drawGroundCells()
@@ -710,7 +795,18 @@ void cGame::makeTopoSort()
     else
         vrx::logError(m_level_file_name + ": no draw order: " + cycle.first->unitText() + " and " +
                       cycle.second->unitText() + " are each drawn in front of the other; the depths stay as they were");
+    // The order lives on in the depths and the neighbour lists: the edges are let go, so that no
+    // list names a unit that leaves later.
+    for (const cUnitPtr& unit : m_sort_units)
+        unit->m_edges.clear();
     VRX_CATCH("void cGame::makeTopoSort()")
+}
+
+cGame::sSortCells cGame::sortCells(const cUnit& unit)
+{
+    const Vector2& tl = unit.getTopLeftCell();
+    const Vector2& br = unit.getBottomRightCell();
+    return {tl.x, tl.y, br.x, br.y};
 }
 
 void cGame::makeEdges(std::vector<cUnitPtr>& units)
@@ -722,9 +818,7 @@ void cGame::makeEdges(std::vector<cUnitPtr>& units)
     m_sort_nodes.resize(n);
     for (size_t i = 0; i < n; ++i)
     {
-        const Vector2& tl = units[i]->getTopLeftCell();
-        const Vector2& br = units[i]->getBottomRightCell();
-        m_sort_cells[i] = {tl.x, tl.y, br.x, br.y};
+        m_sort_cells[i] = sortCells(*units[i]);
         m_sort_nodes[i] = units[i].get();
     }
     const sSortCells* cells = m_sort_cells.data();
@@ -735,14 +829,8 @@ void cGame::makeEdges(std::vector<cUnitPtr>& units)
         std::vector<cUnit*>& edges = nodes[i]->m_edges;
         edges.clear();
         for (size_t j = 0; j < n; ++j)
-        {
-            const sSortCells& b = cells[j];
-            const bool beyond_corner = b.x1 >= a.x2 && b.y1 >= a.y2;
-            const bool below = b.x2 >= a.x1 && b.x1 <= a.x2 && b.y1 > a.y2;
-            const bool right = b.y2 >= a.y1 && b.y1 <= a.y2 && b.x1 > a.x2;
-            if ((beyond_corner | below | right) && nodes[j] != nodes[i])
+            if (drawnInFront(a, cells[j]) && nodes[j] != nodes[i])
                 edges.push_back(nodes[j]);
-        }
     }
 }
 

@@ -166,10 +166,18 @@ public:
     // The cells that are no plots (roads, grass) are laid on the ground once, at the plots' depth.
     void drawGroundCells();
 
-    // The draw order of the units and road cells, rebuilt from nothing on every call.
+    // The draw order of the units and road cells, made from nothing: when the level is loaded, and
+    // when a new unit finds no room between the depths of the units around it.
     void makeTopoSort();
-    // Draw orders made since the level was made: read by tests and the cost tools.
+    // A new unit of m_units joins the draw order, between the units it stands in front of and those
+    // that stand in front of it; a unit leaving is taken out of it, and the order of the rest holds.
+    void addToDrawOrder(const cUnitPtr& unit);
+    void removeFromDrawOrder(const cUnitPtr& unit);
+    const std::vector<cUnitPtr>& drawOrderUnits() const { return m_sort_units; }
+    // Draw orders made from nothing, and units placed into the standing one, since the level was
+    // made: read by tests and the cost tools.
     vrx::Int m_draw_orders_made = 0;
+    vrx::Int m_draw_order_insertions = 0;
     void makeEdges(std::vector<cUnitPtr>& units);
     void updateUnitsDeep(std::vector<cUnitPtr>& units);
 
@@ -537,13 +545,24 @@ private:
     {
         vrx::Float x1, y1, x2, y2;
     };
-    // The last draw order's work list, which keeps every unit its edge lists name, and the rows
-    // that the pair test walks; all of them keep their room from run to run.
+    static sSortCells sortCells(const cUnit& unit);
+    // b stands in front of a: wholly below it, wholly to its right, or beyond its bottom-right corner.
+    static vrx::Bool drawnInFront(const sSortCells& a, const sSortCells& b)
+    {
+        const vrx::Bool beyond_corner = b.x1 >= a.x2 && b.y1 >= a.y2;
+        const vrx::Bool below = b.x2 >= a.x1 && b.x1 <= a.x2 && b.y1 > a.y2;
+        const vrx::Bool right = b.y2 >= a.y1 && b.y1 <= a.y2 && b.x1 > a.x2;
+        return beyond_corner | below | right;
+    }
+    // The units and road cells of the draw order, held until they leave the level, and the rows that
+    // the pair test walks; all of them keep their room from run to run.
     std::vector<cUnitPtr> m_sort_units;
     // True while destroyUnits takes the units down one by one.
     vrx::Bool m_destroying_units = false;
     std::vector<sSortCells> m_sort_cells;
     std::vector<cUnit*> m_sort_nodes;
+    // The units a new unit stands in front of, gathered while it is placed.
+    std::vector<cUnit*> m_sort_behind;
 
     // The parsed files stay loaded while the level lives.
     vrx::XmlResourcePtr m_game_file;

@@ -344,7 +344,7 @@ void cGame::stopDragHouse(vrx::Bool force)
                 {
                     unit->setCellPos(m_drag_cell);
                     m_game_controller.buildUnit(unit, cUnitPtr());
-                    makeTopoSort();
+                    addToDrawOrder(unit);
                 }
                 if (noted_tip == 3 || noted_tip == 5 || noted_tip == 9 || noted_tip == 25)
                     tutorial().stopCurrentTip();

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -52,16 +53,21 @@ void cGame::updateUI()
     vrx::Vector2 mouse = vrx::Vector2::ZERO;
     if (vrx::cInputManagerUI* input = vrx::cInputManagerUI::getSingletonPtr())
         mouse = input->getMousePosition();
+    // The units off the pointer first, then those under it: what the pointer's unit shows is not
+    // taken back by another unit after it.
+    std::vector<cUnitPtr> pointed;
     for (const cUnitPtr& unit : m_units)
     {
         if (unit->unitType()->Rent && unit->isCategoryOf(CATEGORY_COMMERCIAL))
             unit->updateRentIcon();
         unit->setChanged(true);
         if (unit->currentState() && unit->currentState()->pointInRect(mouse))
-            unit->hovered();
+            pointed.push_back(unit);
         else
-            unit->unhovered();
+            unit->pointerOffAfterChange();
     }
+    for (const cUnitPtr& unit : pointed)
+        unit->hovered();
     VRX_CATCH("void cGame::updateUI()")
 }
 

@@ -103,7 +103,7 @@ void cGame::createDynamicGarbage()
     if (listed.empty() || m_waste_cells.empty())
         return;
     const std::vector<cUnitTypePtr> types(listed.begin(), listed.end());
-    vrx::Bool placed = false;
+    std::vector<cUnitPtr> placed;
     for (vrx::Int piece = 0; piece < pieces; ++piece)
     {
         const cUnitPtr cell = m_waste_cells[drawIndex(static_cast<vrx::Int>(m_waste_cells.size()), "cell")];
@@ -118,13 +118,12 @@ void cGame::createDynamicGarbage()
         unit->setPlayer(true);
         unit->setCellPos(cell_pos);
         unit->startAlphaEffect();
-        placed = true;
+        placed.push_back(unit);
     }
-    if (placed)
-    {
-        makeTopoSort();
+    for (const cUnitPtr& unit : placed)
+        addToDrawOrder(unit);
+    if (!placed.empty())
         onActionFinished();
-    }
     VRX_CATCH("void cGame::createDynamicGarbage()")
 }
 

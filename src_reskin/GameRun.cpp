@@ -697,7 +697,8 @@ void cGame::finishLevel()
 void cGame::destroyUnits()
 {
     VRX_TRY
-    // Destroying a unit takes it off the list; the draw order of what is left is made once, at the end.
+    // Destroying a unit takes it off the list and out of the draw order; the units that stay have no
+    // neighbour lists to mend, as none stay.
     const tUnitsPtrList units = m_units;
     m_destroying_units = true;
     for (const cUnitPtr& unit : units)
@@ -706,8 +707,6 @@ void cGame::destroyUnits()
         unit->destroy();
     }
     m_destroying_units = false;
-    if (!units.empty() && m_game_state != FINISHED)
-        makeTopoSort();
     VRX_CATCH("void cGame::destroyUnits()")
 }
 

@@ -83,8 +83,7 @@ void cGame::onUnitDestroyed(cUnitPtr unit)
         return;
     }
     m_units.remove(unit);
-    if (m_game_state != FINISHED && !m_destroying_units)
-        makeTopoSort();
+    removeFromDrawOrder(unit);
     VRX_CATCH("void cGame::onUnitDestroyed(cUnitPtr unit)")
 }
 

@@ -40,6 +40,7 @@ namespace vrx::test
                 <ResUp><R Name="Money" Count="99999"/></ResUp></L></Upgrades></U>
             <U Name="Junk" Category="waste" Size="1 1"><Upgrades><L UpgradeTime="5"/></Upgrades></U>
             <U Name="Tower" Category="house" Size="1 1" Height="2 2"><Upgrades><L UpgradeTime="5"/></Upgrades></U>
+            <U Name="Pond" Category="eco_unit" Size="1 1"><Upgrades><L EcoSideEffect="0.5"/></Upgrades></U>
             </Units>)";
 
         // Cells 10 px apart from the window's corner: cell (x, y) holds the points 5 px around (10x, 10y).
@@ -50,6 +51,10 @@ namespace vrx::test
         // One white square a state, for every type the drag shows.
         const char* kLook = R"(<Look><UpStatesMatrix><A idle="Idle" build="Idle"/></UpStatesMatrix><ViewStates>
             <S Name="Idle" Size="10 10"/></ViewStates></Look>)";
+        // A square that the pointer finds, as a building's picture is found on a real level.
+        const char* kPointedLook = R"(<Look><UpStatesMatrix><A idle="Idle"/></UpStatesMatrix><ViewStates>
+            <S Name="Idle" Size="10 10"><B type="abtn" Size="10 10" Visible="true" Enable="true"/></S>
+            </ViewStates></Look>)";
 
         // Plots (0, 0) to (9, 9); waste on (8, 8), a hut on (2, 7), another far away on (0, 0), a tower
         // two cells tall on (9, 4).
@@ -78,9 +83,11 @@ namespace vrx::test
             }
         };
 
-        // The plot pictures hidden since the set was last emptied.
+        // The plot pictures hidden, and shown, since the sets were last emptied.
         std::set<cPicture*> g_hidden_plots;
+        std::set<cPicture*> g_shown_plots;
         void notePlotHidden(cPicture* picture) { g_hidden_plots.insert(picture); }
+        void notePlotShown(cPicture* picture) { g_shown_plots.insert(picture); }
 
         class LevelDragTest : public LevelFixture
         {
@@ -90,6 +97,7 @@ namespace vrx::test
                 LevelFixture::SetUp();
                 for (const char* type : {"Hut", "Villa", "Block", "Park", "Palace", "Junk", "Tower"})
                     writeGameFile(std::string("Units/") + type + ".xml", kLook);
+                writeGameFile("Units/Pond.xml", kPointedLook);
                 if (m_plot_look)
                     writeGameFile("Units/LotCell.xml", m_plot_look);
                 loadLevel(kConfig, kTypes, level(), 7, kGame);
@@ -311,9 +319,42 @@ namespace vrx::test
         EXPECT_FLOAT_EQ(1.0f, alpha()) << "the end of a drag brings every unit back";
     }
 
-    // A finished build or demolition redraws the plots: a plot whose look does not change is not
-    // hidden on the way, so that a busy level does not hide every plot it has; one newly built on
-    // is hidden, one freed shows its idle picture again.
+    // A finished action looks again at what the pointer is on: the unit under it keeps what its
+    // hovering shows (here a pond's effect on the hut beside it), and a unit away from the pointer
+    // that was never hovered takes nothing back, though its own reach covers the same hut.
+    TEST_F(LevelDragTest, AFinishedActionLeavesWhatTheHoveredUnitShows)
+    {
+        auto park = [&](Int x, Int y) {
+            const Vector2 cell(static_cast<Float>(x), static_cast<Float>(y));
+            cUnitPtr unit = m_game->buildUnit("Pond", cell, m_game->cellCenterPoint(cell));
+            unit->setCellPos(cell);
+            unit->setPlayer(true);
+            unit->setState(US_IDLE, true);
+            return unit;
+        };
+        const cUnitPtr hovered = park(3, 7);
+        const cUnitPtr other = park(1, 7);
+        const cUnitPtr hut = unit("hut");
+        overCell(3, 7);
+        hovered->hovered();
+        ASSERT_TRUE(hut->ecoRentText());
+        for (int i = 0; i < 2; ++i)
+        {
+            m_game->onActionFinished();
+            EXPECT_TRUE(hut->ecoRentText()) << i;
+            EXPECT_TRUE(hovered->getHoveredFlag());
+            EXPECT_FALSE(other->getHoveredFlag());
+        }
+        // Once the pointer has left, the next finish takes it back.
+        overCell(5, 2);
+        m_game->onActionFinished();
+        EXPECT_FALSE(hovered->getHoveredFlag());
+        EXPECT_EQ(nullptr, hut->ecoRentText());
+    }
+
+    // A finished build or demolition redraws the plots: a plot whose look does not change is neither
+    // hidden nor shown again on the way, so that a busy level does not walk every plot it has; one
+    // newly built on is hidden, one freed shows its idle picture again.
     namespace
     {
         // Plots with a picture of their own in every state they take, so that hiding one shows.
@@ -328,13 +369,14 @@ namespace vrx::test
         };
     }
 
-    TEST_F(LevelDragPlotsTest, ARedrawHidesOnlyThePlotsNewlyBuiltOn)
+    TEST_F(LevelDragPlotsTest, ARedrawHidesOnlyThePlotsNewlyBuiltOnAndShowsOnlyThoseFreed)
     {
         Int pictures = 0;
         for (const cUnitPtr& cell : m_game->m_cells)
             if (cViewState* picture = cell->currentState())
             {
                 picture->onHid = &notePlotHidden;
+                picture->onShowed = &notePlotShown;
                 ++pictures;
             }
         ASSERT_GE(pictures, 90) << "every free plot has its picture";
@@ -345,21 +387,28 @@ namespace vrx::test
             const char* name;
             std::function<void()> change;
             std::vector<std::pair<Int, Int>> hidden;
+            // The only plots whose pictures may be shown again.
+            std::vector<std::pair<Int, Int>> shown;
         } steps[] = {
-            {"nothing changed", [] {}, {}},
-            {"a plot freed", [&] { far->removeInsideUnit(plot(0, 0)); }, {}},
-            {"a plot built on", [&] { plot(5, 5)->youAreAddedInside(far); }, {{5, 5}}},
+            {"nothing changed", [] {}, {}, {}},
+            {"a plot freed", [&] { far->removeInsideUnit(plot(0, 0)); }, {}, {{0, 0}}},
+            {"a plot built on", [&] { plot(5, 5)->youAreAddedInside(far); }, {{5, 5}}, {}},
         };
         for (const auto& step : steps)
         {
             SCOPED_TRACE(step.name);
             step.change();
-            std::set<cPicture*> expected;
+            std::set<cPicture*> expected_hidden, may_show;
             for (const auto& cell : step.hidden)
-                expected.insert(plot(cell.first, cell.second)->currentState());
+                expected_hidden.insert(plot(cell.first, cell.second)->currentState());
             g_hidden_plots.clear();
+            g_shown_plots.clear();
             m_game->drawGraph("LotCell");
-            EXPECT_EQ(expected, g_hidden_plots);
+            for (const auto& cell : step.shown)
+                may_show.insert(plot(cell.first, cell.second)->currentState());
+            EXPECT_EQ(expected_hidden, g_hidden_plots);
+            for (cPicture* shown : g_shown_plots)
+                EXPECT_EQ(1u, may_show.count(shown)) << "a plot that showed its picture already was shown again";
             for (Int x = 0; x < 10; ++x)
                 for (Int y = 0; y < 10; ++y)
                 {

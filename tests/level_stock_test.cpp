@@ -152,17 +152,24 @@ namespace vrx::test
         EXPECT_FALSE(unit("garden")->getForceRent()) << "not a house";
     }
 
-    TEST_F(LevelStockTest, AUnitLeavingRedoesTheDrawOrderUntilTheLevelIsFinished)
+    TEST_F(LevelStockTest, AUnitLeavingIsTakenOutOfTheDrawOrderAndTheRestKeepTheirPlaces)
     {
         for (Int state : {PLAYING, FINISHED})
         {
             loadLevel(kConfig, kTypes, kLevel);
             m_game->m_game_state = state;
             unit("garden")->m_sort_index = 99;
+            const Float deep = unit("garden")->getDeep();
+            const Int sorts = m_game->m_draw_orders_made;
             cUnitPtr leaving = unit("hut");
             leaving->destroy();
             EXPECT_EQ(2u, m_game->m_units.size()) << state;
-            EXPECT_EQ(state == PLAYING, unit("garden")->m_sort_index != 99) << state;
+            EXPECT_EQ(99, unit("garden")->m_sort_index) << state;
+            EXPECT_EQ(deep, unit("garden")->getDeep()) << state;
+            EXPECT_EQ(sorts, m_game->m_draw_orders_made) << state;
+            EXPECT_EQ(m_game->drawOrderUnits().end(),
+                      std::find(m_game->drawOrderUnits().begin(), m_game->drawOrderUnits().end(), leaving))
+                << state;
         }
         m_lines.clear();
         m_game->onUnitDestroyed(cUnitPtr());

@@ -30,6 +30,7 @@
 #include <fstream>
 #include <map>
 #include <iterator>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -1018,9 +1019,9 @@ namespace vrx::test
         EXPECT_FLOAT_EQ(1.0f, blocks[1]->currentState()->getAlpha());
     }
 
-    // Taking a level's units down makes the draw order once, not once a unit; one unit destroyed
-    // alone still makes it again.
-    TEST_F(UnitsViewTest, TakingDownTheUnitsMakesTheDrawOrderOnce)
+    // Taking units down leaves the others' order standing: no unit is given a new depth, none is
+    // sorted again, and the draw order lets the units go.
+    TEST_F(UnitsViewTest, TakingUnitsDownKeepsTheDrawOrderOfTheRest)
     {
         for (int i = 0; i < 20; ++i)
         {
@@ -1030,13 +1031,155 @@ namespace vrx::test
             unit->setState(US_IDLE, true);
             m_game->m_units.push_back(unit);
         }
+        m_game->m_units_deep_growth = 1.0f;
         m_game->makeTopoSort();
         const Int before = m_game->m_draw_orders_made;
+        std::vector<Float> deeps;
+        for (const cUnitPtr& unit : m_game->m_units)
+            deeps.push_back(unit->getDeep());
+        const std::weak_ptr<cUnit> first = m_game->m_units.front();
         m_game->m_units.front()->destroy();
-        EXPECT_EQ(before + 1, m_game->m_draw_orders_made);
+        EXPECT_EQ(before, m_game->m_draw_orders_made);
+        EXPECT_EQ(19u, m_game->drawOrderUnits().size());
+        size_t k = 1;
+        for (const cUnitPtr& unit : m_game->m_units)
+            EXPECT_EQ(deeps[k++], unit->getDeep());
+        cScavenger::freeAll();
+        EXPECT_TRUE(first.expired()) << "the draw order holds no unit that left";
         m_game->destroyUnits();
         EXPECT_TRUE(m_game->m_units.empty());
-        EXPECT_EQ(before + 2, m_game->m_draw_orders_made);
+        EXPECT_TRUE(m_game->drawOrderUnits().empty());
+        EXPECT_EQ(before, m_game->m_draw_orders_made);
+    }
+
+    // A unit built or dropped as waste on a level of many units takes its place in the standing
+    // draw order; the order then holds as a whole one made afresh would, and hovering finds the same
+    // neighbours to fade. Only a unit that finds no room, or stands on another's cell, has the
+    // order made again.
+    TEST_F(UnitsViewTest, UnitsBuiltAndTakenDownKeepTheDrawOrderWhole)
+    {
+        m_game->m_initial_unit_deep = 10.0f;
+        m_game->m_units_deep_growth = 1.0f;
+        auto place = [&](Float x, Float y, Float w, Float h) {
+            cUnitPtr unit = make("Block");
+            unit->setCellPos(Vector2(x, y));
+            unit->setTopLeftCell(Vector2(x, y));
+            unit->setBottomRightCell(Vector2(x + w - 1, y + h - 1));
+            unit->setState(US_IDLE, true);
+            m_game->m_units.push_back(unit);
+            return unit;
+        };
+        // Every drawn pair in the order of the rule: below, to the right or beyond the corner.
+        auto inFront = [](const cUnitPtr& a, const cUnitPtr& b) {
+            const Vector2 a1 = a->getTopLeftCell(), a2 = a->getBottomRightCell();
+            const Vector2 b1 = b->getTopLeftCell(), b2 = b->getBottomRightCell();
+            return (b1.x >= a2.x && b1.y >= a2.y) || (b2.x >= a1.x && b1.x <= a2.x && b1.y > a2.y) ||
+                   (b2.y >= a1.y && b1.y <= a2.y && b1.x > a2.x);
+        };
+        auto expectWhole = [&](const std::string& when) {
+            for (const cUnitPtr& a : m_game->m_units)
+                for (const cUnitPtr& b : m_game->m_units)
+                    if (a != b && inFront(a, b))
+                    {
+                        EXPECT_LT(a->getDeep(), b->getDeep()) << when << ": " << a->unitText() << " and " << b->unitText();
+                    }
+        };
+        auto neighbourSets = [&]() {
+            std::map<const cUnit*, std::set<const cUnit*>> sets;
+            for (const cUnitPtr& unit : m_game->m_units)
+                for (const cUnitWeakPtr& weak : unit->neighbours())
+                    if (cUnitPtr n = weak.lock())
+                        sets[unit.get()].insert(n.get());
+            return sets;
+        };
+        // A street of blocks on every third cell of a 12 x 12 square.
+        for (Int y = 0; y < 12; ++y)
+            for (Int x = 0; x < 12; ++x)
+                if ((x + 2 * y) % 3 == 0)
+                    place(static_cast<Float>(x), static_cast<Float>(y), 1, 1);
+        m_game->makeTopoSort();
+        const Int sorts = m_game->m_draw_orders_made;
+
+        // New units on free cells, some of them wider or deeper than one cell.
+        struct sNew
+        {
+            Float x, y, w, h;
+        };
+        const sNew built[] = {{1, 0, 1, 1}, {5, 3, 1, 1}, {10, 11, 1, 1}, {7, 2, 1, 1}, {2, 7, 1, 1},
+                              {3, 11, 1, 1}, {11, 4, 1, 1}, {8, 6, 1, 1}, {13, 2, 2, 2}, {0, 13, 2, 1}};
+        for (const sNew& n : built)
+        {
+            m_game->addToDrawOrder(place(n.x, n.y, n.w, n.h));
+            expectWhole("after a unit at " + std::to_string(n.x) + ", " + std::to_string(n.y));
+        }
+        EXPECT_EQ(sorts, m_game->m_draw_orders_made) << "each new unit found room between its neighbours";
+        EXPECT_EQ(10, m_game->m_draw_order_insertions);
+
+        // Every fourth unit taken down again.
+        std::vector<cUnitPtr> leaving;
+        Int i = 0;
+        for (const cUnitPtr& unit : m_game->m_units)
+            if (i++ % 4 == 1)
+                leaving.push_back(unit);
+        for (const cUnitPtr& unit : leaving)
+        {
+            unit->destroy();
+            for (const cUnitPtr& stays : m_game->m_units)
+                for (const cUnitWeakPtr& weak : stays->neighbours())
+                    EXPECT_NE(unit, weak.lock()) << "a unit that left is nobody's neighbour";
+        }
+        leaving.clear();
+        expectWhole("after units were taken down");
+        EXPECT_EQ(sorts, m_game->m_draw_orders_made);
+
+        const auto placed = neighbourSets();
+        m_game->makeTopoSort();
+        EXPECT_EQ(neighbourSets(), placed) << "the neighbours are those an order made afresh gives";
+        expectWhole("after an order made afresh");
+    }
+
+    TEST_F(UnitsViewTest, AUnitWithNoRoomInTheDrawOrderHasItMadeAgain)
+    {
+        m_game->m_initial_unit_deep = 10.0f;
+        m_game->m_units_deep_growth = 1.0f;
+        auto place = [&](Float x, Float y) {
+            cUnitPtr unit = make("Block");
+            unit->setTopLeftCell(Vector2(x, y));
+            unit->setBottomRightCell(Vector2(x, y));
+            unit->setState(US_IDLE, true);
+            m_game->m_units.push_back(unit);
+            return unit;
+        };
+        const cUnitPtr top = place(0, 0);
+        const cUnitPtr bottom = place(0, 4);
+        m_game->makeTopoSort();
+        const Int sorts = m_game->m_draw_orders_made;
+
+        // The first unit between the two takes the middle of the step between their depths.
+        const cUnitPtr middle = place(0, 2);
+        m_game->addToDrawOrder(middle);
+        EXPECT_EQ(sorts, m_game->m_draw_orders_made);
+        EXPECT_FLOAT_EQ((top->getDeep() + bottom->getDeep()) / 2, middle->getDeep());
+
+        // A second one finds less than a step: the order is made again and holds.
+        const cUnitPtr lower = place(0, 3);
+        m_game->addToDrawOrder(lower);
+        EXPECT_EQ(sorts + 1, m_game->m_draw_orders_made);
+        EXPECT_LT(top->getDeep(), middle->getDeep());
+        EXPECT_LT(middle->getDeep(), lower->getDeep());
+        EXPECT_LT(lower->getDeep(), bottom->getDeep());
+
+        // A unit on another's cell: made again, which tells of the two and keeps the depths.
+        m_lines.clear();
+        m_game->addToDrawOrder(place(0, 2));
+        EXPECT_EQ(sorts + 2, m_game->m_draw_orders_made);
+        EXPECT_EQ(1u, linesWith("no draw order").size());
+        EXPECT_EQ(4u + 1u, m_game->drawOrderUnits().size());
+
+        // A unit already in the order is not placed twice.
+        m_game->addToDrawOrder(top);
+        EXPECT_EQ(5u, m_game->drawOrderUnits().size());
+        EXPECT_EQ(sorts + 2, m_game->m_draw_orders_made);
     }
 
     TEST_F(UnitsViewTest, TimeKeysOfZeroActAtOnce)

@@ -179,6 +179,7 @@ namespace
                     cUnitPtr house = game.buildUnit("SmallHouse", cell, game.cellCenterPoint(cell));
                     house->setCellPos(cell);
                     controller.buildUnit(house, lot);
+                    game.addToDrawOrder(house);
                     break;
                 }
         }

@@ -33,6 +33,7 @@
 #include "vrxXml.h"
 #include "vrxXmlResource.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace
@@ -492,6 +493,21 @@ void cUnitView::unhovered()
     VRX_CATCH("void cUnitView::unhovered()")
 }
 
+void cUnitView::pointerOffAfterChange()
+{
+    VRX_TRY
+    if (m_hovered)
+    {
+        unhovered();
+        return;
+    }
+    if (levelDragging() || currentTutorialTip() == NO_HOVER_TIP)
+        return;
+    if (cGame* game = cGame::getSingletonPtr())
+        game->tooltips().unitUnhovered();
+    VRX_CATCH("void cUnitView::pointerOffAfterChange()")
+}
+
 void cUnitView::clicked()
 {
     VRX_TRY
@@ -878,24 +894,46 @@ void cUnitView::setDeep(vrx::Float v)
     VRX_CATCH("void cUnitView::setDeep(Float v)")
 }
 
+vrx::Bool cUnitView::coveredBy(const cUnit& front) const
+{
+    // Most units drawn after this one lie beyond the reach of every type: they are passed over
+    // before their type is looked up.
+    const std::pair<vrx::Int, vrx::Int> reach = cUnitsConfig::getSingleton().largestHeight();
+    const vrx::Int gx = static_cast<vrx::Int>(front.getTopLeftCell().x - m_bottom_right_cell.x) - 1;
+    const vrx::Int gy = static_cast<vrx::Int>(front.getTopLeftCell().y - m_bottom_right_cell.y) - 1;
+    if (gx >= reach.first || gy >= reach.second)
+        return false;
+    const cUnitTypePtr type = front.unitType();
+    return gx < type->HeightX && gy < type->HeightY;
+}
+
 void cUnitView::updateNeighbours()
 {
     VRX_TRY
     m_neighbours.clear();
-    // Most units drawn after this one lie beyond the reach of every type: they are passed over
-    // before their type is looked up.
-    const std::pair<vrx::Int, vrx::Int> reach = cUnitsConfig::getSingleton().largestHeight();
     for (cUnit* u : m_edges)
-    {
-        const vrx::Int gx = static_cast<vrx::Int>(u->getTopLeftCell().x - m_bottom_right_cell.x) - 1;
-        const vrx::Int gy = static_cast<vrx::Int>(u->getTopLeftCell().y - m_bottom_right_cell.y) - 1;
-        if (gx >= reach.first || gy >= reach.second)
-            continue;
-        const cUnitTypePtr type = u->unitType();
-        if (gx < type->HeightX && gy < type->HeightY)
+        if (coveredBy(*u))
             m_neighbours.push_back(u->weak_from_this());
-    }
     VRX_CATCH("void cUnitView::updateNeighbours()")
+}
+
+void cUnitView::addNeighbourInFront(cUnit& front)
+{
+    VRX_TRY
+    if (coveredBy(front))
+        m_neighbours.push_back(front.weak_from_this());
+    VRX_CATCH("void cUnitView::addNeighbourInFront(cUnit& front)")
+}
+
+void cUnitView::forgetNeighbour(const cUnit& leaving)
+{
+    // Compared by owner, so that no neighbour is locked for it.
+    const std::weak_ptr<const cUnit> gone = leaving.weak_from_this();
+    m_neighbours.erase(std::remove_if(m_neighbours.begin(), m_neighbours.end(),
+                                      [&gone](const cUnitWeakPtr& weak) {
+                                          return !weak.owner_before(gone) && !gone.owner_before(weak);
+                                      }),
+                       m_neighbours.end());
 }
 
 void cUnitView::fadeNeighbours()
@@ -963,7 +1001,8 @@ void cUnitView::showDiagText(const vrx::UTFString& text)
 
 void cUnitView::hideDiagText()
 {
-    if (m_diag_text)
+    // Called for every unit after each change: a text already hidden is not walked again.
+    if (m_diag_text && m_diag_text->isOwnVisible())
         m_diag_text->hide();
 }
 

@@ -108,6 +108,9 @@ public:
     // The mouse entered or left the unit, or clicked it.
     void hovered();
     void unhovered();
+    // A change elsewhere found the pointer off this unit: a unit hovered till now is unhovered; any
+    // other has no side effects or faded neighbours of its own to take back, only the tips on screen.
+    void pointerOffAfterChange();
     void clicked();
     void process() override;
     vrx::Float getDeep() const { return m_deep; }
@@ -189,7 +192,6 @@ public:
     }
 
     // The units drawn after this one that may cover it, faded while this one is hovered.
-    void updateNeighbours();
     void fadeNeighbours();
     // After "fade_buffer_time" the unit fades towards "fade_alpha" over "fade_time".
     void startFadeEffect();
@@ -199,6 +201,14 @@ public:
     // The alpha of the shown view state and of the status bubble, with their children.
     void setAlphaChilds(vrx::Float v);
     const std::vector<cUnitWeakPtr>& neighbours() const { return m_neighbours; }
+    // A unit drawn after this one is its neighbour when it stands close enough in front, for its
+    // type's height, to cover it: hovering this one fades it.
+    vrx::Bool coveredBy(const cUnit& front) const;
+    // The neighbours from the edge list of the last draw order.
+    void updateNeighbours();
+    // A new unit drawn after this one, and a unit leaving the level.
+    void addNeighbourInFront(cUnit& front);
+    void forgetNeighbour(const cUnit& leaving);
     vrx::Float getPowerOffLeft() const { return m_power_off_left; }
 
     // The diagnostics text over the unit: the text shown, or hidden.
