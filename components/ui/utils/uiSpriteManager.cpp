@@ -202,9 +202,9 @@ namespace vrx
                                 m_red_shift ? Ogre::VET_COLOUR_ARGB : Ogre::VET_COLOUR_ABGR, Ogre::VES_DIFFUSE);
         declaration->addElement(0, offsetof(sPackedVertex, u), Ogre::VET_FLOAT2, Ogre::VES_TEXTURE_COORDINATES, 0);
         Ogre::HardwareBufferManager& buffers = Ogre::HardwareBufferManager::getSingleton();
-        // Not discardable: a frame in which nothing changed draws the quads the last one wrote.
+        // Filled whole just before each frame's draws (see drawBatches).
         m_vertex_buffer = buffers.createVertexBuffer(sizeof(sPackedVertex), quads * 4,
-                                                     Ogre::HardwareBuffer::HBU_DYNAMIC_WRITE_ONLY, false);
+                                                     Ogre::HardwareBuffer::HBU_DYNAMIC_WRITE_ONLY_DISCARDABLE, false);
         m_vertex_data->vertexBufferBinding->setBinding(0, m_vertex_buffer);
         m_vertex_data->vertexStart = 0;
         m_vertex_data->vertexCount = quads * 4;
@@ -360,13 +360,11 @@ namespace vrx
         m_buffer_scale = s;
         m_buffer_debug_colour = m_debug_colour;
 
-        // Quads and batches as the buffer already holds them draw the picture the window shows:
-        // nothing to write, and no reason to draw the next frame.
+        // Quads and batches as the last frame drew them draw the picture the window shows: no
+        // reason to draw the next frame.
         if (m_buffer_holds_uploaded && m_batches == m_previous_batches && m_packed.size() == m_uploaded.size() &&
             std::memcmp(m_packed.data(), m_uploaded.data(), m_packed.size() * sizeof(sPackedVertex)) == 0)
             return;
-        if (!m_packed.empty())
-            m_vertex_buffer->writeData(0, m_packed.size() * sizeof(sPackedVertex), m_packed.data(), true);
         m_uploaded.swap(m_packed);
         m_buffer_holds_uploaded = true;
         cFrameChanges::mark();
@@ -604,6 +602,17 @@ namespace vrx
         if (stencil)
             m_render_system->clearFrameBuffer(Ogre::FBT_STENCIL, Color::Black, 1.0f, 0);
         m_solid = !m_viewport->getCamera() || m_viewport->getCamera()->getPolygonMode() == Ogre::PM_SOLID;
+        // The quads go into the buffer right before they are drawn, every frame, through a discarding
+        // lock: Mesa's software GL draws from a buffer filled so faster than from one written at
+        // another moment or through a whole write, by far more than the copy costs
+        // (tools/ui_sprite_batch: 1.2 times the plain batcher the other ways, 1.0 this way).
+        if (m_vertex_buffer && !m_uploaded.empty() && m_uploaded.size() <= m_quad_capacity * 4)
+        {
+            const size_t bytes = m_uploaded.size() * sizeof(sPackedVertex);
+            void* out = m_vertex_buffer->lock(0, bytes, Ogre::HardwareBuffer::HBL_DISCARD);
+            std::memcpy(out, m_uploaded.data(), bytes);
+            m_vertex_buffer->unlock();
+        }
         // The frame state was just set: the first plain batch changes only its own modes.
         forgetDrawState();
         ++m_sampler_epoch;

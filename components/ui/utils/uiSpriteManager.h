@@ -175,8 +175,9 @@ namespace vrx
         Bool m_buffer_debug_colour = false;
         tBatchList m_batches;
         tBatchList m_previous_batches;
-        // The quads of the frame as they are built, and those the vertex buffer holds: a frame
-        // whose quads and batches match the buffer's shows nothing new.
+        // The quads of the frame as they are built, and those the batches draw, which fill the
+        // vertex buffer before each frame's draws: a frame whose quads and batches match the last
+        // ones shows nothing new.
         std::vector<sPackedVertex> m_packed;
         std::vector<sPackedVertex> m_uploaded;
         Bool m_buffer_holds_uploaded = false;
