@@ -353,6 +353,34 @@ namespace vrx::test
         rent->progress()->onHid = nullptr;
     }
 
+    // A collected rent starts its next cycle on the same bar, empty and clear as a new one: a street
+    // whose rents come in together makes and frees no bar for each.
+    TEST_F(ActionsTradeTest, ACollectedRentKeepsItsBarForTheNextCycle)
+    {
+        cUnitPtr home = place("Home");
+        controller().produceRent(home);
+        auto rent = registered<RentActionItem>();
+        ASSERT_TRUE(rent);
+        home->setHoveredFlag(true);
+        playFor(6.0f, 1.0f);
+        ASSERT_EQ(STATUS_RENT, home->getStatusIcon());
+        cIconProgress* bar = rent->progress();
+        ASSERT_TRUE(bar);
+        home->setHoveredFlag(false);
+        play(1.0f);
+        home->hovered();
+        EXPECT_EQ(1035, money());
+        EXPECT_EQ(bar, rent->progress());
+        EXPECT_FLOAT_EQ(0.0f, bar->getCurrent());
+        EXPECT_EQ(0.0f, bar->getAlpha());
+        home->setHoveredFlag(false);
+        play(1.0f);
+        EXPECT_FALSE(bar->isOwnVisible()) << "off the pointer the bar stays hidden";
+        EXPECT_EQ(UTFString("+35"), bar->text()->getText());
+        playFor(5.0f, 1.0f);
+        EXPECT_EQ(STATUS_RENT, home->getStatusIcon()) << "the next cycle runs to its end";
+    }
+
     TEST_F(ActionsTradeTest, RentIsCollectedByTheTimerAfterItsTime)
     {
         m_config->m_auto_rent_time = 5.0f;

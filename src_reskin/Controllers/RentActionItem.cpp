@@ -63,11 +63,20 @@ vrx::Bool RentActionItem::startCycle()
                           " pays rent but its upgrade level " + std::to_string(unit->upgradeLevel()) +
                           " has no ProduceTime above 0; it pays none");
         m_no_cycle_logged = true;
+        progressOff();
         return false;
     }
     m_time = upgrade->ProduceTime;
     m_elapsed = 0.0f;
-    progressOn(unit, RENT_ICON);
+    // A renter's next cycle keeps its bar, clear as a new one starts: a busy street whose rents
+    // come in together would otherwise make and free a bar for each in one frame.
+    if (m_progress)
+    {
+        m_progress->setAlpha(0.0f);
+        m_progress->show();
+    }
+    else
+        progressOn(unit, RENT_ICON);
     setProgressValue(0.0f);
     if (m_progress)
         m_progress->showText(true);
@@ -155,7 +164,6 @@ vrx::Int RentActionItem::giveRent()
 {
     VRX_TRY
     const vrx::Int amount = m_rent_ready;
-    progressOff();
     startCycle();
     return amount;
     VRX_CATCH("Int RentActionItem::giveRent()")
