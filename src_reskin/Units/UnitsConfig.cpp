@@ -60,15 +60,13 @@ cUnitTypePtr cUnitsConfig::createUnitType(const vrx::String& name, vrx::iXml* it
             c = static_cast<char>(c - 'A' + 'a');
     type->m_category_id = m_categories_dictionary.get(category, false);
     type->loadXML(item_xml);
-    cUnitTypePtr& slot = m_unit_types[type->m_type_id];
-    slot = type;
-    // The map's entries stay where they are: the table by number points at them.
+    // Growing at its end, the table keeps every entry where it was, so the references handed out hold.
     if (type->m_type_id >= 0)
     {
         const size_t index = static_cast<size_t>(type->m_type_id);
-        if (m_types_by_id.size() <= index)
-            m_types_by_id.resize(index + 1, nullptr);
-        m_types_by_id[index] = &slot;
+        if (m_unit_types.size() <= index)
+            m_unit_types.resize(index + 1);
+        m_unit_types[index] = type;
     }
     m_largest_height.first = std::max(m_largest_height.first, type->HeightX);
     m_largest_height.second = std::max(m_largest_height.second, type->HeightY);
@@ -97,9 +95,9 @@ const vrx::String& cUnitsConfig::unitTypeName(const UnitTypeId& id) const { retu
 const cUnitTypePtr& cUnitsConfig::unitType(UnitTypeId type) const
 {
     static const cUnitTypePtr none;
-    if (type < 0 || static_cast<size_t>(type) >= m_types_by_id.size() || !m_types_by_id[static_cast<size_t>(type)])
+    if (type < 0 || static_cast<size_t>(type) >= m_unit_types.size())
         return none;
-    return *m_types_by_id[static_cast<size_t>(type)];
+    return m_unit_types[static_cast<size_t>(type)];
 }
 
 UnitCategoryId cUnitsConfig::unitIntCategory(const vrx::String& category_name)
@@ -121,8 +119,8 @@ void cUnitsConfig::getUnitTypesByCategory(tIntToUnitTypeMap& types_v, const vrx:
     const UnitCategoryId id = m_categories_dictionary.find(category);
     if (id == -1)
         return;
-    for (const auto& entry : m_unit_types)
-        if (entry.second->m_category_id == id)
-            types_v.push_back(entry.second);
+    for (const cUnitTypePtr& type : m_unit_types)
+        if (type && type->m_category_id == id)
+            types_v.push_back(type);
     VRX_CATCH("void cUnitsConfig::getUnitTypesByCategory(tIntToUnitTypeMap& types_v, const String& category)")
 }

@@ -8,10 +8,9 @@
 #include "UnitsPrerequisites.h"
 #include "vrxSingleton.h"
 
+#include <deque>
 #include <list>
-#include <map>
 #include <utility>
-#include <vector>
 
 namespace vrx
 {
@@ -65,8 +64,7 @@ public:
 private:
     Dictionary m_types_dictionary;
     Dictionary m_categories_dictionary;
-    std::map<UnitTypeId, cUnitTypePtr> m_unit_types;
-    // The entries of m_unit_types by type number (null where a number has no type).
-    std::vector<const cUnitTypePtr*> m_types_by_id;
+    // The types by number, empty where a number has no type.
+    std::deque<cUnitTypePtr> m_unit_types;
     std::pair<vrx::Int, vrx::Int> m_largest_height{0, 0};
 };
