@@ -70,6 +70,9 @@ namespace
 
     // The tutorial tip during which units take no hover.
     const vrx::Int NO_HOVER_TIP = 11;
+
+    // Units take no hover, nor lose one, while a building is dragged or during that tip.
+    vrx::Bool hoverShut() { return levelDragging() || currentTutorialTip() == NO_HOVER_TIP; }
 }
 
 cUnitView::cUnitView(vrx::cView*) : vrx::cView(nullptr)
@@ -455,7 +458,7 @@ void cUnitView::processFeaturesAlpha(const vrx::Float& dt)
 void cUnitView::hovered()
 {
     VRX_TRY
-    if (levelDragging() || currentTutorialTip() == NO_HOVER_TIP)
+    if (hoverShut())
         return;
     cUnitPtr u = unit();
     assert(u);
@@ -475,7 +478,7 @@ void cUnitView::hovered()
 void cUnitView::unhovered()
 {
     VRX_TRY
-    if (levelDragging() || currentTutorialTip() == NO_HOVER_TIP)
+    if (hoverShut())
         return;
     cUnitPtr u = unit();
     assert(u);
@@ -501,7 +504,7 @@ void cUnitView::pointerOffAfterChange()
         unhovered();
         return;
     }
-    if (levelDragging() || currentTutorialTip() == NO_HOVER_TIP)
+    if (hoverShut())
         return;
     if (cGame* game = cGame::getSingletonPtr())
         game->tooltips().unitUnhovered();
