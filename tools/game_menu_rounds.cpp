@@ -164,8 +164,6 @@ int main(int argc, char** argv)
             std::printf("level round against options round: %+.3f MB, %+.2f views\n", level_mb - options_mb,
                         level_views - options_views);
         }
-        // The sound device closes with the engine, before the sound library's own clean-up at exit.
-        application.shutdown();
     });
     return status != 0 ? status : (ok ? 0 : 1);
 }
