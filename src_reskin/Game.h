@@ -213,8 +213,7 @@ public:
     vrx::Int ecoValue() const { return m_eco_value; }
     // Hides the debug text of the cell under the mouse.
     void cheatHideCellPos();
-    // A unit left the level: it is taken off the unit list and the draw order is made again (not once
-    // the level is finished, nor while all units are taken down, which makes it once at the end).
+    // A unit left the level: it is taken off the unit list and out of the draw order.
     void onUnitDestroyed(cUnitPtr unit);
     // The player's stock changed (its bundle notifies): the money goal and award, the units' buttons,
     // the rent display and the interface follow.
