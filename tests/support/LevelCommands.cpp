@@ -168,6 +168,11 @@ namespace vrx::test
         return kReadSeconds + static_cast<Float>(count) / kWordsPerSecond;
     }
 
+    Float cSolutionPlayer::briefSeconds(const cGoalBrief& brief) const
+    {
+        return m_pace ? readingSeconds(brief.descr()->getText().asUTF8()) : 0.5f;
+    }
+
     void cSolutionPlayer::collectRents()
     {
         if (!m_pace)
@@ -385,7 +390,7 @@ namespace vrx::test
             cGoalBrief* brief = m_game.m_level_ui ? m_game.m_level_ui->goalsPanel()->brief() : nullptr;
             if (!brief || !brief->isOwnVisible())
                 return false;
-            settle(m_pace ? readingSeconds(brief->descr()->getText().asUTF8()) : 0.5f);
+            settle(briefSeconds(*brief));
             click(brief->okButton()->getPosition());
             return true;
         }
@@ -499,7 +504,7 @@ namespace vrx::test
             if (!item)
                 return false;
             click(item->getPosition());
-            settle(m_pace ? readingSeconds(brief->descr()->getText().asUTF8()) : 0.5f);
+            settle(briefSeconds(*brief));
             if (brief->isOwnVisible())
                 click(brief->okButton()->getPosition());
             settle(0.3f);

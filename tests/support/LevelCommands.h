@@ -46,6 +46,8 @@
 #include <string>
 #include <vector>
 
+class cGoalBrief;
+
 namespace vrx::test
 {
     struct sSolutionStep
@@ -156,6 +158,8 @@ namespace vrx::test
         // A left click at a point of the window through the interface's input, then frames of play.
         void click(const Vector2& at);
         void settle(Float seconds);
+        // The seconds a goal's description is looked at before its OK.
+        Float briefSeconds(const cGoalBrief& brief) const;
         // Collects the rents that wait, at the pace the player plays at.
         void collectRents();
 
