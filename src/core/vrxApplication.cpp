@@ -10,6 +10,7 @@
 #include <OgreRoot.h>
 
 #include <chrono>
+#include <cstdlib>
 
 namespace vrx
 {
@@ -59,6 +60,21 @@ namespace vrx
 
     Bool cApplication::useEngineDebug() { return m_delegate ? m_delegate->useEngineDebug() : true; }
 
+    std::uint64_t cApplication::framesToRun()
+    {
+        const char* text = std::getenv("VRX_STOP_AFTER_FRAMES");
+        if (!text || !*text)
+            return 0;
+        char* end = nullptr;
+        const unsigned long long frames = std::strtoull(text, &end, 10);
+        if (*end || frames == 0 || text[0] == '-')
+        {
+            logMessage(String("VRX_STOP_AFTER_FRAMES=") + text + " is not a number of frames: the game runs on");
+            return 0;
+        }
+        return frames;
+    }
+
     void cApplication::run(const Ogre::NameValuePairList* params, Bool autoLoop)
     {
         Ogre::NameValuePairList local;
@@ -91,6 +107,9 @@ namespace vrx
         // Logout, kill and Ctrl+C end the game through its shutdown, so nothing the player
         // changed is lost.
         catchStopSignals();
+        // A check that the game starts (as continuous integration makes) ends it after so many drawn
+        // frames, through the same shutdown as a player's exit.
+        const std::uint64_t framesToStop = framesToRun();
         cFramePacer pacer(m_engine->getFramePeriod());
         const auto clockStart = std::chrono::steady_clock::now();
         for (;;)
@@ -102,6 +121,12 @@ namespace vrx
             if (const Int signal = stopSignal())
             {
                 logMessage("Signal " + std::to_string(signal) + " received: the game ends");
+                m_running = false;
+                break;
+            }
+            if (framesToStop && cFrameChanges::drawnFrames() >= framesToStop)
+            {
+                logMessage("Stopping after " + std::to_string(framesToStop) + " drawn frames, as VRX_STOP_AFTER_FRAMES asks");
                 m_running = false;
                 break;
             }

@@ -11,6 +11,8 @@
 #include <OgreFrameListener.h>
 #include <OIS/OISKeyboard.h>
 
+#include <cstdint>
+
 namespace vrx
 {
     class cEngine;
@@ -71,6 +73,8 @@ namespace vrx
         // and shown when something it shows changed, otherwise run without drawing. False when
         // the rendering root reports failure or a listener ends the loop.
         Bool runFrame(const Float* dt);
+        // The drawn frames after which the main loop ends, from VRX_STOP_AFTER_FRAMES; 0 runs on.
+        static std::uint64_t framesToRun();
 
         Bool m_running = false;
         Bool m_auto_loop = false;
