@@ -4,6 +4,7 @@
 // off the map, clear of every button; the open page names its district and only it; the pieces still
 // on the map are plain, with nothing on them that reads as a button; and nothing of the town's
 // picture shows half under Back.
+#include "GameConfig.h"
 #include "GameFixture.h"
 #include "SpriteWindow.h"
 #include "UI/Map/District.h"
@@ -74,8 +75,14 @@ namespace vrx::test
         const sScreen screen = GetParam();
         new cProfile(UTFString("Mapper"));
         cProfile::setIntProperty("Counter", 1);
+        // Each street won with gold adds its gold repute to its district's, ten streets a district.
+        const Int gold_repute = cGameConfig::getSingleton().m_gold_rep;
         for (Int level = 1; level <= screen.won; ++level)
+        {
             cProfile::setIntProperty("LR" + std::to_string(level), 4);
+            const String district = "DR" + std::to_string((level - 1) / 10);
+            cProfile::setIntProperty(district, cProfile::getIntProperty(district) + gold_repute);
+        }
         if (screen.won < 40)
             cProfile::setIntProperty("LR" + std::to_string(screen.won + 1), 1);
         cProfile::setIntProperty("MaxFinishedLvl", screen.won);
@@ -90,6 +97,7 @@ namespace vrx::test
         const cMapView& view = *map();
         ASSERT_EQ(4u, view.districts().size());
         ASSERT_EQ(size_t(40 - screen.won), view.puzzlePieces().size());
+        EXPECT_EQ(screen.won * gold_repute, view.totalRepute()) << "the map counts the repute of every street won";
 
         // The page's name, and no other.
         for (const cDistrict* district : view.districts())

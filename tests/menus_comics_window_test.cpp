@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <set>
 
 namespace vrx::test
@@ -154,7 +155,7 @@ namespace vrx::test
     // Each shipped scene as the player sees it near its end, written as "Comics<n>Scene<k>.png" beside
     // the other window tests' pictures: the houses of the old street stand beside its road, the mill
     // of the decline stands still where it turned, and the comics of the river works and of the market
-    // hill show their own district.
+    // hill show their own district; a scene's captions follow each other, never over each other.
     TEST_F(ComicsWindowTest, EachSceneShowsWhatItsWordsSay)
     {
         new cProfile(UTFString("Looker"));
@@ -202,6 +203,16 @@ namespace vrx::test
             for (int frame = 0; frame < 3000 && cComics::getSingletonPtr(); ++frame)
             {
                 const UInt scene = comics->getCurrentScene();
+                // A caption waits for the one before it in its place to have faded out.
+                std::map<std::pair<Float, Float>, int> captions;
+                for (iComicsItem* text : comics->getScenes()[scene].texts)
+                {
+                    const cControl* control = text->control();
+                    if (control->isVisible() && control->getAlpha() > 0.0f &&
+                        ++captions[{text->getHomePosition().x, text->getHomePosition().y}] > 1)
+                        ADD_FAILURE() << "scene " << scene + 1 << " at " << comics->getTime()
+                                      << " s: two captions over each other";
+                }
                 if (!shot.count(scene) && comics->getTime() > comics->getScenes()[scene].time_showing - 0.5f)
                 {
                     shot.insert(scene);

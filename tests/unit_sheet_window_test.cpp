@@ -2,14 +2,16 @@
 // unit_sheet tool draws it: its pages are written as "UnitSheet<page>.png" beside the other window
 // tests' pictures (a copy of each is kept in tests/screenshots). A player tells the types apart
 // without their tooltips: every type's look differs from every other type's over much of what they
-// cover, every upgrade level from the one before and covers no less of the screen, and a building
-// for sale reads apart from a damaged one by the marks on their outlines, not by their tints alone.
+// cover, every upgrade level from the one before and covers no less of the screen. The game shows
+// a building for sale and a damaged one in the look of an idle one: their colours alone tell them
+// from each other and from the player's own, and the damaged sign sits in its bubble.
 #include "DialogFixture.h"
 #include "UnitSheet.h"
 
 #include <OgreImage.h>
 #include <OgreRenderWindow.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -25,10 +27,13 @@ namespace vrx::test
         // upgrade level and the next.
         constexpr float kTypesApart = 0.55f;
         constexpr float kLevelsApart = 0.35f;
-        // The least number of pixels where the outlines of a building's look for sale and its
-        // damaged look differ, and those of its damaged look and its intact one: a sale sign, smoke
-        // and fallen bricks that show at a glance, not a speck.
-        constexpr int kMarkPixels = 480;
+        // How far apart, on average, the hues of a building's pixels lie in two of its showings
+        // (the player's own, for sale, damaged): the shares of red, green and blue in a pixel's
+        // colour, summed over the three. A step in lightness alone does not tell a building for
+        // sale or damaged from a darker one.
+        constexpr float kHuesApart = 0.1f;
+        // Pixels darker than this (outlines, shadows) carry no hue worth telling.
+        constexpr float kDark = 0.3f;
         // How far a status bubble's tail may reach down over the top of its building's picture, and
         // how far over the top of its tallest level it may float.
         constexpr float kBubbleOverlap = 3.0f;
@@ -116,6 +121,36 @@ namespace vrx::test
                 return out;
             }
 
+            // How far apart the hues of two showings of a building lie on average, over the pixels
+            // of the building's picture that both cover (not a sign over one of them).
+            float huesApart(const cUnitSheet::sCell& a, const cUnitSheet::sCell& b) const
+            {
+                const auto hue = [](const Ogre::ColourValue& c, float share[3]) {
+                    const float sum = c.r + c.g + c.b;
+                    share[0] = c.r / sum;
+                    share[1] = c.g / sum;
+                    share[2] = c.b / sum;
+                    return sum > kDark;
+                };
+                float apart = 0;
+                int pixels = 0;
+                const int top = static_cast<int>(std::max({a.box.top - a.origin.y, b.box.top - b.origin.y, a.marks, b.marks}));
+                const int bottom = static_cast<int>(std::min(a.box.bottom - a.origin.y, b.box.bottom - b.origin.y));
+                const int left = static_cast<int>(std::max(a.box.left - a.origin.x, b.box.left - b.origin.x));
+                const int right = static_cast<int>(std::min(a.box.right - a.origin.x, b.box.right - b.origin.x));
+                for (int dy = top; dy < bottom; ++dy)
+                    for (int dx = left; dx < right; ++dx)
+                    {
+                        Ogre::ColourValue ca, cb;
+                        float ha[3], hb[3];
+                        if (!at(a, dx, dy, ca) || !at(b, dx, dy, cb) || !hue(ca, ha) || !hue(cb, hb))
+                            continue;
+                        apart += std::fabs(ha[0] - hb[0]) + std::fabs(ha[1] - hb[1]) + std::fabs(ha[2] - hb[2]);
+                        ++pixels;
+                    }
+                return pixels ? apart / static_cast<float>(pixels) : 0.0f;
+            }
+
             // The height of the highest point the look covers, from its unit's position.
             int topOf(const cUnitSheet::sCell& cell) const
             {
@@ -172,22 +207,52 @@ namespace vrx::test
         }
     }
 
-    TEST_F(UnitSheetWindow, ABuildingForSaleReadsApartFromADamagedOne)
+    // At most one status sign shows over a building, the last asked for (a damaged building without
+    // power shows the power sign), and none says "for sale": the colour of the look alone tells the
+    // player's own building, one for sale and a damaged one apart, at every upgrade level.
+    TEST_F(UnitSheetWindow, OwnForSaleAndDamagedBuildingsReadApartByTheirColours)
     {
         int buildings = 0;
-        for (const cUnitSheet::sCell& cell : m_sheet->cells())
+        for (const cUnitSheet::sCell& own : m_sheet->cells())
         {
-            if (cell.shown != cUnitSheet::OWN || cell.level != 0 || !find(cell.type, 0, cUnitSheet::FOR_SALE))
+            const cUnitSheet::sCell* sale = find(own.type, own.level, cUnitSheet::FOR_SALE);
+            const cUnitSheet::sCell* damaged = find(own.type, own.level, cUnitSheet::DAMAGED);
+            if (own.shown != cUnitSheet::OWN || !sale)
                 continue;
             ++buildings;
-            SCOPED_TRACE(cell.type);
-            const cUnitSheet::sCell* sale = find(cell.type, 0, cUnitSheet::FOR_SALE);
-            const cUnitSheet::sCell* damaged = find(cell.type, 0, cUnitSheet::DAMAGED);
+            SCOPED_TRACE(own.label());
             ASSERT_TRUE(damaged);
-            EXPECT_LE(kMarkPixels, compare(*sale, *damaged).outline);
-            EXPECT_LE(kMarkPixels, compare(cell, *damaged).outline);
+            EXPECT_LE(kHuesApart, huesApart(own, *sale)) << "for sale looks like the player's own";
+            EXPECT_LE(kHuesApart, huesApart(own, *damaged)) << "damaged looks like the player's own";
+            EXPECT_LE(kHuesApart, huesApart(*sale, *damaged)) << "damaged looks like for sale";
         }
         EXPECT_GT(buildings, 20);
+    }
+
+    // The game grows the damaged sign to its bubble's size: the sign stands in the bubble's body
+    // and leaves its tail, which points down at the building, white.
+    TEST_F(UnitSheetWindow, TheDamagedSignLeavesItsBubblesTailWhite)
+    {
+        iXml* prototype = nullptr;
+        ASSERT_TRUE(cXmlManager::loadDocument("Game.xml")->getXml()->getChild("StatusBubble", prototype) && prototype);
+        Vector2 bubble(0, 0);
+        parseValue(bubble, prototype->getAttribute("Size"));
+        // The tail of the bubble's picture, a 40 x 44 drawing: from the body's foot to its point.
+        const int from = static_cast<int>(bubble.y * 34 / 44), to = static_cast<int>(bubble.y * 38 / 44);
+        int signs = 0;
+        for (const cUnitSheet::sCell& cell : m_sheet->cells())
+        {
+            if (cell.shown != cUnitSheet::DAMAGED)
+                continue;
+            ++signs;
+            SCOPED_TRACE(cell.label());
+            const Ogre::Image& image = m_pages[cell.page];
+            const int x = static_cast<int>(cell.origin.x + cell.status.x);
+            const int top = static_cast<int>(cell.origin.y + cell.marks - bubble.y);
+            for (int y = top + from; y <= top + to; ++y)
+                EXPECT_GT(kSame, distance(image.getColourAt(x, y, 0), Ogre::ColourValue::White)) << "at " << y - top;
+        }
+        EXPECT_GT(signs, 20);
     }
 
     // A unit's status bubble rises to stand just over the highest point of its building at every

@@ -1,8 +1,12 @@
-// The sheet of every unit type's look, drawn by the engine from the built data: for each type of the
-// types file its look file's idle pictures at every upgrade level, then every building's look for
-// sale and damaged, then the waste and the decorations, each over its name on a lattice of grass.
-// The sheet is laid out in pages the size of the window; one page shows at a time. The unit_sheet
-// tool writes the pages to pictures and the sheet's window test compares the looks.
+// The sheet of every unit type's look, drawn by the engine from the built data as the game shows it:
+// for each type of the types file the view state its look's state matrix names for an idle unit,
+// at every upgrade level, as the player's own; then every building as the game shows one offered
+// for sale (the same look in the colour of a unit not the player's) and one damaged (the player's
+// own dimmed, under the damaged sign in its status bubble); then the waste and the decorations,
+// each over its name on a lattice of grass. A building is idle when it is damaged, repaired, sold
+// or bought: no other view state shows it in those cases. The sheet is laid out in pages the size
+// of the window; one page shows at a time. The unit_sheet tool writes the pages to pictures and
+// the sheet's window test compares the looks.
 #pragma once
 
 #include "GameConfig.h"
@@ -42,6 +46,9 @@ namespace tool
             vrx::FloatRect box;
             // Where the look puts the unit's status bubble, from the unit's position.
             vrx::Vector2 status{0, 0};
+            // Where a sign stands over the look (the damaged one's bubble), from the unit's
+            // position; nothing above this line is the building's own picture.
+            vrx::Float marks = -1e9f;
             std::string label() const
             {
                 static const char* const shownNames[] = {"", " for sale", " damaged"};
@@ -56,6 +63,15 @@ namespace tool
             if (!cGameConfig::getSingletonPtr())
                 m_config.reset(new cGameConfig());
             layGround();
+            // The status bubble and the damaged sign, as the level reads them.
+            const vrx::XmlResourcePtr game = vrx::cXmlManager::loadDocument("Game.xml");
+            vrx::iXml* bubble = nullptr;
+            if (game->getXml()->getChild("StatusBubble", bubble) && bubble)
+            {
+                m_bubble_picture = bubble->getAttribute("Picture");
+                vrx::parseValue(m_bubble_size, bubble->getAttribute("Size"));
+            }
+            m_damaged_icon = game->getXml()->getAttribute("DamagedIcon");
             const vrx::XmlResourcePtr types = vrx::cXmlManager::loadDocument("Units/Units.xml");
             std::vector<sType> buildings, others;
             vrx::iXml* unit = nullptr;
@@ -148,6 +164,18 @@ namespace tool
             m_row = 0;
         }
 
+        // The name of the view state the look's state matrix shows for a unit in that state at that
+        // upgrade level: its rows are the levels in the engine's child order.
+        static std::string stateOf(vrx::iXml* look, int level, const char* state)
+        {
+            vrx::iXml* matrix = nullptr;
+            vrx::iXml* row = nullptr;
+            if (!look->getChild("UpStatesMatrix", matrix) || !matrix ||
+                !matrix->getChildAt(static_cast<vrx::UInt>(level), row, nullptr) || !row)
+                return std::string();
+            return row->getAttribute(state);
+        }
+
         // The elements of the look's view state of that name that draw the unit as built: its
         // pictures, without the feature decorations that only show once a feature is given.
         static std::vector<vrx::iXml*> elements(vrx::iXml* look, const std::string& state)
@@ -155,7 +183,7 @@ namespace tool
             std::vector<vrx::iXml*> out;
             vrx::iXml* states = nullptr;
             vrx::iXml* item = nullptr;
-            if (!look->getChild("ViewStates", states) || !states)
+            if (state.empty() || !look->getChild("ViewStates", states) || !states)
                 return out;
             for (vrx::UInt i = 0; states->getChildAt(i, item, nullptr); ++i)
                 if (item->getAttribute("Name") == state)
@@ -171,10 +199,7 @@ namespace tool
         void add(const sType& type, int level, eShown shown)
         {
             const vrx::XmlResourcePtr look = vrx::cXmlManager::loadDocument("Units/" + type.name + ".xml");
-            static const char* const stateNames[] = {"Idle", "Enemy", "Damaged"};
-            const std::string state =
-                isBuilding(type.category) ? stateNames[shown] + std::to_string(level) : std::string("Idle");
-            const std::vector<vrx::iXml*> parts = elements(look->getXml(), state);
+            const std::vector<vrx::iXml*> parts = elements(look->getXml(), stateOf(look->getXml(), level, "idle"));
             if (parts.empty())
                 return;
             // The box the pictures cover around the unit's position.
@@ -189,6 +214,13 @@ namespace tool
                 box.right = std::max(box.right, offset.x + size.x / 2);
                 box.bottom = std::max(box.bottom, offset.y + size.y / 2);
             }
+            vrx::Vector2 status(0, 0);
+            vrx::parseValue(status, look->getXml()->getAttribute("status_offset"));
+            const cGameConfig& config = cGameConfig::getSingleton();
+            // The damaged sign's bubble, where it comes to rest, grown to its full size.
+            const vrx::Vector2 sign = status + config.m_show_status_offset;
+            if (shown == DAMAGED)
+                box.top = std::min(box.top, sign.y - m_bubble_size.y / 2);
             const vrx::Float w = std::max(box.width(), 130.0f), h = box.height() + kLabel;
             vrx::cView* sheet = page();
             if (m_x + w > m_width - kGap)
@@ -206,11 +238,10 @@ namespace tool
             cell.level = level;
             cell.shown = shown;
             cell.page = pages() - 1;
-            vrx::parseValue(cell.status, look->getXml()->getAttribute("status_offset"));
+            cell.status = status;
             cell.origin = vrx::Vector2(m_x + w / 2 - (box.left + box.right) / 2, m_y - box.top);
             cell.box = vrx::FloatRect(cell.origin.x + box.left, cell.origin.y + box.top, cell.origin.x + box.right,
                                       cell.origin.y + box.bottom);
-            const cGameConfig& config = cGameConfig::getSingleton();
             // The game tints a unit not the player's, and dims a damaged one of the player's.
             const vrx::Color tint = shown == FOR_SALE ? config.m_enemy_color
                                     : shown == DAMAGED ? config.m_dimmish_color
@@ -229,6 +260,21 @@ namespace tool
                 picture->setColor(tint);
                 picture->setAnimPosition(0);
                 picture->show();
+            }
+            if (shown == DAMAGED)
+            {
+                // The game grows the sign to its bubble's size, in front of the bubble.
+                cell.marks = sign.y + m_bubble_size.y / 2;
+                const std::string pictures[] = {m_bubble_picture, m_damaged_icon};
+                for (int k = 0; k < 2; ++k)
+                {
+                    vrx::cPicture* mark = new vrx::cPicture(sheet);
+                    mark->setPicture(pictures[k]);
+                    mark->setSize(m_bubble_size);
+                    mark->setPosition(cell.origin + sign);
+                    mark->setDeep(deep + 0.5f + 0.1f * static_cast<vrx::Float>(k));
+                    mark->show();
+                }
             }
             vrx::cTextLine* name = new vrx::cTextLine(sheet);
             name->setFont("UI/Fonts/Text");
@@ -251,5 +297,7 @@ namespace tool
         std::vector<vrx::cView*> m_pages;
         std::vector<sCell> m_cells;
         vrx::Float m_x = 0, m_y = 0, m_row = 0;
+        std::string m_bubble_picture, m_damaged_icon;
+        vrx::Vector2 m_bubble_size{0, 0};
     };
 }

@@ -161,6 +161,36 @@ def brick_house(empty):
     return body
 
 
+def garden(dry):
+    """A garden of the old street: a bed inside a white picket fence, in bloom with rows of red, gold
+    and orange flowers among their leaves; dry, bare brown earth with wilted stalks and a fence that
+    has lost a picket."""
+    body = path('M60 118 l-56 -28 l56 -28 l56 28 z', '#000000', ' fill-opacity="0.18" stroke="none"')
+    body += path('M60 112 l-50 -25 l50 -25 l50 25 z', CREAM_SHADE if dry else '#7a4b2a')
+    # The flowers stand in three rows across the bed, back to front.
+    for row in range(3):
+        for k in range(5):
+            x = 32 + k * 14 + row * 6 - 6
+            y = 74 + row * 10 + (k - 2) * 1
+            if dry:
+                body += path(f'M{x} {y} v-7 q1 -5 6 -1', 'none', f' stroke="{WOOD}" stroke-width="1.2"')
+            else:
+                body += path(f'M{x} {y} v-8', 'none', f' stroke="{DEEP_LEAF}" stroke-width="1.5"')
+                body += f'    <ellipse cx="{x - 4}" cy="{y - 4}" rx="4" ry="2" fill="{LEAF}" stroke-width="1"/>\n'
+                colour = (RED, GOLD, '#e99056')[(k + row) % 3]
+                body += f'    <circle cx="{x}" cy="{y - 10}" r="4" fill="{colour}" stroke-width="1"/>\n'
+                body += f'    <circle cx="{x}" cy="{y - 10}" r="1.4" fill="{WHITE}" stroke="none"/>\n'
+    # The picket fence along the two near sides.
+    for (x0, y0, dx, dy) in [(10, 87, 50, 25), (60, 112, 50, -25)]:
+        for k in range(8):
+            if dry and (x0, k) == (60, 5):
+                continue
+            x, y = x0 + dx * (k + 0.5) / 8, y0 + dy * (k + 0.5) / 8
+            body += path(f'M{x - 2:.1f} {y:.1f} v-12 l2 -3 l2 3 v12 z', GREY if dry else WHITE, ' stroke-width="1"')
+        body += path(f'M{x0} {y0 - 6} l{dx} {dy}', 'none', f' stroke="{GREY_SHADE if dry else WHITE}" stroke-width="2"')
+    return body
+
+
 def main():
     write('RiverWorks.svg', 944, 560, 'The river works in bloom: a full river under a plank bridge, the '
           'works smoking on the far bank, green banks.', river_works(False))
@@ -170,6 +200,10 @@ def main():
           'market square on its side, green slopes.', market_hill(False))
     write('MarketHillDry.svg', 944, 560, 'The market hill gone dry: bare slopes, an empty square, the '
           'windmill without its sails.', market_hill(True))
+    write('Garden.svg', 120, 120, 'A garden of the old street in bloom: rows of flowers inside a white '
+          'picket fence.', garden(False))
+    write('GardenDry.svg', 120, 120, 'A garden of the old street dried up: bare earth, wilted stalks, a '
+          'picket missing.', garden(True))
     write('Stall.svg', 120, 120, 'A market stall under a striped awning, its goods on the counter.', stall())
     write('TownHouse.svg', 112, 112, 'A timbered town house of the market hill.', town_house())
     write('BrickHouse.svg', 112, 112, "A worker's brick house by the river works, lit.", brick_house(False))

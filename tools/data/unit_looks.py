@@ -18,8 +18,6 @@ TILE_W, TILE_H = 56, 28          # one lattice cell: a 2:1 diamond
 # The status bubble (44 px high) starts this far above the roof and rises by the game's
 # "show_status_offset" (0 -16), so that its tail ends just over the roof.
 STATUS_ABOVE_ROOF = 8
-# The size of the sign that stands before a building for sale.
-FOR_SALE = (32, 40)
 OUTLINE = '#3a2e39'
 STROKE = 1.5
 
@@ -1363,18 +1361,70 @@ def flower_ring_shape(cx, cy, n, h, wall, roof, level):
     return parts
 
 
+def town_hall_shape(cx, cy, n, h, wall, roof, level):
+    # The heart of the town: a broad hall of two floors of tall windows under a slate cornice, its
+    # door under a gold-framed arch on the lit front, and a clock tower rising from the middle of the
+    # roof to a blue dome with the town's flag.
+    foot = diamond(cx, cy, n, 2)
+    walls0, top0 = block(foot, 3, '#c9c2b4')
+    parts = walls0 + [poly(top0, '#efe6d2', OUTLINE, 1)]
+    body = shifted(sub_diamond(foot, 0.06, 0.94, 0.06, 0.94), 0, -3)
+    hall = 30
+    walls, top = block(body, hall, wall)
+    t, r, b, l = body
+    parts += walls
+    parts += window_grid(l, b, 2, 4, 5, 12, w=0.09)
+    parts += window_grid(b, r, 2, 4, 5, 12, w=0.1)
+    # The cornice and the flat roof behind it.
+    tt, rr, bb, ll = top
+    parts.append(poly([ll, bb, lifted(bb, 3), lifted(ll, 3)], '#6f86b8', OUTLINE, 1))
+    parts.append(poly([bb, rr, lifted(rr, 3), lifted(bb, 3)], shade('#6f86b8', 0.78), OUTLINE, 1))
+    parts.append(poly([lifted(p, 3) for p in top], '#c9c2b4', OUTLINE, 1))
+    # The door: steps, a gold arch and the double door in the middle of the lit front.
+    parts.append(poly(wall_quad(l, b, 0.4, 0.6, 0, 3), '#efe6d2', OUTLINE, 1))
+    d0, d1 = lifted(lerp(l, b, 0.44), 3), lifted(lerp(l, b, 0.56), 3)
+    mid = lerp(d0, d1, 0.5)
+    parts.append('<path d="M%.1f %.1f L%.1f %.1f L%.1f %.1f Q%.1f %.1f %.1f %.1f Z" fill="#7a4b2a" stroke="#f2c14e" '
+                 'stroke-width="2"/>' % (d0[0], d0[1], d1[0], d1[1], d1[0], d1[1] - 13, mid[0], mid[1] - 22,
+                                        d0[0], d0[1] - 13))
+    parts.append(line(mid, lifted(mid, 13), OUTLINE, 1))
+    # The tower on the middle of the roof: walls, a clock on each face, a drum, the dome and the flag.
+    tower = shifted(sub_diamond(top, 0.34, 0.66, 0.34, 0.66), 0, -3)
+    rise = h - 6
+    twalls, ttop = block(tower, rise, wall)
+    parts += twalls
+    ta, tr_, tb, tl = tower
+    for a, c, face in ((tl, tb, '#ffffff'), (tb, tr_, '#efe6d2')):
+        x, y = lifted(lerp(a, c, 0.5), rise - 8)
+        parts.append(ellipse(x, y, 5.2, 6, face, 1.2))
+        parts.append(line((x, y), (x, y - 4), OUTLINE, 1.1))
+        parts.append(line((x, y), (x + 2.5, y + 1), OUTLINE, 1.1))
+    parts.append(poly(ttop, shade(roof, 0.9)))
+    dx, dy = cx, (ttop[0][1] + ttop[2][1]) / 2
+    parts.append('<path d="M%.1f %.1f a11 11 0 0 1 22 0 z" fill="%s" stroke="%s" stroke-width="1.5"/>'
+                 % (dx - 11, dy + 1, roof, OUTLINE))
+    parts.append('<path d="M%.1f %.1f a6 7 0 0 1 6 -6" fill="none" stroke="#ffffff" stroke-opacity="0.35" '
+                 'stroke-width="2"/>' % (dx - 7, dy - 2))
+    parts += stick((dx, dy - 10), (dx, dy - 26), '#7a4b2a', 1)
+    parts.append('<path d="M%.1f %.1f l13 4 l-13 4 z" fill="#e2473f" stroke="%s" stroke-width="1"/>'
+                 % (dx + 0.5, dy - 26, OUTLINE))
+    return parts
+
+
 TYPE_SHAPES = {'SmallHouse': small_house_shape, 'HousingComplex': flats_shape, 'Shop': shop_shape,
                'CafeGood': cafe_shape, 'Office': office_shape, 'Bank': bank_shape, 'Hotel': hotel_shape,
                'WindGenerator2x2': wind_park_shape, 'AirControl': air_control_shape, 'PetHouse': pet_house_shape,
                'Farm': farm_shape, 'EcoHouse': eco_house_shape, 'OldHouseSmall': old_house_shape, 'Park': park_shape,
-               'ForestReserve': forest_shape, 'WaterCleaner': water_cleaner_shape, 'Garden_G': flower_ring_shape}
+               'ForestReserve': forest_shape, 'WaterCleaner': water_cleaner_shape, 'Garden_G': flower_ring_shape,
+               'TownHall': town_hall_shape}
 # Room above the walls that a type's own shape needs for its roof, sign or mast.
 TYPE_ROOM = {'SmallHouse': 34, 'HousingComplex': 26, 'Shop': 16, 'CafeGood': 30, 'Office': 36, 'Bank': 34,
              'Hotel': 30, 'WindGenerator2x2': 26, 'AirControl': 40, 'PetHouse': 24, 'Farm': 40, 'EcoHouse': 34,
-             'OldHouseSmall': 26, 'Park': 30, 'ForestReserve': 36, 'WaterCleaner': 20, 'Garden_G': 26}
+             'OldHouseSmall': 26, 'Park': 30, 'ForestReserve': 36, 'WaterCleaner': 20, 'Garden_G': 26,
+             'TownHall': 34}
 
 
-def building(name, level, damaged=False):
+def building(name, level):
     wall, roof, shape, heights, extra = BUILDINGS[name]
     n = SIZES[name]
     h = heights[min(level, len(heights) - 1)]
@@ -1468,35 +1518,7 @@ def building(name, level, damaged=False):
             for k in range(level):
                 parts.append('<circle cx="%.1f" cy="%.1f" r="3" fill="#f2c14e" stroke="%s" stroke-width="1"/>'
                              % (cx + 12 + 8 * k, top[2][1] - 6, OUTLINE))
-    if damaged:
-        parts += damage_marks(cx, cy, n, h, drawn_top('\n'.join(parts)))
     return w, int(H), '\n'.join(parts)
-
-
-def damage_marks(cx, cy, n, h, top):
-    """What says "repair me" on a broken building of any shape: a black crack down the lit wall, a
-    window boarded up with crossed planks, broken bricks at its foot and dark smoke over the roof."""
-    t, r, b, l = diamond(cx, cy, n, 4.0)
-    z = max(h, 10)
-    a = lifted(lerp(l, b, 0.62), z)
-    crack = [a, (a[0] + 3, a[1] + z * 0.25), (a[0] - 2, a[1] + z * 0.45), (a[0] + 4, a[1] + z * 0.7)]
-    parts = ['<polyline points="%s" fill="none" stroke="%s" stroke-width="2.6" stroke-linejoin="round"/>'
-             % (' '.join('%.1f,%.1f' % p for p in crack), OUTLINE),
-             line(crack[1], (crack[1][0] + 5, crack[1][1] - 1), OUTLINE, 1.4)]
-    board = wall_quad(l, b, 0.18, 0.42, 3, min(z - 2, 14))
-    parts.append(poly(board, '#3a2e39', OUTLINE, 1))
-    parts += stick(board[0], board[2], '#b86f33', 2.2)
-    parts += stick(board[1], board[3], '#e99056', 2.2)
-    for k, (u, dx, dy) in enumerate(((0.3, -4, 3), (0.5, -6, 5), (0.75, -3, 4), (0.95, 2, 5))):
-        x, y = lerp(l, b, u)
-        parts.append('<rect x="%.1f" y="%.1f" width="6" height="3.5" transform="rotate(%d %.1f %.1f)" fill="%s" '
-                     'stroke="%s" stroke-width="0.9"/>' % (x + dx - 3, y + dy - 2, (k * 37) % 50 - 25, x + dx, y + dy,
-                                                          '#9c9588' if k % 2 else '#d9553b', OUTLINE))
-    sx = cx + 6
-    for k, (dx, dy, rad, col) in enumerate(((0, 14, 9, '#3a2e39'), (6, 4, 11, '#6b6b6b'), (14, -6, 9, '#6b6b6b'),
-                                            (10, -14, 6, '#8d929a'))):
-        parts.append('<circle cx="%.1f" cy="%.1f" r="%d" fill="%s" fill-opacity="0.75"/>' % (sx + dx, top + dy, rad, col))
-    return parts
 
 
 # The plot's looks while a building is dragged: free (state 7), inside a footprint that fits
@@ -1704,18 +1726,6 @@ def main():
     write(os.path.join(ART, 'Scaffold.svg'), svg(80, 80, '<g transform="scale(2)"><path d="M4 38 V6 M20 38 V2 M36 38 '
                                                   'V6 M4 14 H36 M4 26 H36 M4 38 L20 26 L36 38" stroke="#b86f33" '
                                                   'stroke-width="2.5" fill="none"/></g>'))
-    # The sign of a building for sale: a red board on a post with a big gold coin, the price tag
-    # hanging under it.
-    write(os.path.join(ART, 'ForSale.svg'), svg(FOR_SALE[0], FOR_SALE[1], '\n'.join([
-        '<rect x="14" y="14" width="4" height="25" fill="#7a4b2a" stroke="%s"/>' % OUTLINE,
-        '<rect x="1.5" y="1.5" width="29" height="19" rx="3" fill="#e2473f" stroke="%s" stroke-width="1.5"/>' % OUTLINE,
-        '<rect x="4" y="4" width="24" height="14" rx="2" fill="none" stroke="#ffffff" stroke-width="1.2"/>',
-        circle(16, 11, 6, '#f2c14e', 1.2),
-        '<text x="16" y="15" font-size="10" font-weight="bold" text-anchor="middle" fill="#7e6837" '
-        'font-family="DejaVu Sans">$</text>',
-        line((22, 20), (25, 27), OUTLINE, 0.8),
-        poly([(22, 27), (29, 25), (31, 31), (24, 33)], '#ffffff', OUTLINE, 1),
-        circle(24.5, 28.5, 1, '#3a2e39', 0)])))
     for u in types:
         name, cat = u.get('Name'), u.get('Category')
         if not cat:
@@ -1774,8 +1784,6 @@ def main():
                 lv = min(level, levels - 1) if cat != 'special' else level
                 w, h, b = building(name, lv)
                 write(os.path.join(ART, '%s%d.svg' % (name, level)), svg(w, h, b))
-                w2, h2, b2 = building(name, lv, damaged=True)
-                write(os.path.join(ART, '%sDamaged%d.svg' % (name, level)), svg(w2, h2, b2))
                 top_y = -h / 2
                 lift = -(h / 2 - TILE_H * n / 2 - 4)
                 roof_y = min(roof_y, lift - h / 2 + drawn_top(b))
@@ -1803,13 +1811,9 @@ def main():
                     '<Pic type="progress" Picture="Units/Art/%s.png" Size="%d %d" Side="3" ProgressMaxValue="1" '
                     'ProgressCurrentValue="1" Visible="true" Enable="true" shake="true" pos_offset="0 %.0f"/>'
                     % (art, w, h, lift)]))
-                states.append(state('Damaged%d' % level, [abtn('%sDamaged%d' % (name, level), (w2, h2),
-                                                              ' pos_offset="0 %.0f"' % lift)]))
-                states.append(state('Enemy%d' % level, [base, pic('ForSale', FOR_SALE,
-                                                                  ' pos_offset="%d -6" deep_offset="0.002"' % (TILE_W * n // 4))]))
                 rows.append([('idle', 'Idle%d' % level), ('player', 'Idle%d' % level), ('build', 'Build%d' % level),
                              ('upgrade', 'Upgrade%d' % level), ('destroy', 'Destroy%d' % level),
-                             ('damaged', 'Damaged%d' % level), ('enemy', 'Enemy%d' % level)])
+                             ('damaged', 'Idle%d' % level), ('enemy', 'Idle%d' % level)])
             attrs = [('progress_offset', '0 %.0f' % (top_y - 10)), ('power_offset', '-24 %.0f' % (top_y - 4)),
                      ('eco_offset', '24 %.0f' % (top_y - 4)), ('status_offset', '0 %.0f' % (roof_y - STATUS_ABOVE_ROOF)),
                      ('eco_rent_offset', '0 %.0f' % (top_y + 4)), ('ppl_side_offset', '0 %.0f' % (top_y + 20)),
