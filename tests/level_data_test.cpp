@@ -350,10 +350,14 @@ namespace vrx::test
                             << "its words name the " << cardName(type) << " alone, and every garden counts";
                 }
                 if (goal.m_type == GOAL_UPGRADE && goal.m_number > 1)
+                {
                     EXPECT_TRUE(text.find(" times") != std::string::npos || text.find("twice") != std::string::npos)
                         << "it counts " << goal.m_number << " upgrade steps, not buildings";
+                }
                 if (goal.m_type == GOAL_MONEY || goal.m_type == GOAL_WORKERS)
+                {
                     EXPECT_EQ(std::string::npos, descr.find("keep")) << "it is met at the highest value reached";
+                }
                 if (goal.m_type == GOAL_BUILD && goal.m_unit_type_id >= 0 && onMoreLots(met.front()))
                 {
                     const std::string lots = std::to_string(static_cast<Int>(met.front()->Size.x)) + " by " +

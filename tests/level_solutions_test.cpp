@@ -184,8 +184,9 @@ namespace vrx::test
                 if (it == seen.end())
                     it = seen.insert({unit, {unit->getState(), unit->isDamaged(), clock}}).first;
                 sSeen& was = it->second;
-                const Bool work_done = (was.state != US_IDLE && unit->getState() == US_IDLE) ||
-                                       (was.damaged && !unit->isDamaged());
+                const Bool work_done =
+                    ((was.state == US_BUILD || was.state == US_UPGRADE) && unit->getState() == US_IDLE) ||
+                    (was.damaged && !unit->isDamaged());
                 if (work_done)
                     was.done = clock;
                 if (!was.damaged && unit->isDamaged() && unit->isPlayer() && clock - was.done < kGraceSeconds)
