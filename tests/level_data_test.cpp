@@ -327,10 +327,11 @@ namespace vrx::test
                     if (text.find(kind.word) == std::string::npos)
                         continue;
                     ++checked;
+                    std::string others;
                     for (const cUnitTypePtr& type : met)
-                        EXPECT_EQ(1u, kind.categories.count(categoryOf(type)))
-                            << "met by the " << type->m_name << " (" << categoryOf(type) << "), which \"" << kind.word
-                            << "\" does not name";
+                        if (!kind.categories.count(categoryOf(type)))
+                            others += " " + type->m_name + " (" + categoryOf(type) + ")";
+                    EXPECT_TRUE(others.empty()) << "met by what \"" << kind.word << "\" does not name:" << others;
                     break;
                 }
                 if (goal.m_unit_type_id >= 0 && met.size() == 1)
