@@ -2,14 +2,15 @@
 // and units read without a log line, and the levels together asking for every kind of goal and
 // putting down every kind of building, power user and waste; each level laying a street of its own
 // (no two alike in their lots and roads, wherever on the lattice they lie); and no level starting
-// with the money that earns the award for holding it. (Loading them whole into a level is the level
-// tests' business.)
+// with the money that earns the award for holding it; and every goal met only by what its words
+// name. (Loading them whole into a level is the level tests' business.)
 #include "ShippedDataFixture.h"
 #include "Game.h"
 #include "GameConfig.h"
 #include "GameGoals.h"
 #include "LevelFile.h"
 #include "Units/UnitType.h"
+#include "Units/UnitUpgrade.h"
 #include "Units/UnitsConfig.h"
 #include "vrxParsers.h"
 #include "vrxXmlResource.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <map>
 #include <memory>
@@ -225,5 +227,147 @@ namespace vrx::test
                 }
             }
         }
+    }
+
+    // A goal is met only by what its words name. The kind its short text names: "waste" the waste
+    // and the litter, "special buildings" the special buildings, "businesses" the shops and
+    // offices, "houses" and "flats" the houses, "buildings" anything on a lot but waste; a text
+    // that names no kind ("Give 6 eco features") is not read. Every unit type that the goal's
+    // filter lets through and that its deed can be done to (any unit not the player's is for sale,
+    // waste is cleared but never built, sold or repaired) is of that kind: "Clear 2 buildings" that
+    // a litter bag meets fails. A goal of one unit type names it by its build card's name; gardens,
+    // which goals count alike, only as "gardens". An upgrade goal counts upgrade steps and says so
+    // ("3 times", "twice"). A money or workers goal keeps the highest value reached, so it never
+    // asks to keep the money. A building on more than one lot is never put on "a free lot".
+    TEST_F(ShippedLevels, EveryGoalIsMetOnlyByWhatItsWordsName)
+    {
+        const auto lower = [](std::string text) {
+            std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+            return text;
+        };
+        const std::vector<String> on_lots = {"house", "commercial", "industrial", "eco_unit", "special", "waste", "dynwaste"};
+        const std::set<String> buildings = {"house", "commercial", "industrial", "eco_unit", "special"};
+        const struct
+        {
+            const char* word;
+            std::set<String> categories;
+        } kinds[] = {{"waste", {"waste", "dynwaste"}},   {"litter", {"dynwaste"}}, {"special building", {"special"}},
+                     {"business", {"commercial"}},       {"house", {"house"}},     {"flats", {"house"}},
+                     {"building", buildings}};
+        // The short names the texts may use for a build card's name.
+        const std::map<String, String> short_names = {{"block of flats", "flats"}};
+
+        const cUnitsConfig& units = *m_units;
+        const auto categoryOf = [&](const cUnitTypePtr& type) {
+            for (const String& category : on_lots)
+                if (units.isCategoryOf(type->m_category_id, category))
+                    return category;
+            return String();
+        };
+        const auto cardName = [&](const cUnitTypePtr& type) {
+            return type->m_upgrades.empty() ? String() : lower(type->m_upgrades.front()->Plan.Name.asUTF8());
+        };
+        const auto onMoreLots = [](const cUnitTypePtr& type) { return type->Size.x > 1.0f || type->Size.y > 1.0f; };
+        // Whether the goal's deed can be done to a unit of the type at all.
+        const auto deedTakes = [&](Int goal_type, const cUnitTypePtr& type, const String& category) {
+            const Bool waste = category == "waste" || category == "dynwaste";
+            switch (goal_type)
+            {
+            case GOAL_BUILD:
+                return !waste;
+            case GOAL_DESTROY:
+                return category != "special";
+            case GOAL_UPGRADE:
+                return type->m_upgrades.size() > 1 || !type->m_eco_features.empty() || !type->m_power_features.empty();
+            case GOAL_REPAIR:
+                return type->Damage > 0;
+            case GOAL_POWER_FEATURE:
+            case GOAL_POWER_LEVEL_COUNT:
+                return !type->m_power_features.empty();
+            case GOAL_ECO_FEATURE:
+            case GOAL_ECO_LEVEL_COUNT:
+                return !type->m_eco_features.empty();
+            case GOAL_SELL:
+                return type->Trade;
+            case GOAL_BUY:
+            case GOAL_UNIT_COUNT:
+                return true;
+            default:
+                return false;
+            }
+        };
+
+        Int checked = 0;
+        for (Int number = 1; exists(levelFile(number)); ++number)
+        {
+            XmlResourcePtr resource = iResourceManager::getSingleton().getXml(levelFile(number));
+            ASSERT_TRUE(resource->getXml()) << levelFile(number);
+            cGameGoals goals;
+            goals.loadXML(resource->getXml(), levelFile(number));
+            for (const sGoal& goal : goals.m_goals)
+            {
+                const std::string text = lower(goal.m_text.asUTF8());
+                const std::string descr = lower(goal.m_descr.asUTF8());
+                SCOPED_TRACE("level " + std::to_string(number) + ", goal \"" + goal.m_text.asUTF8() + "\"");
+                std::vector<cUnitTypePtr> met;
+                for (Int id = 0; id < units.namesCount(); ++id)
+                {
+                    const cUnitTypePtr type = units.unitType(id);
+                    const String category = type ? categoryOf(type) : String();
+                    if (category.empty() || !deedTakes(goal.m_type, type, category))
+                        continue;
+                    const Bool by_category = !goal.m_category.empty() && goal.m_category != "no";
+                    if (by_category ? category == goal.m_category
+                                    : goal.m_unit_type_id < 0 || id == goal.m_unit_type_id ||
+                                          cGameGoals::isGardenTypes(goal.m_unit_type_id, id))
+                        met.push_back(type);
+                }
+                for (const auto& kind : kinds)
+                {
+                    if (text.find(kind.word) == std::string::npos)
+                        continue;
+                    ++checked;
+                    std::string others;
+                    for (const cUnitTypePtr& type : met)
+                        if (!kind.categories.count(categoryOf(type)))
+                            others += " " + type->m_name + " (" + categoryOf(type) + ")";
+                    EXPECT_TRUE(others.empty()) << "met by what \"" << kind.word << "\" does not name:" << others;
+                    break;
+                }
+                if (goal.m_unit_type_id >= 0 && met.size() == 1)
+                {
+                    const String name = cardName(met.front());
+                    const auto shortened = short_names.find(name);
+                    EXPECT_TRUE(text.find(name) != std::string::npos ||
+                                (shortened != short_names.end() && text.find(shortened->second) != std::string::npos))
+                        << "its words do not name the " << name;
+                }
+                else if (goal.m_unit_type_id >= 0)
+                {
+                    // Gardens, counted alike.
+                    EXPECT_NE(std::string::npos, text.find("garden"));
+                    for (const cUnitTypePtr& type : met)
+                        EXPECT_EQ(std::string::npos, text.find(cardName(type)))
+                            << "its words name the " << cardName(type) << " alone, and every garden counts";
+                }
+                if (goal.m_type == GOAL_UPGRADE && goal.m_number > 1)
+                {
+                    EXPECT_TRUE(text.find(" times") != std::string::npos || text.find("twice") != std::string::npos)
+                        << "it counts " << goal.m_number << " upgrade steps, not buildings";
+                }
+                if (goal.m_type == GOAL_MONEY || goal.m_type == GOAL_WORKERS)
+                {
+                    EXPECT_EQ(std::string::npos, descr.find("keep")) << "it is met at the highest value reached";
+                }
+                if (goal.m_type == GOAL_BUILD && goal.m_unit_type_id >= 0 && onMoreLots(met.front()))
+                {
+                    const std::string lots = std::to_string(static_cast<Int>(met.front()->Size.x)) + " by " +
+                                             std::to_string(static_cast<Int>(met.front()->Size.y)) + " free lots";
+                    EXPECT_EQ(std::string::npos, descr.find("a free lot")) << "the " << cardName(met.front());
+                    EXPECT_NE(std::string::npos, descr.find(lots)) << "the " << cardName(met.front()) << " takes " << lots;
+                }
+            }
+        }
+        EXPECT_LT(20, checked) << "the goals' words name their kinds";
     }
 }

@@ -7,12 +7,15 @@
 #include "ShippedLevelFixture.h"
 #include "Awards/AwardManager.h"
 #include "GameGoals.h"
+#include "Units/Unit.h"
+#include "Units/UnitType.h"
 #include "vrxRandom.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -148,6 +151,58 @@ namespace vrx::test
         }
     }
 
+    // Breakdowns a player finds fair: played as above, by a new player at a player's pace, no
+    // building of the player's breaks within half a minute of the work on it (building it, an
+    // upgrade, a feature, a repair) being done.
+    TEST_P(LevelSolutions, NothingBreaksJustAfterItsWorkIsDone)
+    {
+        constexpr Float kGraceSeconds = 30.0f;
+        const Int level = GetParam();
+        const sSolution solution = parseSolution(readShippedSolution(level));
+        ASSERT_TRUE(solution.error.empty()) << "n" << level << ".solution " << solution.error;
+        seedRandom(kSeeds[0]);
+        loadShippedLevelWithTutorial(level);
+        ASSERT_TRUE(startLevel()) << "level " << level;
+        struct sSeen
+        {
+            Int state;
+            Bool damaged;
+            // When the last work on the unit was done; the units of the level's start before it.
+            Float done;
+        };
+        std::map<cUnitPtr, sSeen> seen;
+        for (const cUnitPtr& unit : m_game->m_units)
+            seen[unit] = {unit->getState(), unit->isDamaged(), -kGraceSeconds};
+        Float clock = 0.0f;
+        std::vector<std::string> unfair;
+        cSolutionPlayer player(*m_game, [&](Float step) {
+            frame(step);
+            clock += step;
+            for (const cUnitPtr& unit : m_game->m_units)
+            {
+                auto it = seen.find(unit);
+                if (it == seen.end())
+                    it = seen.insert({unit, {unit->getState(), unit->isDamaged(), clock}}).first;
+                sSeen& was = it->second;
+                const Bool work_done =
+                    ((was.state == US_BUILD || was.state == US_UPGRADE) && unit->getState() == US_IDLE) ||
+                    (was.damaged && !unit->isDamaged());
+                if (work_done)
+                    was.done = clock;
+                if (!was.damaged && unit->isDamaged() && unit->isPlayer() && clock - was.done < kGraceSeconds)
+                    unfair.push_back(unit->unitType()->m_name + " broke " + std::to_string(clock - was.done) +
+                                     " s after its work was done, at " + std::to_string(clock) + " s");
+                was.state = unit->getState();
+                was.damaged = unit->isDamaged();
+            }
+        });
+        player.atPlayersPace();
+        const sSolutionRun run = player.play(solution, 3.0f * static_cast<Float>(m_game->m_results.GoldTime), kFrame);
+        EXPECT_TRUE(run.won) << "level " << level << ": " << run.stuck;
+        for (const std::string& breakdown : unfair)
+            ADD_FAILURE() << "level " << level << ": " << breakdown;
+    }
+
     // The levels the tutorial speaks on, played as above: no tip's card, faded in, lies over the
     // control, the building or the glowing lot its tip points at.
     class TipCards : public LevelSolutions
@@ -190,6 +245,69 @@ namespace vrx::test
             EXPECT_TRUE(awards->getAward(static_cast<eAwards>(award)).earned)
                 << "award " << award << " \"" << awards->getAward(static_cast<eAwards>(award)).name.asUTF8()
                 << "\" is not earned, counted " << awards->statParameter(static_cast<eAwards>(award));
+    }
+
+    // What a tip or a tooltip says of a street holds where it shows. The buildings the tutorial's
+    // tips point at are, once the street is ready, as their tips say: the old house "falling apart"
+    // and the house that "has broken down" are broken, and the cafe that "has no power" has none
+    // (power goes to the units in their order, and the cafe must not be served first). A house's
+    // first eco feature raises the town's ecology by the "+N" its button's tooltip shows (the
+    // feature's ecology less the house's own), gardens on the street or not.
+    using ShippedStreets = ShippedLevelFixture;
+
+    TEST_F(ShippedStreets, TheTutorsBuildingsAreAsTheirTipsSay)
+    {
+        const struct
+        {
+            Int level;
+            Int tip;
+            const char* id;
+            Bool damaged;
+            Bool powered;
+        } tutors[] = {{3, 11, "OldHouseSmall_tutor", true, true},
+                      {4, 14, "SmallHouse_tutor", true, true},
+                      {13, 21, "CafeGood_tutor", false, false}};
+        for (const auto& t : tutors)
+        {
+            SCOPED_TRACE("level " + std::to_string(t.level) + ", tip " + std::to_string(t.tip));
+            seedRandom(kSeeds[0]);
+            loadShippedLevelWithTutorial(t.level);
+            ASSERT_TRUE(startLevel());
+            EXPECT_EQ(t.level, m_tutorial->tipData(t.tip).m_level);
+            const cUnitPtr unit = m_game->getUnitById(t.id);
+            ASSERT_TRUE(unit) << t.id;
+            EXPECT_EQ(t.damaged, unit->isDamaged()) << m_tutorial->tipData(t.tip).m_text.asUTF8();
+            EXPECT_EQ(t.powered, unit->isPowerOn()) << m_tutorial->tipData(t.tip).m_text.asUTF8();
+        }
+    }
+
+    TEST_F(ShippedStreets, AnEcoFeatureRaisesTheTownsEcologyByWhatItsTooltipShows)
+    {
+        const struct
+        {
+            Int level;
+            const char* type;
+        } houses[] = {{2, "SmallHouse"}, {6, "HousingComplex"}};
+        for (const auto& h : houses)
+        {
+            SCOPED_TRACE("level " + std::to_string(h.level) + ", " + h.type);
+            seedRandom(kSeeds[0]);
+            loadShippedLevel(h.level);
+            ASSERT_TRUE(startLevel());
+            cUnitPtr house;
+            for (const cUnitPtr& unit : m_game->m_units)
+                if (!house && unit->isTypeOf(h.type) && unit->isPlayer() && unit->isNormalState() &&
+                    unit->ecoUpLevel() < 0)
+                    house = unit;
+            ASSERT_TRUE(house);
+            const cUnitTypePtr type = house->unitType();
+            const Int shown = type->ecoParamValue(0) - type->ecoParamValue(-1);
+            ASSERT_LT(0, shown);
+            const Int before = m_game->ecoValue();
+            house->setEcoFeatureLevel(0, true);
+            m_game->onActionFinished();
+            EXPECT_EQ(before + shown, m_game->ecoValue()) << "the town's ecology was " << before;
+        }
     }
 
     INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelSolutions, ::testing::Range(1, kLevels + 1));
