@@ -27,12 +27,16 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #undef Bool
 #undef Status
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -224,37 +228,117 @@ namespace vrx::test
             bool finished = false;
         };
 
-        // The window's pixels as the X server holds them, that is as the player sees them, hashed;
-        // kept whole in picture when one is given.
-        std::uint64_t shownPicture(Ogre::RenderWindow* render_window, std::vector<char>* picture = nullptr,
-                                   std::pair<int, int>* window_size = nullptr)
+        // The window's pixels as the X server holds them, that is as the player sees them. They come
+        // through memory shared with the server, which takes a frame's pixels without sending them
+        // down the display's socket (a session reads a thousand frames twice over).
+        class cShownWindow
         {
-            Display* gl_display = nullptr;
-            render_window->getCustomAttribute("DISPLAY", &gl_display);
-            const sNativeWindow window = nativeWindow(render_window);
-            Display* display = static_cast<Display*>(window.display);
-            // The last frame's pixels may still be on their way to the server.
-            if (gl_display)
-                XSync(gl_display, False);
-            XWindowAttributes attributes;
-            if (!XGetWindowAttributes(display, window.handle, &attributes))
-                return 0;
-            if (window_size)
+        public:
+            explicit cShownWindow(Ogre::RenderWindow* render_window)
+            {
+                render_window->getCustomAttribute("DISPLAY", &m_gl_display);
+                const sNativeWindow window = nativeWindow(render_window);
+                m_display = static_cast<Display*>(window.display);
+                m_window = window.handle;
+                // Room for the whole screen, the largest the window gets (in full screen).
+                const int screen = DefaultScreen(m_display);
+                const size_t bytes = static_cast<size_t>(DisplayWidth(m_display, screen)) *
+                                     static_cast<size_t>(DisplayHeight(m_display, screen)) * 4;
+                m_shm.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+                if (m_shm.shmid < 0)
+                    return;
+                m_shm.shmaddr = static_cast<char*>(shmat(m_shm.shmid, nullptr, 0));
+                m_shm.readOnly = False;
+                // Marked for removal at once: it goes with the last process that holds it, even
+                // when the test dies.
+                shmctl(m_shm.shmid, IPC_RMID, nullptr);
+                m_attached = m_shm.shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(m_display, &m_shm);
+                XSync(m_display, False);
+            }
+
+            ~cShownWindow()
+            {
+                if (m_image)
+                {
+                    m_image->data = nullptr;
+                    XDestroyImage(m_image);
+                }
+                if (m_attached)
+                {
+                    XShmDetach(m_display, &m_shm);
+                    XSync(m_display, False);
+                }
+                if (m_shm.shmaddr && m_shm.shmaddr != reinterpret_cast<char*>(-1))
+                    shmdt(m_shm.shmaddr);
+            }
+
+            cShownWindow(const cShownWindow&) = delete;
+            cShownWindow& operator=(const cShownWindow&) = delete;
+
+            // Reads what the window shows now; its hash, 0 when it could not be read.
+            std::uint64_t take(std::pair<int, int>* window_size)
+            {
+                m_size = 0;
+                if (!m_attached)
+                {
+                    ADD_FAILURE() << "no memory shared with the X server";
+                    return 0;
+                }
+                // The last frame's pixels may still be on their way to the server.
+                if (m_gl_display)
+                    XSync(m_gl_display, False);
+                XWindowAttributes attributes;
+                if (!XGetWindowAttributes(m_display, m_window, &attributes))
+                    return 0;
                 *window_size = std::make_pair(attributes.width, attributes.height);
-            XImage* image = XGetImage(display, window.handle, 0, 0, static_cast<unsigned>(attributes.width),
-                                      static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-            if (!image)
-                return 0;
-            const size_t size = static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(image->height);
-            std::uint64_t hash = 1469598103934665603ull ^ static_cast<std::uint64_t>(attributes.width) << 32 ^
-                                 static_cast<std::uint64_t>(attributes.height);
-            for (size_t i = 0; i < size; ++i)
-                hash = (hash ^ static_cast<unsigned char>(image->data[i])) * 1099511628211ull;
-            if (picture)
-                picture->assign(image->data, image->data + size);
-            XDestroyImage(image);
-            return hash;
-        }
+                if (!m_image || m_image->width != attributes.width || m_image->height != attributes.height)
+                {
+                    if (m_image)
+                    {
+                        m_image->data = nullptr;
+                        XDestroyImage(m_image);
+                    }
+                    m_image = XShmCreateImage(m_display, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap,
+                                              nullptr, &m_shm, static_cast<unsigned>(attributes.width),
+                                              static_cast<unsigned>(attributes.height));
+                    if (!m_image)
+                        return 0;
+                    m_image->data = m_shm.shmaddr;
+                }
+                if (!XShmGetImage(m_display, m_window, m_image, 0, 0, AllPlanes))
+                    return 0;
+                m_size = static_cast<size_t>(m_image->bytes_per_line) * static_cast<size_t>(m_image->height);
+                // A word at a time: each step is one to one, so two pictures that differ anywhere
+                // hash apart unless a later word happens to cancel the difference.
+                std::uint64_t hash = 1469598103934665603ull ^ static_cast<std::uint64_t>(attributes.width) << 32 ^
+                                     static_cast<std::uint64_t>(attributes.height);
+                const size_t words = m_size / sizeof(std::uint64_t);
+                for (size_t i = 0; i < words; ++i)
+                {
+                    std::uint64_t word;
+                    std::memcpy(&word, m_image->data + i * sizeof(word), sizeof(word));
+                    hash = (hash ^ word) * 1099511628211ull;
+                }
+                for (size_t i = words * sizeof(std::uint64_t); i < m_size; ++i)
+                    hash = (hash ^ static_cast<unsigned char>(m_image->data[i])) * 1099511628211ull;
+                return hash;
+            }
+
+            // The pixels the last take read, as the X server gave them.
+            void save(const std::string& file) const
+            {
+                std::ofstream(file, std::ios::binary).write(m_shm.shmaddr, static_cast<std::streamsize>(m_size));
+            }
+
+        private:
+            Display* m_gl_display = nullptr;
+            Display* m_display = nullptr;
+            Window m_window = 0;
+            XShmSegmentInfo m_shm{};
+            bool m_attached = false;
+            XImage* m_image = nullptr;
+            size_t m_size = 0;
+        };
 
         // Plays the same session as a new player: the name typed into the first screen's dialog
         // and confirmed, the story's opening with its turning windmill skipped, level 1 with its
@@ -280,17 +364,16 @@ namespace vrx::test
             std::string step = "start";
             bool differs = false;
             std::pair<int, int> last_size;
+            cShownWindow window(cEngine::getSingleton().getRenderWindow());
             // One frame, and what the window shows after it.
             auto frame = [&]() -> bool {
                 const std::uint64_t drawn_before = cFrameChanges::drawnFrames();
                 if (differs || !app.frames(1))
                     return false;
-                std::vector<char> picture;
                 const size_t index = shown.pictures.size();
                 const bool checked = compare_with && index < compare_with->pictures.size();
                 std::pair<int, int> size;
-                shown.pictures.push_back(
-                    shownPicture(cEngine::getSingleton().getRenderWindow(), checked ? &picture : nullptr, &size));
+                shown.pictures.push_back(window.take(&size));
                 shown.steps.push_back(step);
                 shown.drawn.push_back(cFrameChanges::drawnFrames() != drawn_before);
                 shown.resized.push_back(index > 0 && size != last_size);
@@ -302,7 +385,7 @@ namespace vrx::test
                 {
                     differs = true;
                     const std::string file = std::string(VRX_TEST_BINARY_DIR) + "/FrameSkipping." + std::to_string(index) + ".rgbx";
-                    std::ofstream(file, std::ios::binary).write(picture.data(), static_cast<std::streamsize>(picture.size()));
+                    window.save(file);
                     ADD_FAILURE() << "frame " << index << " (" << step << ", " << (shown.drawn.back() ? "drawn" : "not drawn")
                                   << ") shows another picture than when every frame is drawn: " << file;
                 }

@@ -14,9 +14,11 @@
 #include "ui/utils/uiUI.h"
 #include "ui/views/uiPicture.h"
 #include "ui/views/uiTextAnimButton.h"
+#include "vrxEngine.h"
 #include "vrxProfile.h"
 #include "vrxRandom.h"
 
+#include <OgreRenderWindow.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -247,9 +249,15 @@ namespace vrx::test
             SCOPED_TRACE(seed);
             seedRandom(seed);
             int most = 0;
-            // Five minutes in frames of a quarter second.
+            // Five minutes in frames of a quarter second. Only the state is looked at until the
+            // last two, which draw the sky that the picture keeps: the window, inactive meanwhile,
+            // draws no frame, while each frame's input, time, logic and views run as ever.
+            Ogre::RenderWindow* window = cEngine::getSingleton().getRenderWindow();
+            window->setActive(false);
             for (int frame = 0; frame < 1200; ++frame)
             {
+                if (frame == 1198)
+                    window->setActive(true);
                 ASSERT_TRUE(m_app.frames(1, kFrame));
                 most = std::max(most, clouds());
                 for (const cView* view : cMainMenu::getSingleton().fixedBack()->getChildren())
