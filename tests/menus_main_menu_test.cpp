@@ -90,35 +90,46 @@ namespace vrx::test
         }
     }
 
-    // Frames of 0.25 s, counted from the frame that loads the first logo shown (frame 0).
+    // Frames of 0.25 s, counted from the frame that loads the first logo shown (frame 0). Each case is
+    // one start of the game; a start without input is looked at in each logo's time.
     TEST(StartUpLogos, EachLogoItsTimeAndAlphaUntilTheMenu)
     {
+        struct sLook
+        {
+            int at; // the frame looked at
+            const char* logo;
+            Float alpha;
+        };
         const struct
         {
             const char* name;
             std::vector<std::string> without;
             int input_at;       // frame before which the input comes; -1 none
             const char* inputs; // k a key, m a mouse press
-            int look_at;        // the frame looked at
-            const char* logo;
-            Float alpha;
+            std::vector<sLook> looks;
             int menu_at; // the first frame after which the menu exists
         } cases[] = {
-            {"no input", {}, -1, "", 6, "Logo.png", 0.75f, 48},
-            {"no input, second logo", {}, -1, "", 21, "Logo/Logo2.png", 0.625f, 48},
-            {"no input, last logo opaque", {}, -1, "", 44, "Logo/Logo3.png", 1.0f, 48},
-            {"a key at 1 s", {}, 4, "k", 4, "Logo/Logo2.png", 0.0f, 36},
-            {"a mouse press at 1 s", {}, 4, "m", 5, "Logo/Logo2.png", 0.125f, 36},
-            {"first logo missing", {"Logo.png"}, -1, "", 0, "Logo/Logo2.png", 0.0f, 32},
-            {"first and second missing", {"Logo.png", "Logo/Logo2.png"}, -1, "", 0, "Logo/Logo3.png", 0.0f, 16},
-            {"last logo missing", {"Logo/Logo3.png"}, -1, "", 40, "", 1.0f, 48},
-            {"three keys during the last logo", {}, 36, "kkk", 35, "Logo/Logo3.png", 0.375f, 36},
+            {"no input",
+             {},
+             -1,
+             "",
+             {{6, "Logo.png", 0.75f}, {21, "Logo/Logo2.png", 0.625f}, {44, "Logo/Logo3.png", 1.0f}},
+             48},
+            {"a key at 1 s", {}, 4, "k", {{4, "Logo/Logo2.png", 0.0f}}, 36},
+            {"a mouse press at 1 s", {}, 4, "m", {{5, "Logo/Logo2.png", 0.125f}}, 36},
+            {"first logo missing", {"Logo.png"}, -1, "", {{0, "Logo/Logo2.png", 0.0f}}, 32},
+            {"first and second missing", {"Logo.png", "Logo/Logo2.png"}, -1, "", {{0, "Logo/Logo3.png", 0.0f}}, 16},
+            {"last logo missing", {"Logo/Logo3.png"}, -1, "", {{40, "", 1.0f}}, 48},
+            {"three keys during the last logo", {}, 36, "kkk", {{35, "Logo/Logo3.png", 0.375f}}, 36},
         };
         for (const auto& c : cases)
         {
             SCOPED_TRACE(c.name);
             sGame run(c.without);
             ASSERT_NE(nullptr, cPreload::getSingletonPtr());
+            // Only the screen's state is looked at: the window, inactive, draws none of the frames,
+            // which run their input, time, logic and views as ever.
+            cEngine::getSingleton().getRenderWindow()->setActive(false);
             // The screen's own fade-in first: no logo steps while it runs.
             int frame = 0;
             while (cPreload::getSingleton().state() == 0 && frame++ < 20)
@@ -127,11 +138,12 @@ namespace vrx::test
             int menu_at = -1;
             for (int f = 0; f < 60 && menu_at == -1; ++f)
             {
-                if (f == c.look_at)
-                {
-                    EXPECT_EQ(c.logo, shownLogo()) << "frame " << f;
-                    EXPECT_FLOAT_EQ(c.alpha, cPreload::getSingleton().picture()->getAlpha()) << "frame " << f;
-                }
+                for (const sLook& look : c.looks)
+                    if (f == look.at)
+                    {
+                        EXPECT_EQ(look.logo, shownLogo()) << "frame " << f;
+                        EXPECT_FLOAT_EQ(look.alpha, cPreload::getSingleton().picture()->getAlpha()) << "frame " << f;
+                    }
                 if (f + 1 == c.input_at)
                     for (const char* input = c.inputs; *input; ++input)
                         press(*input);
