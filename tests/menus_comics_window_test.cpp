@@ -17,8 +17,11 @@
 #include "ui/utils/uiUI.h"
 #include "ui/views/uiControl3d.h"
 #include "ui/views/uiTextAnimButton.h"
+#include "vrxEngine.h"
+#include "vrxFrameChanges.h"
 #include "vrxProfile.h"
 
+#include <OgreRenderWindow.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -200,6 +203,9 @@ namespace vrx::test
             const size_t scenes = comics->getScenes().size();
             comics->showComics();
             std::set<UInt> shot;
+            // Only the frames of the last second before a scene's picture is taken are drawn: the
+            // window, inactive before, draws none, while each frame's time, logic and views run as ever.
+            Ogre::RenderWindow* window = cEngine::getSingleton().getRenderWindow();
             for (int frame = 0; frame < 3000 && cComics::getSingletonPtr(); ++frame)
             {
                 const UInt scene = comics->getCurrentScene();
@@ -213,6 +219,13 @@ namespace vrx::test
                         ADD_FAILURE() << "scene " << scene + 1 << " at " << comics->getTime()
                                       << " s: two captions over each other";
                 }
+                const bool drawn = !shot.count(scene) && comics->getTime() > comics->getScenes()[scene].time_showing - 1.5f;
+                if (drawn != window->isActive())
+                {
+                    window->setActive(drawn);
+                    // What the window shows is all drawn anew.
+                    cFrameChanges::mark();
+                }
                 if (!shot.count(scene) && comics->getTime() > comics->getScenes()[scene].time_showing - 0.5f)
                 {
                     shot.insert(scene);
@@ -220,6 +233,7 @@ namespace vrx::test
                 }
                 ASSERT_TRUE(m_app.frames(1, 0.1f));
             }
+            window->setActive(true);
             ASSERT_EQ(nullptr, cComics::getSingletonPtr()) << "it ends";
             EXPECT_EQ(scenes, shot.size()) << "every scene drawn";
         }

@@ -15,6 +15,7 @@
 #include "ui/views/uiPicture.h"
 #include "ui/views/uiTextAnimButton.h"
 #include "vrxEngine.h"
+#include "vrxFrameChanges.h"
 #include "vrxProfile.h"
 #include "vrxRandom.h"
 
@@ -269,7 +270,10 @@ namespace vrx::test
             for (int frame = 0; frame < 1200; ++frame)
             {
                 if (frame == 1198)
+                {
                     window->setActive(true);
+                    cFrameChanges::mark();
+                }
                 ASSERT_TRUE(m_app.frames(1, kFrame));
                 most = std::max(most, clouds());
                 for (const cView* view : cMainMenu::getSingleton().fixedBack()->getChildren())
