@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -91,9 +92,7 @@ namespace vrx::test
         }
     }
 
-    // Frames of 0.25 s, counted from the frame that loads the first logo shown (frame 0). Each case is
-    // one start of the game; a start without input is looked at in each logo's time.
-    TEST(StartUpLogos, EachLogoItsTimeAndAlphaUntilTheMenu)
+    namespace
     {
         struct sLook
         {
@@ -101,7 +100,9 @@ namespace vrx::test
             const char* logo;
             Float alpha;
         };
-        const struct
+
+        // A start of the game, from the frame that loads the first logo shown (frame 0).
+        struct sLogosCase
         {
             const char* name;
             std::vector<std::string> without;
@@ -109,60 +110,74 @@ namespace vrx::test
             const char* inputs; // k a key, m a mouse press
             std::vector<sLook> looks;
             int menu_at; // the first frame after which the menu exists
-        } cases[] = {
-            {"no input",
+        };
+
+        const sLogosCase kLogosCases[] = {
+            {"NoInput",
              {},
              -1,
              "",
              {{6, "Logo.png", 0.75f}, {21, "Logo/Logo2.png", 0.625f}, {44, "Logo/Logo3.png", 1.0f}},
              48},
-            {"a key at 1 s", {}, 4, "k", {{4, "Logo/Logo2.png", 0.0f}}, 36},
-            {"a mouse press at 1 s", {}, 4, "m", {{5, "Logo/Logo2.png", 0.125f}}, 36},
-            {"first logo missing", {"Logo.png"}, -1, "", {{0, "Logo/Logo2.png", 0.0f}}, 32},
-            {"first and second missing", {"Logo.png", "Logo/Logo2.png"}, -1, "", {{0, "Logo/Logo3.png", 0.0f}}, 16},
-            {"last logo missing", {"Logo/Logo3.png"}, -1, "", {{40, "", 1.0f}}, 48},
-            {"three keys during the last logo", {}, 36, "kkk", {{35, "Logo/Logo3.png", 0.375f}}, 36},
+            {"AKeyAtOneSecond", {}, 4, "k", {{4, "Logo/Logo2.png", 0.0f}}, 36},
+            {"AMousePressAtOneSecond", {}, 4, "m", {{5, "Logo/Logo2.png", 0.125f}}, 36},
+            {"FirstLogoMissing", {"Logo.png"}, -1, "", {{0, "Logo/Logo2.png", 0.0f}}, 32},
+            {"FirstAndSecondMissing", {"Logo.png", "Logo/Logo2.png"}, -1, "", {{0, "Logo/Logo3.png", 0.0f}}, 16},
+            {"LastLogoMissing", {"Logo/Logo3.png"}, -1, "", {{40, "", 1.0f}}, 48},
+            {"ThreeKeysDuringTheLastLogo", {}, 36, "kkk", {{35, "Logo/Logo3.png", 0.375f}}, 36},
         };
-        for (const auto& c : cases)
+
+        class StartUpLogosRun : public ::testing::TestWithParam<sLogosCase>
         {
-            SCOPED_TRACE(c.name);
-            sGame run(c.without);
-            ASSERT_NE(nullptr, cPreload::getSingletonPtr());
-            // Only the screen's state is looked at: the window, inactive, draws none of the frames,
-            // which run their input, time, logic and views as ever.
-            cEngine::getSingleton().getRenderWindow()->setActive(false);
-            // The screen's own fade-in first: no logo steps while it runs.
-            int frame = 0;
-            while (cPreload::getSingleton().state() == 0 && frame++ < 20)
-                ASSERT_TRUE(run.app.frames(1, kFrame));
-            ASSERT_NE(0, cPreload::getSingleton().state());
-            int menu_at = -1;
-            for (int f = 0; f < 60 && menu_at == -1; ++f)
-            {
-                for (const sLook& look : c.looks)
-                    if (f == look.at)
-                    {
-                        EXPECT_EQ(look.logo, shownLogo()) << "frame " << f;
-                        EXPECT_FLOAT_EQ(look.alpha, cPreload::getSingleton().picture()->getAlpha()) << "frame " << f;
-                    }
-                if (f + 1 == c.input_at)
-                    for (const char* input = c.inputs; *input; ++input)
-                        press(*input);
-                ASSERT_TRUE(run.app.frames(1, kFrame));
-                if (cMainMenu::getSingletonPtr())
-                    menu_at = f + 1;
-            }
-            EXPECT_EQ(c.menu_at, menu_at);
-            ASSERT_TRUE(run.app.frames(10, kFrame));
-            EXPECT_EQ(nullptr, cPreload::getSingletonPtr()) << "the screen fades out and goes";
-            EXPECT_EQ(&cMainMenu::getSingleton(), run.game.getCurrentScreen());
-            const std::string log = run.app.readLog();
-            EXPECT_EQ(std::string::npos, log.find("Object already exist")) << "one menu";
-            EXPECT_EQ(c.without == std::vector<std::string>{"Logo/Logo3.png"},
-                      log.find("Can't load picture 'Logo/Logo3.png'") != std::string::npos)
-                << "only a missing last logo is logged";
-        }
+        };
+
+        void PrintTo(const sLogosCase& c, std::ostream* out) { *out << c.name; }
     }
+
+    // Frames of 0.25 s; each case is a start of the game of its own, and a start without input is
+    // looked at in each logo's time.
+    TEST_P(StartUpLogosRun, EachLogoItsTimeAndAlphaUntilTheMenu)
+    {
+        const sLogosCase& c = GetParam();
+        sGame run(c.without);
+        ASSERT_NE(nullptr, cPreload::getSingletonPtr());
+        // Only the screen's state is looked at: the window, inactive, draws none of the frames,
+        // which run their input, time, logic and views as ever.
+        cEngine::getSingleton().getRenderWindow()->setActive(false);
+        // The screen's own fade-in first: no logo steps while it runs.
+        int frame = 0;
+        while (cPreload::getSingleton().state() == 0 && frame++ < 20)
+            ASSERT_TRUE(run.app.frames(1, kFrame));
+        ASSERT_NE(0, cPreload::getSingleton().state());
+        int menu_at = -1;
+        for (int f = 0; f < 60 && menu_at == -1; ++f)
+        {
+            for (const sLook& look : c.looks)
+                if (f == look.at)
+                {
+                    EXPECT_EQ(look.logo, shownLogo()) << "frame " << f;
+                    EXPECT_FLOAT_EQ(look.alpha, cPreload::getSingleton().picture()->getAlpha()) << "frame " << f;
+                }
+            if (f + 1 == c.input_at)
+                for (const char* input = c.inputs; *input; ++input)
+                    press(*input);
+            ASSERT_TRUE(run.app.frames(1, kFrame));
+            if (cMainMenu::getSingletonPtr())
+                menu_at = f + 1;
+        }
+        EXPECT_EQ(c.menu_at, menu_at);
+        ASSERT_TRUE(run.app.frames(10, kFrame));
+        EXPECT_EQ(nullptr, cPreload::getSingletonPtr()) << "the screen fades out and goes";
+        EXPECT_EQ(&cMainMenu::getSingleton(), run.game.getCurrentScreen());
+        const std::string log = run.app.readLog();
+        EXPECT_EQ(std::string::npos, log.find("Object already exist")) << "one menu";
+        EXPECT_EQ(c.without == std::vector<std::string>{"Logo/Logo3.png"},
+                  log.find("Can't load picture 'Logo/Logo3.png'") != std::string::npos)
+            << "only a missing last logo is logged";
+    }
+
+    INSTANTIATE_TEST_SUITE_P(StartUpLogos, StartUpLogosRun, ::testing::ValuesIn(kLogosCases),
+                             [](const ::testing::TestParamInfo<sLogosCase>& info) { return std::string(info.param.name); });
 
     TEST(StartUpLogos, WithTheLogosOffTheMenuComesOnTheFirstFrame)
     {
