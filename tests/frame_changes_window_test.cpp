@@ -340,6 +340,10 @@ namespace vrx::test
             size_t m_size = 0;
         };
 
+        // A frame of a session: long enough that each fade and each step of play takes a few dozen
+        // frames, each of which is drawn, read back and compared.
+        constexpr Float kSessionFrame = 1.0f / 30.0f;
+
         // Plays the same session as a new player: the name typed into the first screen's dialog
         // and confirmed, the story's opening with its turning windmill skipped, level 1 with its
         // traffic and its first tip fading in, the level paused under the exit question and
@@ -368,7 +372,7 @@ namespace vrx::test
             // One frame, and what the window shows after it.
             auto frame = [&]() -> bool {
                 const std::uint64_t drawn_before = cFrameChanges::drawnFrames();
-                if (differs || !app.frames(1))
+                if (differs || !app.frames(1, kSessionFrame))
                     return false;
                 const size_t index = shown.pictures.size();
                 const bool checked = compare_with && index < compare_with->pictures.size();
@@ -400,6 +404,8 @@ namespace vrx::test
                     ADD_FAILURE() << "the session never got past: " << step;
                 return done();
             };
+            // The frames that show the given time.
+            auto lasting = [](Float seconds) { return static_cast<int>(seconds / kSessionFrame + 0.5f); };
             auto frames = [&](int count) {
                 for (int i = 0; i < count; ++i)
                     if (!frame())
@@ -421,11 +427,11 @@ namespace vrx::test
             };
 
             step = "the name dialog fades in";
-            if (!framesUntil([] { return cNewProfile::getSingletonPtr() != nullptr; }, 60) || !frames(30))
+            if (!framesUntil([] { return cNewProfile::getSingletonPtr() != nullptr; }, 60) || !frames(lasting(0.5f)))
                 return shown;
             step = "a name typed into the dialog, its caret blinking";
             xdotool("type --window W --delay 5 Ada");
-            if (!framesUntil([] { return cNewProfile::getSingleton().getName() == UTFString("Ada"); }, 30) || !frames(40))
+            if (!framesUntil([] { return cNewProfile::getSingleton().getName() == UTFString("Ada"); }, 30) || !frames(lasting(0.7f)))
                 return shown;
             step = "the name confirmed";
             if (!click(cNewProfile::getSingleton().getOkButton()) ||
@@ -447,7 +453,7 @@ namespace vrx::test
             if (!framesUntil([] { return cComics::getSingletonPtr() && cComics::getSingleton().isVisible() &&
                                          cComics::getSingleton().getCover()->isFinished(); },
                              300) ||
-                !frames(30))
+                !frames(lasting(0.5f)))
                 return shown;
             step = "the story skipped";
             if (!click(cComics::getSingleton().getSkipButton()) ||
@@ -456,11 +462,11 @@ namespace vrx::test
                              300))
                 return shown;
             step = "level 1 with traffic, its first tip fading in";
-            if (!frames(90))
+            if (!frames(lasting(1.5f)))
                 return shown;
             step = "the level paused under the exit question";
             game.onClose();
-            if (!frames(45))
+            if (!frames(lasting(0.75f)))
                 return shown;
             step = "No resumes the level";
             cYesNoExit* question = nullptr;
@@ -469,15 +475,15 @@ namespace vrx::test
                     question = box;
             EXPECT_NE(nullptr, question);
             if (!question || !click(question->noButton()) ||
-                !framesUntil([] { return cGame::getSingleton().m_active; }, 30) || !frames(45))
+                !framesUntil([] { return cGame::getSingleton().m_active; }, 30) || !frames(lasting(0.75f)))
                 return shown;
             step = "full screen";
             xdotool("key --window W alt+Return");
-            if (!frames(30))
+            if (!frames(lasting(0.5f)))
                 return shown;
             step = "back to a window";
             xdotool("key --window W alt+Return");
-            if (frames(30))
+            if (frames(lasting(0.5f)))
                 shown.finished = true;
             return shown;
         }
