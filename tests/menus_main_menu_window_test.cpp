@@ -15,8 +15,10 @@
 #include "ui/views/uiListBox.h"
 #include "ui/views/uiTextAnimButton.h"
 #include "ui/views/uiTextLine.h"
+#include "vrxEngine.h"
 #include "vrxProfile.h"
 
+#include <OgreRenderWindow.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -36,6 +38,9 @@ namespace vrx::test
                 new cProfile(UTFString("Bo"));
                 delete cProfile::getSingletonPtr();
                 new cProfile(UTFString("Ada"));
+                // The screens' state is what is looked at, not their pictures: the window, inactive,
+                // draws no frame, while each frame's input, time, logic and views run as ever.
+                cEngine::getSingleton().getRenderWindow()->setActive(false);
                 ASSERT_TRUE(menuArmed());
             }
 
