@@ -16,6 +16,9 @@
 #include "UI/UIButton.h"
 #include "ui/utils/uiUI.h"
 #include "ui/views/uiTextAnimButton.h"
+#include "vrxEngine.h"
+#include "vrxFrameChanges.h"
+#include <OgreRenderWindow.h>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +36,7 @@ namespace vrx::test
             void SetUp() override
             {
                 GameFixture::SetUp();
+                drawNothing();
                 seasonedPlayerWithoutMenu("Wren");
                 cProfile::setIntProperty("MaxLaunchedLvl", 2);
                 cProfile::setIntProperty("MaxFinishedLvl", 1);
@@ -50,11 +54,23 @@ namespace vrx::test
                 ASSERT_TRUE(m_app.frames(6));
             }
 
-            // The pixels of the menu's board in the window.
+            // Only the pictures of the menu's board are looked at: the window, inactive otherwise,
+            // draws no frame, while each frame's input, time, logic and views run as ever.
+            static void drawNothing() { cEngine::getSingleton().getRenderWindow()->setActive(false); }
+
+            // The pixels of the menu's board in the window, drawn whole in two frames that take no time.
             int boardPixels(const std::string& file)
             {
-                EXPECT_TRUE(m_app.frames(2, 0.0f));
-                return pixelsOf(m_app.windowImage(file), Ogre::ColourValue(0xff / 255.0f, 0xf6 / 255.0f, 0xe6 / 255.0f));
+                cEngine::getSingleton().getRenderWindow()->setActive(true);
+                for (int frame = 0; frame < 2; ++frame)
+                {
+                    cFrameChanges::mark();
+                    EXPECT_TRUE(m_app.frames(1, 0.0f));
+                }
+                const int pixels =
+                    pixelsOf(m_app.windowImage(file), Ogre::ColourValue(0xff / 255.0f, 0xf6 / 255.0f, 0xe6 / 255.0f));
+                drawNothing();
+                return pixels;
             }
 
             void expectMenuUp()
@@ -149,6 +165,7 @@ namespace vrx::test
             void SetUp() override
             {
                 GameFixture::SetUp();
+                drawNothing();
                 seasonedPlayerWithoutMenu("Tam");
             }
 
