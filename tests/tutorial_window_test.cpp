@@ -18,11 +18,16 @@
 #include "Units/Unit.h"
 #include "Units/UnitsConfig.h"
 #include "ui/views/uiTextAnimButton.h"
+#include "vrxEngine.h"
+#include "vrxFrameChanges.h"
+
+#include <OgreRenderWindow.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace vrx::test
 {
@@ -53,6 +58,24 @@ namespace vrx::test
             std::unique_ptr<cGame> m_game;
         };
 
+        // Only two pictures are looked at: the window, inactive otherwise, draws no frame, while each
+        // frame's input, time, logic and views run as ever.
+        void drawNothing() { cEngine::getSingleton().getRenderWindow()->setActive(false); }
+
+        // What the window shows, drawn whole in two frames that take no time.
+        Ogre::Image drawnPicture(TestApplication& app, const std::string& file)
+        {
+            cEngine::getSingleton().getRenderWindow()->setActive(true);
+            for (int frame = 0; frame < 2; ++frame)
+            {
+                cFrameChanges::mark();
+                EXPECT_TRUE(app.frames(1, 0.0f));
+            }
+            Ogre::Image image = app.windowImage(file);
+            drawNothing();
+            return image;
+        }
+
         Bool near(const Ogre::ColourValue& a, const Ogre::ColourValue& b)
         {
             return std::abs(a.r - b.r) < 0.04f && std::abs(a.g - b.g) < 0.04f && std::abs(a.b - b.b) < 0.04f;
@@ -61,6 +84,7 @@ namespace vrx::test
 
     TEST_F(TutorialWindowTest, ANewPlayersFirstLevelShowsItsTipsAndOkResumesPlay)
     {
+        drawNothing();
         new cProfile(UTFString("Newcomer"));
         // Past the story that opens the level: the tips come first here.
         cProfile::setIntProperty("comics1", 1);
@@ -86,9 +110,8 @@ namespace vrx::test
         EXPECT_EQ(goal, window->m_pointed_control);
         framesUntil([&] { return window->getAlphaFade() == cAlphaBack::AF_NONE; });
         EXPECT_TRUE(near(Ogre::ColourValue(0xd9 / 255.0f, 0x55 / 255.0f, 0x3b / 255.0f), [&] {
-            EXPECT_TRUE(m_app.frames(2, 0.0f));
             const Vector2 arrow = window->m_arrow_pic->getPosition();
-            const Ogre::Image image = m_app.windowImage("TutorialWindowTestArrow.png");
+            const Ogre::Image image = drawnPicture(m_app, "TutorialWindowTestArrow.png");
             const Bool on_screen = arrow.x >= 0 && arrow.y >= 0 && arrow.x < image.getWidth() && arrow.y < image.getHeight();
             EXPECT_TRUE(on_screen) << "the arrow at " << arrow.x << " " << arrow.y;
             if (!on_screen)
@@ -147,8 +170,7 @@ namespace vrx::test
         framesUntil([&] { return window->getAlphaFade() == cAlphaBack::AF_NONE; });
         const Vector2 card = window->m_brief_pos + Vector2(-170, 60);
         EXPECT_TRUE(near(Ogre::ColourValue(0xf3 / 255.0f, 0xd9 / 255.0f, 0xa4 / 255.0f), [&] {
-            EXPECT_TRUE(m_app.frames(2, 0.0f));
-            return m_app.windowImage("TutorialWindowTest.png")
+            return drawnPicture(m_app, "TutorialWindowTest.png")
                 .getColourAt(static_cast<size_t>(card.x), static_cast<size_t>(card.y), 0);
         }()));
 
