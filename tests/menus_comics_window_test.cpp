@@ -55,6 +55,10 @@ namespace vrx::test
     TEST_F(ComicsWindowTest, LevelOnePlaysItsComicsUntilSkipAndThenPlayGoesOn)
     {
         new cProfile(UTFString("Tester"));
+        // Only one picture is looked at: the window, inactive otherwise, draws no frame, while each
+        // frame's input, time, logic and views run as ever.
+        Ogre::RenderWindow* window = cEngine::getSingleton().getRenderWindow();
+        window->setActive(false);
         ASSERT_TRUE(framesUntil([] { return startWhenOffered() || (currentPreloader() && cComics::getSingletonPtr()); }, 60, false));
         ASSERT_TRUE(currentPreloader() && cComics::getSingletonPtr()) << "Start gives the level and its comics";
         EXPECT_FALSE(cComics::getSingleton().isVisible()) << "it loads behind the loading screen";
@@ -78,8 +82,15 @@ namespace vrx::test
         ASSERT_TRUE(mill->isAnimationPlaying());
         EXPECT_EQ("Turn", mill->getCurrentAnimation()) << "the first animation of its skeleton";
 
-        ASSERT_TRUE(m_app.frames(2));
+        // The two frames before the picture drawn whole.
+        window->setActive(true);
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            cFrameChanges::mark();
+            ASSERT_TRUE(m_app.frames(1));
+        }
         const Ogre::Image shot = m_app.windowImage("ComicsWindowTestScene.png");
+        window->setActive(false);
         EXPECT_TRUE(near(shot.getColourAt(300, 60, 0), 0xb9, 0xd3, 0xe6)) << "the sky of the first backdrop";
         EXPECT_TRUE(near(shot.getColourAt(20, 300, 0), 0xef, 0xe6, 0xd2)) << "the page around the frame";
 
