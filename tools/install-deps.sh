@@ -3,7 +3,7 @@
 set -eu
 packages="cmake ninja-build g++ pkg-config zip unzip
 libogre-1.12-dev ogre-1.12-tools libfreetype-dev libois-dev libopenal-dev libvorbis-dev libtinyxml-dev libboost-dev libx11-dev libxrandr-dev
-libxfixes-dev libgl1-mesa-dri xvfb xauth xdotool sox librsvg2-bin fonts-dejavu-core
+libxfixes-dev libxext-dev libgl1-mesa-dri xvfb xauth xdotool sox librsvg2-bin fonts-dejavu-core
 libgtest-dev libgmock-dev libbenchmark-dev"
 
 missing=""
