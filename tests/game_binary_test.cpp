@@ -5,7 +5,8 @@
 // xdotool alone, skips the logos, types a name, meets the main menu and starts level 1 from it;
 // once the player has played, Start opens the map, whose Back leads to the menu again, and the
 // menu's Exit and Yes end the program. Files that cannot be written (the save, the profile) are
-// logged and the game plays on, the old save kept; a start that fails still shuts down.
+// logged and the game plays on, the old save kept; a start that fails still shuts down. A player
+// list that no file gives back sets the players' files aside.
 #include "GameProcess.h"
 #include "TestApplication.h"
 
@@ -493,5 +494,61 @@ namespace vrx
         EXPECT_EQ(0, code) << "a whole shutdown, not the second signal's end";
         EXPECT_TRUE(test::containsInOrder(test::readFile(shared + "vrx.log"), {"-*- Shutdown engine -*-"}));
         EXPECT_NE(std::string::npos, test::readFile(shared + "common/settings.xml").find("</main>"));
+    }
+}
+
+namespace vrx
+{
+    using namespace vrx::test;
+
+    namespace
+    {
+        void writeBytes(const std::string& path, const std::string& bytes)
+        {
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        }
+
+        bool fileThere(const std::string& path)
+        {
+            struct stat info{};
+            return lstat(path.c_str(), &info) == 0;
+        }
+    }
+
+    // A returning player whose list is cut to its first 70 bytes, its backup gone: the start asks
+    // for a name as for a new player, and the player's files, the level save among them, are set
+    // aside whole in a folder the log names; the new player overwrites none of them.
+    TEST_F(GameBinary, ADamagedPlayerListSetsThePlayersFilesAsideAndTheStartAsksForAName)
+    {
+        const std::string profiles = shared + "Profiles/";
+        ASSERT_EQ(0, std::system(("mkdir -p '" + profiles + "' && chmod 0700 '" + shared + "'").c_str()));
+        const std::string list = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<Profiles NextID=\"2\" CurrentUser=\"Ada\" NowPlaying=\"0\" >\n"
+                                 "<Profile Name=\"Ada\" ID=\"1\" />\n</Profiles>";
+        std::string props = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Props>";
+        for (const char* key : {"Counter\" Val=\"4", "OpenedLevel\" Val=\"2", "CurrentLevel\" Val=\"2", "LR1\" Val=\"3",
+                                "comics1\" Val=\"1", "MaxLaunchedLvl\" Val=\"2"})
+            props += std::string("<prop Name=\"") + key + "\" Type=\"Int\" />";
+        props += "</Props>";
+        std::string street(4142, '\0');
+        for (size_t k = 0; k < street.size(); ++k)
+            street[k] = static_cast<char>(k * 31 + 7);
+        const std::pair<const char*, std::string> before[] = {
+            {"profiles.xml", list.substr(0, 70)}, {"00000001.xml", props}, {"00000001_b.xml", props},
+            {"00000001.save", street}};
+        for (const auto& file : before)
+            writeBytes(profiles + file.first, file.second);
+
+        const pid_t game = startPastTheLogos(log, "Ben");
+        EXPECT_TRUE(waitForLogLine(profiles + "profiles.xml", "CurrentUser=\"Ben\"", std::chrono::seconds(60)))
+            << "the typed name makes the player\n" << test::readFile(log);
+        EXPECT_EQ(0, stopGame(game, SIGTERM));
+        const std::string text = test::readFile(log);
+        EXPECT_NE(std::string::npos, text.find("set aside in '" + profiles + "set-aside-1/'")) << text;
+        for (const auto& file : before)
+            EXPECT_EQ(file.second, test::readFile(profiles + "set-aside-1/" + file.first)) << file.first;
+        EXPECT_FALSE(fileThere(profiles + "00000001.save")) << "the new player has no street in play";
+        EXPECT_EQ(std::string::npos, test::readFile(profiles + "00000001.xml").find("LR1"))
+            << "the new player starts afresh";
     }
 }
