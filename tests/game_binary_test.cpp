@@ -6,7 +6,8 @@
 // once the player has played, Start opens the map, whose Back leads to the menu again, and the
 // menu's Exit and Yes end the program. Files that cannot be written (the save, the profile) are
 // logged and the game plays on, the old save kept; a start that fails still shuts down. A player
-// list that no file gives back sets the players' files aside.
+// list that no file gives back sets the players' files aside, and a save whose level file is
+// damaged waits, whole, for the file to be mended.
 #include "GameProcess.h"
 #include "TestApplication.h"
 
@@ -550,5 +551,44 @@ namespace vrx
         EXPECT_FALSE(fileThere(profiles + "00000001.save")) << "the new player has no street in play";
         EXPECT_EQ(std::string::npos, test::readFile(profiles + "00000001.xml").find("LR1"))
             << "the new player starts afresh";
+    }
+
+    // A level in play saved, then 4 KB of garbage over the per-user copy of its level file: the
+    // map's check keeps the save as it is and says why; once the file is mended, the map offers the
+    // level again and continues it from the save.
+    TEST_F(GameBinary, ASaveWhoseLevelFileIsDamagedIsKeptAndContinuedOnceTheFileIsMended)
+    {
+        const std::string save = newPlayersLevelSavedBySignal(shared);
+        ASSERT_FALSE(save.empty()) << test::readFile(log);
+        const std::string kept = lastAfter(test::readFile(log), kSaved);
+        const std::string bytes = test::readFile(save);
+        const std::string level = shared + "Levels/n1.xml";
+        ASSERT_EQ(0, mkdir((shared + "Levels").c_str(), 0700));
+        std::string garbage(4096, '\0');
+        for (size_t k = 0; k < garbage.size(); ++k)
+            garbage[k] = static_cast<char>(k * 7919 + 13);
+        writeBytes(level, garbage);
+
+        std::remove(log.c_str());
+        pid_t game = startPastTheLogos(log);
+        // The menu's Start opens the map, which checks the save once its fade-in ends.
+        for (int n = 0; n < 120 && test::readFile(log).find("Texture 'UI/Map/Town.png'") == std::string::npos; ++n)
+        {
+            run("xdotool mousemove --window " + gameWindow() + " 512 310 click 1 2>/dev/null");
+            pause(500);
+        }
+        EXPECT_TRUE(waitForLogLine(log, "Levels/n1.xml: the level file is empty or not XML; the save is kept as it is",
+                                   std::chrono::seconds(60)))
+            << test::readFile(log);
+        stopGame(game, SIGTERM);
+        EXPECT_EQ(bytes, test::readFile(save)) << "the save is kept as it is";
+        EXPECT_FALSE(fileThere(save + ".bad"));
+
+        std::remove(level.c_str());
+        std::remove(log.c_str());
+        game = startPastTheLogos(log);
+        EXPECT_TRUE(clickUntilPlayed(log, std::chrono::seconds(60), kContinueOnMap)) << test::readFile(log);
+        EXPECT_EQ(kept, lastAfter(test::readFile(log), kContinued)) << "the street comes back from its save";
+        stopGame(game, SIGTERM);
     }
 }
