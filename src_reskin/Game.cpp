@@ -343,15 +343,7 @@ void cGame::loadLevelRoot()
     vrx::parseValue(m_comics, m_level_xml->getAttribute("comics"));
 }
 
-vrx::String cGame::levelFileFault() const
-{
-    if (!m_level_file || !m_level_file->isParsed() || !m_level_xml)
-        return "the level file is empty or not XML";
-    // No goals would count as all goals done: the level would be won at its first frame.
-    if (levelGoalCount(m_level_xml) == 0)
-        return "the level file has no goals";
-    return vrx::String();
-}
+vrx::String cGame::levelFileFault() const { return ::levelFileFault(m_level_file.get()); }
 
 vrx::Bool cGame::processLoad()
 {

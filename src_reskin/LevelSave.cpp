@@ -75,24 +75,28 @@ namespace
                reader.read(header.power_shortage, "power shortage flag");
     }
 
-    // The goals of the level file of the level, or -1 (logged) when it cannot be read.
+    // The goals of the level file of the level, or -1 (logged) when the level itself would refuse
+    // to play the file.
     Int goalCountOfLevel(Int level, cRecordReader& reader)
     {
-        vrx::iResourceManager* resources = vrx::iResourceManager::getSingletonPtr();
-        if (!resources)
-            return reader.fail("level number", "no resources to read the level file from"), -1;
         const String file = "Levels/n" + std::to_string(level) + ".xml";
+        String fault = "cannot be read";
         try
         {
-            vrx::XmlResourcePtr xml = resources->getXml(file);
-            if (xml && xml->getXml())
-                return levelGoalCount(xml->getXml());
+            if (vrx::iResourceManager* resources = vrx::iResourceManager::getSingletonPtr())
+            {
+                const vrx::XmlResourcePtr xml = resources->getXml(file);
+                fault = levelFileFault(xml.get());
+                if (fault.empty())
+                    return levelGoalCount(xml->getXml());
+            }
         }
         catch (...)
         {
         }
-        return reader.fail("level number", "level " + std::to_string(level) + " has no readable level file " + file),
-               -1;
+        vrx::logError("Save " + reader.stream().getName() + ": level " + std::to_string(level) + ": " + file + ": " +
+                      fault + "; the save is kept as it is, for when the file is mended");
+        return -1;
     }
 
     // No unit holds itself, round about or directly: every holder chain ends.
@@ -166,6 +170,16 @@ Int levelGoalCount(vrx::iXml* level_root)
     return static_cast<Int>(goals->getChildrenCount());
 }
 
+String levelFileFault(const vrx::cXmlResource* file)
+{
+    if (!file || !file->isParsed() || !file->getXml())
+        return "the level file is empty or not XML";
+    // No goals would count as all goals done: the level would be won at its first frame.
+    if (levelGoalCount(file->getXml()) == 0)
+        return "the level file has no goals";
+    return String();
+}
+
 String getBinarySaveName()
 {
     vrx::cProfile* profile = vrx::cProfile::getSingletonPtr();
@@ -219,7 +233,7 @@ void deleteBinarySave()
 }
 
 Bool checkLevelSave(const std::string& bytes, const String& name, Int level_num, Int district_num, Int goal_count,
-                    sLevelSaveHeader& header)
+                    sLevelSaveHeader& header, Bool* level_unreadable)
 {
     VRX_TRY
     Ogre::MemoryDataStream stream(name, const_cast<char*>(bytes.data()), bytes.size(), false, true);
@@ -240,7 +254,11 @@ Bool checkLevelSave(const std::string& bytes, const String& name, Int level_num,
     if (goal_count < 0)
         goal_count = goalCountOfLevel(read.level_num, reader);
     if (goal_count < 0)
+    {
+        if (level_unreadable)
+            *level_unreadable = true;
         return false;
+    }
 
     cGameResources stock;
     if (!stock.load(stream))
@@ -276,7 +294,7 @@ Bool checkLevelSave(const std::string& bytes, const String& name, Int level_num,
     header = read;
     return true;
     VRX_CATCH("Bool checkLevelSave(const std::string& bytes, const String& name, Int level_num, Int district_num, "
-              "Int goal_count, sLevelSaveHeader& header)")
+              "Int goal_count, sLevelSaveHeader& header, Bool* level_unreadable)")
 }
 
 Bool readCheckedLevelSave(const String& path, Int level_num, Int district_num, Int goal_count, std::string& bytes,
@@ -311,9 +329,12 @@ Bool readCheckedLevelSave(const String& path, Int level_num, Int district_num, I
     file->close();
     file.reset();
     read.resize(got);
-    if (!checkLevelSave(read, path, level_num, district_num, goal_count, header))
+    Bool level_unreadable = false;
+    if (!checkLevelSave(read, path, level_num, district_num, goal_count, header, &level_unreadable))
     {
-        putAside(path);
+        // A save is refused for its own faults only.
+        if (!level_unreadable)
+            putAside(path);
         return false;
     }
     bytes.swap(read);

@@ -15,6 +15,7 @@
 namespace vrx
 {
     class iXml;
+    class cXmlResource;
 }
 
 // The header of the save: what the level object keeps of itself, in file order.
@@ -41,7 +42,8 @@ const size_t LEVEL_SAVE_MOST_BYTES = 8u << 20;
 // ".save". The profile service must exist.
 vrx::String getBinarySaveName();
 // Whether the current profile has a save that passes the check; a save that fails it is refused
-// (logged and renamed). False without a profile.
+// (logged and renamed). False without a profile, and while the level file the save continues
+// cannot be played (the save is kept for when it is mended).
 vrx::Bool hasBinarySave();
 // Removes the current profile's save, when there is one.
 void deleteBinarySave();
@@ -51,14 +53,19 @@ vrx::Bool getBinarySaveInfo(sLevelInfo& info);
 
 // The goals a level file gives: one save record each.
 vrx::Int levelGoalCount(vrx::iXml* level_root);
+// Why the level file cannot be played, or empty: it is missing, empty or not XML, or has no goals.
+vrx::String levelFileFault(const vrx::cXmlResource* file);
 
 // Reads the file at path (at most LEVEL_SAVE_MOST_BYTES) and checks all of it for the level of
 // level_num and district_num (either -1: any) whose file has goal_count goals, or, with goal_count
 // -1, for the level file the header names. A save that passes fills bytes and header; one that
 // fails is logged with the path, the reason and the offset and renamed "<name>.bad". A missing file
-// is neither.
+// is neither, and a save whose level file cannot be played is logged and left as it is.
 vrx::Bool readCheckedLevelSave(const vrx::String& path, vrx::Int level_num, vrx::Int district_num,
                                vrx::Int goal_count, std::string& bytes, sLevelSaveHeader& header);
 // The same check on bytes already read; false (logged as the save of the name) when they fail.
+// With goal_count -1, a level file that is missing, not XML or without goals stops the check and
+// sets level_unreadable: the save may be good, and is not refused for it.
 vrx::Bool checkLevelSave(const std::string& bytes, const vrx::String& name, vrx::Int level_num,
-                         vrx::Int district_num, vrx::Int goal_count, sLevelSaveHeader& header);
+                         vrx::Int district_num, vrx::Int goal_count, sLevelSaveHeader& header,
+                         vrx::Bool* level_unreadable = nullptr);

@@ -5,7 +5,9 @@
 // xdotool alone, skips the logos, types a name, meets the main menu and starts level 1 from it;
 // once the player has played, Start opens the map, whose Back leads to the menu again, and the
 // menu's Exit and Yes end the program. Files that cannot be written (the save, the profile) are
-// logged and the game plays on, the old save kept; a start that fails still shuts down.
+// logged and the game plays on, the old save kept; a start that fails still shuts down. A player
+// list that no file gives back sets the players' files aside, and a save whose level file is
+// damaged waits, whole, for the file to be mended.
 #include "GameProcess.h"
 #include "TestApplication.h"
 
@@ -493,5 +495,100 @@ namespace vrx
         EXPECT_EQ(0, code) << "a whole shutdown, not the second signal's end";
         EXPECT_TRUE(test::containsInOrder(test::readFile(shared + "vrx.log"), {"-*- Shutdown engine -*-"}));
         EXPECT_NE(std::string::npos, test::readFile(shared + "common/settings.xml").find("</main>"));
+    }
+}
+
+namespace vrx
+{
+    using namespace vrx::test;
+
+    namespace
+    {
+        void writeBytes(const std::string& path, const std::string& bytes)
+        {
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        }
+
+        bool fileThere(const std::string& path)
+        {
+            struct stat info{};
+            return lstat(path.c_str(), &info) == 0;
+        }
+    }
+
+    // A returning player whose list is cut to its first 70 bytes, its backup gone: the start asks
+    // for a name as for a new player, and the player's files, the level save among them, are set
+    // aside whole in a folder the log names; the new player overwrites none of them.
+    TEST_F(GameBinary, ADamagedPlayerListSetsThePlayersFilesAsideAndTheStartAsksForAName)
+    {
+        const std::string profiles = shared + "Profiles/";
+        ASSERT_EQ(0, std::system(("mkdir -p '" + profiles + "' && chmod 0700 '" + shared + "'").c_str()));
+        const std::string list = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<Profiles NextID=\"2\" CurrentUser=\"Ada\" NowPlaying=\"0\" >\n"
+                                 "<Profile Name=\"Ada\" ID=\"1\" />\n</Profiles>";
+        std::string props = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Props>";
+        for (const char* key : {"Counter\" Val=\"4", "OpenedLevel\" Val=\"2", "CurrentLevel\" Val=\"2", "LR1\" Val=\"3",
+                                "comics1\" Val=\"1", "MaxLaunchedLvl\" Val=\"2"})
+            props += std::string("<prop Name=\"") + key + "\" Type=\"Int\" />";
+        props += "</Props>";
+        std::string street(4142, '\0');
+        for (size_t k = 0; k < street.size(); ++k)
+            street[k] = static_cast<char>(k * 31 + 7);
+        const std::pair<const char*, std::string> before[] = {
+            {"profiles.xml", list.substr(0, 70)}, {"00000001.xml", props}, {"00000001_b.xml", props},
+            {"00000001.save", street}};
+        for (const auto& file : before)
+            writeBytes(profiles + file.first, file.second);
+
+        const pid_t game = startPastTheLogos(log, "Ben");
+        EXPECT_TRUE(waitForLogLine(profiles + "profiles.xml", "CurrentUser=\"Ben\"", std::chrono::seconds(60)))
+            << "the typed name makes the player\n" << test::readFile(log);
+        EXPECT_EQ(0, stopGame(game, SIGTERM));
+        const std::string text = test::readFile(log);
+        EXPECT_NE(std::string::npos, text.find("set aside in '" + profiles + "set-aside-1/'")) << text;
+        for (const auto& file : before)
+            EXPECT_EQ(file.second, test::readFile(profiles + "set-aside-1/" + file.first)) << file.first;
+        EXPECT_FALSE(fileThere(profiles + "00000001.save")) << "the new player has no street in play";
+        EXPECT_EQ(std::string::npos, test::readFile(profiles + "00000001.xml").find("LR1"))
+            << "the new player starts afresh";
+    }
+
+    // A level in play saved, then 4 KB of garbage over the per-user copy of its level file: the
+    // map's check keeps the save as it is and says why; once the file is mended, the map offers the
+    // level again and continues it from the save.
+    TEST_F(GameBinary, ASaveWhoseLevelFileIsDamagedIsKeptAndContinuedOnceTheFileIsMended)
+    {
+        const std::string save = newPlayersLevelSavedBySignal(shared);
+        ASSERT_FALSE(save.empty()) << test::readFile(log);
+        const std::string kept = lastAfter(test::readFile(log), kSaved);
+        const std::string bytes = test::readFile(save);
+        const std::string level = shared + "Levels/n1.xml";
+        ASSERT_EQ(0, mkdir((shared + "Levels").c_str(), 0700));
+        std::string garbage(4096, '\0');
+        for (size_t k = 0; k < garbage.size(); ++k)
+            garbage[k] = static_cast<char>(k * 7919 + 13);
+        writeBytes(level, garbage);
+
+        std::remove(log.c_str());
+        pid_t game = startPastTheLogos(log);
+        // The menu's Start opens the map, which checks the save once its fade-in ends.
+        for (int n = 0; n < 120 && test::readFile(log).find("Texture 'UI/Map/Town.png'") == std::string::npos; ++n)
+        {
+            run("xdotool mousemove --window " + gameWindow() + " 512 310 click 1 2>/dev/null");
+            pause(500);
+        }
+        EXPECT_TRUE(waitForLogLine(log, "Levels/n1.xml: the level file is empty or not XML; the save is kept as it is",
+                                   std::chrono::seconds(60)))
+            << test::readFile(log);
+        stopGame(game, SIGTERM);
+        EXPECT_EQ(bytes, test::readFile(save)) << "the save is kept as it is";
+        EXPECT_FALSE(fileThere(save + ".bad"));
+
+        std::remove(level.c_str());
+        std::remove(log.c_str());
+        game = startPastTheLogos(log);
+        EXPECT_TRUE(clickUntilPlayed(log, std::chrono::seconds(60), kContinueOnMap)) << test::readFile(log);
+        EXPECT_EQ(kept, lastAfter(test::readFile(log), kContinued)) << "the street comes back from its save";
+        stopGame(game, SIGTERM);
     }
 }

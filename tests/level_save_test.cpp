@@ -1,8 +1,9 @@
 // The level save on the windowless level: a level played, saved and continued comes back with the
 // same figures and writes the same bytes again; damaged saves are refused whole, logged with the
-// file, the reason and the offset, put aside as "<ID>.save.bad", and the level starts fresh; a
-// writer killed at any moment leaves a save that passes; and the save is deleted when a new level
-// has loaded, while a continued one keeps it until a newer save or the level's result replaces it.
+// file, the reason and the offset, put aside as "<ID>.save.bad", and the level starts fresh, while
+// a save whose level file cannot be played is kept whole until the file is mended; a writer killed at
+// any moment leaves a save that passes; and the save is deleted when a new level has loaded, while a
+// continued one keeps it until a newer save or the level's result replaces it.
 #include "LevelFixture.h"
 #include "Controllers/ActionItem.h"
 #include "LevelSave.h"
@@ -504,6 +505,63 @@ namespace vrx::test
         EXPECT_TRUE(checkLevelSave(good, "check.save", kLevel, kDistrict, kGoals, header));
         EXPECT_FALSE(checkLevelSave(good, "check.save", kLevel, kDistrict, kGoals + 1, header))
             << "a record per goal of the level file";
+    }
+
+    // The save is checked against the goals of the level file it names. While that file cannot be
+    // played, the save is neither offered nor refused: it stays as it is, and once the file is
+    // mended the level is offered and continued again.
+    TEST_F(LevelSaveTest, ASaveWhoseLevelFileCannotBePlayedIsKeptUntilTheFileIsMended)
+    {
+        play();
+        ASSERT_TRUE(m_game->save());
+        const std::string good = saved();
+        m_game.reset();
+        cScavenger::freeAll();
+        const std::string file = "Levels/n" + std::to_string(kLevel) + ".xml";
+        std::string garbage(4096, '\0');
+        for (size_t k = 0; k < garbage.size(); ++k)
+            garbage[k] = static_cast<char>(k * 7919 + 13);
+        const struct
+        {
+            const char* name;
+            std::string text;
+            bool missing; // no file at all
+            const char* logged;
+        } cases[] = {
+            {"4 KB of garbage", garbage, false, "the level file is empty or not XML"},
+            {"empty", "", false, "the level file is empty or not XML"},
+            {"cut short", levelText().substr(0, 300), false, "the level file is empty or not XML"},
+            {"no goals", "<Level Power=\"4\"><Units/></Level>", false, "the level file has no goals"},
+            {"missing", "", true, ""},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            writeGameFile(file, c.text);
+            if (c.missing)
+            {
+                std::remove((m_dir + "/data/" + file).c_str());
+                Ogre::ResourceGroupManager::getSingleton().removeResourceLocation(m_dir + "/data", "GameData");
+                addLocations({"data"});
+            }
+            forgetDocument(file);
+            m_lines.clear();
+            sLevelInfo info;
+            EXPECT_FALSE(getBinarySaveInfo(info));
+            EXPECT_EQ(good, saved()) << "the save is kept as it is";
+            EXPECT_FALSE(exists(path() + ".bad"));
+            EXPECT_EQ(1u, linesWith("Save " + path() + ": level " + std::to_string(kLevel) + ": " + file).size());
+            EXPECT_FALSE(linesWith(std::string(c.logged) + "; the save is kept as it is").empty());
+        }
+
+        writeGameFile(file, levelText());
+        forgetDocument(file);
+        sLevelInfo info;
+        ASSERT_TRUE(getBinarySaveInfo(info)) << "mended, the level is offered again";
+        EXPECT_EQ(kLevel, info.m_level);
+        load(true);
+        EXPECT_TRUE(m_game->m_continued);
+        EXPECT_EQ(good, saved());
     }
 
     TEST_F(LevelSaveTest, AFailedWriteKeepsTheOldSave)

@@ -4,7 +4,8 @@
 // it; one question box for Map and Restart, its callbacks and text changed each time; the Escape
 // that opens the menu leaves it open; the options bring the menu back whole; and the lost focus
 // opens the menu only while the level is played. Quitting over the menu keeps the level in play and
-// takes the menu down with the game.
+// takes the menu down with the game; leaving a continued street for the map or the main menu gives
+// its save up.
 #include "Game.h"
 #include "LevelSave.h"
 #include "GameFixture.h"
@@ -18,6 +19,7 @@
 #include "ui/input/uiInputManager.h"
 #include "ui/utils/uiScavenger.h"
 #include "ui/utils/uiUI.h"
+#include "ui/views/uiAlphaBack.h"
 #include "ui/views/uiMultilineText.h"
 #include "ui/views/uiTextAnimButton.h"
 #include "ui/views/uiTextLine.h"
@@ -412,5 +414,81 @@ namespace vrx::test
         EXPECT_EQ(nullptr, level());
         m_app.shutdown();
         EXPECT_EQ(nullptr, menu());
+    }
+}
+
+namespace vrx::test
+{
+    // A street continued from its save, then left through the menu. Map asks whether to leave, as
+    // the town built here is not kept: its Yes gives the save up, and so does Main menu, which asks
+    // nothing, so that neither map brings up the street as it stood before. No keeps the save.
+    TEST_F(GameMenuTest, LeavingAContinuedStreetGivesItsSaveUp)
+    {
+        enum eWay
+        {
+            MAP_YES,
+            MAP_NO,
+            MAIN_MENU
+        };
+        const struct
+        {
+            const char* name;
+            eWay way;
+        } cases[] = {{"Map, No", MAP_NO}, {"Map, Yes", MAP_YES}, {"Main menu", MAIN_MENU}};
+        const auto offer = [this] { return dynamic_cast<cGCYesNo*>(current()); };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            // Level 7 played and saved, then continued as the map's offer continues it.
+            if (!level())
+            {
+                playSeven();
+                ASSERT_TRUE(level()->save());
+                endLevel();
+                ASSERT_TRUE(m_app.frames(2));
+                sLevelInfo saved;
+                ASSERT_TRUE(getBinarySaveInfo(saved));
+                startLevel(saved);
+                ASSERT_TRUE(framesUntil([] { return level() && level()->m_game_state >= READY; }));
+                ASSERT_TRUE(level()->m_continued);
+                level()->runLevel();
+            }
+            openMenu();
+            if (c.way == MAIN_MENU)
+            {
+                press(menu()->mainMenuButton());
+                ASSERT_TRUE(menuArmed());
+                ASSERT_TRUE(startWhenOffered()) << "the player has played: Start opens the map";
+            }
+            else
+            {
+                press(menu()->mapButton());
+                cGCYesNo* box = questionUp();
+                ASSERT_NE(nullptr, box);
+                EXPECT_EQ("Leave this street for the map? The town built here is not kept.",
+                          box->m_text->getText().asUTF8());
+                press(c.way == MAP_YES ? box->m_yes_button : box->m_no_button);
+            }
+            if (c.way == MAP_NO)
+            {
+                ASSERT_TRUE(m_app.frames(3));
+                expectMenuUp();
+                EXPECT_TRUE(hasBinarySave()) << "the street is played on from its save";
+                press(menu()->continueButton());
+                ASSERT_TRUE(m_app.frames(2));
+                continue;
+            }
+            ASSERT_TRUE(framesUntil(
+                [] { return cMapView::current() && cMapView::current()->getAlphaFade() == cAlphaBack::AF_NONE; }, 300,
+                false));
+            ASSERT_TRUE(m_app.frames(10));
+            EXPECT_EQ(nullptr, level());
+            EXPECT_EQ(nullptr, offer()) << "no offer of the street left behind: "
+                                        << (offer() ? offer()->m_text->getText().asUTF8() : "");
+            EXPECT_EQ(static_cast<cView*>(cMapView::current()), current());
+            EXPECT_FALSE(hasBinarySave());
+            cScavenger::discard(cMapView::current());
+            ASSERT_TRUE(m_app.frames(1));
+        }
     }
 }

@@ -1,6 +1,7 @@
 // Player profiles on disk: the list file and its backup, property files by ID, creating, switching
-// and deleting profiles, repair of damaged files from their backups, names that need escaping, and
-// sound volumes that must come back unchanged however often they are saved.
+// and deleting profiles, repair of damaged files from their backups, the players' files set aside
+// whole when no list reads, names that need escaping, and sound volumes that must come back
+// unchanged however often they are saved.
 #include "FuzzCases.h"
 #include "ProfileFixture.h"
 #include "vrxCallStack.h"
@@ -180,7 +181,8 @@ namespace vrx
         EXPECT_EQ("Eve", cProfile::readCurrentUser().asUTF8()) << "nor does a name made in the game take them";
     }
 
-    // Each case starts from Anna (ID 1, Level 7) and Bob (ID 2), then damages the list files.
+    // Each case starts from Anna (ID 1, Level 7) and Bob (ID 2), then damages the list files. A list
+    // that no file gives back starts anew, and the players' files are set aside, never deleted.
     TEST_F(ProfileLifeCycleTest, ADamagedListIsRepairedFromItsBackup)
     {
         struct sCase
@@ -188,7 +190,7 @@ namespace vrx
             const char* what;
             const char* list;   // null: no file
             const char* backup; // null: no file
-            bool kept;          // the profiles survive
+            bool kept;          // the profiles stay in the list; otherwise their files are set aside
             bool lostMessage;   // "All profiles are lost" is logged
         };
         const char* const truncated = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Profiles NextID=\"3\" Curr";
@@ -212,6 +214,7 @@ namespace vrx
             cProfile::setIntProperty("Level", 7);
             switchTo("Bob");
             delete cProfile::getSingletonPtr();
+            const std::string anna = read("00000001.xml");
             write("vrx.log", "not a profile file");
             c.list ? write("profiles.xml", c.list) : remove("profiles.xml");
             if (!c.backup)
@@ -229,11 +232,15 @@ namespace vrx
             EXPECT_EQ(c.kept ? 1u : 0u, linesWith("is restored from").size());
             EXPECT_EQ(c.lostMessage ? 1u : 0u, linesWith("All profiles are lost").size());
             EXPECT_EQ(read("profiles.xml"), read("b_profiles.xml")) << "both list files are rewritten";
-            EXPECT_TRUE(exists("vrx.log")) << "only profile files are cleaned up";
-            if (c.kept)
-                EXPECT_TRUE(exists("00000002.xml"));
-            else
-                EXPECT_FALSE(exists("00000002.xml"));
+            EXPECT_TRUE(exists("vrx.log")) << "only profile files are set aside";
+            EXPECT_EQ(c.kept, exists("00000002.xml"));
+            EXPECT_EQ(c.kept ? 0u : 1u, linesWith("set aside in '" + dir() + "set-aside-1/'").size());
+            if (!c.kept)
+            {
+                EXPECT_EQ(anna, read("set-aside-1/00000001.xml")) << "Anna's level 7, whole";
+                EXPECT_TRUE(exists("set-aside-1/00000002.xml"));
+                EXPECT_EQ(c.list ? c.list : "", read("set-aside-1/profiles.xml")) << "the damaged list too";
+            }
         }
     }
 
@@ -291,19 +298,59 @@ namespace vrx
         }
     }
 
-    TEST_F(ProfileLifeCycleTest, AFolderWithoutAListLosesItsProfileFilesOnly)
+    // The profile files of a folder without a list that reads (the players' files, their saves and
+    // the damaged list) go whole into a new folder of their own, named in the log; anything else
+    // stays. A second time they go into another new folder, past a name that is taken.
+    TEST_F(ProfileLifeCycleTest, AFolderWithoutAListSetsItsProfileFilesAsideAndNeverOverwritesThem)
     {
-        write("00000001.xml", "<Props/>");
-        write("00000007_b.xml", "<Props/>");
-        write("00000007.save", "a level");
-        write("00000007.xml.tmp", "half a file");
+        const std::vector<std::pair<std::string, std::string>> first = {
+            {"00000001.xml", "<Props><prop Name=\"Level\" Val=\"2\" Type=\"Int\"/></Props>"},
+            {"00000007_b.xml", "<Props/>"},
+            {"00000007.save", "a level"},
+            {"00000007.xml.tmp", "half a file"},
+            {"profiles.xml", "<Profiles NextID=\"8\" Curr"}};
+        for (const auto& file : first)
+            write(file.first, file.second);
         write("notes.txt", "the player's own");
         m_files->createDirectories(dir() + "sub");
         write("sub/00000001.xml", "<Props/>");
         switchTo("Anna");
         EXPECT_EQ((std::vector<std::string>{"b_profiles.xml", "notes.txt", "profiles.xml"}), files());
+        for (const auto& file : first)
+            EXPECT_EQ(file.second, read("set-aside-1/" + file.first)) << file.first;
+        EXPECT_EQ(1u, linesWith("the players' 5 files are set aside in '" + dir() + "set-aside-1/'").size());
         EXPECT_TRUE(exists("sub/00000001.xml")) << "sub-folders stay";
         EXPECT_EQ("00000001", cProfile::getSingleton().getProfileID()) << "the IDs start over";
+
+        // The list lost again, with "set-aside-2" a file of the player's.
+        cProfile::setIntProperty("Level", 3);
+        delete cProfile::getSingletonPtr();
+        const std::string anna = read("00000001.xml");
+        write("set-aside-2", "the player's own");
+        remove("profiles.xml");
+        remove("b_profiles.xml");
+        switchTo("Bob");
+        EXPECT_EQ(anna, read("set-aside-3/00000001.xml"));
+        EXPECT_EQ(first[0].second, read("set-aside-1/00000001.xml")) << "the first folder as it was";
+        EXPECT_EQ("the player's own", read("set-aside-2"));
+        EXPECT_EQ("00000001", cProfile::getSingleton().getProfileID());
+    }
+
+    // Files that cannot be set aside (here every name for a folder is taken) stay where they are,
+    // and the new list gives no player an ID whose files are there.
+    TEST_F(ProfileLifeCycleTest, FilesThatCannotBeSetAsideStayAndTheirIDsAreNotGivenAgain)
+    {
+        for (int number = 1; number <= 1000; ++number)
+            write("set-aside-" + std::to_string(number), "");
+        write("00000001.xml", "<Props><prop Name=\"Level\" Val=\"2\" Type=\"Int\"/></Props>");
+        write("00000007.save", "a level");
+        switchTo("Anna");
+        EXPECT_EQ("00000008", cProfile::getSingleton().getProfileID());
+        EXPECT_FALSE(cProfile::hasIntProperty("Level"));
+        EXPECT_EQ(1u, linesWith("'" + dir() + "00000007.save' can't be set aside").size());
+        delete cProfile::getSingletonPtr();
+        EXPECT_EQ("<Props><prop Name=\"Level\" Val=\"2\" Type=\"Int\"/></Props>", read("00000001.xml"));
+        EXPECT_EQ("a level", read("00000007.save"));
     }
 
     // A file that cannot be written (a full disk, a folder made read-only; here a folder where its

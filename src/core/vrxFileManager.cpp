@@ -6,6 +6,7 @@
 #include <OgreStringConverter.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <sys/stat.h>
 
 namespace vrx
@@ -135,5 +136,19 @@ namespace vrx
             if (!folder.empty())
                 mkdir(folder.c_str(), 0700); // a folder that exists already is fine
         }
+    }
+
+    Bool cFileManager::createNewFolder(const String& path)
+    {
+        return !path.empty() && mkdir(path.c_str(), 0700) == 0;
+    }
+
+    Bool cFileManager::moveFile(const String& from, const String& to)
+    {
+        // A link at the target counts as something there: nothing is moved over it.
+        struct stat info;
+        if (lstat(to.c_str(), &info) == 0)
+            return false;
+        return std::rename(from.c_str(), to.c_str()) == 0;
     }
 }

@@ -30,6 +30,12 @@ namespace vrx
         virtual Bool fileExists(const String& path) = 0;
         virtual void reserved(const String&, Int) {}
         virtual void createDirectories(const String& path) = 0;
+        // Makes the one folder at path, private to the user; false when anything lies there
+        // already or it cannot be made, so that a folder made here holds nobody else's files.
+        virtual Bool createNewFolder(const String& path) = 0;
+        // Moves a file within its file system; false, and nothing moved, when something lies at
+        // the target already or the move fails.
+        virtual Bool moveFile(const String& from, const String& to) = 0;
     };
 
     class cFileManager : public iFileManager
@@ -47,6 +53,8 @@ namespace vrx
         Bool fileExists(const String& path) override;
         // Makes each folder along a slash-separated path; folders are private to the user (0700).
         void createDirectories(const String& path) override;
+        Bool createNewFolder(const String& path) override;
+        Bool moveFile(const String& from, const String& to) override;
 
     private:
         String m_root_dir;

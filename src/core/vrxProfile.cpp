@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace vrx
 {
@@ -24,6 +26,9 @@ namespace vrx
     {
         const char* const kListFile = "profiles.xml";
         const char* const kBackupPrefix = "b_";
+        // How many set-aside folders are tried before the files stay where they are.
+        const UInt kMostAsideFolders = 1000;
+        const unsigned long long kLastID = 0xffffffffull;
 
         // A volume as the profile keeps it, in hundredths. Rounded to the nearest, not cut: a gain
         // of 0.7 is held as a float just below 0.7, and cutting would lose one step at every save.
@@ -65,7 +70,7 @@ namespace vrx
 
         // The files the profiles keep: the list files and everything named by an ID, with the
         // temporary files of an interrupted write. The log, the settings and whatever else shares
-        // the folder are not the profiles' to delete.
+        // the folder are not the profiles' to delete or move.
         Bool isProfileFile(const String& fileName)
         {
             String name = fileName;
@@ -76,6 +81,15 @@ namespace vrx
             const String id = idPart(name);
             return id.size() >= 8 && id.size() < name.size() &&
                    std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
+        }
+
+        // The ID a file of the profiles folder is named by, or 0 for a list file or another name.
+        unsigned long long idNumber(const String& fileName)
+        {
+            const String id = idPart(fileName);
+            if (!isProfileFile(fileName) || id.size() > 19)
+                return 0;
+            return std::stoull(id);
         }
 
         String perUserFolder()
@@ -195,7 +209,9 @@ namespace vrx
 
         if (!listRead)
         {
-            deleteProfileFiles();
+            // The players' files outlive their list: they are set aside, never deleted, and no new
+            // player is given the ID of a file that stays.
+            m_next_id = std::max(m_next_id, setProfileFilesAside());
             createProfile();
         }
         else if (!m_profiles.count(m_name))
@@ -447,14 +463,45 @@ namespace vrx
         return text;
     }
 
-    void cProfile::deleteProfileFiles()
+    ULong cProfile::setProfileFilesAside()
     {
         iFileManager& files = iFileManager::getSingleton();
-        StringVectorPtr found = files.findFiles(getProfilesDir(), false);
+        const String dir = getProfilesDir();
+        StringVectorPtr found = files.findFiles(dir, false);
+        std::vector<String> names;
         for (const String& path : *found)
         {
             if (isProfileFile(baseName(path)))
-                files.removeFile(path);
+                names.push_back(baseName(path));
         }
+        if (names.empty())
+            return 1;
+
+        // A folder of an earlier time is never added to: the first number free makes a new one.
+        String aside;
+        for (UInt number = 1; number <= kMostAsideFolders && aside.empty(); ++number)
+        {
+            const String folder = dir + "set-aside-" + std::to_string(number);
+            if (files.createNewFolder(folder))
+                aside = folder + "/";
+        }
+        ULong next_id = 1;
+        UInt moved = 0;
+        for (const String& name : names)
+        {
+            if (!aside.empty() && files.moveFile(dir + name, aside + name))
+            {
+                ++moved;
+                continue;
+            }
+            logMessage("Error: The profile file '" + dir + name + "' can't be set aside: it stays where it is");
+            const unsigned long long id = idNumber(name);
+            if (id >= next_id)
+                next_id = static_cast<ULong>(std::min<unsigned long long>(id + 1, kLastID));
+        }
+        if (moved > 0)
+            logMessage("Error: The player list is lost: the players' " + std::to_string(moved) +
+                       " files are set aside in '" + aside + "', and the list starts anew");
+        return next_id;
     }
 }

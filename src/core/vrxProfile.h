@@ -58,9 +58,11 @@ namespace vrx
         // read again.
         static Bool isControlCode(UInt code);
         static UTFString withoutControls(const UTFString& name);
-        // Removes every profile file of the profiles folder: the list files and the files named by
-        // an ID. Anything else there, and every sub-folder, stays.
-        static void deleteProfileFiles();
+        // Moves every profile file of the profiles folder (the list files and the files named by an
+        // ID) into a new sub-folder of its own, "set-aside-" and the first number whose folder does
+        // not exist yet, and logs where. Anything else there, and every sub-folder, stays. Answers
+        // the next free ID: one past the highest ID of a file that could not be moved, or 1.
+        static ULong setProfileFilesAside();
 
         // Typed properties of the current profile. A get of an absent name adds it with the type's
         // default, which is then saved like any other property; a has adds nothing.

@@ -1,6 +1,7 @@
 #include "UI/GameMenu.h"
 #include "AppDelegate.h"
 #include "Game.h"
+#include "LevelSave.h"
 #include "Menus/FadeScreen.h"
 #include "UI/GCYesNo.h"
 #include "UI/LayoutFile.h"
@@ -20,6 +21,20 @@
 #include <string>
 
 const vrx::String cUGameMenu::LAYOUT_FILE = "GameMenu.xml";
+
+namespace
+{
+    // Leaving a street for the map or the main menu leaves the town built there, as the Map
+    // question says: a street continued from its save gives that save up with it, so that the map
+    // does not offer the street again as it stood before.
+    void leaveStreet()
+    {
+        const cGame* game = cGame::getSingletonPtr();
+        if (game && game->m_continued)
+            deleteBinarySave();
+        endLevel();
+    }
+}
 
 cUGameMenu::cUGameMenu() : vrx::cBack(nullptr)
 {
@@ -216,7 +231,7 @@ void cUGameMenu::onMainMenu(vrx::cView* /*sender*/)
     cMainMenu* main_menu = cMainMenu::bringUp();
     // The level's end drops a tip still up and with it the current screen: the main menu is made
     // current after it, or the exit question's No would give the player no screen to come back to.
-    endLevel();
+    leaveStreet();
     menu->close();
     vrx::cAppDelegate::makeCurrent(main_menu);
     VRX_CATCH("void cUGameMenu::onMainMenu(cView* sender)")
@@ -262,7 +277,7 @@ void cUGameMenu::onMapConfirm(vrx::cView* box)
     VRX_TRY
     if (box)
         box->hide();
-    endLevel();
+    leaveStreet();
     vrx::cAppDelegate::makeCurrent(nullptr);
     cMapView::showMapOrMainMenu(-1);
     if (cUGameMenu* menu = getSingletonPtr())

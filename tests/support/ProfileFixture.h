@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <dirent.h>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -50,12 +51,13 @@ namespace vrx::test
             return *new cProfile(name);
         }
 
-        // No profile object and an empty profiles folder.
+        // No profile object and an empty profiles folder, with no sub-folder either.
         void startOver()
         {
             delete cProfile::getSingletonPtr();
-            for (const std::string& file : files())
-                remove(file);
+            std::error_code error;
+            for (const auto& entry : std::filesystem::directory_iterator(dir(), error))
+                std::filesystem::remove_all(entry.path(), error);
         }
 
         std::string dir() const { return cProfile::getProfilesDir(); }
