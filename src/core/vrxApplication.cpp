@@ -61,6 +61,10 @@ namespace vrx
 
     void cApplication::run(const Ogre::NameValuePairList* params, Bool autoLoop)
     {
+        // Logout, kill and Ctrl+C end the game through its shutdown, so nothing the player
+        // changed is lost; one that comes while the game starts ends it after the start.
+        if (autoLoop)
+            catchStopSignals();
         Ogre::NameValuePairList local;
         local["gameData"] = getDataFolder();
         local["sharedDir"] = getSharedFolder();
@@ -88,9 +92,6 @@ namespace vrx
         m_auto_loop = autoLoop;
         if (!autoLoop)
             return;
-        // Logout, kill and Ctrl+C end the game through its shutdown, so nothing the player
-        // changed is lost.
-        catchStopSignals();
         cFramePacer pacer(m_engine->getFramePeriod());
         const auto clockStart = std::chrono::steady_clock::now();
         for (;;)
@@ -137,7 +138,10 @@ namespace vrx
     void cApplication::shutdown()
     {
         if (!m_engine)
+        {
+            releaseStopSignals();
             return;
+        }
         // A start-up that failed part way may have left no input manager, or one that never
         // heard of the application.
         iInputManager* input = iInputManager::getSingletonPtr();
