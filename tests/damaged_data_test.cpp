@@ -323,7 +323,8 @@ namespace vrx::test
 
     // A sounds file that parses but names its sounds' files wrongly: every sound of the shipped file
     // gets the same bad path (the music of the menu and the level, the buttons' clicks on the way).
-    // The game plays on without those sounds, and the log names the file and the sound.
+    // The game plays on without those sounds, and the log names the file and the sound; a path the
+    // reader must leave out makes the file one not read whole, which gives way to the game's own.
     struct sDamagedSound
     {
         std::string name;
@@ -360,8 +361,10 @@ namespace vrx::test
         ::testing::Values(
             sDamagedSound{"EmptyPath", "path=\"\"", "GameSounds.xml: the sound id \"main_menu_music\" names no file"},
             sDamagedSound{"NoPath", "", "GameSounds.xml: the sound id \"btn_clicked\" names no file"},
-            // Invalid UTF-8 in the path, as fuzzing found: the reader leaves the value empty.
-            sDamagedSound{"PathNotUtf8", "path=\"Sound\xff\xff\xff\xffod.ogg\"", "GameSounds.xml: the sound id"},
+            // Invalid UTF-8 in the path, as fuzzing found: the reader leaves the value out, so the file
+            // is not read whole and the game's own copy, with its sounds, is read in its stead.
+            sDamagedSound{"PathNotUtf8", "path=\"Sound\xff\xff\xff\xffod.ogg\"",
+                          "\"GameSounds.xml\" in '"},
             sDamagedSound{"PathOfAFolder", "path=\"Levels\"", "sound file 'Levels'"},
             sDamagedSound{"PathOfNoSound", "path=\"Game.xml\"", "sound file 'Game.xml'"},
             sDamagedSound{"PathOfNothing", "path=\"Sounds/none.ogg\"", "sound file 'Sounds/none.ogg'"}),
