@@ -521,7 +521,7 @@ namespace vrx
             const pid_t game = startGame(VRX_TEST_BINARY_DIR, errors);
             const std::string window = waitForGameWindow(std::chrono::seconds(60));
             EXPECT_FALSE(window.empty()) << "the window comes up";
-            if (c.logged)
+            if (c.logged && !window.empty())
             {
                 EXPECT_TRUE(waitForLogLine(log, "-*- Initialize main loop -*-", std::chrono::seconds(60)))
                     << test::readFile(log);
