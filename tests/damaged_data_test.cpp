@@ -1,9 +1,12 @@
 // Files in the per-user folder override the game's data under the same name, so one stray file
-// there is read at every start. Each XML file the game ships is placed there empty and cut in half:
-// every start of a new player still reaches level 1 past the logos, the main menu's Start, the
-// loading screen and the comics (or, when the level itself cannot be had, the logos, the menu or
-// the map), and the log names the file when the start read it. Other damage (a folder where a
-// picture is read, a main-menu layout that cannot be read) leaves the game on its own copy.
+// there is read at every start. Each XML file the game ships is placed there empty and cut in half,
+// and the files a start reads first also as garbage, nested too deep and (the unit types and the
+// level's configuration) 50 MB large: every start of a new player still reaches level 1 past the
+// logos, the main menu's Start, the loading screen and the comics (or, when the level itself
+// cannot be had, the logos, the menu or the map), the log names the file when the start read it,
+// and a copy that does not parse gives way to the game's own, so the level has its street and its
+// buttons. Other damage (a folder where a picture is read, a main-menu layout that cannot be read)
+// leaves the game on its own copy.
 #include "AppDelegate.h"
 #include "Game.h"
 #include "GameFixture.h"
@@ -32,12 +35,50 @@ namespace vrx::test
 {
     namespace
     {
+        enum eDamage
+        {
+            EMPTY,
+            CUT,     // in half
+            GARBAGE, // no XML at all
+            NESTED,  // elements nested far deeper than any file of the game
+            HUGE     // 50 MB
+        };
+
         struct sDamage
         {
             std::string name;               // of the case
             std::vector<std::string> files; // relative to the data, as the game asks for them
-            bool empty;                     // else cut in half
+            eDamage damage;
         };
+
+        // The file's damaged copy.
+        std::string damaged(const std::string& whole, eDamage damage)
+        {
+            switch (damage)
+            {
+            case EMPTY:
+                return std::string();
+            case CUT:
+                return whole.substr(0, whole.size() / 2);
+            case GARBAGE:
+            {
+                std::string garbage(4096, '\0');
+                for (size_t i = 0; i < garbage.size(); ++i)
+                    garbage[i] = static_cast<char>((i * 2654435761u) >> 13);
+                return garbage;
+            }
+            case NESTED:
+            {
+                std::string nested;
+                for (int i = 0; i < 100000; ++i)
+                    nested += "<a>";
+                return nested;
+            }
+            case HUGE:
+                return whole.substr(0, whole.find('>') + 1) + std::string(50u << 20, ' ') + whole.substr(whole.find('>') + 1);
+            }
+            return whole;
+        }
 
         std::string shippedFolder() { return std::string(VRX_TEST_BINARY_DIR) + "/data-stage/Data.pack/"; }
 
@@ -71,10 +112,23 @@ namespace vrx::test
                 }
                 groups.back().second.push_back(file);
             }
+            // The files read first, one at a time, are damaged in every way; 50 MB only where a
+            // level start needs the file.
+            const std::vector<std::string> huge = {"Units/Units.xml", "Game.xml"};
             std::vector<sDamage> all;
             for (const auto& group : groups)
-                for (bool empty : {true, false})
-                    all.push_back({group.first, group.second, empty});
+            {
+                const bool single = group.second.size() == 1;
+                for (eDamage damage : {EMPTY, CUT, GARBAGE, NESTED, HUGE})
+                {
+                    const bool isHuge = std::find(huge.begin(), huge.end(), group.first) != huge.end();
+                    if ((damage == GARBAGE || damage == NESTED) && !single)
+                        continue;
+                    if (damage == HUGE && !isHuge)
+                        continue;
+                    all.push_back({group.first, group.second, damage});
+                }
+            }
             return all;
         }
 
@@ -84,7 +138,8 @@ namespace vrx::test
             for (char& c : name)
                 if (!std::isalnum(static_cast<unsigned char>(c)))
                     c = '_';
-            return name + (info.param.empty ? "_empty" : "_cut");
+            const char* kinds[] = {"_empty", "_cut", "_garbage", "_nested", "_50MB"};
+            return name + kinds[info.param.damage];
         }
 
         class DamagedData : public ::testing::TestWithParam<sDamage>
@@ -165,19 +220,34 @@ namespace vrx::test
         {
             const std::string whole = shippedFile(file);
             ASSERT_FALSE(whole.empty()) << file;
-            placed.push_back({file, damage.empty ? std::string() : whole.substr(0, whole.size() / 2)});
+            placed.push_back({file, damaged(whole, damage.damage)});
         }
-        // A file this start read and could not parse is named in the log. Some are read only when
-        // first needed (most effects, the other levels), and a cut that leaves only missing closing
-        // tags still parses.
+        // A file this start read is read whole: a damaged copy that does not parse gives way to the
+        // game's own, and the log names it. Some are read only when first needed (most effects, the
+        // other levels), and a cut that leaves only missing closing tags still parses.
         startWithPlacedFiles(placed, [&damage](const std::string& log) {
             for (const std::string& file : damage.files)
             {
+                SCOPED_TRACE(file);
                 const XmlResourcePtr read = cXmlManager::getSingleton().getResourceByName(file, "GameData");
-                if (read && !read->isParsed())
+                if (!read)
+                    continue;
+                EXPECT_TRUE(read->isParsed()) << "the game's own copy is read";
+                if (damage.damage != CUT)
                 {
-                    EXPECT_NE(std::string::npos, log.find(file)) << file << "\n" << log;
+                    EXPECT_FALSE(read->passedOver().empty()) << "the damaged copy is passed over";
                 }
+                if (!read->passedOver().empty())
+                {
+                    EXPECT_NE(std::string::npos, log.find("\"" + file + "\" in '")) << log;
+                }
+            }
+            // The level plays as shipped: its street has its units, and its menu button is there.
+            if (const cGame* game = cGame::getSingletonPtr())
+            {
+                EXPECT_FALSE(game->m_units.empty()) << "the street has its units";
+                ASSERT_NE(nullptr, game->m_menu_button);
+                EXPECT_GT(game->m_menu_button->getSize().x, 0) << "the menu button has its picture";
             }
         });
     }
@@ -253,7 +323,8 @@ namespace vrx::test
 
     // A sounds file that parses but names its sounds' files wrongly: every sound of the shipped file
     // gets the same bad path (the music of the menu and the level, the buttons' clicks on the way).
-    // The game plays on without those sounds, and the log names the file and the sound.
+    // The game plays on without those sounds, and the log names the file and the sound; a path the
+    // reader must leave out makes the file one not read whole, which gives way to the game's own.
     struct sDamagedSound
     {
         std::string name;
@@ -290,17 +361,20 @@ namespace vrx::test
         ::testing::Values(
             sDamagedSound{"EmptyPath", "path=\"\"", "GameSounds.xml: the sound id \"main_menu_music\" names no file"},
             sDamagedSound{"NoPath", "", "GameSounds.xml: the sound id \"btn_clicked\" names no file"},
-            // Invalid UTF-8 in the path, as fuzzing found: the reader leaves the value empty.
-            sDamagedSound{"PathNotUtf8", "path=\"Sound\xff\xff\xff\xffod.ogg\"", "GameSounds.xml: the sound id"},
+            // Invalid UTF-8 in the path, as fuzzing found: the reader leaves the value out, so the file
+            // is not read whole and the game's own copy, with its sounds, is read in its stead.
+            sDamagedSound{"PathNotUtf8", "path=\"Sound\xff\xff\xff\xffod.ogg\"",
+                          "\"GameSounds.xml\" in '"},
             sDamagedSound{"PathOfAFolder", "path=\"Levels\"", "sound file 'Levels'"},
             sDamagedSound{"PathOfNoSound", "path=\"Game.xml\"", "sound file 'Game.xml'"},
             sDamagedSound{"PathOfNothing", "path=\"Sounds/none.ogg\"", "sound file 'Sounds/none.ogg'"}),
         [](const ::testing::TestParamInfo<sDamagedSound>& info) { return info.param.name; });
 
-    // A level file of the per-user folder that cannot be played (empty, not XML, without goals) is
-    // refused by the loading screen, which names the file and opens the map: the level is never
-    // played, and nothing of it (a result, a count of starts) reaches the profile. A level without
-    // units still plays.
+    // A level file of the per-user folder that does not parse (empty, not XML) gives way to the
+    // game's own, which plays. One that parses but cannot be played (without goals) is refused by
+    // the loading screen, which names the file and opens the map: the level is never played, and
+    // nothing of it (a result, a count of starts) reaches the profile. A level without units still
+    // plays.
     struct sDamagedLevel
     {
         std::string name;
@@ -328,12 +402,14 @@ namespace vrx::test
         }
 
         const char* kRefused = "Levels/n1.xml: the level file ";
+        const char* kPassedOver = "\"Levels/n1.xml\" in '";
     }
 
-    TEST_P(DamagedLevel, IsRefusedOnTheWayToTheMapOrPlaysWithoutUnits)
+    TEST_P(DamagedLevel, IsRefusedOnTheWayToTheMapOrPlays)
     {
         const sDamagedLevel& damage = GetParam();
-        ASSERT_FALSE(damage.plays && damage.text.empty()) << "the shipped level has that element";
+        ASSERT_FALSE(damage.plays && damage.text.empty() && damage.logged != kPassedOver)
+            << "the shipped level has that element";
         startWithPlacedFiles({{"Levels/n1.xml", damage.text}}, [&damage](const std::string& log) {
             EXPECT_NE(std::string::npos, log.find(damage.logged)) << log;
             const bool played = log.find("Levels/n1.xml: the level is played") != std::string::npos ||
@@ -352,8 +428,8 @@ namespace vrx::test
 
     INSTANTIATE_TEST_SUITE_P(
         PerUserFolder, DamagedLevel,
-        ::testing::Values(sDamagedLevel{"Empty", "", false, std::string(kRefused) + "is empty or not XML"},
-                          sDamagedLevel{"NotXml", "no level at all", false, std::string(kRefused) + "is empty or not XML"},
+        ::testing::Values(sDamagedLevel{"Empty", "", true, kPassedOver},
+                          sDamagedLevel{"NotXml", "no level at all", true, kPassedOver},
                           sDamagedLevel{"NoGoals", levelOneWithout("Goals"), false, std::string(kRefused) + "has no goals"},
                           sDamagedLevel{"NoUnits", levelOneWithout("Units"), true, "Levels/n1.xml"}),
         [](const ::testing::TestParamInfo<sDamagedLevel>& info) { return info.param.name; });

@@ -496,6 +496,89 @@ namespace vrx
         EXPECT_TRUE(test::containsInOrder(test::readFile(shared + "vrx.log"), {"-*- Shutdown engine -*-"}));
         EXPECT_NE(std::string::npos, test::readFile(shared + "common/settings.xml").find("</main>"));
     }
+
+    // Whatever lies in the per-user folder, the window comes up as soon as on a clean start: a pipe
+    // where the log goes is left alone (the game says so on standard error and keeps no log), and
+    // links in the folder (two back to the folder itself, one to a large system folder) are not
+    // followed when the game lists the folder. The game then ends by a stop signal as usual.
+    TEST_F(GameBinary, AStrangePerUserFolderNeverHoldsTheStartUp)
+    {
+        const struct
+        {
+            const char* what;
+            const char* prepare; // shell commands in the per-user folder
+            bool logged;         // whether the game keeps its log
+        } cases[] = {
+            {"a pipe at the log", "mkfifo vrx.log", false},
+            {"two links to the folder itself", "ln -s . a && ln -s . b", true},
+            {"a link to a large system folder", "ln -s /usr system", true},
+        };
+        const std::string errors = folder.path() + "/errors.txt";
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            ASSERT_EQ(0, std::system(("rm -rf '" + shared + "' && mkdir -p '" + shared + "' && chmod 0700 '" + shared +
+                                      "' && cd '" + shared + "' && " + c.prepare)
+                                         .c_str()));
+            const pid_t game = startGame(VRX_TEST_BINARY_DIR, errors);
+            const std::string window = waitForGameWindow(std::chrono::seconds(60));
+            EXPECT_FALSE(window.empty()) << "the window comes up";
+            if (c.logged && !window.empty())
+            {
+                EXPECT_TRUE(waitForLogLine(log, "-*- Initialize main loop -*-", std::chrono::seconds(60)))
+                    << test::readFile(log);
+            }
+            const int code = stopGame(game, window.empty() ? SIGKILL : SIGTERM);
+            if (window.empty())
+                continue;
+            EXPECT_EQ(0, code) << "a stop signal ends the game as usual";
+            const std::string said = test::readFile(errors);
+            if (c.logged)
+            {
+                EXPECT_TRUE(test::containsInOrder(test::readFile(log), {"-*- Shutdown engine -*-"}));
+                continue;
+            }
+            EXPECT_NE(std::string::npos, said.find("The log '" + log + "' is a pipe, not a file")) << said;
+            struct stat info{};
+            EXPECT_EQ(0, lstat(log.c_str(), &info));
+            EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the pipe is left alone";
+        }
+    }
+
+    // A stop signal while the game starts (when the log has just begun, before the window opens, and
+    // when the input is up, before the data is indexed, the sound opened and the first screen made)
+    // ends it through its shutdown as one in play does: the log ends with the shutdown, the settings
+    // are saved and the exit is a normal one.
+    TEST(GameBinarySignals, AStopSignalWhileTheGameStartsEndsItThroughItsShutdown)
+    {
+        for (const char* moment : {"-*- Initialize engine version", "-*- Initialize Input manager -*-"})
+        {
+            SCOPED_TRACE(moment);
+            test::XvfbDisplay display;
+            ASSERT_TRUE(display.isRunning());
+            test::TemporaryUserFolder folder;
+            const std::string log = folder.path() + "/Sorvane/TessalyBloom/vrx.log";
+            const pid_t game = startGame();
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (test::readFile(log).find(moment) == std::string::npos && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            kill(game, SIGTERM);
+            ASSERT_NE(std::string::npos, test::readFile(log).find(moment)) << test::readFile(log);
+            int code = waitForExit(game, std::chrono::seconds(60));
+            if (code == -1)
+            {
+                kill(game, SIGKILL);
+                waitForExit(game, std::chrono::seconds(5));
+            }
+            EXPECT_EQ(0, code);
+            const std::string text = test::readFile(log);
+            EXPECT_TRUE(test::containsInOrder(text, {"Signal 15 received: the game ends", "-*- Shutdown main loop -*-",
+                                                     "-*- Shutdown engine -*-"}))
+                << text;
+            EXPECT_NE(std::string::npos,
+                      test::readFile(folder.path() + "/Sorvane/TessalyBloom/common/settings.xml").find("</main>"));
+        }
+    }
 }
 
 namespace vrx

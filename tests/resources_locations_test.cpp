@@ -1,5 +1,7 @@
 // Which copy of a file the game gets when the packs, the data folder and the per-user folder hold
-// the same name, and that names are found whatever their case, in packs and folders alike.
+// the same name, and that names are found whatever their case, in packs and folders alike. The
+// per-user folder is listed without following its links.
+#include "vrxCaselessArchive.h"
 #include "vrxResourceLocations.h"
 #include "vrxResourceManager.h"
 
@@ -8,6 +10,7 @@
 #include <OgreRoot.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -58,6 +61,16 @@ namespace vrx
                 fs::create_directories(s_top / "user/UI/Button.xml");
                 fs::create_directories(s_top / "user/ui/PACKONLY.xml");
                 fs::create_directories(s_top / "user/UI/UserFolder.png");
+                // Links in the per-user folder: back to the folder itself, and out to a folder of
+                // the data. Followed, the first lists the folder again below itself, forty times deep.
+                fs::create_directory_symlink(".", s_top / "user/loop");
+                fs::create_directory_symlink(data, s_top / "user/out");
+                fs::create_symlink(data / "UI/FolderOnly.xml", s_top / "user/UI/Linked.xml");
+                // Real folders deeper than the walk goes.
+                fs::path deep = s_top / "user";
+                for (UInt i = 0; i <= kMostFolderDepth; ++i)
+                    deep /= "d";
+                writeFile(deep / "Deep.xml", "too deep");
 
                 s_root = new Ogre::Root("", "", (s_top / "ogre.log").string());
                 s_manager = new cResourceManager();
@@ -66,7 +79,7 @@ namespace vrx
                 addResourceLocationsLastWins({{(data / "Data.pack").string(), "Zip"},
                                               {(data / "Sounds.pack").string(), "Zip"},
                                               {data.string(), "FileSystem"},
-                                              {(s_top / "user").string(), "FileSystem"}},
+                                              {(s_top / "user").string(), "UserFolder"}},
                                              kGameDataGroup);
                 Ogre::ResourceGroupManager::getSingleton().initialiseResourceGroup(kGameDataGroup);
             }
@@ -148,6 +161,45 @@ namespace vrx
             EXPECT_FALSE(s_manager->resourceExists("UI/Missing.xml", kGameDataGroup));
             EXPECT_FALSE(s_manager->resourceExists("UI/Button.xm", kGameDataGroup));
             EXPECT_THROW(contentOf("ui/missing.xml"), Ogre::FileNotFoundException);
+        }
+
+        // The per-user folder's names are its own regular files and folders: no link is listed or
+        // entered, and folders deeper than the walk goes are left out. A file reached by a link is
+        // still read when asked for by name.
+        TEST_F(ResourceLocations, ThePerUserFolderIsListedWithoutFollowingLinks)
+        {
+            const Ogre::Archive* user = nullptr;
+            for (const auto& location : Ogre::ResourceGroupManager::getSingleton().getResourceLocationList(kGameDataGroup))
+                if (Ogre::StringUtil::endsWith(location.archive->getName(), "/user", false))
+                    user = location.archive;
+            ASSERT_NE(nullptr, user);
+            // "d", "d/d" and so on down to the deepest folder the walk enters.
+            StringVector folders = {"UI", "UI/Button.xml", "UI/UserFolder.png", "common"};
+            for (String chain = "d"; folders.size() < 4 + kMostFolderDepth; chain += "/d")
+                folders.push_back(chain);
+            folders.insert(folders.end(), {"ui", "ui/PACKONLY.xml"});
+            for (bool dirs : {false, true})
+            {
+                SCOPED_TRACE(dirs ? "folders" : "files");
+                StringVectorPtr names = user->list(true, dirs);
+                std::sort(names->begin(), names->end());
+                EXPECT_EQ(dirs ? folders : StringVector{"common/settings.xml"}, *names);
+                EXPECT_EQ(dirs ? 2u : 1u, user->find("*.xml", true, dirs)->size()) << "a file and two folders end in .xml";
+            }
+            Ogre::FileInfoListPtr infos = user->findFileInfo("common/*.xml", true, false);
+            ASSERT_EQ(1u, infos->size());
+            EXPECT_EQ("common/settings.xml", infos->front().filename);
+            EXPECT_EQ("common/", infos->front().path);
+            EXPECT_EQ("settings.xml", infos->front().basename);
+            EXPECT_EQ(std::string("per-user folder").size(), infos->front().uncompressedSize);
+            StringVectorPtr all = s_manager->listResourceNames();
+            for (const String& name : *all)
+            {
+                EXPECT_EQ(String::npos, name.find("loop/")) << name;
+                EXPECT_EQ(String::npos, name.find("out/")) << name;
+                EXPECT_EQ(String::npos, name.find("Deep.xml")) << name;
+            }
+            EXPECT_EQ("folder only", contentOf("UI/Linked.xml"));
         }
     }
 }

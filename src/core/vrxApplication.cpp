@@ -77,6 +77,10 @@ namespace vrx
 
     void cApplication::run(const Ogre::NameValuePairList* params, Bool autoLoop)
     {
+        // Logout, kill and Ctrl+C end the game through its shutdown, so nothing the player
+        // changed is lost; one that comes while the game starts ends it after the start.
+        if (autoLoop)
+            catchStopSignals();
         Ogre::NameValuePairList local;
         local["gameData"] = getDataFolder();
         local["sharedDir"] = getSharedFolder();
@@ -104,9 +108,6 @@ namespace vrx
         m_auto_loop = autoLoop;
         if (!autoLoop)
             return;
-        // Logout, kill and Ctrl+C end the game through its shutdown, so nothing the player
-        // changed is lost.
-        catchStopSignals();
         // A check that the game starts (as continuous integration makes) ends it after so many drawn
         // frames, through the same shutdown as a player's exit.
         const std::uint64_t framesToStop = framesToRun();
@@ -162,7 +163,10 @@ namespace vrx
     void cApplication::shutdown()
     {
         if (!m_engine)
+        {
+            releaseStopSignals();
             return;
+        }
         // A start-up that failed part way may have left no input manager, or one that never
         // heard of the application.
         iInputManager* input = iInputManager::getSingletonPtr();

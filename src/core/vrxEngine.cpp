@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <locale>
@@ -180,9 +181,14 @@ namespace vrx
         }
 
         // The log goes to "vrx.log" only, not to the console; the last session's stays beside it.
-        const String logNote = startLogFile(m_shared_folder + "vrx.log");
+        // Whatever else lies at that name is left alone, and the game plays without a log file.
+        String logRefused;
+        const String logNote = startLogFile(m_shared_folder + "vrx.log", logRefused);
+        if (!logRefused.empty())
+            std::fprintf(stderr, "The log '%s' %s: it is left alone, and this session keeps no log\n",
+                         (m_shared_folder + "vrx.log").c_str(), logRefused.c_str());
         g_log_manager = new Ogre::LogManager();
-        g_log_manager->createLog(m_shared_folder + "vrx.log", true, false, false);
+        g_log_manager->createLog(m_shared_folder + "vrx.log", true, false, !logRefused.empty());
         m_root = new Ogre::Root("", "", m_shared_folder + "vrx.log");
         g_overlay_system = new Ogre::OverlaySystem();
 
@@ -369,7 +375,7 @@ namespace vrx
                 requireReadable(path, true);
             locations.push_back({path, zip ? "Zip" : "FileSystem"});
         }
-        locations.push_back({m_shared_folder, "FileSystem"});
+        locations.push_back({m_shared_folder, "UserFolder"});
         addResourceLocationsLastWins(locations, kGameDataGroup);
     }
 

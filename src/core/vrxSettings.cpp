@@ -79,7 +79,9 @@ namespace vrx
         iFileManager* files = iFileManager::getSingletonPtr();
         const String path = userPath();
         const Bool userCopy = files && files->fileExists(path);
-        if (document->isParsed() || !userCopy)
+        // A per-user copy that does not parse gives way to the shipped one already: passedOver says so.
+        const Bool userCopyRead = document->isParsed() && document->passedOver().empty();
+        if (userCopyRead || !userCopy)
         {
             if (!userCopy)
                 logMessage("No per-user settings '" + path + "': the shipped settings are used");

@@ -401,18 +401,28 @@ namespace vrx
         return PF_TIGHTENED;
     }
 
+    namespace
+    {
+        String kindOfFile(mode_t mode)
+        {
+            if (S_ISFIFO(mode))
+                return "a pipe";
+            if (S_ISSOCK(mode))
+                return "a socket";
+            if (S_ISDIR(mode))
+                return "a folder";
+            if (S_ISLNK(mode))
+                return "a link";
+            return "a device";
+        }
+    }
+
     String notRegularFile(const String& path)
     {
         struct stat info;
         if (path.empty() || stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode))
             return String();
-        if (S_ISFIFO(info.st_mode))
-            return "a pipe";
-        if (S_ISSOCK(info.st_mode))
-            return "a socket";
-        if (S_ISDIR(info.st_mode))
-            return "a folder";
-        return "a device";
+        return kindOfFile(info.st_mode);
     }
 
     String replaceFile(const String& path, const String& bytes)
@@ -474,8 +484,9 @@ namespace vrx
         return path + ".old";
     }
 
-    String startLogFile(const String& path)
+    String startLogFile(const String& path, String& refused)
     {
+        refused.clear();
         String note;
         struct stat info;
         if (lstat(path.c_str(), &info) == 0)
@@ -506,6 +517,21 @@ namespace vrx
                 unlink(path.c_str()) != 0)
                 break;
         }
+        // The log is then opened by name and written as a stream: only a regular file may lie there.
+        // A pipe would hold the start up for ever in its open, waiting for a reader.
+        const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+        {
+            const int error = errno;
+            if (lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+                refused = "is " + kindOfFile(info.st_mode) + ", not a file";
+            else
+                refused = "can't be written: " + systemError(error);
+            return note;
+        }
+        if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+            refused = "is " + kindOfFile(info.st_mode) + ", not a file";
+        close(fd);
         return note;
     }
 
@@ -519,8 +545,9 @@ namespace vrx
         action.sa_handler = &noteStopSignal;
         sigemptyset(&action.sa_mask);
         // Every further signal is noted too: a second one while the shutdown runs must not end the
-        // game half way, before the settings and the log are written.
-        action.sa_flags = 0;
+        // game half way, before the settings and the log are written. The start, which the signal
+        // does not cut short, goes on as if none had come: calls it interrupts are taken up again.
+        action.sa_flags = SA_RESTART;
         for (int i = 0; i < 3; ++i)
             sigaction(kStopSignals[i], &action, &g_previous_actions[i]);
         g_catching = true;

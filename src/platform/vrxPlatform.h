@@ -83,14 +83,17 @@ namespace vrx
     // Readies the log file at path for a new session: the last session's log is kept beside it
     // (previousLogPath, one generation), and a fresh file is made that no planted link can redirect.
     // Answers what the log should tell once it is open (a link removed, a log that could not be
-    // kept), or an empty text.
-    String startLogFile(const String& path);
+    // kept), or an empty text. When no regular file can be written at path (a pipe, socket or
+    // folder lies there, which is left alone, or the folder refuses the file), refused says why
+    // ("is a pipe, not a file") and the log must not be opened there; else it is empty.
+    String startLogFile(const String& path, String& refused);
     // "vrx.log" -> "vrx.old.log".
     String previousLogPath(const String& path);
 
     // After this, SIGTERM, SIGINT and SIGHUP no longer end the process at once: they are noted,
-    // for the main loop to end the game through its normal shutdown. Further signals while the
-    // shutdown runs are noted too and end nothing.
+    // for the main loop to end the game through its normal shutdown. The application catches them
+    // before its start begins, so one that comes during the start ends the game at the main loop's
+    // first frame. Further signals while the shutdown runs are noted too and end nothing.
     void catchStopSignals();
     // Gives the three signals their previous handling back.
     void releaseStopSignals();

@@ -1,11 +1,16 @@
 #include "vrxCaselessArchive.h"
 #include "vrxFileManager.h"
+#include "vrxLog.h"
 
 #include <OgreArchiveManager.h>
 #include <OgreFileSystem.h>
 #include <OgreZip.h>
 
 #include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
 
 namespace vrx
 {
@@ -19,8 +24,9 @@ namespace vrx
         }
     }
 
-    cCaselessArchive::cCaselessArchive(const String& name, const String& type, Ogre::ArchiveFactory& inner, Bool readOnly)
-        : Ogre::Archive(name, type), m_factory(inner), m_inner(inner.createInstance(name, readOnly))
+    cCaselessArchive::cCaselessArchive(const String& name, const String& type, Ogre::ArchiveFactory& inner, Bool readOnly,
+                                       Bool linkFree)
+        : Ogre::Archive(name, type), m_factory(inner), m_inner(inner.createInstance(name, readOnly)), m_link_free(linkFree)
     {
     }
 
@@ -34,7 +40,7 @@ namespace vrx
         const Bool pack = m_inner->getType() != "FileSystem";
         for (bool dirs : {false, true})
         {
-            StringVectorPtr names = m_inner->list(true, dirs);
+            StringVectorPtr names = innerFind("*", true, dirs);
             for (const String& name : *names)
             {
                 m_spellings.emplace(lowered(name), name);
@@ -100,24 +106,116 @@ namespace vrx
 
     StringVectorPtr cCaselessArchive::list(bool recursive, bool dirs) const
     {
-        StringVectorPtr names = m_inner->list(recursive, dirs);
+        StringVectorPtr names = innerFind("*", recursive, dirs);
         return dirs ? names : readableOnly(names);
     }
 
     Ogre::FileInfoListPtr cCaselessArchive::listFileInfo(bool recursive, bool dirs) const
     {
-        return ownInfos(m_inner->listFileInfo(recursive, dirs), dirs);
+        return ownInfos(innerFindInfo("*", recursive, dirs), dirs);
     }
 
     StringVectorPtr cCaselessArchive::find(const String& pattern, bool recursive, bool dirs) const
     {
-        StringVectorPtr names = m_inner->find(pattern, recursive, dirs);
+        StringVectorPtr names = innerFind(pattern, recursive, dirs);
         return dirs ? names : readableOnly(names);
     }
 
     Ogre::FileInfoListPtr cCaselessArchive::findFileInfo(const String& pattern, bool recursive, bool dirs) const
     {
-        return ownInfos(m_inner->findFileInfo(pattern, recursive, dirs), dirs);
+        return ownInfos(innerFindInfo(pattern, recursive, dirs), dirs);
+    }
+
+    namespace
+    {
+        // "Units/*.xml" -> "Units/" and "*.xml".
+        void splitPattern(const String& pattern, String& directory, String& mask)
+        {
+            const size_t slash = pattern.find_last_of("/\\");
+            directory = slash == String::npos ? String() : pattern.substr(0, slash + 1);
+            mask = slash == String::npos ? pattern : pattern.substr(slash + 1);
+        }
+    }
+
+    StringVectorPtr cCaselessArchive::innerFind(const String& pattern, bool recursive, bool dirs) const
+    {
+        if (!m_link_free)
+            return m_inner->find(pattern, recursive, dirs);
+        StringVectorPtr names(new StringVector());
+        String directory, mask;
+        splitPattern(pattern, directory, mask);
+        walkFolder(directory, mask, recursive, dirs, names.get(), nullptr, 0);
+        return names;
+    }
+
+    Ogre::FileInfoListPtr cCaselessArchive::innerFindInfo(const String& pattern, bool recursive, bool dirs) const
+    {
+        if (!m_link_free)
+            return m_inner->findFileInfo(pattern, recursive, dirs);
+        Ogre::FileInfoListPtr infos(new Ogre::FileInfoList());
+        String directory, mask;
+        splitPattern(pattern, directory, mask);
+        walkFolder(directory, mask, recursive, dirs, nullptr, infos.get(), 0);
+        return infos;
+    }
+
+    void cCaselessArchive::walkFolder(const String& directory, const String& mask, bool recursive, bool dirs,
+                                      StringVector* names, Ogre::FileInfoList* infos, UInt depth) const
+    {
+        const String path = getName() + "/" + directory;
+        // Opened without following a link, so that the folder read is the one whose entry was looked at.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        DIR* folder = fdopendir(fd);
+        if (!folder)
+        {
+            close(fd);
+            return;
+        }
+        StringVector below;
+        while (const dirent* entry = readdir(folder))
+        {
+            const String name = entry->d_name;
+            // Hidden names (and "." and "..") are passed over, as the rendering library's folders do.
+            if (name.empty() || name[0] == '.')
+                continue;
+            struct stat info;
+            if (fstatat(dirfd(folder), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(info.st_mode))
+                continue;
+            const bool isFolder = S_ISDIR(info.st_mode);
+            if (isFolder)
+                below.push_back(name);
+            if (isFolder != dirs || fnmatch(mask.c_str(), name.c_str(), 0) != 0)
+                continue;
+            if (names)
+                names->push_back(directory + name);
+            if (infos)
+            {
+                Ogre::FileInfo file;
+                file.archive = this;
+                file.filename = directory + name;
+                file.path = directory;
+                file.basename = name;
+                file.compressedSize = file.uncompressedSize = static_cast<size_t>(info.st_size);
+                infos->push_back(file);
+            }
+        }
+        closedir(folder);
+        if (!recursive)
+            return;
+        std::sort(below.begin(), below.end());
+        for (const String& name : below)
+        {
+            if (depth + 1 >= kMostFolderDepth)
+            {
+                if (m_too_deep.insert(path + name).second)
+                    logError("Error: '" + path + name + "' lies more than " + std::to_string(kMostFolderDepth) +
+                             " folders deep: what it holds is not looked at");
+                continue;
+            }
+            walkFolder(directory + name + "/", mask, recursive, dirs, names, infos, depth + 1);
+        }
     }
 
     bool cCaselessArchive::exists(const String& filename) const
@@ -144,27 +242,30 @@ namespace vrx
         return infos;
     }
 
-    cCaselessArchiveFactory::cCaselessArchiveFactory(const String& type, std::unique_ptr<Ogre::ArchiveFactory> inner)
-        : m_type(type), m_inner(std::move(inner))
+    cCaselessArchiveFactory::cCaselessArchiveFactory(const String& type, std::unique_ptr<Ogre::ArchiveFactory> inner,
+                                                     Bool linkFree)
+        : m_type(type), m_inner(std::move(inner)), m_link_free(linkFree)
     {
     }
 
     Ogre::Archive* cCaselessArchiveFactory::createInstance(const String& name, bool readOnly)
     {
-        return new cCaselessArchive(name, m_type, *m_inner, readOnly);
+        return new cCaselessArchive(name, m_type, *m_inner, readOnly, m_link_free);
     }
 
     void installCaselessArchives()
     {
         static cCaselessArchiveFactory folders("CaselessFileSystem", std::make_unique<Ogre::FileSystemArchiveFactory>());
         static cCaselessArchiveFactory packs("CaselessZip", std::make_unique<Ogre::ZipArchiveFactory>());
+        static cCaselessArchiveFactory user("CaselessUserFolder", std::make_unique<Ogre::FileSystemArchiveFactory>(), true);
         Ogre::ArchiveManager::getSingleton().addArchiveFactory(&folders);
         Ogre::ArchiveManager::getSingleton().addArchiveFactory(&packs);
+        Ogre::ArchiveManager::getSingleton().addArchiveFactory(&user);
     }
 
     String caselessArchiveType(const String& type)
     {
-        if (type == "FileSystem" || type == "Zip")
+        if (type == "FileSystem" || type == "Zip" || type == "UserFolder")
             return "Caseless" + type;
         return type;
     }

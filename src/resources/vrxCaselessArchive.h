@@ -1,6 +1,8 @@
 // Folders and packs whose file names are found whatever their case, as the game's data spells one
 // folder several ways. Each wraps the rendering library's own folder or zip archive, whose names
-// are matched exactly on this platform.
+// are matched exactly on this platform. The per-user folder is listed by a walk of our own that
+// never follows a link: a link to "." or to a large system folder there would make the listing go
+// round for ever, or for minutes, before the window opens.
 #pragma once
 
 #include "vrxTypes.h"
@@ -14,10 +16,15 @@
 
 namespace vrx
 {
+    // How deep below the per-user folder its walk goes.
+    const UInt kMostFolderDepth = 16;
+
     class cCaselessArchive : public Ogre::Archive
     {
     public:
-        cCaselessArchive(const String& name, const String& type, Ogre::ArchiveFactory& inner, Bool readOnly);
+        // linkFree: the folder is listed by walkFolder, not by the rendering library.
+        cCaselessArchive(const String& name, const String& type, Ogre::ArchiveFactory& inner, Bool readOnly,
+                         Bool linkFree = false);
         ~cCaselessArchive() override;
 
         bool isCaseSensitive() const override { return false; }
@@ -44,18 +51,31 @@ namespace vrx
         // over, so that the file of that name in a place of lower precedence is found.
         Bool readable(const String& name) const;
         StringVectorPtr readableOnly(StringVectorPtr names) const;
+        // The inner archive's names and infos, or those of walkFolder.
+        StringVectorPtr innerFind(const String& pattern, bool recursive, bool dirs) const;
+        Ogre::FileInfoListPtr innerFindInfo(const String& pattern, bool recursive, bool dirs) const;
+        // The folder's files (dirs false) or folders (dirs true) whose names match the pattern's last
+        // part, below the folder the pattern names, as the rendering library's folders list them
+        // (hidden names left out), but with no link taken: a link is neither listed nor entered.
+        // Folders deeper than kMostFolderDepth are not entered.
+        void walkFolder(const String& directory, const String& mask, bool recursive, bool dirs, StringVector* names,
+                        Ogre::FileInfoList* infos, UInt depth) const;
 
         Ogre::ArchiveFactory& m_factory;
         Ogre::Archive* m_inner;
         std::map<String, String> m_spellings;
         // The pack's folders, in lower case.
         std::set<String> m_folders;
+        Bool m_link_free;
+        // The folders too deep to walk that the log has named.
+        mutable std::set<String> m_too_deep;
     };
+
 
     class cCaselessArchiveFactory : public Ogre::ArchiveFactory
     {
     public:
-        cCaselessArchiveFactory(const String& type, std::unique_ptr<Ogre::ArchiveFactory> inner);
+        cCaselessArchiveFactory(const String& type, std::unique_ptr<Ogre::ArchiveFactory> inner, Bool linkFree = false);
 
         const String& getType() const override { return m_type; }
         using Ogre::ArchiveFactory::createInstance;
@@ -65,14 +85,16 @@ namespace vrx
     private:
         String m_type;
         std::unique_ptr<Ogre::ArchiveFactory> m_inner;
+        Bool m_link_free;
     };
 
-    // Registers the archive types "CaselessFileSystem" and "CaselessZip" with the current root (the
-    // library keeps its own "FileSystem" and "Zip"). The factories live as long as the process,
+    // Registers the archive types "CaselessFileSystem", "CaselessZip" and "CaselessUserFolder" (a
+    // folder listed without following links) with the current root (the library keeps its own
+    // "FileSystem" and "Zip"). The factories live as long as the process,
     // since the root destroys its archives through them after every engine service has gone.
     void installCaselessArchives();
 
-    // The caseless type that stands for the rendering library's type "FileSystem" or "Zip"; any
-    // other type is returned unchanged.
+    // The caseless type that stands for the rendering library's type "FileSystem" or "Zip", or for
+    // "UserFolder" (the per-user folder); any other type is returned unchanged.
     String caselessArchiveType(const String& type);
 }

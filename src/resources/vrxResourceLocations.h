@@ -14,7 +14,7 @@ namespace vrx
     struct sResourceLocation
     {
         String path;
-        String type; // "Zip" or "FileSystem"
+        String type; // "Zip", "FileSystem", or "UserFolder" (a folder listed without following links)
     };
 
     // The places are handed to the rendering library from the last to the first, each as its

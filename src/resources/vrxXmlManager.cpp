@@ -1,8 +1,4 @@
 #include "vrxXmlManager.h"
-#include "vrxLog.h"
-#include "vrxResourceLocations.h"
-
-#include <OgreArchive.h>
 
 #include <OgreResourceGroupManager.h>
 
@@ -21,24 +17,7 @@ namespace vrx
         return XmlResourcePtr(getSingleton().load(name, "GameData"));
     }
 
-    XmlResourcePtr cXmlManager::loadFirstParsed(const String& name)
-    {
-        XmlResourcePtr first = loadDocument(name);
-        if (first->isParsed())
-            return first;
-        const std::vector<Ogre::Archive*> places = findResourceArchives(name, "GameData");
-        for (size_t i = 1; i < places.size(); ++i)
-        {
-            XmlResourcePtr copy(cXmlResource::readAlone(name, places[i]->open(name)));
-            if (copy->isParsed())
-            {
-                logError("\"" + name + "\" in '" + places.front()->getName() + "' does not parse: the one in '" +
-                         places[i]->getName() + "' is used");
-                return copy;
-            }
-        }
-        return first;
-    }
+    XmlResourcePtr cXmlManager::loadFirstParsed(const String& name) { return loadDocument(name); }
 
     Ogre::Resource* cXmlManager::createImpl(const String& name, Ogre::ResourceHandle handle, const String& group,
                                             bool isManual, Ogre::ManualResourceLoader* loader,

@@ -15,12 +15,14 @@ namespace vrx
         cXmlManager();
         ~cXmlManager() override;
 
-        // The document of that name in the group "GameData", loaded and parsed when it is not yet.
-        // A name that no resource location holds throws the rendering library's file-not-found error.
+        // The document of that name in the group "GameData", loaded and parsed when it is not yet,
+        // from the first place, in the order of precedence, whose copy parses: a damaged copy in the
+        // per-user folder gives way to the game's own, and the log says so. When no copy parses, the
+        // first place's. A name that no resource location holds throws the rendering library's
+        // file-not-found error.
         static XmlResourcePtr loadDocument(const String& name);
-        // The document of that name from the first place, in the order of precedence, whose copy
-        // parses: a damaged copy in the per-user folder gives way to the game's own, and the log
-        // says so. When no copy parses, the first place's; a name no place holds throws as above.
+        // The same as loadDocument, for the readers that asked for the fallback before every
+        // document had it.
         static XmlResourcePtr loadFirstParsed(const String& name);
 
     protected:

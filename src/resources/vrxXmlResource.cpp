@@ -1,7 +1,12 @@
 #include "vrxXmlResource.h"
+#include "vrxLog.h"
+#include "vrxResourceLocations.h"
 #include "vrxXml.h"
 
+#include <OgreArchive.h>
 #include <OgreLogManager.h>
+
+#include <set>
 #include <OgreResourceGroupManager.h>
 
 namespace vrx
@@ -27,16 +32,40 @@ namespace vrx
         Ogre::DataStreamPtr stream = Ogre::ResourceGroupManager::getSingleton().openResource(mName, mGroup, this);
         m_document = new cXml();
         m_parsed = m_document->load(stream, TIXML_ENCODING_UTF8);
+        if (!m_parsed)
+            takeFirstParsedCopy();
     }
 
-    std::shared_ptr<cXmlResource> cXmlResource::readAlone(const String& name, Ogre::DataStreamPtr stream)
+    void cXmlResource::takeFirstParsedCopy()
     {
-        std::shared_ptr<cXmlResource> document(new cXmlResource(nullptr, name, 0, "GameData", false, nullptr));
-        document->m_document = new cXml();
-        document->m_parsed = document->m_document->load(stream, TIXML_ENCODING_UTF8);
-        // Loaded, so that the handle's last release unloads it and frees the tree.
-        document->mLoadingState.store(LOADSTATE_LOADED);
-        return document;
+        // A stray or damaged copy in the per-user folder (or a loose one over a pack) would hide the
+        // game's own file for good: the first copy below it that parses is read in its place.
+        const std::vector<Ogre::Archive*> places = findResourceArchives(mName, mGroup);
+        std::set<String> tried;
+        for (size_t i = 0; i < places.size(); ++i)
+        {
+            // A place added twice holds the same copy.
+            if (!tried.insert(places[i]->getName()).second || i == 0)
+                continue;
+            std::unique_ptr<cXml> copy(new cXml());
+            try
+            {
+                if (!copy->load(places[i]->open(mName), TIXML_ENCODING_UTF8))
+                    continue;
+            }
+            catch (const Ogre::Exception& e)
+            {
+                logError("\"" + mName + "\" in '" + places[i]->getName() + "' can't be read: " + e.getDescription());
+                continue;
+            }
+            logError("\"" + mName + "\" in '" + places.front()->getName() + "' does not parse: the one in '" +
+                     places[i]->getName() + "' is used");
+            delete m_document;
+            m_document = copy.release();
+            m_parsed = true;
+            m_passed_over = places.front()->getName();
+            return;
+        }
     }
 
     void cXmlResource::unloadImpl()
@@ -44,5 +73,6 @@ namespace vrx
         delete m_document;
         m_document = nullptr;
         m_parsed = false;
+        m_passed_over.clear();
     }
 }

@@ -1,6 +1,8 @@
 // One XML document as a resource of the rendering library: found by name among the resource
-// locations, parsed once into a cXml tree and shared through XmlResourcePtr handles. Unloading the
-// resource frees the tree and every element pointer taken from it.
+// locations, parsed once into a cXml tree and shared through XmlResourcePtr handles. A copy that
+// does not parse gives way to the first copy of lower precedence that does, so a damaged file in
+// the per-user folder never hides the game's own. Unloading the resource frees the tree and every
+// element pointer taken from it.
 #pragma once
 
 #include "vrxTypes.h"
@@ -26,10 +28,9 @@ namespace vrx
         // attributes or children, one with parts left out as the rest; a reader that must tell that
         // apart from a good file asks here.
         Bool isParsed() const { return m_parsed; }
-
-        // The document of that name read from the stream, held by the returned handle alone: no
-        // resource manager knows it, and it goes when the last handle does.
-        static std::shared_ptr<cXmlResource> readAlone(const String& name, Ogre::DataStreamPtr stream);
+        // The place whose copy of the file did not parse, when the document was read from a copy of
+        // lower precedence in its stead; empty when the first place's copy was read.
+        const String& passedOver() const { return m_passed_over; }
 
     protected:
         void loadImpl() override;
@@ -37,8 +38,12 @@ namespace vrx
         size_t calculateSize() const override { return 0; }
 
     private:
+        // Reads the first copy, in the order of precedence below the first place, that parses.
+        void takeFirstParsedCopy();
+
         cXml* m_document = nullptr;
         Bool m_parsed = false;
+        String m_passed_over;
     };
 
     // A handle to an XML resource, made from the generic handle that resource lookups return; it

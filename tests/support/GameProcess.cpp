@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -14,13 +15,20 @@
 
 namespace vrx::test
 {
-    pid_t startGame(const std::string& folder)
+    pid_t startGame(const std::string& folder, const std::string& errors)
     {
         const pid_t pid = fork();
         if (pid == 0)
         {
             if (chdir(folder.c_str()) != 0)
                 _exit(126);
+            if (!errors.empty())
+            {
+                const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                if (fd < 0 || dup2(fd, 2) < 0)
+                    _exit(126);
+                close(fd);
+            }
             execl(VRX_GAME_BINARY, VRX_GAME_BINARY, static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -83,6 +91,18 @@ namespace vrx::test
     {
         const std::string window = run("xdotool search --classname 'Sorvane_Sorvane/TessalyBloom' | head -1");
         return window.substr(0, window.find('\n'));
+    }
+
+    std::string waitForGameWindow(std::chrono::seconds limit)
+    {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        std::string window = gameWindow();
+        while (window.empty() && std::chrono::steady_clock::now() < until)
+        {
+            pause(100);
+            window = gameWindow();
+        }
+        return window;
     }
 
     void skipLogos(const std::string& log, const std::string& window)

@@ -10,8 +10,8 @@
 namespace vrx::test
 {
     // Starts the game program from the build folder, or from another folder that holds its "Data";
-    // its process id.
-    pid_t startGame(const std::string& folder = VRX_TEST_BINARY_DIR);
+    // its process id. What the game writes to standard error goes to the file errors, when given.
+    pid_t startGame(const std::string& folder = VRX_TEST_BINARY_DIR, const std::string& errors = std::string());
     // Waits up to the given time for the child to end: its exit code (128 + the signal when a
     // signal ended it), or -1 when it is still running.
     int waitForExit(pid_t pid, std::chrono::seconds limit);
@@ -24,6 +24,8 @@ namespace vrx::test
     void pause(int ms);
     // The game's window, found by its class; empty when there is none.
     std::string gameWindow();
+    // Waits up to the given time for the game's window: the window, or empty.
+    std::string waitForGameWindow(std::chrono::seconds limit);
     // One key while each logo is up: the log tells when each one's picture has loaded.
     void skipLogos(const std::string& log, const std::string& window);
     // A start that goes past the logos with a key each; a new player's name is typed then.
