@@ -11,6 +11,8 @@
 #include "ui/views/uiTextAnimButton.h"
 #include "vrxFileManager.h"
 
+#include <X11/keysym.h>
+
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -192,6 +194,22 @@ namespace vrx
         EXPECT_EQ(std::string::npos, last.find("Bea"));
         EXPECT_EQ((std::vector<std::string>{"00000001.xml", "00000001_b.xml", "b_profiles.xml", "profiles.xml"}),
                   profileFiles());
+    }
+
+    // Latin-1 letters typed on a keyboard that has them make a name the profile keeps as typed.
+    TEST_F(ProfileDialogs, ANameWithLatin1LettersIsTypedAndKept)
+    {
+        ASSERT_TRUE(m_app.addKeys({XK_eacute, XK_udiaeresis}));
+        const std::string name = "Zo\u00e9-M\u00fcller";
+        cNewProfile* fresh = open(new cNewProfile("UI/NewUser.xml"));
+        fresh->m_onOk = &countOk;
+        type(name, fresh->getNameEdit(), name);
+        key("Return");
+        waitClosed<cNewProfile>();
+        ASSERT_NE(nullptr, cProfile::getSingletonPtr());
+        EXPECT_EQ(UTFString(name), cProfile::getSingleton().m_name);
+        EXPECT_EQ(UTFString(name), cProfile::readCurrentUser());
+        EXPECT_NE(std::string::npos, listFile().find(name)) << listFile();
     }
 
     TEST_F(ProfileDialogs, FifteenPlayersAreTheMostTheChooserCreates)
