@@ -37,6 +37,8 @@ namespace vrx::test
             std::string name;               // of the case
             std::vector<std::string> files; // relative to the data, as the game asks for them
             bool empty;                     // else cut in half
+
+            friend void PrintTo(const sDamage& d, std::ostream* os) { *os << d.name << (d.empty ? " empty" : " cut"); }
         };
 
         std::string shippedFolder() { return std::string(VRX_TEST_BINARY_DIR) + "/data-stage/Data.pack/"; }
@@ -194,6 +196,8 @@ namespace vrx::test
         std::string file;                     // relative to the data, as the game asks for it
         std::function<std::string()> content; // of the file; none places a folder at its name
         std::string logged;                   // a piece of the log
+
+        friend void PrintTo(const sPlacedDamage& d, std::ostream* os) { *os << d.name << " (" << d.file << ")"; }
     };
 
     class PlacedDamage : public ::testing::TestWithParam<sPlacedDamage>
@@ -259,6 +263,8 @@ namespace vrx::test
         std::string name;
         std::string path;   // the attribute as written, path="..." included, or nothing
         std::string logged; // a piece of the log line
+
+        friend void PrintTo(const sDamagedSound& d, std::ostream* os) { *os << d.name; }
     };
 
     class DamagedSounds : public ::testing::TestWithParam<sDamagedSound>
@@ -307,6 +313,8 @@ namespace vrx::test
         std::string text; // of "Levels/n1.xml"
         bool plays;
         std::string logged; // a piece of the log line
+
+        friend void PrintTo(const sDamagedLevel& d, std::ostream* os) { *os << d.name; }
     };
 
     class DamagedLevel : public ::testing::TestWithParam<sDamagedLevel>

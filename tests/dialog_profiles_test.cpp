@@ -303,6 +303,8 @@ namespace vrx
             const char* file;
             // Makes the dialog, shown: the dialog and its buttons.
             std::function<std::pair<cView*, std::vector<cControl*>>()> open;
+
+            friend void PrintTo(const sDamagedLayout& d, std::ostream* os) { *os << d.name << " (" << d.file << ")"; }
         };
 
         class DamagedDialogLayout : public test::DialogFixture, public ::testing::WithParamInterface<sDamagedLayout>
