@@ -411,6 +411,7 @@ namespace vrx::test
         EXPECT_EQ(1035, money()) << "one cycle paid, not one every collection";
         EXPECT_TRUE(rent->isStarted());
         EXPECT_EQ(1u, linesWith("has no ProduceTime above 0").size());
+        EXPECT_EQ(nullptr, rent->progress()) << "the bar of the last cycle goes with it";
 
         // A building already there when its rent would start gets none.
         cUnitPtr upgraded = place("Manor", true, Vector2(4, 0));
@@ -420,6 +421,8 @@ namespace vrx::test
 
         // Back at a level with a cycle, the waiting rent runs again.
         manor->setUpgradeLevel(0, US_IDLE, true);
+        play(0.05f);
+        EXPECT_NE(nullptr, rent->progress()) << "a new cycle, a new bar";
         playFor(1.5f, 0.05f);
         EXPECT_EQ(1070, money());
     }

@@ -49,6 +49,12 @@ namespace vrx::test
             std::string name;               // of the case
             std::vector<std::string> files; // relative to the data, as the game asks for them
             eDamage damage;
+
+            friend void PrintTo(const sDamage& d, std::ostream* os)
+            {
+                const char* kinds[] = {"empty", "cut", "garbage", "nested", "50 MB"};
+                *os << d.name << " " << kinds[d.damage];
+            }
         };
 
         // The file's damaged copy.
@@ -264,6 +270,8 @@ namespace vrx::test
         std::string file;                     // relative to the data, as the game asks for it
         std::function<std::string()> content; // of the file; none places a folder at its name
         std::string logged;                   // a piece of the log
+
+        friend void PrintTo(const sPlacedDamage& d, std::ostream* os) { *os << d.name << " (" << d.file << ")"; }
     };
 
     class PlacedDamage : public ::testing::TestWithParam<sPlacedDamage>
@@ -330,6 +338,8 @@ namespace vrx::test
         std::string name;
         std::string path;   // the attribute as written, path="..." included, or nothing
         std::string logged; // a piece of the log line
+
+        friend void PrintTo(const sDamagedSound& d, std::ostream* os) { *os << d.name; }
     };
 
     class DamagedSounds : public ::testing::TestWithParam<sDamagedSound>
@@ -381,6 +391,8 @@ namespace vrx::test
         std::string text; // of "Levels/n1.xml"
         bool plays;
         std::string logged; // a piece of the log line
+
+        friend void PrintTo(const sDamagedLevel& d, std::ostream* os) { *os << d.name; }
     };
 
     class DamagedLevel : public ::testing::TestWithParam<sDamagedLevel>

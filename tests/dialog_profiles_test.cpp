@@ -11,6 +11,8 @@
 #include "ui/views/uiTextAnimButton.h"
 #include "vrxFileManager.h"
 
+#include <X11/keysym.h>
+
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -194,6 +196,22 @@ namespace vrx
                   profileFiles());
     }
 
+    // Latin-1 letters typed on a keyboard that has them make a name the profile keeps as typed.
+    TEST_F(ProfileDialogs, ANameWithLatin1LettersIsTypedAndKept)
+    {
+        ASSERT_TRUE(m_app.addKeys({XK_eacute, XK_udiaeresis}));
+        const std::string name = "Zo\u00e9-M\u00fcller";
+        cNewProfile* fresh = open(new cNewProfile("UI/NewUser.xml"));
+        fresh->m_onOk = &countOk;
+        type(name, fresh->getNameEdit(), name);
+        key("Return");
+        waitClosed<cNewProfile>();
+        ASSERT_NE(nullptr, cProfile::getSingletonPtr());
+        EXPECT_EQ(UTFString(name), cProfile::getSingleton().m_name);
+        EXPECT_EQ(UTFString(name), cProfile::readCurrentUser());
+        EXPECT_NE(std::string::npos, listFile().find(name)) << listFile();
+    }
+
     TEST_F(ProfileDialogs, FifteenPlayersAreTheMostTheChooserCreates)
     {
         std::vector<std::string> made;
@@ -285,6 +303,8 @@ namespace vrx
             const char* file;
             // Makes the dialog, shown: the dialog and its buttons.
             std::function<std::pair<cView*, std::vector<cControl*>>()> open;
+
+            friend void PrintTo(const sDamagedLayout& d, std::ostream* os) { *os << d.name << " (" << d.file << ")"; }
         };
 
         class DamagedDialogLayout : public test::DialogFixture, public ::testing::WithParamInterface<sDamagedLayout>

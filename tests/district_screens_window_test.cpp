@@ -69,5 +69,6 @@ namespace vrx::test
         }
     }
 
-    INSTANTIATE_TEST_SUITE_P(FirstLevels, DistrictScreens, ::testing::Range(0, 4));
+    INSTANTIATE_TEST_SUITE_P(FirstLevels, DistrictScreens, ::testing::Range(0, 4),
+                             [](const ::testing::TestParamInfo<Int>& info) { return "District" + std::to_string(info.param); });
 }

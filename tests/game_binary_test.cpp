@@ -637,14 +637,14 @@ namespace vrx
     }
 
     // A level in play saved, then 4 KB of garbage over the per-user copy of its level file: the
-    // map's check keeps the save as it is and says why; once the file is mended, the map offers the
-    // level again and continues it from the save.
-    TEST_F(GameBinary, ASaveWhoseLevelFileIsDamagedIsKeptAndContinuedOnceTheFileIsMended)
+    // game's own copy is read in its place, so the save is kept, the map offers the street and
+    // continues it from the save. (A level file that no copy gives is kept apart from its save in
+    // the level save's own tests.)
+    TEST_F(GameBinary, ASaveWhoseLevelFileIsDamagedIsContinuedOnTheGamesOwnCopy)
     {
         const std::string save = newPlayersLevelSavedBySignal(shared);
         ASSERT_FALSE(save.empty()) << test::readFile(log);
         const std::string kept = lastAfter(test::readFile(log), kSaved);
-        const std::string bytes = test::readFile(save);
         const std::string level = shared + "Levels/n1.xml";
         ASSERT_EQ(0, mkdir((shared + "Levels").c_str(), 0700));
         std::string garbage(4096, '\0');
@@ -653,25 +653,12 @@ namespace vrx
         writeBytes(level, garbage);
 
         std::remove(log.c_str());
-        pid_t game = startPastTheLogos(log);
-        // The menu's Start opens the map, which checks the save once its fade-in ends.
-        for (int n = 0; n < 120 && test::readFile(log).find("Texture 'UI/Map/Town.png'") == std::string::npos; ++n)
-        {
-            run("xdotool mousemove --window " + gameWindow() + " 512 310 click 1 2>/dev/null");
-            pause(500);
-        }
-        EXPECT_TRUE(waitForLogLine(log, "Levels/n1.xml: the level file is empty or not XML; the save is kept as it is",
-                                   std::chrono::seconds(60)))
-            << test::readFile(log);
-        stopGame(game, SIGTERM);
-        EXPECT_EQ(bytes, test::readFile(save)) << "the save is kept as it is";
-        EXPECT_FALSE(fileThere(save + ".bad"));
-
-        std::remove(level.c_str());
-        std::remove(log.c_str());
-        game = startPastTheLogos(log);
+        const pid_t game = startPastTheLogos(log);
         EXPECT_TRUE(clickUntilPlayed(log, std::chrono::seconds(60), kContinueOnMap)) << test::readFile(log);
-        EXPECT_EQ(kept, lastAfter(test::readFile(log), kContinued)) << "the street comes back from its save";
+        const std::string text = test::readFile(log);
+        EXPECT_EQ(kept, lastAfter(text, kContinued)) << "the street comes back from its save";
+        EXPECT_NE(std::string::npos, text.find("\"Levels/n1.xml\" in '")) << "the damaged copy is named in the log";
+        EXPECT_FALSE(fileThere(save + ".bad"));
         stopGame(game, SIGTERM);
     }
 }

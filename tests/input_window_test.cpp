@@ -16,6 +16,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
+#include <X11/keysym.h>
 #undef Bool
 #undef Status
 
@@ -197,6 +198,8 @@ namespace vrx
         } typed;
         iInputManager& input = iInputManager::getSingleton();
         input.registerKeyListener(&typed);
+        // A layout with some Latin-1 letters and signs, laid on while the game runs.
+        ASSERT_TRUE(app.addKeys({XK_eacute, XK_udiaeresis, XK_sterling}));
         const struct
         {
             const char* keys;
@@ -205,7 +208,10 @@ namespace vrx
         } cases[] = {{"a", OIS::KC_A, 'a'},          {"shift+a", OIS::KC_A, 'A'},     {"7", OIS::KC_7, '7'},
                      {"BackSpace", OIS::KC_BACK, 8}, {"Return", OIS::KC_RETURN, 13}, {"space", OIS::KC_SPACE, ' '},
                      {"Escape", OIS::KC_ESCAPE, 27}, {"shift+1", OIS::KC_1, '!'},
-                     {"F1", OIS::KC_F1, 0}};
+                     {"F1", OIS::KC_F1, 0},
+                     // Latin-1 letters and signs, on keys no key code of the game names.
+                     {"eacute", OIS::KC_UNASSIGNED, 0xE9}, {"shift+eacute", OIS::KC_UNASSIGNED, 0xC9},
+                     {"udiaeresis", OIS::KC_UNASSIGNED, 0xFC}, {"sterling", OIS::KC_UNASSIGNED, 0xA3}};
         for (const auto& c : cases)
         {
             SCOPED_TRACE(c.keys);

@@ -39,6 +39,7 @@ namespace vrx::test
             <U Name="Palace" Category="house" Size="1 1"><Upgrades><L UpgradeTime="5">
                 <ResUp><R Name="Money" Count="99999"/></ResUp></L></Upgrades></U>
             <U Name="Junk" Category="waste" Size="1 1"><Upgrades><L UpgradeTime="5"/></Upgrades></U>
+            <U Name="Litter" Category="dynwaste" Size="1 1"><Upgrades><L/></Upgrades></U>
             <U Name="Tower" Category="house" Size="1 1" Height="2 2"><Upgrades><L UpgradeTime="5"/></Upgrades></U>
             <U Name="Pond" Category="eco_unit" Size="1 1"><Upgrades><L EcoSideEffect="0.5"/></Upgrades></U>
             </Units>)";
@@ -76,6 +77,10 @@ namespace vrx::test
         struct PanelScreens : RecordingScreens
         {
             FloatRect panel{900.0f, 0.0f, 1000.0f, 100.0f};
+            // The unit whose tip is up, as the tooltips keep one at a time.
+            const cView* tip_of = nullptr;
+            void unitHovered(cView* unit) override { tip_of = unit; }
+            void unitUnhovered() override { tip_of = nullptr; }
             void openHousePanel(Bool open) override { note("house panel", open); }
             Bool isPointOnHousePanel(const Vector2& p) override
             {
@@ -95,7 +100,7 @@ namespace vrx::test
             void SetUp() override
             {
                 LevelFixture::SetUp();
-                for (const char* type : {"Hut", "Villa", "Block", "Park", "Palace", "Junk", "Tower"})
+                for (const char* type : {"Hut", "Villa", "Block", "Park", "Palace", "Junk", "Tower", "Litter"})
                     writeGameFile(std::string("Units/") + type + ".xml", kLook);
                 writeGameFile("Units/Pond.xml", kPointedLook);
                 if (m_plot_look)
@@ -352,6 +357,34 @@ namespace vrx::test
         EXPECT_EQ(nullptr, hut->ecoRentText());
     }
 
+    // A unit hovered before the pointer moved on without its leaving being heard (as while a drag
+    // shuts hovering) is taken back by the next finish before the unit now under the pointer is
+    // hovered, whatever their order in the level: the pointed unit keeps its tip and its effect on
+    // the hut both ponds reach.
+    TEST_F(LevelDragTest, AFinishedActionHoversThePointedUnitAfterTakingBackOneHoveredBefore)
+    {
+        auto park = [&](Int x, Int y) {
+            const Vector2 cell(static_cast<Float>(x), static_cast<Float>(y));
+            cUnitPtr unit = m_game->buildUnit("Pond", cell, m_game->cellCenterPoint(cell));
+            unit->setCellPos(cell);
+            unit->setPlayer(true);
+            unit->setState(US_IDLE, true);
+            return unit;
+        };
+        const cUnitPtr pointed = park(3, 7);
+        const cUnitPtr before = park(1, 7);
+        const cUnitPtr hut = unit("hut");
+        overCell(1, 7);
+        before->hovered();
+        ASSERT_EQ(before.get(), m_panel.tip_of);
+        overCell(3, 7);
+        m_game->onActionFinished();
+        EXPECT_FALSE(before->getHoveredFlag());
+        EXPECT_TRUE(pointed->getHoveredFlag());
+        EXPECT_EQ(pointed.get(), m_panel.tip_of) << "the pointed pond's tip";
+        EXPECT_TRUE(hut->ecoRentText()) << "the pointed pond's effect on the hut";
+    }
+
     // A finished build or demolition redraws the plots: a plot whose look does not change is neither
     // hidden nor shown again on the way, so that a busy level does not walk every plot it has; one
     // newly built on is hidden, one freed shows its idle picture again.
@@ -393,6 +426,11 @@ namespace vrx::test
             {"nothing changed", [] {}, {}, {}},
             {"a plot freed", [&] { far->removeInsideUnit(plot(0, 0)); }, {}, {{0, 0}}},
             {"a plot built on", [&] { plot(5, 5)->youAreAddedInside(far); }, {{5, 5}}, {}},
+            // Waste dropped during play leaves its plot free, as the level's own waste does.
+            {"waste dropped on a plot",
+             [&] { ASSERT_TRUE(m_game->buildUnit("Litter", Vector2(4, 2), m_game->cellCenterPoint(Vector2(4, 2)))); },
+             {},
+             {}},
         };
         for (const auto& step : steps)
         {
@@ -412,7 +450,8 @@ namespace vrx::test
             for (Int x = 0; x < 10; ++x)
                 for (Int y = 0; y < 10; ++y)
                 {
-                    const Bool built = static_cast<bool>(plot(x, y)->getHolder()) && !(x == 8 && y == 8);
+                    const Bool under_waste = (x == 8 && y == 8) || (x == 4 && y == 2);
+                    const Bool built = static_cast<bool>(plot(x, y)->getHolder()) && !under_waste;
                     EXPECT_EQ(built ? US_HIDDEN : US_IDLE, plotState(x, y)) << cellText(Vector2(x, y));
                     EXPECT_EQ(!built, plot(x, y)->isOwnVisible()) << cellText(Vector2(x, y));
                 }

@@ -89,5 +89,6 @@ namespace vrx::test
         EXPECT_GT(lots, 0) << "level " << level;
     }
 
-    INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelsOnScreen, ::testing::Range(1, ShippedLevelFixture::kShippedLevels + 1));
+    INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelsOnScreen, ::testing::Range(1, ShippedLevelFixture::kShippedLevels + 1),
+                             [](const ::testing::TestParamInfo<Int>& info) { return "Level" + std::to_string(info.param); });
 }

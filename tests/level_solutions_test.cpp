@@ -25,6 +25,10 @@ namespace vrx::test
     namespace
     {
         constexpr Int kLevels = ShippedLevelFixture::kShippedLevels;
+
+        // A case of a table of levels is named by its level.
+        std::string levelName(const ::testing::TestParamInfo<Int>& info) { return "Level" + std::to_string(info.param); }
+
         const UInt kSeeds[] = {11, 4242, 90001};
         // Frames of a tenth of a second: the actions, timers and rents run on the game clock at any
         // step, and a level of several minutes plays in a moment.
@@ -222,7 +226,7 @@ namespace vrx::test
             ADD_FAILURE() << "level " << level << ", " << cover;
     }
 
-    INSTANTIATE_TEST_SUITE_P(TutorialLevels, TipCards, ::testing::Values(1, 2, 3, 4, 5, 6, 13, 23));
+    INSTANTIATE_TEST_SUITE_P(TutorialLevels, TipCards, ::testing::Values(1, 2, 3, 4, 5, 6, 13, 23), levelName);
 
     // A new player who plays the forty levels in order on one profile, each by its solution at a
     // player's pace, earns every award of the awards file: no award asks for a deed the shipped
@@ -310,5 +314,5 @@ namespace vrx::test
         }
     }
 
-    INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelSolutions, ::testing::Range(1, kLevels + 1));
+    INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelSolutions, ::testing::Range(1, kLevels + 1), levelName);
 }

@@ -264,6 +264,8 @@ namespace vrx::test
             std::vector<Int> done;
             Int tip;
             Bool flyer;
+
+            friend void PrintTo(const sEntry& e, std::ostream* os) { *os << e.what; }
         };
 
         class EntryTipsTest : public MapModesTest, public ::testing::WithParamInterface<sEntry>
@@ -300,6 +302,8 @@ namespace vrx::test
             std::map<std::string, std::string> keys;
             Bool particles;
             Bool upwards;
+
+            friend void PrintTo(const sFlight& f, std::ostream* os) { *os << f.what; }
         };
 
         class FlightTest : public MapModesTest, public ::testing::WithParamInterface<sFlight>

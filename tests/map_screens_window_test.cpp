@@ -30,7 +30,14 @@ namespace vrx::test
         {
             Int won;  // streets won, from the first, each with gold
             Int page; // the page the map opens at
+
+            friend void PrintTo(const sScreen& s, std::ostream* os) { *os << s.won << " won, page " << s.page; }
         };
+
+        std::string screenName(const ::testing::TestParamInfo<sScreen>& info)
+        {
+            return std::to_string(info.param.won) + "WonPage" + std::to_string(info.param.page);
+        }
 
         const char* const kNames[] = {"The old street", "The river works", "The market hill", "The country"};
 
@@ -171,5 +178,5 @@ namespace vrx::test
         EXPECT_EQ(0, gold);
     }
 
-    INSTANTIATE_TEST_SUITE_P(Won, MapScreens, ::testing::Values(sScreen{0, 0}, sScreen{10, 0}, sScreen{40, 3}));
+    INSTANTIATE_TEST_SUITE_P(Won, MapScreens, ::testing::Values(sScreen{0, 0}, sScreen{10, 0}, sScreen{40, 3}), screenName);
 }

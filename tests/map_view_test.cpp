@@ -483,11 +483,20 @@ namespace vrx::test
 
     namespace
     {
+        struct sBadMap
+        {
+            const char* name;
+            const char* text;   // of the file
+            const char* logged; // what the log line says of it
+
+            friend void PrintTo(const sBadMap& m, std::ostream* os) { *os << m.name; }
+        };
+
         // A map file the map cannot show, laid over the game's own.
-        class BadMapTest : public MapTest, public ::testing::WithParamInterface<std::pair<const char*, const char*>>
+        class BadMapTest : public MapTest, public ::testing::WithParamInterface<sBadMap>
         {
         protected:
-            void beforeStart() override { writeUserFile("UI/Map.xml", GetParam().first); }
+            void beforeStart() override { writeUserFile("UI/Map.xml", GetParam().text); }
         };
     }
 
@@ -500,16 +509,17 @@ namespace vrx::test
         ASSERT_TRUE(framesUntil([] { return currentPreloader() != nullptr; }, 60, false));
         EXPECT_EQ(nullptr, cMapView::current());
         const std::string log = m_app.readLog();
-        EXPECT_NE(std::string::npos, log.find(std::string("UI/Map.xml: ") + GetParam().second)) << log;
+        EXPECT_NE(std::string::npos, log.find(std::string("UI/Map.xml: ") + GetParam().logged)) << log;
         EXPECT_EQ(1, cGame::getSingleton().m_level_num);
     }
 
     INSTANTIATE_TEST_SUITE_P(
         Files, BadMapTest,
         ::testing::Values(
-            std::make_pair("<Map lvl_rows='2' lvl_columns='5'><Districts><D><Levels><L/></Levels></D></Districts></Map>",
-                           "1 district(s), fewer than two"),
-            std::make_pair("<Map lvl_rows='0' lvl_columns='5'><Districts><D/><D/></Districts></Map>",
-                           "a grid of 0 rows and 5 columns"),
-            std::make_pair("<Map lvl_rows='2' lvl_columns='5'/>", "no \"Districts\"")));
+            sBadMap{"OneDistrict", "<Map lvl_rows='2' lvl_columns='5'><Districts><D><Levels><L/></Levels></D></Districts></Map>",
+                    "1 district(s), fewer than two"},
+            sBadMap{"NoRows", "<Map lvl_rows='0' lvl_columns='5'><Districts><D/><D/></Districts></Map>",
+                    "a grid of 0 rows and 5 columns"},
+            sBadMap{"NoDistricts", "<Map lvl_rows='2' lvl_columns='5'/>", "no \"Districts\""}),
+        [](const ::testing::TestParamInfo<sBadMap>& info) { return std::string(info.param.name); });
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace vrx
 {
@@ -95,5 +96,8 @@ namespace vrx
         press(OIS::KC_F9);
     }
 
-    INSTANTIATE_TEST_SUITE_P(EngineDebug, DebugColourTest, ::testing::Values(false, true));
+    INSTANTIATE_TEST_SUITE_P(EngineDebug, DebugColourTest, ::testing::Values(false, true),
+                             [](const ::testing::TestParamInfo<Bool>& info) {
+                                 return std::string(info.param ? "DebugOverlayOn" : "DebugOverlayOff");
+                             });
 }

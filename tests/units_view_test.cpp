@@ -65,6 +65,7 @@ namespace vrx::test
                 <L><ResUp><R Name="Money" Count="300"/></ResUp></L></Upgrades></U>
             <U Name="RoadCell" Category="cell" Size="1 1"/>
             <U Name="Block" Category="house" Size="1 1" Height="1 1"><Upgrades><L/></Upgrades></U>
+            <U Name="Spire" Category="house" Size="1 1" Height="1 3"><Upgrades><L/></Upgrades></U>
             <U Name="Ladder2" Category="special" Size="1 1"><Upgrades><L/><L><ResUp><R Name="Money" Count="100"/></ResUp></L></Upgrades></U>
             <U Name="Ladder3" Category="special" Size="1 1"><Upgrades><L/><L><ResUp><R Name="Money" Count="100"/></ResUp></L><L><ResUp><R Name="Money" Count="200"/></ResUp></L></Upgrades></U>
             <U Name="Ladder4" Category="special" Size="1 1"><Upgrades><L/><L><ResUp><R Name="Money" Count="100"/></ResUp></L><L><ResUp><R Name="Money" Count="200"/></ResUp></L><L><ResUp><R Name="Money" Count="300"/></ResUp></L></Upgrades></U>
@@ -600,6 +601,37 @@ namespace vrx::test
         EXPECT_NEAR(0.5f, front->currentState()->getAlpha(), 1e-4);
         frame(0.3f);
         EXPECT_FLOAT_EQ(1.0f, front->currentState()->getAlpha());
+    }
+
+    // A type taller along Y than any type is along X covers the units up to its height behind it
+    // along Y, and none farther.
+    TEST_F(UnitsViewTest, ATypeTallerAlongYThanAnyAlongXCoversThatFarBehindIt)
+    {
+        cUnitPtr back = make("Hut");
+        back->setState(US_IDLE, true);
+        const struct
+        {
+            Float cells_on;
+            Bool covers;
+        } cases[] = {{1, true}, {3, true}, {4, false}};
+        std::vector<cUnitPtr> spires;
+        for (const auto& c : cases)
+        {
+            cUnitPtr spire = make("Spire");
+            spire->setState(US_IDLE, true);
+            spire->setTopLeftCell(back->getBottomRightCell() + Vector2(1, c.cells_on));
+            spire->setBottomRightCell(spire->getTopLeftCell());
+            back->addEdge(spire);
+            spires.push_back(spire);
+        }
+        back->updateNeighbours();
+        for (size_t i = 0; i < spires.size(); ++i)
+        {
+            Bool listed = false;
+            for (const cUnitWeakPtr& weak : back->neighbours())
+                listed = listed || weak.lock() == spires[i];
+            EXPECT_EQ(cases[i].covers, listed) << "a spire " << cases[i].cells_on << " cells on along Y";
+        }
     }
 
     TEST_F(UnitsViewTest, ThePowerOffFlickerNeverDimsTheFirstTickAndEndsDimmed)

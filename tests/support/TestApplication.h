@@ -101,6 +101,9 @@ namespace vrx::test
         Ogre::Image windowImage(const std::string& file) const;
         // Runs xdotool with the arguments, every "W" standing for the game's window; true when it ran.
         bool xdotool(std::string arguments) const;
+        // Gives the display's keyboard keys for the symbols (X key symbols), as a layout with those
+        // letters has; true when it did.
+        bool addKeys(const std::vector<unsigned long>& symbols) const { return m_display.addKeys(symbols); }
         // Writes a file into the per-user folder, where the resources find it first once the game
         // starts; its folders are made.
         void writeUserFile(const std::string& name, const std::string& text) const;

@@ -8,6 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#undef Bool
+#undef Status
+
 namespace vrx::test
 {
     XvfbDisplay::XvfbDisplay(int width, int height)
@@ -68,5 +73,33 @@ namespace vrx::test
             setenv("DISPLAY", m_previous.c_str(), 1);
         else
             unsetenv("DISPLAY");
+    }
+
+    bool XvfbDisplay::addKeys(const std::vector<unsigned long>& symbols) const
+    {
+        Display* display = XOpenDisplay(m_name.c_str());
+        if (!display)
+            return false;
+        int first = 0, last = 0, per_key = 0;
+        XDisplayKeycodes(display, &first, &last);
+        KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &per_key);
+        size_t placed = 0;
+        for (int code = last; code >= first && placed < symbols.size() && map; --code)
+        {
+            bool spare = true;
+            for (int i = 0; i < per_key; ++i)
+                spare = spare && map[(code - first) * per_key + i] == NoSymbol;
+            if (!spare)
+                continue;
+            KeySym both[2];
+            XConvertCase(symbols[placed], &both[0], &both[1]);
+            XChangeKeyboardMapping(display, code, 2, both, 1);
+            ++placed;
+        }
+        if (map)
+            XFree(map);
+        XSync(display, False);
+        XCloseDisplay(display);
+        return placed == symbols.size();
     }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 namespace vrx::test
@@ -18,6 +19,9 @@ namespace vrx::test
 
         bool isRunning() const { return m_pid > 0; }
         const std::string& name() const { return m_name; }
+        // Lays the symbols (X key symbols) on keys that had none, each with its capital on Shift, as
+        // a keyboard whose layout has those letters; true when every one found a key.
+        bool addKeys(const std::vector<unsigned long>& symbols) const;
 
     private:
         pid_t m_pid = -1;
