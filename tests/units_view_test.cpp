@@ -512,9 +512,21 @@ namespace vrx::test
             unit->setHoveredFlag(s.hovered);
             frame(s.dt);
             EXPECT_NEAR(s.alpha, unit->ecoProgress()->getAlpha(), 1e-4) << s.hovered << " " << s.dt;
-            EXPECT_NEAR(s.alpha, unit->powerProgress()->getAlpha(), 1e-4);
             EXPECT_EQ(s.shown, unit->ecoProgress()->isOwnVisible());
+            // No power feature yet: its bar would be a blank pill, and stays away.
+            EXPECT_FALSE(unit->powerProgress()->isOwnVisible());
+            EXPECT_NEAR(0.0f, unit->powerProgress()->getAlpha(), 1e-4);
         }
+        // With its first feature the power bar fades in as the eco bar does.
+        unit->setPowerFeatureLevel(0, false);
+        unit->updateDimmish();
+        EXPECT_FLOAT_EQ(1.0f, unit->powerProgress()->getCurrent());
+        unit->setHoveredFlag(true);
+        frame(0.1f);
+        EXPECT_TRUE(unit->powerProgress()->isOwnVisible());
+        EXPECT_NEAR(0.2f, unit->powerProgress()->getAlpha(), 1e-4);
+        unit->setHoveredFlag(false);
+        frame(0.1f);
 
         // Dimmed units have dimmed bars; a unit without the feature kinds has none.
         unit->setDimmedFlag(true);
@@ -542,6 +554,10 @@ namespace vrx::test
         unit->show();
         ASSERT_TRUE(unit->powerProgress());
         ASSERT_TRUE(unit->ecoProgress());
+        // Both with a feature bought: a bar without one never shows.
+        unit->setPowerFeatureLevel(0, false);
+        unit->setEcoFeatureLevel(0, false);
+        unit->updateDimmish();
         unit->powerProgress()->onHid = &countBarHide;
         unit->ecoProgress()->onHid = &countBarHide;
         frame(0.1f);

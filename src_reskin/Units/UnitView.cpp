@@ -434,11 +434,19 @@ void cUnitView::processFeaturesAlpha(const vrx::Float& dt)
     {
         m_features_alpha = fadeIn(m_features_alpha, m_features_alpha_speed, dt);
         for (cUnitProgress* bar : {m_eco_progress, m_power_progress})
-            if (bar)
+        {
+            if (!bar)
+                continue;
+            // A bar with no feature bought yet would be a blank pill over the roof: it stays away.
+            if (bar->getCurrent() <= 0.0f)
             {
-                bar->show();
-                bar->setAlpha(m_features_alpha);
+                if (bar->isOwnVisible())
+                    bar->hide();
+                continue;
             }
+            bar->show();
+            bar->setAlpha(m_features_alpha);
+        }
         return;
     }
     // Off the pointer the bars stay hidden and clear: only a bar still on screen is hidden, once.
