@@ -73,7 +73,9 @@ namespace vrx::test
             </Units>)";
 
         // Rows are taken in the engine's child order: by tag name first, so row 0 is the "A" row.
-        const char* kHutLook = R"(<Look progress_offset="0 -40" status_offset="0 -60" move_offset="0.25"
+        // The low first level has its bubble over its own roof; the second level names none.
+        const char* kHutLook = R"(<Look progress_offset="0 -40" status_offset="0 -60" level_status_offsets="0 -30"
+                                        move_offset="0.25"
                                         on_clicked_sound="click">
             <UpStatesMatrix>
                 <B idle="Tall" destroy="Falling"/>
@@ -463,7 +465,8 @@ namespace vrx::test
     {
         cUnitPtr unit = make("Hut");
         unit->setState(US_IDLE, true);
-        const Vector2 start = unit->getPosition() + unit->getStatusOffset();
+        // Over the roof of its first, low level, not of its tall one.
+        const Vector2 start = unit->getPosition() + Vector2(0, -30);
         unit->showDamagedIcon(true);
         EXPECT_EQ(Vector2::ZERO, unit->statusBubble()->getSize());
         EXPECT_EQ(start, unit->statusBubble()->getPosition());
@@ -474,6 +477,12 @@ namespace vrx::test
         EXPECT_EQ(start + Vector2(0, -10), unit->statusBubble()->getPosition());
         unit->showDamagedIcon(true);
         EXPECT_EQ(Vector2(40, 44), unit->statusBubble()->getSize());
+
+        // The next bubble of the tall level, which the look does not name, takes the status offset.
+        unit->hideStatusIcon(STATUS_NONE);
+        unit->setUpgradeLevel(1, US_IDLE, false);
+        unit->showNoPowerIcon(true);
+        EXPECT_EQ(unit->getPosition() + unit->getStatusOffset(), unit->statusBubble()->getPosition());
 
         // Leaving the level takes the bubble with the unit.
         unit->destroy();
