@@ -489,14 +489,17 @@ namespace vrx::test
             SCOPED_TRACE("cancelled at " + std::to_string(cancel_at));
             cUnitPtr unit = build("Block", Vector2(4, 4));
             unit->setDamaged(true);
+            EXPECT_EQ(STATUS_DAMAGED, unit->getStatusIcon());
             controller().repairUnit(unit);
             ActionItemPtr action = only();
             ASSERT_TRUE(action);
+            EXPECT_NE(STATUS_DAMAGED, unit->getStatusIcon()) << "the repair's indicator stands in for the broken sign";
             for (Float t = 0.0f; t < cancel_at; t += 0.1f)
                 play(0.1f);
             EXPECT_EQ(cancel_at > 5.0f, !unit->getDimmedFlag());
             clickCancel(action);
             EXPECT_TRUE(unit->isDamaged());
+            EXPECT_EQ(STATUS_DAMAGED, unit->getStatusIcon()) << "still broken: the sign is back";
             EXPECT_TRUE(unit->getDimmedFlag());
             EXPECT_FALSE(unit->isLocked());
             EXPECT_EQ(kMoney, money());

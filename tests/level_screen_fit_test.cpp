@@ -1,8 +1,12 @@
 // Every shipped level, opened as a new player opens it in the game's 1024 by 768 window, lays all its
 // lots where the player can reach them: on screen, and none under the level interface's plates
-// (the figures, the clock, the goals panel, the build menu's button and the menu button).
+// (the figures, the clock, the goals panel, the build menu's button and the menu button). The
+// figures' back shows one compartment per figure the level shows, none empty.
 #include "ShippedLevelFixture.h"
+#include "UI/ParamPanel.h"
+#include "UI/IconTextExt.h"
 #include "Units/Unit.h"
+#include "ShippedTexts.h"
 #include "ui/views/uiMultilineText.h"
 #include "ui/views/uiTextLine.h"
 
@@ -87,6 +91,20 @@ namespace vrx::test
                                   << plate.first.low.y << " to " << plate.first.high.x << "," << plate.first.high.y << ")";
         }
         EXPECT_GT(lots, 0) << "level " << level;
+
+        const cParamPanel* figures = m_game->m_level_ui->paramsPanel();
+        if (!figures->paramBack()->isOwnVisible())
+            return; // the first street counts no figure yet
+        Int shown = 0;
+        for (const cIconTextExt* figure : {figures->ecoText(), figures->pplText(), figures->powerText()})
+            shown += figure->isOwnVisible() ? 1 : 0;
+        iXml* layout = childAt(shippedXml("Game.xml"), "LevelUI/ParamsPanel");
+        ASSERT_TRUE(layout);
+        const String backs[] = {layout->getAttribute("one_figure_back"), layout->getAttribute("two_figures_back"),
+                                childAt(layout, "ParamPanel")->getAttribute("Picture")};
+        ASSERT_TRUE(shown >= 1 && shown <= 3) << "level " << level;
+        EXPECT_EQ(backs[shown - 1], figures->paramBack()->getPictureName())
+            << "level " << level << " shows " << shown << " figures";
     }
 
     INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelsOnScreen, ::testing::Range(1, ShippedLevelFixture::kShippedLevels + 1),

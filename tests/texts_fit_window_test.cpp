@@ -248,4 +248,53 @@ namespace vrx::test
                     << fonts.begin()->second;
         }
     }
+
+    // The level interface's figures at the widest values the game shows them with (the caps of the
+    // game's configuration) keep clear of what stands right of them: a figure's tip button, the rent
+    // bar, or the rounded end of the plate they stand on.
+    TEST_F(TextsFitTest, TheLevelFiguresAtTheirWidestKeepClearOfWhatStandsBesideThem)
+    {
+        iXml* config = shippedXml("GameConfig.xml");
+        iXml* game = shippedXml("Game.xml");
+        ASSERT_TRUE(config && game);
+        const String money = config->getAttribute("max_money_value");
+        const String income = config->getAttribute("max_income_value");
+        const String workers = config->getAttribute("max_workers_value");
+        const String figure = config->getAttribute("max_param_value");
+        ASSERT_FALSE(money.empty() || income.empty() || workers.empty() || figure.empty());
+        // Clear space between a figure and its neighbour, and the rounded end of a plate.
+        constexpr Float kGap = 4.0f, kPlateEnd = 12.0f;
+        const struct
+        {
+            const char* text;
+            String widest;
+            const char* beside; // right of the text: its left edge, or of a plate, its right end
+            Bool plate;
+        } figures[] = {
+            {"LevelUI/Money", money, "LevelUI/MoneyTipBtn", false},
+            {"LevelUI/CurRentText", "+" + income, "LevelUI/RentProgress/Substrate", false},
+            {"LevelUI/ParamsPanel/MenText", workers + "/" + workers, "LevelUI/ParamsPanel/MenTipBtn", false},
+            {"LevelUI/ParamsPanel/EcoText", "-" + figure, "LevelUI/ParamsPanel/EcoTipBtn", false},
+            {"LevelUI/ParamsPanel/PplText", figure, "LevelUI/ParamsPanel/PplTipBtn", false},
+            {"LevelUI/ParamsPanel/PowerText", "-" + figure, "LevelUI/ParamsPanel/PowerTipBtn", false},
+            {"LevelUI/TimeText", "59:59", "LevelUI/Background/ClockPlate", true},
+        };
+        for (const auto& row : figures)
+        {
+            SCOPED_TRACE(std::string(row.text) + " \"" + row.widest + "\"");
+            iXml* text = childAt(game, row.text);
+            iXml* beside = childAt(game, row.beside);
+            ASSERT_TRUE(text && beside);
+            std::unique_ptr<cTextLine> line(new cTextLine(m_holder));
+            line->loadXML(text);
+            line->setText(UTFString(row.widest));
+            Float align = 0.0f;
+            parseValue(align, text->getAttribute("Align"));
+            const Float x = positionOf(text).x;
+            const Float right = align == 1.0f ? x + line->getWidth() : align == 2.0f ? x : x + line->getWidth() / 2;
+            const Float limit = row.plate ? positionOf(beside).x + sizeOf(beside).x / 2 - kPlateEnd
+                                          : positionOf(beside).x - sizeOf(beside).x / 2 - kGap;
+            EXPECT_LE(right, limit) << "the figure, " << line->getWidth() << " wide, runs to " << right;
+        }
+    }
 }

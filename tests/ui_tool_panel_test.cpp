@@ -33,7 +33,7 @@ namespace vrx::test
             auto_rent_time="0" max_money_value="1000000" max_workers_value="100000"
             destroy_resin_k="0.5" destroy_resout_k="0.25" destroy_resout_cracked="0.1">
             <EcoUpgradeK><L value="1"/><L value="1"/><L value="1"/></EcoUpgradeK>
-            <UI toolpanel_btn_deep="0.5" toolpanel_sel_deep="0.25" max_toolpanel_y="1000"/></GameConfig>)";
+            <UI toolpanel_btn_deep="50" toolpanel_sel_deep="0.25" max_toolpanel_y="1000"/></GameConfig>)";
 
         const char* kTypes = R"(<Units><U Name="Money"/><U Name="Men"/>
             <U Name="LotCell" Category="cell" Size="1 1"/>
@@ -397,8 +397,9 @@ namespace vrx::test
             for (Int slot : shown())
                 positions.push_back(panel()->button(slot)->getPosition());
             EXPECT_EQ(c.positions, positions) << c.unit << " level " << c.level;
+            // The row stands in the panel's own layer, whatever the depth of its unit.
             for (Int slot : shown())
-                EXPECT_FLOAT_EQ(unit(c.unit)->getDeep() + 0.5f, panel()->button(slot)->getDeep());
+                EXPECT_FLOAT_EQ(50.0f, panel()->button(slot)->getDeep());
         }
     }
 

@@ -40,7 +40,7 @@ namespace vrx
     {
         const char* kConfig = R"(<GameConfig repair_time_factor="1" repair_mats_factor="0.5" repair_men_factor="0.5"
                 max_money_value="100000" max_workers_value="100">
-            <UI feature_show_time="0.2" UsePyro="false" repair_tiles_time="1" toolpanel_btn_deep="0.95"
+            <UI feature_show_time="0.2" UsePyro="false" repair_tiles_time="1" toolpanel_btn_deep="88.5"
                 toolpanel_sel_deep="0.94" max_toolpanel_y="2000"/></GameConfig>)";
 
         const char* kTypes = R"(<Units><U Name="Money"/><U Name="Men"/>

@@ -74,7 +74,9 @@ namespace vrx::test
             </Units>)";
 
         // Rows are taken in the engine's child order: by tag name first, so row 0 is the "A" row.
-        const char* kHutLook = R"(<Look progress_offset="0 -40" status_offset="0 -60" move_offset="0.25"
+        // The low first level has its bubble over its own roof; the second level names none.
+        const char* kHutLook = R"(<Look progress_offset="0 -40" status_offset="0 -60" level_status_offsets="0 -30"
+                                        move_offset="0.25"
                                         on_clicked_sound="click">
             <UpStatesMatrix>
                 <B idle="Tall" destroy="Falling"/>
@@ -464,7 +466,8 @@ namespace vrx::test
     {
         cUnitPtr unit = make("Hut");
         unit->setState(US_IDLE, true);
-        const Vector2 start = unit->getPosition() + unit->getStatusOffset();
+        // Over the roof of its first, low level, not of its tall one.
+        const Vector2 start = unit->getPosition() + Vector2(0, -30);
         unit->showDamagedIcon(true);
         EXPECT_EQ(Vector2::ZERO, unit->statusBubble()->getSize());
         EXPECT_EQ(start, unit->statusBubble()->getPosition());
@@ -475,6 +478,12 @@ namespace vrx::test
         EXPECT_EQ(start + Vector2(0, -10), unit->statusBubble()->getPosition());
         unit->showDamagedIcon(true);
         EXPECT_EQ(Vector2(40, 44), unit->statusBubble()->getSize());
+
+        // The next bubble of the tall level, which the look does not name, takes the status offset.
+        unit->hideStatusIcon(STATUS_NONE);
+        unit->setUpgradeLevel(1, US_IDLE, false);
+        unit->showNoPowerIcon(true);
+        EXPECT_EQ(unit->getPosition() + unit->getStatusOffset(), unit->statusBubble()->getPosition());
 
         // Leaving the level takes the bubble with the unit.
         unit->destroy();
@@ -513,9 +522,21 @@ namespace vrx::test
             unit->setHoveredFlag(s.hovered);
             frame(s.dt);
             EXPECT_NEAR(s.alpha, unit->ecoProgress()->getAlpha(), 1e-4) << s.hovered << " " << s.dt;
-            EXPECT_NEAR(s.alpha, unit->powerProgress()->getAlpha(), 1e-4);
             EXPECT_EQ(s.shown, unit->ecoProgress()->isOwnVisible());
+            // No power feature yet: its bar would be a blank pill, and stays away.
+            EXPECT_FALSE(unit->powerProgress()->isOwnVisible());
+            EXPECT_NEAR(0.0f, unit->powerProgress()->getAlpha(), 1e-4);
         }
+        // With its first feature the power bar fades in as the eco bar does.
+        unit->setPowerFeatureLevel(0, false);
+        unit->updateDimmish();
+        EXPECT_FLOAT_EQ(1.0f, unit->powerProgress()->getCurrent());
+        unit->setHoveredFlag(true);
+        frame(0.1f);
+        EXPECT_TRUE(unit->powerProgress()->isOwnVisible());
+        EXPECT_NEAR(0.2f, unit->powerProgress()->getAlpha(), 1e-4);
+        unit->setHoveredFlag(false);
+        frame(0.1f);
 
         // Dimmed units have dimmed bars; a unit without the feature kinds has none.
         unit->setDimmedFlag(true);
@@ -543,6 +564,10 @@ namespace vrx::test
         unit->show();
         ASSERT_TRUE(unit->powerProgress());
         ASSERT_TRUE(unit->ecoProgress());
+        // Both with a feature bought: a bar without one never shows.
+        unit->setPowerFeatureLevel(0, false);
+        unit->setEcoFeatureLevel(0, false);
+        unit->updateDimmish();
         unit->powerProgress()->onHid = &countBarHide;
         unit->ecoProgress()->onHid = &countBarHide;
         frame(0.1f);

@@ -64,6 +64,8 @@ void RepairActionItem::start()
     progressOn(m_unit, 8);
     setProgressValue(0.0f);
     showCancelBtn();
+    // The repair's indicator takes the place of the broken sign, which would stand under it.
+    m_unit->showDamagedIcon(false);
     m_unit->m_lock = m_type;
     if (cGameSounds* sounds = cGameSounds::getSingletonPtr())
         sounds->playImmediately("repair_unit");
@@ -118,6 +120,9 @@ void RepairActionItem::cancel()
         m_unit->updateDimmish();
     }
     cGame::getSingleton().m_resources += m_price;
+    // Still broken: the sign comes back.
+    if (m_unit->isDamaged())
+        m_unit->showDamagedIcon(true);
     RepairEffect::cancel();
     VRX_CATCH("void RepairActionItem::cancel()")
 }
@@ -159,6 +164,7 @@ void RepairActionItem::restore()
     restoreTiles();
     progressOn(m_unit, 8);
     showCancelBtn();
+    m_unit->showDamagedIcon(false);
     m_unit->m_lock = m_type;
     VRX_CATCH("void RepairActionItem::restore()")
 }

@@ -81,6 +81,9 @@ void cChildTip::addRow(cTipRowItem* row)
         return;
     m_rows.push_back(row);
     row->setParent(this);
+    // The rows are shared by the unit tips and the tool button's tip, which stand in different
+    // layers: a row, its icon with it, stands just over the box that holds it now.
+    row->setDeep(getDeep() + 0.5f);
     VRX_CATCH("void cChildTip::addRow(cTipRowItem *row)")
 }
 

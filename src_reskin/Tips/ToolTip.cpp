@@ -33,15 +33,16 @@ void cToolTip::loadXML(vrx::iXml* xml_doc)
     vrx::Float row_height = 0.0f;
     vrx::parseValue(row_height, xml_doc->getAttribute("rowHeight"));
     vrx::iXml* child = nullptr;
-    if (xml_doc->getChild("InRes", child))
-        m_in_res->loadXML(child);
-    if (xml_doc->getChild("OutRes", child))
-        m_out_res->loadXML(child);
+    // The panel first: its depth carries the children along, and the price lists keep their own.
     if (xml_doc->getChild("Panel", child))
     {
         vrx::cPicture::loadXML(child);
         vrx::parseValue(m_offset, child->getAttribute("Offset"));
     }
+    if (xml_doc->getChild("InRes", child))
+        m_in_res->loadXML(child);
+    if (xml_doc->getChild("OutRes", child))
+        m_out_res->loadXML(child);
     if (xml_doc->getChild("Texts", child))
         tips::loadTagged<vrx::cMultilineText>(this, child, m_texts, true);
     if (xml_doc->getChild("Pics", child))

@@ -116,6 +116,9 @@ void cParamPanel::loadXML(vrx::iXml* xml_doc)
     const cGameConfig& config = cGameConfig::getSingleton();
     loadChild(m_param_back, xml_doc, "ParamPanel");
     m_param_back->hide();
+    m_backs[0] = xml_doc->getAttribute("one_figure_back");
+    m_backs[1] = xml_doc->getAttribute("two_figures_back");
+    m_backs[2] = m_param_back->getPictureName();
     loadChild(m_eco_text, xml_doc, "EcoText");
     m_eco_text->m_need_value = config.m_critical_eco_value;
     loadChild(m_eco_tip_btn, xml_doc, "EcoTipBtn");
@@ -196,6 +199,9 @@ void cParamPanel::showPanel(vrx::Bool ppl, vrx::Bool power, vrx::Bool workers)
     else
         m_power_text->hide();
     vrx::Vector2 target = m_positions[shown];
+    // No compartment stands empty: the back has as many as there are figures.
+    if (!m_backs[shown - 1].empty() && m_backs[shown - 1] != m_param_back->getPictureName())
+        m_param_back->setPicture(m_backs[shown - 1]);
     m_param_back->show();
     if (workers)
     {

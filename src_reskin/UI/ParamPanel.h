@@ -55,6 +55,7 @@ public:
     cFlashEffect* powerFlash() const { return m_power_flash; }
     cFlashEffect* menFlash() const { return m_men_flash; }
     vrx::cPicture* paramBack() const { return m_param_back; }
+    const vrx::String& backFor(vrx::Int figures) const { return m_backs[figures - 1]; }
     vrx::cPicture* menBack() const { return m_men_back; }
     cUIButton* menBtn() const { return m_men_btn; }
     cUIButton* ecoTipBtn() const { return m_eco_tip_btn; }
@@ -76,6 +77,8 @@ private:
 
     cIconTextExt* m_men_text = nullptr;
     cLevelUI* m_level_ui;
+    // The figures' back for one, two and three figures; an empty name keeps the loaded picture.
+    vrx::String m_backs[3];
     vrx::cPicture* m_param_back = nullptr;
     cIconTextExt* m_eco_text = nullptr;
     cIconTextExt* m_ppl_text = nullptr;

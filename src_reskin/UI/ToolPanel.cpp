@@ -263,7 +263,9 @@ void cToolPanel::layRow()
     const std::vector<vrx::Int> slots = shownSlots();
     const vrx::Int shown = static_cast<vrx::Int>(slots.size());
     vrx::Vector2 c = anchor + m_first_btn_pos - vrx::Vector2(static_cast<vrx::Float>(shown - 1) * m_next_btn_offset.x / 2, 0.0f);
-    const vrx::Float deep = m_unit_view->getDeep() + cGameConfig::getSingleton().m_toolpanel_btn_deep;
+    // The buttons stand in a layer of their own, over every unit, status bubble, action indicator
+    // and unit tip, so that nothing the level shows covers what the player is about to click.
+    const vrx::Float deep = cGameConfig::getSingleton().m_toolpanel_btn_deep;
     for (vrx::Int slot : slots)
     {
         const vrx::Vector2 screen = game->fromCellsToScreenPos(c);

@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <sstream>
 
 namespace
 {
@@ -207,6 +208,15 @@ void cUnitView::loadXML(const vrx::String& unitTypeName)
     vrx::parseValue(m_power_offset, root->getAttribute("power_offset"));
     vrx::parseValue(m_eco_offset, root->getAttribute("eco_offset"));
     vrx::parseValue(m_status_offset, root->getAttribute("status_offset"));
+    // The status bubble of each upgrade level over its own roof: "x y, x y, ..."; a level it does
+    // not name, or a pair that does not read, takes status_offset.
+    m_level_status_offsets.clear();
+    std::istringstream levels(root->getAttribute("level_status_offsets"));
+    for (vrx::String pair; std::getline(levels, pair, ',');)
+    {
+        vrx::Vector2 offset = m_status_offset;
+        m_level_status_offsets.push_back(vrx::parseValue(offset, pair));
+    }
     vrx::parseValue(m_eco_rent_offset, root->getAttribute("eco_rent_offset"));
     vrx::parseValue(m_ppl_side_offset, root->getAttribute("ppl_side_offset"));
     vrx::parseValue(m_move_offset, root->getAttribute("move_offset"));
@@ -434,11 +444,19 @@ void cUnitView::processFeaturesAlpha(const vrx::Float& dt)
     {
         m_features_alpha = fadeIn(m_features_alpha, m_features_alpha_speed, dt);
         for (cUnitProgress* bar : {m_eco_progress, m_power_progress})
-            if (bar)
+        {
+            if (!bar)
+                continue;
+            // A bar with no feature bought yet would be a blank pill over the roof: it stays away.
+            if (bar->getCurrent() <= 0.0f)
             {
-                bar->show();
-                bar->setAlpha(m_features_alpha);
+                if (bar->isOwnVisible())
+                    bar->hide();
+                continue;
             }
+            bar->show();
+            bar->setAlpha(m_features_alpha);
+        }
         return;
     }
     // Off the pointer the bars stay hidden and clear: only a bar still on screen is hidden, once.
@@ -667,6 +685,15 @@ void cUnitView::onRentStatusHovered_s(vrx::cView* v)
     VRX_CATCH("void cUnitView::onRentStatusHovered_s(cView* v)")
 }
 
+vrx::Vector2 cUnitView::statusOffset() const
+{
+    const cUnitPtr u = unit();
+    const vrx::Int level = u ? u->upgradeLevel() : -1;
+    if (level >= 0 && level < static_cast<vrx::Int>(m_level_status_offsets.size()))
+        return m_level_status_offsets[static_cast<size_t>(level)];
+    return m_status_offset;
+}
+
 void cUnitView::showStatusIcon(const vrx::String& icon_path)
 {
     VRX_TRY
@@ -688,7 +715,7 @@ void cUnitView::showStatusIcon(const vrx::String& icon_path)
         m_status_btn->setParent(m_status_bubble);
         m_btn_size_ctrl = new cActionsController(game);
     }
-    const vrx::Vector2 p = getPosition() + m_status_offset;
+    const vrx::Vector2 p = getPosition() + statusOffset();
     m_status_bubble->setPosition(p);
     m_status_bubble->setSize(vrx::Vector2::ZERO);
     m_status_bubble->show();

@@ -100,6 +100,8 @@ public:
     const vrx::Vector2& getPowerOffset() const { return m_power_offset; }
     const vrx::Vector2& getEcoOffset() const { return m_eco_offset; }
     const vrx::Vector2& getStatusOffset() const { return m_status_offset; }
+    // Where the status bubble pops up from: over the roof of the unit's present upgrade level.
+    vrx::Vector2 statusOffset() const;
     const vrx::Vector2& getEcoRentOffset() const { return m_eco_rent_offset; }
     const vrx::Vector2& getPplSideOffset() const { return m_ppl_side_offset; }
     const vrx::Vector2& getTipOffset() const { return m_tip_offset; }
@@ -240,6 +242,8 @@ protected:
     vrx::Vector2 m_effect_top_left = vrx::Vector2::ZERO;
     vrx::Vector2 m_effect_bottom_right = vrx::Vector2::ZERO;
     vrx::Vector2 m_status_offset = vrx::Vector2::ZERO;
+    // The status offset of each upgrade level, when the look gives them.
+    std::vector<vrx::Vector2> m_level_status_offsets;
     vrx::Vector2 m_progress_offset = vrx::Vector2::ZERO;
     vrx::Vector2 m_power_offset = vrx::Vector2::ZERO;
     vrx::Vector2 m_eco_offset = vrx::Vector2::ZERO;

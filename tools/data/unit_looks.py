@@ -1778,8 +1778,10 @@ def main():
             n = SIZES[name]
             top_y = 0
             # The highest roof of any level, from the unit's position: the status bubble pops up
-            # from just under it to stand above it.
+            # from just under it to stand above it. Each level also gives its own roof, so that the
+            # bubble of a low building stands on it, not over the roof of its tallest level.
             roof_y = 0
+            level_roofs = []
             for level in range(levels if cat != 'special' else max(levels, 4)):
                 lv = min(level, levels - 1) if cat != 'special' else level
                 w, h, b = building(name, lv)
@@ -1787,6 +1789,7 @@ def main():
                 top_y = -h / 2
                 lift = -(h / 2 - TILE_H * n / 2 - 4)
                 roof_y = min(roof_y, lift - h / 2 + drawn_top(b))
+                level_roofs.append(lift - h / 2 + drawn_top(b))
                 art = '%s%d' % (name, level)
                 base = abtn(art, (w, h), ' pos_offset="0 %.0f"' % lift)
                 feats = []
@@ -1816,6 +1819,7 @@ def main():
                              ('damaged', 'Idle%d' % level), ('enemy', 'Idle%d' % level)])
             attrs = [('progress_offset', '0 %.0f' % (top_y - 10)), ('power_offset', '-24 %.0f' % (top_y - 4)),
                      ('eco_offset', '24 %.0f' % (top_y - 4)), ('status_offset', '0 %.0f' % (roof_y - STATUS_ABOVE_ROOF)),
+                     ('level_status_offsets', ', '.join('0 %.0f' % (r - STATUS_ABOVE_ROOF) for r in level_roofs)),
                      ('eco_rent_offset', '0 %.0f' % (top_y + 4)), ('ppl_side_offset', '0 %.0f' % (top_y + 20)),
                      ('tip_offset', '0 %.0f' % top_y), ('salut_offset', '0 %.0f' % (top_y / 2)),
                      ('on_clicked_sound', 'btn_clicked')]
