@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,24 @@ namespace vrx
             run("xdotool click --window " + window + " 1");
         }
 
+        // Looks again every fifth of a second until what the window shows holds, at most the limit.
+        bool untilShown(const std::function<bool()>& shown, std::chrono::seconds limit = std::chrono::seconds(30))
+        {
+            const auto until = std::chrono::steady_clock::now() + limit;
+            while (!shown() && std::chrono::steady_clock::now() < until)
+                pause(200);
+            return shown();
+        }
+
+        // What the window shows stands still: two looks a quarter second apart differ in few
+        // pixels (the loading dots move).
+        bool settled(const sGeometry& at)
+        {
+            const std::vector<unsigned long> before = screenPixels(at.x, at.y, at.width, at.height);
+            pause(250);
+            return !before.empty() && changedShare(before, screenPixels(at.x, at.y, at.width, at.height)) < 0.02;
+        }
+
         int endOrKill(pid_t game)
         {
             const int code = waitForExit(game, std::chrono::seconds(20));
@@ -71,19 +90,24 @@ namespace vrx
         const pid_t game = startPastTheLogos(log, "Ada");
         const std::string window = gameWindow();
         ASSERT_FALSE(window.empty()) << readFile(log);
-        pause(2500);
-        // The menu's Start: a new player's level 1 loads behind its loading screen.
-        clickAt(window, "512 310");
-        ASSERT_TRUE(waitForLogLine(log, "Texture 'UI/Preloader/", std::chrono::seconds(20))) << readFile(log);
-        pause(3000);
+        // The menu's Start, once the menu takes clicks: a new player's level 1 loads behind its
+        // loading screen.
+        bool loads = false;
+        for (int tries = 0; tries < 20 && !loads; ++tries)
+        {
+            clickAt(window, "512 310");
+            loads = waitForLogLine(log, "Texture 'UI/Preloader/", std::chrono::seconds(1));
+        }
+        ASSERT_TRUE(loads) << readFile(log);
         const sGeometry at = windowGeometry(window);
         ASSERT_GT(at.width, 0);
+        ASSERT_TRUE(untilShown([&] { return settled(at); })) << "the loading screen has faded in";
         const std::vector<unsigned long> loading = screenPixels(at.x, at.y, at.width, at.height);
 
         sendCloseRequest(std::stoul(window));
-        pause(2000);
-        const std::vector<unsigned long> asked = screenPixels(at.x, at.y, at.width, at.height);
-        EXPECT_GT(changedShare(loading, asked), 0.6) << "the dimming layer and the question cover the loading screen";
+        EXPECT_TRUE(untilShown([&] {
+            return changedShare(loading, screenPixels(at.x, at.y, at.width, at.height)) > 0.6 && settled(at);
+        })) << "the dimming layer and the question cover the loading screen";
 
         // Yes, where the question shows it.
         clickAt(window, "400 480");
@@ -110,7 +134,6 @@ namespace vrx
         const pid_t game = startPastTheLogos(log, "Ada");
         const std::string window = gameWindow();
         ASSERT_FALSE(window.empty()) << readFile(log);
-        pause(2500);
 
         const struct
         {
@@ -122,10 +145,12 @@ namespace vrx
         {
             SCOPED_TRACE(mode.mode);
             if (&mode != modes)
-            {
                 run("xdotool key --window " + window + " alt+Return");
-                pause(2000);
-            }
+            // The switch and the menu's fade-in take what frames they take.
+            untilShown([&] {
+                const sGeometry at = windowGeometry(window);
+                return at.width == mode.width && at.height == mode.height && blackInLowestThird(at) < 0.5 && settled(at);
+            });
             const sGeometry at = windowGeometry(window);
             EXPECT_EQ(mode.width, at.width);
             EXPECT_EQ(mode.height, at.height);
@@ -133,8 +158,12 @@ namespace vrx
         }
 
         // The menu's Exit and the question's Yes, where the window shows them.
+        const sGeometry at = windowGeometry(window);
+        const std::vector<unsigned long> menu = screenPixels(at.x, at.y, at.width, at.height);
         clickAt(window, "512 620");
-        pause(1500);
+        EXPECT_TRUE(untilShown([&] {
+            return changedShare(menu, screenPixels(at.x, at.y, at.width, at.height)) > 0.3 && settled(at);
+        })) << "the question comes over the menu";
         clickAt(window, "400 480");
         EXPECT_EQ(0, endOrKill(game)) << readFile(log);
         EXPECT_NE(std::string::npos, readFile(shared + "common/settings.xml").find("full_screen=\"0\""))
