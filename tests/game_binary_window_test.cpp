@@ -21,17 +21,6 @@ namespace vrx
 
     namespace
     {
-        // The share of the window's pixels that changed between the two pictures of it.
-        double changedShare(const std::vector<unsigned long>& before, const std::vector<unsigned long>& after)
-        {
-            if (before.empty() || before.size() != after.size())
-                return 0.0;
-            size_t changed = 0;
-            for (size_t i = 0; i < before.size(); ++i)
-                changed += before[i] != after[i] ? 1 : 0;
-            return static_cast<double>(changed) / static_cast<double>(before.size());
-        }
-
         // The share of black pixels in the lowest third of the window.
         double blackInLowestThird(const sGeometry& at)
         {
@@ -60,15 +49,6 @@ namespace vrx
             while (!shown() && std::chrono::steady_clock::now() < until)
                 pause(200);
             return shown();
-        }
-
-        // What the window shows stands still: two looks a quarter second apart differ in few
-        // pixels (the loading dots move).
-        bool settled(const sGeometry& at)
-        {
-            const std::vector<unsigned long> before = screenPixels(at.x, at.y, at.width, at.height);
-            pause(250);
-            return !before.empty() && changedShare(before, screenPixels(at.x, at.y, at.width, at.height)) < 0.02;
         }
 
         int endOrKill(pid_t game)
@@ -101,12 +81,12 @@ namespace vrx
         ASSERT_TRUE(loads) << readFile(log);
         const sGeometry at = windowGeometry(window);
         ASSERT_GT(at.width, 0);
-        ASSERT_TRUE(untilShown([&] { return settled(at); })) << "the loading screen has faded in";
+        ASSERT_TRUE(untilShown([&] { return standsStill(at); })) << "the loading screen has faded in";
         const std::vector<unsigned long> loading = screenPixels(at.x, at.y, at.width, at.height);
 
         sendCloseRequest(std::stoul(window));
         EXPECT_TRUE(untilShown([&] {
-            return changedShare(loading, screenPixels(at.x, at.y, at.width, at.height)) > 0.6 && settled(at);
+            return changedShare(loading, screenPixels(at.x, at.y, at.width, at.height)) > 0.6 && standsStill(at);
         })) << "the dimming layer and the question cover the loading screen";
 
         // Yes, where the question shows it.
@@ -149,7 +129,7 @@ namespace vrx
             // The switch and the menu's fade-in take what frames they take.
             untilShown([&] {
                 const sGeometry at = windowGeometry(window);
-                return at.width == mode.width && at.height == mode.height && blackInLowestThird(at) < 0.5 && settled(at);
+                return at.width == mode.width && at.height == mode.height && blackInLowestThird(at) < 0.5 && standsStill(at);
             });
             const sGeometry at = windowGeometry(window);
             EXPECT_EQ(mode.width, at.width);
@@ -162,7 +142,7 @@ namespace vrx
         const std::vector<unsigned long> menu = screenPixels(at.x, at.y, at.width, at.height);
         clickAt(window, "512 620");
         EXPECT_TRUE(untilShown([&] {
-            return changedShare(menu, screenPixels(at.x, at.y, at.width, at.height)) > 0.3 && settled(at);
+            return changedShare(menu, screenPixels(at.x, at.y, at.width, at.height)) > 0.3 && standsStill(at);
         })) << "the question comes over the menu";
         clickAt(window, "400 480");
         EXPECT_EQ(0, endOrKill(game)) << readFile(log);

@@ -159,4 +159,21 @@ namespace vrx::test
         XCloseDisplay(display);
         return pixels;
     }
+
+    double changedShare(const std::vector<unsigned long>& before, const std::vector<unsigned long>& after)
+    {
+        if (before.empty() || before.size() != after.size())
+            return 0.0;
+        size_t changed = 0;
+        for (size_t i = 0; i < before.size(); ++i)
+            changed += before[i] != after[i] ? 1 : 0;
+        return static_cast<double>(changed) / static_cast<double>(before.size());
+    }
+
+    bool standsStill(const sGeometry& at)
+    {
+        const std::vector<unsigned long> before = screenPixels(at.x, at.y, at.width, at.height);
+        pause(400);
+        return !before.empty() && changedShare(before, screenPixels(at.x, at.y, at.width, at.height)) < 0.02;
+    }
 }
