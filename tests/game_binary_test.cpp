@@ -99,6 +99,21 @@ namespace vrx
             return false;
         }
 
+        // Clicks there, the pointer resting on it first, until the log holds line; a try every few
+        // seconds, since a screen takes clicks only once it has faded in.
+        bool clickUntilLogged(const std::string& window, const char* place, const std::string& log, const std::string& line)
+        {
+            for (int tries = 0; tries < 10; ++tries)
+            {
+                run("xdotool mousemove --window " + window + " " + place + " 2>/dev/null");
+                pause(500);
+                run("xdotool click --window " + window + " 1 2>/dev/null");
+                if (waitForLogLine(log, line, std::chrono::seconds(3)))
+                    return true;
+            }
+            return false;
+        }
+
         // A new player's level 1, played a moment and saved by a stop signal: the save's path, or
         // empty.
         std::string newPlayersLevelSavedBySignal(const std::string& shared)
@@ -194,13 +209,10 @@ namespace vrx
         xdotool(window, "type --delay 60 Ada");
         pause(500);
         xdotool(window, "key Return");
-        pause(2500);
-        EXPECT_NE(std::string::npos, test::readFile(shared + "Profiles/profiles.xml").find("CurrentUser=\"Ada\""))
+        EXPECT_TRUE(waitForLogLine(shared + "Profiles/profiles.xml", "CurrentUser=\"Ada\"", std::chrono::seconds(20)))
             << "the typed name made the player";
-        // Start: level 1's loading screen, where Escape asks to quit too.
-        xdotool(window, "mousemove 512 310");
-        pause(500);
-        xdotool(window, "click 1");
+        // Start, once the menu takes clicks: level 1's loading screen, where Escape asks to quit too.
+        EXPECT_TRUE(clickUntilLogged(window, "512 310", log, "Texture 'UI/Preloader/")) << "Start opens the loading screen";
         EXPECT_TRUE(waitForLogLine(log, "Texture 'Levels/", std::chrono::seconds(20))) << "level 1 loads";
         pause(1000);
         kill(game, SIGTERM);
@@ -228,11 +240,7 @@ namespace vrx
         window = run("xdotool search --classname 'Sorvane_Sorvane/TessalyBloom'");
         window = window.substr(0, window.find('\n'));
         skipLogos(log, window);
-        pause(2000);
-        xdotool(window, "mousemove 512 310");
-        pause(500);
-        xdotool(window, "click 1");
-        EXPECT_TRUE(waitForLogLine(log, "Texture 'UI/Map/Town.png'", std::chrono::seconds(20))) << "Start opens the map";
+        EXPECT_TRUE(clickUntilLogged(window, "512 310", log, "Texture 'UI/Map/Town.png'")) << "Start opens the map";
         pause(1500);
         // Back, at the map's lower left.
         xdotool(window, "mousemove 130 715");

@@ -51,12 +51,19 @@ namespace vrx
             return shown();
         }
 
-        int endOrKill(pid_t game)
+        // Clicks the question's Yes, where the window shows it, until the game ends (the question
+        // takes clicks once it has faded in); the game's exit code, or -1 when it had to be killed.
+        int yesUntilTheEnd(pid_t game, const std::string& window)
         {
-            const int code = waitForExit(game, std::chrono::seconds(20));
-            if (code == -1)
-                stopGame(game, SIGKILL);
-            return code;
+            for (int tries = 0; tries < 10; ++tries)
+            {
+                clickAt(window, "400 480");
+                const int code = waitForExit(game, std::chrono::seconds(3));
+                if (code != -1)
+                    return code;
+            }
+            stopGame(game, SIGKILL);
+            return -1;
         }
     }
 
@@ -73,25 +80,23 @@ namespace vrx
         // The menu's Start, once the menu takes clicks: a new player's level 1 loads behind its
         // loading screen.
         bool loads = false;
-        for (int tries = 0; tries < 20 && !loads; ++tries)
+        for (int tries = 0; tries < 10 && !loads; ++tries)
         {
             clickAt(window, "512 310");
-            loads = waitForLogLine(log, "Texture 'UI/Preloader/", std::chrono::seconds(1));
+            loads = waitForLogLine(log, "Texture 'UI/Preloader/", std::chrono::seconds(3));
         }
         ASSERT_TRUE(loads) << readFile(log);
+        // The loading steps begin once the screen has faded in: the level's first picture says so.
+        ASSERT_TRUE(waitForLogLine(log, "Texture 'Levels/", std::chrono::seconds(30))) << readFile(log);
         const sGeometry at = windowGeometry(window);
         ASSERT_GT(at.width, 0);
-        ASSERT_TRUE(untilShown([&] { return standsStill(at); })) << "the loading screen has faded in";
         const std::vector<unsigned long> loading = screenPixels(at.x, at.y, at.width, at.height);
 
         sendCloseRequest(std::stoul(window));
-        EXPECT_TRUE(untilShown([&] {
-            return changedShare(loading, screenPixels(at.x, at.y, at.width, at.height)) > 0.6 && standsStill(at);
-        })) << "the dimming layer and the question cover the loading screen";
+        EXPECT_TRUE(untilShown([&] { return changedShare(loading, screenPixels(at.x, at.y, at.width, at.height)) > 0.6; }))
+            << "the dimming layer and the question cover the loading screen";
 
-        // Yes, where the question shows it.
-        clickAt(window, "400 480");
-        EXPECT_EQ(0, endOrKill(game)) << readFile(log);
+        EXPECT_EQ(0, yesUntilTheEnd(game, window)) << readFile(log);
     }
 
     TEST(GameBinaryWindow, LeavingTheFullScreenItStartedInGivesAWindowItsPictureFills)
@@ -126,11 +131,13 @@ namespace vrx
             SCOPED_TRACE(mode.mode);
             if (&mode != modes)
                 run("xdotool key --window " + window + " alt+Return");
-            // The switch and the menu's fade-in take what frames they take.
+            // The switch and the menu's fade-in take what frames they take; the picture must still
+            // fill the window a moment later.
             untilShown([&] {
                 const sGeometry at = windowGeometry(window);
-                return at.width == mode.width && at.height == mode.height && blackInLowestThird(at) < 0.5 && standsStill(at);
+                return at.width == mode.width && at.height == mode.height && blackInLowestThird(at) < 0.5;
             });
+            pause(500);
             const sGeometry at = windowGeometry(window);
             EXPECT_EQ(mode.width, at.width);
             EXPECT_EQ(mode.height, at.height);
@@ -141,11 +148,9 @@ namespace vrx
         const sGeometry at = windowGeometry(window);
         const std::vector<unsigned long> menu = screenPixels(at.x, at.y, at.width, at.height);
         clickAt(window, "512 620");
-        EXPECT_TRUE(untilShown([&] {
-            return changedShare(menu, screenPixels(at.x, at.y, at.width, at.height)) > 0.3 && standsStill(at);
-        })) << "the question comes over the menu";
-        clickAt(window, "400 480");
-        EXPECT_EQ(0, endOrKill(game)) << readFile(log);
+        EXPECT_TRUE(untilShown([&] { return changedShare(menu, screenPixels(at.x, at.y, at.width, at.height)) > 0.3; }))
+            << "the question comes over the menu";
+        EXPECT_EQ(0, yesUntilTheEnd(game, window)) << readFile(log);
         EXPECT_NE(std::string::npos, readFile(shared + "common/settings.xml").find("full_screen=\"0\""))
             << "the window the game ended in is kept";
     }

@@ -169,11 +169,4 @@ namespace vrx::test
             changed += before[i] != after[i] ? 1 : 0;
         return static_cast<double>(changed) / static_cast<double>(before.size());
     }
-
-    bool standsStill(const sGeometry& at)
-    {
-        const std::vector<unsigned long> before = screenPixels(at.x, at.y, at.width, at.height);
-        pause(400);
-        return !before.empty() && changedShare(before, screenPixels(at.x, at.y, at.width, at.height)) < 0.02;
-    }
 }

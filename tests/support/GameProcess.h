@@ -43,7 +43,4 @@ namespace vrx::test
     // The share of pixels that differ between two pictures of one rectangle (none when they can't
     // be told apart).
     double changedShare(const std::vector<unsigned long>& before, const std::vector<unsigned long>& after);
-    // What the rectangle shows stands still: two looks 0.4 s apart differ in few pixels
-    // (a loading screen's dots may move).
-    bool standsStill(const sGeometry& at);
 }
