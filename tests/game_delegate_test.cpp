@@ -27,6 +27,7 @@
 #include "ui/views/uiTextAnimButton.h"
 #include "ui/views/uiTextInput.h"
 #include "ui/views/uiTextLine.h"
+#include "vrxCallStack.h"
 #include "vrxProfile.h"
 
 #include <gtest/gtest.h>
@@ -394,40 +395,55 @@ namespace vrx::test
     {
     };
 
+    // One start: level 1 as soon as it is ready, the close, and Yes clicked in the window.
+    void yesClickedOnce(TestApplication& app, cAppDelegate& game)
+    {
+        startFor(app, game);
+        for (int i = 0; i < 600 && !(cGame::getSingletonPtr() && cGame::getSingleton().m_game_state >= READY); ++i)
+        {
+            pressWhatIsOffered();
+            ASSERT_TRUE(app.frames(1));
+        }
+        ASSERT_NE(nullptr, cGame::getSingletonPtr());
+        game.onClose();
+        cYesNoExit* question = exitQuestion();
+        ASSERT_NE(nullptr, question);
+        for (int i = 0; i < 120 && question->getFadeState() != FS_NONE; ++i)
+            ASSERT_TRUE(app.frames(1));
+        ASSERT_EQ(FS_NONE, question->getFadeState()) << "the question fades in";
+        const Vector2 yes = question->yesButton()->getPosition();
+        const std::string place = std::to_string(static_cast<int>(yes.x)) + " " + std::to_string(static_cast<int>(yes.y));
+        ASSERT_TRUE(app.xdotool("mousemove --window W " + place));
+        ASSERT_TRUE(app.frames(3));
+        ASSERT_TRUE(app.xdotool("click --window W 1"));
+        for (int i = 0; i < 120 && app.frames(1); ++i)
+            ;
+        EXPECT_EQ(nullptr, cGame::getSingletonPtr()) << "Yes ended the level";
+        EXPECT_FALSE(app.application().isRunning()) << "and the game";
+        app.shutdown();
+        EXPECT_NE(std::string::npos, readFile(app.sharedDir() + "common/settings.xml").find("</main>"))
+            << "the settings are saved";
+    }
+
     TEST_P(GameDelegateStarts, YesClickedInTheWindowEndsTheGameWhole)
     {
         setenv("ALSOFT_DRIVERS", "null", 1);
         const XvfbDisplay display;
         for (int start = 0; start < kStartsInARun; ++start)
         {
-            SCOPED_TRACE(GetParam() * kStartsInARun + start + 1);
+            SCOPED_TRACE("start " + std::to_string(GetParam() * kStartsInARun + start + 1));
             TestApplication app(display);
             cAppDelegate game;
-            startFor(app, game);
-            for (int i = 0; i < 600 && !(cGame::getSingletonPtr() && cGame::getSingleton().m_game_state >= READY); ++i)
+            // What the game's code throws, called here outside a frame, says where and why.
+            try
             {
-                pressWhatIsOffered();
-                ASSERT_TRUE(app.frames(1));
+                yesClickedOnce(app, game);
             }
-            ASSERT_NE(nullptr, cGame::getSingletonPtr());
-            game.onClose();
-            cYesNoExit* question = exitQuestion();
-            ASSERT_NE(nullptr, question);
-            for (int i = 0; i < 120 && question->getFadeState() != FS_NONE; ++i)
-                ASSERT_TRUE(app.frames(1));
-            ASSERT_EQ(FS_NONE, question->getFadeState()) << "the question fades in";
-            const Vector2 yes = question->yesButton()->getPosition();
-            const std::string place = std::to_string(static_cast<int>(yes.x)) + " " + std::to_string(static_cast<int>(yes.y));
-            ASSERT_TRUE(app.xdotool("mousemove --window W " + place));
-            ASSERT_TRUE(app.frames(3));
-            ASSERT_TRUE(app.xdotool("click --window W 1"));
-            for (int i = 0; i < 120 && app.frames(1); ++i)
-                ;
-            EXPECT_EQ(nullptr, cGame::getSingletonPtr()) << "Yes ended the level";
-            EXPECT_FALSE(app.application().isRunning()) << "and the game";
-            app.shutdown();
-            EXPECT_NE(std::string::npos, readFile(app.sharedDir() + "common/settings.xml").find("</main>"))
-                << "the settings are saved";
+            catch (const String& stack)
+            {
+                ADD_FAILURE() << "the game's code threw: " << failureReason() << "\n" << stack << "\n--- the log ---\n"
+                              << app.readLog();
+            }
         }
     }
 
