@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <filesystem>
-#include <functional>
+#include <ostream>
 #include <regex>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -317,49 +317,63 @@ namespace vrx
         }
     }
 
-    TEST_F(GameBinary, APipeSocketOrFolderAtTheSavesPathIsLeftAloneAndLevelOneStarts)
+    // What may lie at the save's path in place of a file: each a case of its own, with the new
+    // player's start that makes the save, so that no case waits on four starts.
+    struct sInTheWay
+    {
+        const char* kind;
+        mode_t type;
+    };
+
+    void PrintTo(const sInTheWay& in_the_way, std::ostream* out) { *out << in_the_way.kind; }
+
+    // Makes a thing of that type at path; whether it could.
+    bool makeAt(const std::string& path, mode_t type)
+    {
+        if (type == S_IFIFO)
+            return mkfifo(path.c_str(), 0600) == 0;
+        if (type == S_IFDIR)
+            return mkdir(path.c_str(), 0700) == 0;
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (path.size() >= sizeof(address.sun_path))
+            return false;
+        std::snprintf(address.sun_path, sizeof(address.sun_path), "%s", path.c_str());
+        const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+        const bool bound = bind(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+        close(s);
+        return bound;
+    }
+
+    class GameBinaryInTheWay : public GameBinary, public ::testing::WithParamInterface<sInTheWay>
+    {
+    };
+
+    TEST_P(GameBinaryInTheWay, IsLeftAloneAndLevelOneStarts)
     {
         const std::string save = newPlayersLevelSavedBySignal(shared);
         ASSERT_FALSE(save.empty()) << "a level in play is saved at the end\n" << test::readFile(log);
 
-        const struct
-        {
-            const char* kind;
-            mode_t type;
-            std::function<bool()> make;
-        } kinds[] = {
-            {"pipe", S_IFIFO, [&] { return mkfifo(save.c_str(), 0600) == 0; }},
-            {"socket", S_IFSOCK,
-             [&] {
-                 sockaddr_un address{};
-                 address.sun_family = AF_UNIX;
-                 if (save.size() >= sizeof(address.sun_path))
-                     return false;
-                 std::snprintf(address.sun_path, sizeof(address.sun_path), "%s", save.c_str());
-                 const int s = socket(AF_UNIX, SOCK_STREAM, 0);
-                 const bool bound = bind(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-                 close(s);
-                 return bound;
-             }},
-            {"folder", S_IFDIR, [&] { return mkdir(save.c_str(), 0700) == 0; }},
-        };
-        for (const auto& k : kinds)
-        {
-            SCOPED_TRACE(k.kind);
-            run("rm -rf '" + save + "'");
-            ASSERT_TRUE(k.make());
-            std::remove(log.c_str());
-            const pid_t game = startPastTheLogos(log);
-            EXPECT_TRUE(clickUntilPlayed(log, std::chrono::seconds(60), kLevelOneOnMap)) << test::readFile(log);
-            const std::string text = test::readFile(log);
-            EXPECT_EQ(std::string::npos, text.find(kContinued)) << "the level starts afresh";
-            EXPECT_NE(std::string::npos, text.find(save + "' is not a regular file")) << text;
-            struct stat info{};
-            EXPECT_EQ(0, lstat(save.c_str(), &info));
-            EXPECT_EQ(k.type, info.st_mode & S_IFMT) << "what lies there is left alone";
-            EXPECT_NE(-1, stopGame(game, SIGKILL));
-        }
+        run("rm -rf '" + save + "'");
+        ASSERT_TRUE(makeAt(save, GetParam().type));
+        std::remove(log.c_str());
+        const pid_t game = startPastTheLogos(log);
+        EXPECT_TRUE(clickUntilPlayed(log, std::chrono::seconds(60), kLevelOneOnMap)) << test::readFile(log);
+        const std::string text = test::readFile(log);
+        EXPECT_EQ(std::string::npos, text.find(kContinued)) << "the level starts afresh";
+        EXPECT_NE(std::string::npos, text.find(save + "' is not a regular file")) << text;
+        struct stat info{};
+        EXPECT_EQ(0, lstat(save.c_str(), &info));
+        EXPECT_EQ(GetParam().type, info.st_mode & S_IFMT) << "what lies there is left alone";
+        EXPECT_NE(-1, stopGame(game, SIGKILL));
     }
+
+    INSTANTIATE_TEST_SUITE_P(AtTheSavesPath, GameBinaryInTheWay,
+                             ::testing::Values(sInTheWay{"Pipe", S_IFIFO}, sInTheWay{"Socket", S_IFSOCK},
+                                               sInTheWay{"Folder", S_IFDIR}),
+                             [](const ::testing::TestParamInfo<sInTheWay>& in_the_way) {
+                                 return std::string(in_the_way.param.kind);
+                             });
 }
 
 namespace vrx
