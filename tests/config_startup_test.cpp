@@ -13,6 +13,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <ostream>
+#include <string>
 
 #include <X11/Xlib.h>
 #undef Bool
@@ -170,30 +173,57 @@ namespace vrx
         EXPECT_NE(std::string::npos, savedSettings(app).find("full_screen=\"0\"")) << "full screen for that run only";
     }
 
-    TEST(ConfigStartup, ASizeThatCantBeAWindowIsReplacedAndLogged)
+    // Each size is read at start-up, so each takes a start of its own: one case each, the starts of
+    // a whole run on one display.
+    struct sRefusedSize
     {
-        const char* const cases[] = {"0 0",     "-800 600", "800 -1", "20000 768", "1e30 1e30", "0.5 600",
-                                     "nan nan", "inf 600",  "1 1",    "639 480",   "1024",      "1024 768 1"};
-        for (const char* resolution : cases)
-        {
-            SCOPED_TRACE(resolution);
-            test::TestApplication app;
-            writeUserSettings(app, std::string("<main><graph vsync='1' fsaa='0' resolution='") + resolution +
-                                       "' full_screen='0'/></main>");
-            app.start();
-            ASSERT_TRUE(app.frames(1));
-            EXPECT_EQ(Vector2(1024, 768), cEngine::getSingleton().getResolution());
-            EXPECT_EQ(Vector2(1024, 768), cEngine::getSingleton().getWindowSize());
-            EXPECT_FALSE(cEngine::getSingleton().isFullScreen());
-            EXPECT_EQ(1u, countOf(app.readLog(), "Resolution '" + std::string(resolution) +
-                                                     "' is out of bounds (640 480 to 16384 16384): 1024 768 is used"))
-                << "logged as written: " << app.readLog();
-            app.shutdown();
-            EXPECT_NE(std::string::npos, savedSettings(app).find("</main>")) << "shutdown writes a whole file again";
-            EXPECT_NE(std::string::npos, savedSettings(app).find("resolution=\"1024 768\""))
-                << "the refused size is not written back to be refused again";
-        }
+        const char* name;
+        const char* resolution;
+    };
+
+    // A failure names the size as written.
+    void PrintTo(const sRefusedSize& size, std::ostream* out) { *out << '\'' << size.resolution << '\''; }
+
+    class ConfigStartupSizes : public ::testing::TestWithParam<sRefusedSize>
+    {
+    protected:
+        static void SetUpTestSuite() { s_display.reset(new test::XvfbDisplay()); }
+        static void TearDownTestSuite() { s_display.reset(); }
+        static std::unique_ptr<test::XvfbDisplay> s_display;
+    };
+
+    std::unique_ptr<test::XvfbDisplay> ConfigStartupSizes::s_display;
+
+    TEST_P(ConfigStartupSizes, ASizeThatCantBeAWindowIsReplacedAndLogged)
+    {
+        const std::string resolution = GetParam().resolution;
+        test::TestApplication app(*s_display);
+        writeUserSettings(app, "<main><graph vsync='1' fsaa='0' resolution='" + resolution + "' full_screen='0'/></main>");
+        app.start();
+        ASSERT_TRUE(app.frames(1));
+        EXPECT_EQ(Vector2(1024, 768), cEngine::getSingleton().getResolution());
+        EXPECT_EQ(Vector2(1024, 768), cEngine::getSingleton().getWindowSize());
+        EXPECT_FALSE(cEngine::getSingleton().isFullScreen());
+        EXPECT_EQ(1u, countOf(app.readLog(), "Resolution '" + resolution +
+                                                 "' is out of bounds (640 480 to 16384 16384): 1024 768 is used"))
+            << "logged as written: " << app.readLog();
+        app.shutdown();
+        EXPECT_NE(std::string::npos, savedSettings(app).find("</main>")) << "shutdown writes a whole file again";
+        EXPECT_NE(std::string::npos, savedSettings(app).find("resolution=\"1024 768\""))
+            << "the refused size is not written back to be refused again";
     }
+
+    INSTANTIATE_TEST_SUITE_P(Refused, ConfigStartupSizes,
+                             ::testing::Values(sRefusedSize{"Zero", "0 0"}, sRefusedSize{"NegativeWidth", "-800 600"},
+                                               sRefusedSize{"NegativeHeight", "800 -1"},
+                                               sRefusedSize{"WiderThanAnyScreen", "20000 768"},
+                                               sRefusedSize{"Huge", "1e30 1e30"}, sRefusedSize{"Fraction", "0.5 600"},
+                                               sRefusedSize{"NotANumber", "nan nan"},
+                                               sRefusedSize{"Infinite", "inf 600"}, sRefusedSize{"OnePixel", "1 1"},
+                                               sRefusedSize{"JustTooSmall", "639 480"},
+                                               sRefusedSize{"OneNumber", "1024"},
+                                               sRefusedSize{"ThreeNumbers", "1024 768 1"}),
+                             [](const ::testing::TestParamInfo<sRefusedSize>& size) { return std::string(size.param.name); });
 
     TEST(ConfigStartup, ASettingsFileThatCantBeWrittenIsLoggedAndShutdownGoesOn)
     {

@@ -19,7 +19,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <filesystem>
-#include <functional>
+#include <ostream>
 #include <regex>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -97,6 +97,21 @@ namespace vrx
                     run("xdotool mousemove --window " + id + " " + (loading ? after[n % 2] : before[n % 2]) +
                         " click 1 2>/dev/null");
                 pause(250);
+            }
+            return false;
+        }
+
+        // Clicks there, the pointer resting on it first, until the log holds line; a try every few
+        // seconds, since a screen takes clicks only once it has faded in.
+        bool clickUntilLogged(const std::string& window, const char* place, const std::string& log, const std::string& line)
+        {
+            for (int tries = 0; tries < 10; ++tries)
+            {
+                run("xdotool mousemove --window " + window + " " + place + " 2>/dev/null");
+                pause(500);
+                run("xdotool click --window " + window + " 1 2>/dev/null");
+                if (waitForLogLine(log, line, std::chrono::seconds(3)))
+                    return true;
             }
             return false;
         }
@@ -196,13 +211,10 @@ namespace vrx
         xdotool(window, "type --delay 60 Ada");
         pause(500);
         xdotool(window, "key Return");
-        pause(2500);
-        EXPECT_NE(std::string::npos, test::readFile(shared + "Profiles/profiles.xml").find("CurrentUser=\"Ada\""))
+        EXPECT_TRUE(waitForLogLine(shared + "Profiles/profiles.xml", "CurrentUser=\"Ada\"", std::chrono::seconds(20)))
             << "the typed name made the player";
-        // Start: level 1's loading screen, where Escape asks to quit too.
-        xdotool(window, "mousemove 512 310");
-        pause(500);
-        xdotool(window, "click 1");
+        // Start, once the menu takes clicks: level 1's loading screen, where Escape asks to quit too.
+        EXPECT_TRUE(clickUntilLogged(window, "512 310", log, "Texture 'UI/Preloader/")) << "Start opens the loading screen";
         EXPECT_TRUE(waitForLogLine(log, "Texture 'Levels/", std::chrono::seconds(20))) << "level 1 loads";
         pause(1000);
         kill(game, SIGTERM);
@@ -230,11 +242,7 @@ namespace vrx
         window = run("xdotool search --classname 'Sorvane_Sorvane/TessalyBloom'");
         window = window.substr(0, window.find('\n'));
         skipLogos(log, window);
-        pause(2000);
-        xdotool(window, "mousemove 512 310");
-        pause(500);
-        xdotool(window, "click 1");
-        EXPECT_TRUE(waitForLogLine(log, "Texture 'UI/Map/Town.png'", std::chrono::seconds(20))) << "Start opens the map";
+        EXPECT_TRUE(clickUntilLogged(window, "512 310", log, "Texture 'UI/Map/Town.png'")) << "Start opens the map";
         pause(1500);
         // Back, at the map's lower left.
         xdotool(window, "mousemove 130 715");
@@ -311,49 +319,63 @@ namespace vrx
         }
     }
 
-    TEST_F(GameBinary, APipeSocketOrFolderAtTheSavesPathIsLeftAloneAndLevelOneStarts)
+    // What may lie at the save's path in place of a file: each a case of its own, with the new
+    // player's start that makes the save, so that no case waits on four starts.
+    struct sInTheWay
+    {
+        const char* kind;
+        mode_t type;
+    };
+
+    void PrintTo(const sInTheWay& in_the_way, std::ostream* out) { *out << in_the_way.kind; }
+
+    // Makes a thing of that type at path; whether it could.
+    bool makeAt(const std::string& path, mode_t type)
+    {
+        if (type == S_IFIFO)
+            return mkfifo(path.c_str(), 0600) == 0;
+        if (type == S_IFDIR)
+            return mkdir(path.c_str(), 0700) == 0;
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (path.size() >= sizeof(address.sun_path))
+            return false;
+        std::snprintf(address.sun_path, sizeof(address.sun_path), "%s", path.c_str());
+        const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+        const bool bound = bind(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+        close(s);
+        return bound;
+    }
+
+    class GameBinaryInTheWay : public GameBinary, public ::testing::WithParamInterface<sInTheWay>
+    {
+    };
+
+    TEST_P(GameBinaryInTheWay, IsLeftAloneAndLevelOneStarts)
     {
         const std::string save = newPlayersLevelSavedBySignal(shared);
         ASSERT_FALSE(save.empty()) << "a level in play is saved at the end\n" << test::readFile(log);
 
-        const struct
-        {
-            const char* kind;
-            mode_t type;
-            std::function<bool()> make;
-        } kinds[] = {
-            {"pipe", S_IFIFO, [&] { return mkfifo(save.c_str(), 0600) == 0; }},
-            {"socket", S_IFSOCK,
-             [&] {
-                 sockaddr_un address{};
-                 address.sun_family = AF_UNIX;
-                 if (save.size() >= sizeof(address.sun_path))
-                     return false;
-                 std::snprintf(address.sun_path, sizeof(address.sun_path), "%s", save.c_str());
-                 const int s = socket(AF_UNIX, SOCK_STREAM, 0);
-                 const bool bound = bind(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-                 close(s);
-                 return bound;
-             }},
-            {"folder", S_IFDIR, [&] { return mkdir(save.c_str(), 0700) == 0; }},
-        };
-        for (const auto& k : kinds)
-        {
-            SCOPED_TRACE(k.kind);
-            run("rm -rf '" + save + "'");
-            ASSERT_TRUE(k.make());
-            std::remove(log.c_str());
-            const pid_t game = startPastTheLogos(log);
-            EXPECT_TRUE(clickUntilPlayed(log, std::chrono::seconds(60), kLevelOneOnMap)) << test::readFile(log);
-            const std::string text = test::readFile(log);
-            EXPECT_EQ(std::string::npos, text.find(kContinued)) << "the level starts afresh";
-            EXPECT_NE(std::string::npos, text.find(save + "' is not a regular file")) << text;
-            struct stat info{};
-            EXPECT_EQ(0, lstat(save.c_str(), &info));
-            EXPECT_EQ(k.type, info.st_mode & S_IFMT) << "what lies there is left alone";
-            EXPECT_NE(-1, stopGame(game, SIGKILL));
-        }
+        run("rm -rf '" + save + "'");
+        ASSERT_TRUE(makeAt(save, GetParam().type));
+        std::remove(log.c_str());
+        const pid_t game = startPastTheLogos(log);
+        EXPECT_TRUE(clickUntilPlayed(log, std::chrono::seconds(60), kLevelOneOnMap)) << test::readFile(log);
+        const std::string text = test::readFile(log);
+        EXPECT_EQ(std::string::npos, text.find(kContinued)) << "the level starts afresh";
+        EXPECT_NE(std::string::npos, text.find(save + "' is not a regular file")) << text;
+        struct stat info{};
+        EXPECT_EQ(0, lstat(save.c_str(), &info));
+        EXPECT_EQ(GetParam().type, info.st_mode & S_IFMT) << "what lies there is left alone";
+        EXPECT_NE(-1, stopGame(game, SIGKILL));
     }
+
+    INSTANTIATE_TEST_SUITE_P(AtTheSavesPath, GameBinaryInTheWay,
+                             ::testing::Values(sInTheWay{"Pipe", S_IFIFO}, sInTheWay{"Socket", S_IFSOCK},
+                                               sInTheWay{"Folder", S_IFDIR}),
+                             [](const ::testing::TestParamInfo<sInTheWay>& in_the_way) {
+                                 return std::string(in_the_way.param.kind);
+                             });
 }
 
 namespace vrx

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,17 +21,6 @@ namespace vrx
 
     namespace
     {
-        // The share of the window's pixels that changed between the two pictures of it.
-        double changedShare(const std::vector<unsigned long>& before, const std::vector<unsigned long>& after)
-        {
-            if (before.empty() || before.size() != after.size())
-                return 0.0;
-            size_t changed = 0;
-            for (size_t i = 0; i < before.size(); ++i)
-                changed += before[i] != after[i] ? 1 : 0;
-            return static_cast<double>(changed) / static_cast<double>(before.size());
-        }
-
         // The share of black pixels in the lowest third of the window.
         double blackInLowestThird(const sGeometry& at)
         {
@@ -52,12 +42,28 @@ namespace vrx
             run("xdotool click --window " + window + " 1");
         }
 
-        int endOrKill(pid_t game)
+        // Looks again every fifth of a second until what the window shows holds, at most the limit.
+        bool untilShown(const std::function<bool()>& shown, std::chrono::seconds limit = std::chrono::seconds(30))
         {
-            const int code = waitForExit(game, std::chrono::seconds(20));
-            if (code == -1)
-                stopGame(game, SIGKILL);
-            return code;
+            const auto until = std::chrono::steady_clock::now() + limit;
+            while (!shown() && std::chrono::steady_clock::now() < until)
+                pause(200);
+            return shown();
+        }
+
+        // Clicks the question's Yes, where the window shows it, until the game ends (the question
+        // takes clicks once it has faded in); the game's exit code, or -1 when it had to be killed.
+        int yesUntilTheEnd(pid_t game, const std::string& window)
+        {
+            for (int tries = 0; tries < 10; ++tries)
+            {
+                clickAt(window, "400 480");
+                const int code = waitForExit(game, std::chrono::seconds(3));
+                if (code != -1)
+                    return code;
+            }
+            stopGame(game, SIGKILL);
+            return -1;
         }
     }
 
@@ -71,23 +77,26 @@ namespace vrx
         const pid_t game = startPastTheLogos(log, "Ada");
         const std::string window = gameWindow();
         ASSERT_FALSE(window.empty()) << readFile(log);
-        pause(2500);
-        // The menu's Start: a new player's level 1 loads behind its loading screen.
-        clickAt(window, "512 310");
-        ASSERT_TRUE(waitForLogLine(log, "Texture 'UI/Preloader/", std::chrono::seconds(20))) << readFile(log);
-        pause(3000);
+        // The menu's Start, once the menu takes clicks: a new player's level 1 loads behind its
+        // loading screen.
+        bool loads = false;
+        for (int tries = 0; tries < 10 && !loads; ++tries)
+        {
+            clickAt(window, "512 310");
+            loads = waitForLogLine(log, "Texture 'UI/Preloader/", std::chrono::seconds(3));
+        }
+        ASSERT_TRUE(loads) << readFile(log);
+        // The loading steps begin once the screen has faded in: the level's first picture says so.
+        ASSERT_TRUE(waitForLogLine(log, "Texture 'Levels/", std::chrono::seconds(30))) << readFile(log);
         const sGeometry at = windowGeometry(window);
         ASSERT_GT(at.width, 0);
         const std::vector<unsigned long> loading = screenPixels(at.x, at.y, at.width, at.height);
 
         sendCloseRequest(std::stoul(window));
-        pause(2000);
-        const std::vector<unsigned long> asked = screenPixels(at.x, at.y, at.width, at.height);
-        EXPECT_GT(changedShare(loading, asked), 0.6) << "the dimming layer and the question cover the loading screen";
+        EXPECT_TRUE(untilShown([&] { return changedShare(loading, screenPixels(at.x, at.y, at.width, at.height)) > 0.6; }))
+            << "the dimming layer and the question cover the loading screen";
 
-        // Yes, where the question shows it.
-        clickAt(window, "400 480");
-        EXPECT_EQ(0, endOrKill(game)) << readFile(log);
+        EXPECT_EQ(0, yesUntilTheEnd(game, window)) << readFile(log);
     }
 
     TEST(GameBinaryWindow, LeavingTheFullScreenItStartedInGivesAWindowItsPictureFills)
@@ -110,7 +119,6 @@ namespace vrx
         const pid_t game = startPastTheLogos(log, "Ada");
         const std::string window = gameWindow();
         ASSERT_FALSE(window.empty()) << readFile(log);
-        pause(2500);
 
         const struct
         {
@@ -122,10 +130,14 @@ namespace vrx
         {
             SCOPED_TRACE(mode.mode);
             if (&mode != modes)
-            {
                 run("xdotool key --window " + window + " alt+Return");
-                pause(2000);
-            }
+            // The switch and the menu's fade-in take what frames they take; the picture must still
+            // fill the window a moment later.
+            untilShown([&] {
+                const sGeometry at = windowGeometry(window);
+                return at.width == mode.width && at.height == mode.height && blackInLowestThird(at) < 0.5;
+            });
+            pause(500);
             const sGeometry at = windowGeometry(window);
             EXPECT_EQ(mode.width, at.width);
             EXPECT_EQ(mode.height, at.height);
@@ -133,10 +145,12 @@ namespace vrx
         }
 
         // The menu's Exit and the question's Yes, where the window shows them.
+        const sGeometry at = windowGeometry(window);
+        const std::vector<unsigned long> menu = screenPixels(at.x, at.y, at.width, at.height);
         clickAt(window, "512 620");
-        pause(1500);
-        clickAt(window, "400 480");
-        EXPECT_EQ(0, endOrKill(game)) << readFile(log);
+        EXPECT_TRUE(untilShown([&] { return changedShare(menu, screenPixels(at.x, at.y, at.width, at.height)) > 0.3; }))
+            << "the question comes over the menu";
+        EXPECT_EQ(0, yesUntilTheEnd(game, window)) << readFile(log);
         EXPECT_NE(std::string::npos, readFile(shared + "common/settings.xml").find("full_screen=\"0\""))
             << "the window the game ended in is kept";
     }

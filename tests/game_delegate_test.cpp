@@ -27,6 +27,7 @@
 #include "ui/views/uiTextAnimButton.h"
 #include "ui/views/uiTextInput.h"
 #include "ui/views/uiTextLine.h"
+#include "vrxCallStack.h"
 #include "vrxProfile.h"
 
 #include <gtest/gtest.h>
@@ -232,7 +233,9 @@ namespace vrx::test
             app.delegate().onShutdownCall = [&game] { game.onShutdown(); };
         };
         auto playing = [] { return cGame::getSingletonPtr() && cGame::getSingleton().m_game_state == PLAYING; };
-        std::unique_ptr<TestApplication> app(new TestApplication());
+        // Both starts on one display, as a player's starts are.
+        const XvfbDisplay display;
+        std::unique_ptr<TestApplication> app(new TestApplication(display));
         withoutLogos(*app);
         run(*app);
         app->start();
@@ -258,7 +261,7 @@ namespace vrx::test
         ASSERT_EQ(0, std::system(("rm -rf '" + kept + "' && cp -r '" + app->sharedDir() + "Profiles' '" + kept + "'").c_str()));
         app.reset();
 
-        app.reset(new TestApplication());
+        app.reset(new TestApplication(display));
         withoutLogos(*app);
         run(*app);
         ASSERT_EQ(0, std::system(("mkdir -p '" + app->sharedDir() + "' && cp -r '" + kept + "' '" + app->sharedDir() +
@@ -354,11 +357,12 @@ namespace vrx::test
                  onExitDecline(nullptr);
              }},
         };
+        const XvfbDisplay display;
         for (const auto& c : cases)
         {
             SCOPED_TRACE(c.moment);
             {
-                TestApplication app;
+                TestApplication app(display);
                 cAppDelegate game;
                 startFor(app, game);
                 Bool pressed = false;
@@ -384,38 +388,68 @@ namespace vrx::test
 
     // The exit question's Yes lies over the level's menu button: the release that answers Yes ends
     // the level, and must not reach the level's buttons afterwards. Clicked in the window, through
-    // the whole input path, on as many starts as a player makes in a long while.
-    TEST(GameDelegate, YesClickedInTheWindowEndsTheGameWholeEveryTime)
+    // the whole input path, on as many starts as a player makes in a long while: twenty, in five
+    // runs of four starts in one process on one display, so that no run waits on the others.
+    constexpr int kStartsInARun = 4;
+    class GameDelegateStarts : public ::testing::TestWithParam<int>
+    {
+    };
+
+    // One start: level 1 as soon as it is ready, the close, and Yes clicked in the window.
+    void yesClickedOnce(TestApplication& app, cAppDelegate& game)
+    {
+        startFor(app, game);
+        for (int i = 0; i < 600 && !(cGame::getSingletonPtr() && cGame::getSingleton().m_game_state >= READY); ++i)
+        {
+            pressWhatIsOffered();
+            ASSERT_TRUE(app.frames(1));
+        }
+        ASSERT_NE(nullptr, cGame::getSingletonPtr());
+        game.onClose();
+        cYesNoExit* question = exitQuestion();
+        ASSERT_NE(nullptr, question);
+        for (int i = 0; i < 120 && question->getFadeState() != FS_NONE; ++i)
+            ASSERT_TRUE(app.frames(1));
+        ASSERT_EQ(FS_NONE, question->getFadeState()) << "the question fades in";
+        const Vector2 yes = question->yesButton()->getPosition();
+        const std::string place = std::to_string(static_cast<int>(yes.x)) + " " + std::to_string(static_cast<int>(yes.y));
+        ASSERT_TRUE(app.xdotool("mousemove --window W " + place));
+        ASSERT_TRUE(app.frames(3));
+        ASSERT_TRUE(app.xdotool("click --window W 1"));
+        for (int i = 0; i < 120 && app.frames(1); ++i)
+            ;
+        EXPECT_EQ(nullptr, cGame::getSingletonPtr()) << "Yes ended the level";
+        EXPECT_FALSE(app.application().isRunning()) << "and the game";
+        app.shutdown();
+        EXPECT_NE(std::string::npos, readFile(app.sharedDir() + "common/settings.xml").find("</main>"))
+            << "the settings are saved";
+    }
+
+    TEST_P(GameDelegateStarts, YesClickedInTheWindowEndsTheGameWhole)
     {
         setenv("ALSOFT_DRIVERS", "null", 1);
-        for (int round = 0; round < 20; ++round)
+        const XvfbDisplay display;
+        for (int start = 0; start < kStartsInARun; ++start)
         {
-            SCOPED_TRACE(round);
-            TestApplication app;
+            SCOPED_TRACE("start " + std::to_string(GetParam() * kStartsInARun + start + 1));
+            TestApplication app(display);
             cAppDelegate game;
-            startFor(app, game);
-            for (int i = 0; i < 600 && !(cGame::getSingletonPtr() && cGame::getSingleton().m_game_state >= READY); ++i)
+            // What the game's code throws, called here outside a frame, says where and why.
+            try
             {
-                pressWhatIsOffered();
-                ASSERT_TRUE(app.frames(1));
+                yesClickedOnce(app, game);
             }
-            ASSERT_NE(nullptr, cGame::getSingletonPtr());
-            game.onClose();
-            cYesNoExit* question = exitQuestion();
-            ASSERT_NE(nullptr, question);
-            ASSERT_TRUE(app.frames(40)) << "the question fades in";
-            const Vector2 yes = question->yesButton()->getPosition();
-            const std::string place = std::to_string(static_cast<int>(yes.x)) + " " + std::to_string(static_cast<int>(yes.y));
-            ASSERT_TRUE(app.xdotool("mousemove --window W " + place));
-            ASSERT_TRUE(app.frames(3));
-            ASSERT_TRUE(app.xdotool("click --window W 1"));
-            for (int i = 0; i < 120 && app.frames(1); ++i)
-                ;
-            EXPECT_EQ(nullptr, cGame::getSingletonPtr()) << "Yes ended the level";
-            EXPECT_FALSE(app.application().isRunning()) << "and the game";
-            app.shutdown();
-            EXPECT_NE(std::string::npos, readFile(app.sharedDir() + "common/settings.xml").find("</main>"))
-                << "the settings are saved";
+            catch (const String& stack)
+            {
+                ADD_FAILURE() << "the game's code threw: " << failureReason() << "\n" << stack << "\n--- the log ---\n"
+                              << app.readLog();
+            }
         }
     }
+
+    INSTANTIATE_TEST_SUITE_P(Twenty, GameDelegateStarts, ::testing::Range(0, 5),
+                             [](const ::testing::TestParamInfo<int>& run) {
+                                 const int first = run.param * kStartsInARun + 1;
+                                 return "Starts" + std::to_string(first) + "To" + std::to_string(first + kStartsInARun - 1);
+                             });
 }

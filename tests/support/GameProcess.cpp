@@ -179,4 +179,14 @@ namespace vrx::test
         XCloseDisplay(display);
         return pixels;
     }
+
+    double changedShare(const std::vector<unsigned long>& before, const std::vector<unsigned long>& after)
+    {
+        if (before.empty() || before.size() != after.size())
+            return 0.0;
+        size_t changed = 0;
+        for (size_t i = 0; i < before.size(); ++i)
+            changed += before[i] != after[i] ? 1 : 0;
+        return static_cast<double>(changed) / static_cast<double>(before.size());
+    }
 }

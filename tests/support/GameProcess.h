@@ -42,4 +42,7 @@ namespace vrx::test
     // The colours (0xRRGGBB) of the screen's pixels in the rectangle, row by row; empty when the
     // display cannot be read.
     std::vector<unsigned long> screenPixels(int x, int y, int width, int height);
+    // The share of pixels that differ between two pictures of one rectangle (none when they can't
+    // be told apart).
+    double changedShare(const std::vector<unsigned long>& before, const std::vector<unsigned long>& after);
 }

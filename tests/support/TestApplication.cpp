@@ -13,6 +13,7 @@
 #include <string>
 #include <sstream>
 #include <unistd.h>
+#include <utility>
 
 namespace vrx::test
 {
@@ -39,7 +40,18 @@ namespace vrx::test
             unsetenv("XDG_DATA_HOME");
     }
 
-    TestApplication::TestApplication(int width, int height) : m_display(width, height)
+    TestApplication::TestApplication(int width, int height)
+        : TestApplication(std::unique_ptr<XvfbDisplay>(new XvfbDisplay(width, height)))
+    {
+    }
+
+    TestApplication::TestApplication(const XvfbDisplay& shared) : TestApplication(std::unique_ptr<XvfbDisplay>())
+    {
+        if (!shared.isRunning())
+            ADD_FAILURE() << "the shared display is not running";
+    }
+
+    TestApplication::TestApplication(std::unique_ptr<XvfbDisplay> own_display) : m_own_display(std::move(own_display))
     {
         char cwd[4096];
         if (getcwd(cwd, sizeof(cwd)))

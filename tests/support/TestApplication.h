@@ -81,6 +81,9 @@ namespace vrx::test
     public:
         // The private X display is width × height pixels.
         explicit TestApplication(int width = 1280, int height = 1024);
+        // On a display that outlives this start: a case that starts the engine many times starts
+        // its X server once.
+        explicit TestApplication(const XvfbDisplay& shared);
         ~TestApplication();
 
         // A failure the game's code throws in either goes on as a std::runtime_error that holds
@@ -110,7 +113,9 @@ namespace vrx::test
 
     private:
         [[noreturn]] void failWith(const std::string& what, const String& stack) const;
-        XvfbDisplay m_display;
+        // Owns the display it is given, or none when the display is shared.
+        explicit TestApplication(std::unique_ptr<XvfbDisplay> own_display);
+        std::unique_ptr<XvfbDisplay> m_own_display;
         TemporaryUserFolder m_user_folder;
         std::string m_previous_dir;
         TestDelegate m_delegate;
