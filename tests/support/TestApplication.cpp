@@ -47,11 +47,13 @@ namespace vrx::test
 
     TestApplication::TestApplication(const XvfbDisplay& shared) : TestApplication(std::unique_ptr<XvfbDisplay>())
     {
+        m_display = &shared;
         if (!shared.isRunning())
             ADD_FAILURE() << "the shared display is not running";
     }
 
-    TestApplication::TestApplication(std::unique_ptr<XvfbDisplay> own_display) : m_own_display(std::move(own_display))
+    TestApplication::TestApplication(std::unique_ptr<XvfbDisplay> own_display)
+        : m_own_display(std::move(own_display)), m_display(m_own_display.get())
     {
         char cwd[4096];
         if (getcwd(cwd, sizeof(cwd)))

@@ -106,7 +106,7 @@ namespace vrx::test
         bool xdotool(std::string arguments) const;
         // Gives the display's keyboard keys for the symbols (X key symbols), as a layout with those
         // letters has; true when it did.
-        bool addKeys(const std::vector<unsigned long>& symbols) const { return m_display.addKeys(symbols); }
+        bool addKeys(const std::vector<unsigned long>& symbols) const { return m_display && m_display->addKeys(symbols); }
         // Writes a file into the per-user folder, where the resources find it first once the game
         // starts; its folders are made.
         void writeUserFile(const std::string& name, const std::string& text) const;
@@ -116,6 +116,8 @@ namespace vrx::test
         // Owns the display it is given, or none when the display is shared.
         explicit TestApplication(std::unique_ptr<XvfbDisplay> own_display);
         std::unique_ptr<XvfbDisplay> m_own_display;
+        // The display the game runs on: its own, or the shared one.
+        const XvfbDisplay* m_display = nullptr;
         TemporaryUserFolder m_user_folder;
         std::string m_previous_dir;
         TestDelegate m_delegate;
