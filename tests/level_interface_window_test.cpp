@@ -166,10 +166,11 @@ namespace vrx
         EXPECT_EQ(PLAYING, m_game->m_game_state) << "the purchase starts the level";
         EXPECT_EQ(UTFString("5/5"), panel.menText()->getText());
         EXPECT_EQ(UTFString("900"), ui.money()->getText());
-        // At the most builders the button shows its grey inactive frame, though the pointer is on it.
+        // At the most builders the button shows its grey inactive frame, though the pointer is on it:
+        // grey between the arms of its faded plus.
         EXPECT_FALSE(panel.menBtn()->isActive());
         EXPECT_TRUE(test::sameColour(Ogre::ColourValue(0x8d / 255.0f, 0x92 / 255.0f, 0x9a / 255.0f),
-                                     pixel(button + Vector2(0, -9)), 10.0f / 255.0f));
+                                     pixel(button + Vector2(-7, -7)), 10.0f / 255.0f));
 
         // Alt+Enter: full screen, the money at the window's left edge; again: back in the window.
         const Vector2 designed = ui.money()->getPosition();
