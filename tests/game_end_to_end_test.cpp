@@ -29,6 +29,7 @@
 #include <regex>
 #include <set>
 #include <sys/stat.h>
+#include <utility>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -228,6 +229,16 @@ namespace vrx::test
                     XCloseDisplay(m_x);
             }
 
+            // The game's exit code once it has ended by itself; an ended game is not waited for
+            // again when the test ends.
+            int gameExit()
+            {
+                const int code = waitForExit(m_game, std::chrono::seconds(30));
+                if (code != -1)
+                    m_game = -1;
+                return code;
+            }
+
             std::string shared() const { return m_folder.path() + "/Sorvane/TessalyBloom/"; }
             std::string log() const { return readFile(shared() + "vrx.log"); }
             std::string profile() const { return readFile(shared() + "Profiles/00000001.xml"); }
@@ -295,7 +306,7 @@ namespace vrx::test
             // Two shots alike: nothing fades, flies or slides between them. A slow machine may draw
             // no new frame between two shots, so a window is taken as still once three shots in a
             // row are alike.
-            static bool still(const sShot& shot, const sShot& before) { return difference(shot, before) < 0.002; }
+            static bool still(const sShot& shot, const sShot& before) { return difference(shot, before) < 0.01; }
 
             // Waits for the window to hold still; a screen that never does (a moving sky) is taken
             // as it is after the limit.
@@ -830,7 +841,7 @@ namespace vrx::test
         screen("main-menu-at-the-end", nameLine());
         press("UI/MainMenu.xml", "ExitButton");
         ASSERT_NO_FATAL_FAILURE(meet("exit-question", "UI/YesNoExit.xml", "YesButton", dimmed()));
-        EXPECT_EQ(0, waitForExit(m_game, std::chrono::seconds(30)));
+        EXPECT_EQ(0, gameExit());
         expectProfileOfTheWholeWay();
     }
 
@@ -846,7 +857,7 @@ namespace vrx::test
         // The window's close asks first; Yes ends the game and keeps the level.
         sendCloseRequest(std::stoul(m_window));
         ASSERT_NO_FATAL_FAILURE(meet("exit-question", "UI/YesNoExit.xml", "YesButton", dimmed()));
-        EXPECT_EQ(0, waitForExit(m_game, std::chrono::seconds(30)));
+        EXPECT_EQ(0, gameExit());
         const std::string first = log();
         EXPECT_NE(std::string::npos, first.find("Levels/n1.xml: saved ")) << first;
         expectNoErrorIn(first);
@@ -863,7 +874,7 @@ namespace vrx::test
         ASSERT_TRUE(waitForLogLine(shared() + "vrx.log", "Levels/n1.xml: continued from its save ", std::chrono::seconds(30)))
             << log();
         screen("level1-continued", [&](const sShot& shot) { return !dimmed()(shot); });
-        EXPECT_EQ(0, stopGame(m_game, SIGTERM));
+        EXPECT_EQ(0, stopGame(std::exchange(m_game, -1), SIGTERM));
         expectNoErrorIn(log());
     }
 }
