@@ -29,6 +29,7 @@
 #include <regex>
 #include <set>
 #include <sys/stat.h>
+#include <utility>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -228,6 +229,16 @@ namespace vrx::test
                     XCloseDisplay(m_x);
             }
 
+            // The game's exit code once it has ended by itself; an ended game is not waited for
+            // again when the test ends.
+            int gameExit()
+            {
+                const int code = waitForExit(m_game, std::chrono::seconds(30));
+                if (code != -1)
+                    m_game = -1;
+                return code;
+            }
+
             std::string shared() const { return m_folder.path() + "/Sorvane/TessalyBloom/"; }
             std::string log() const { return readFile(shared() + "vrx.log"); }
             std::string profile() const { return readFile(shared() + "Profiles/00000001.xml"); }
@@ -292,19 +303,51 @@ namespace vrx::test
                                                      << m_shots << "failed-" << what << ".ppm)";
             }
 
+            // Two shots alike: nothing fades, flies or slides between them. A slow machine may draw
+            // no new frame between two shots, so a window is taken as still once three shots in a
+            // row are alike.
+            static bool still(const sShot& shot, const sShot& before) { return difference(shot, before) < 0.01; }
+
+            // Waits for the window to hold still; a screen that never does (a moving sky) is taken
+            // as it is after the limit.
+            void waitForStill(int seconds = 10)
+            {
+                sShot before = grab();
+                int alike = 0;
+                waitFor("", [&](const sShot& shot) {
+                    alike = still(shot, before) ? alike + 1 : 0;
+                    before = shot;
+                    return alike >= 2;
+                }, seconds);
+            }
+
+            // Waits for the window to show something else than before, and then to hold still.
+            ::testing::AssertionResult waitForChangeFrom(const sShot& before, const std::string& what)
+            {
+                const auto changed = waitFor(what, [&](const sShot& shot) { return difference(shot, before) >= 0.002; }, 10);
+                if (changed)
+                    waitForStill();
+                return changed;
+            }
+
             // A screen the player meets: taken, kept, not blank, unlike the one before, and showing
             // what marks it. A screen may still be moving in when it is first seen (a panel flying
-            // out, a tip fading in), so it has a few seconds to settle before it is judged.
+            // out, a tip fading in), so it is judged once it holds still, or as it is
+            // after a few seconds.
             void screen(const std::string& name, const std::function<bool(const sShot&)>& marked)
             {
                 sShot shot;
+                sShot before;
+                int alike = 0;
                 const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
                 do
                 {
+                    before = std::move(shot);
                     shot = grab();
-                    if (!isBlank(shot) && difference(shot, m_last) > 0.01 && marked(shot))
+                    alike = still(shot, before) ? alike + 1 : 0;
+                    if (alike >= 2 && !isBlank(shot) && difference(shot, m_last) > 0.01 && marked(shot))
                         break;
-                    pause(150);
+                    pause(100);
                 } while (std::chrono::steady_clock::now() < until);
                 char number[16];
                 std::snprintf(number, sizeof(number), "%02d-", ++m_screen_count);
@@ -318,16 +361,41 @@ namespace vrx::test
             void click(const Vector2& at)
             {
                 const std::string xy = std::to_string(static_cast<int>(at.x)) + " " + std::to_string(static_cast<int>(at.y));
-                run("xdotool mousemove --window " + m_window + " " + xy + " 2>/dev/null");
-                pause(200);
+                // The pointer is where it was sent before the button goes down; the game reads the
+                // motion and the press in that order. What the click does is waited for by its caller.
+                run("xdotool mousemove --sync --window " + m_window + " " + xy + " click --window " + m_window +
+                    " 1 2>/dev/null");
+            }
+
+            // Puts the carried building on the cell: the pointer goes to the lot, and the button
+            // goes down once the building is drawn over the lot, as the game places a building
+            // where it last drew it.
+            void placeOn(const Vector2& cell)
+            {
+                const Vector2 at = lot(cell);
+                const Vector2 site = at - m_drag_offset;
+                const sShot before = grab();
+                const std::string xy = std::to_string(static_cast<int>(at.x)) + " " + std::to_string(static_cast<int>(at.y));
+                run("xdotool mousemove --sync --window " + m_window + " " + xy + " 2>/dev/null");
+                EXPECT_TRUE(waitFor("the building over its lot", [&](const sShot& shot) {
+                    return differsAround(shot, before, site, Vector2(40, 40));
+                }, 10));
                 run("xdotool click --window " + m_window + " 1 2>/dev/null");
-                pause(200);
+            }
+
+            // A clear share of the rectangle around centre differs between the two shots.
+            static bool differsAround(const sShot& a, const sShot& b, const Vector2& centre, const Vector2& half)
+            {
+                int all = 0, differ = 0;
+                for (int y = static_cast<int>(centre.y - half.y); y <= static_cast<int>(centre.y + half.y); ++y)
+                    for (int x = static_cast<int>(centre.x - half.x); x <= static_cast<int>(centre.x + half.x); ++x, ++all)
+                        differ += near(a.at(x, y), b.at(x, y), 32) ? 0 : 1;
+                return all && differ > all / 20;
             }
 
             void key(const std::string& name)
             {
                 run("xdotool key --window " + m_window + " " + name + " 2>/dev/null");
-                pause(200);
             }
 
             // A dialog button of the layout takes clicks: its lower half is orange.
@@ -531,13 +599,14 @@ namespace vrx::test
                 std::function<void()> answer;
             };
 
-            // Answers the tips of the table as they come, until none has come for quiet seconds.
+            // Answers the tips of the table as they come, until every one is answered and the window
+            // holds still after the last; a tip that has not come after `seconds` fails the round.
             // Tips that share a place come in the table's order.
-            void answerTipsAsTheyCome(const std::string& where, const std::vector<sTipAnswer>& tips, int quiet = 3)
+            void answerTipsAsTheyCome(const std::string& where, const std::vector<sTipAnswer>& tips, int seconds = 60)
             {
                 std::set<Int> answered;
-                auto until = std::chrono::steady_clock::now() + std::chrono::seconds(quiet);
-                while (std::chrono::steady_clock::now() < until)
+                auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+                while (answered.size() < tips.size())
                 {
                     const sShot shot = grab();
                     std::set<std::pair<Float, Float>> places;
@@ -551,12 +620,22 @@ namespace vrx::test
                         t.answer();
                         answered.insert(t.tip);
                         ASSERT_TRUE(waitFor("tip " + std::to_string(t.tip) + " done", [&](const sShot&) { return tipDone(t.tip); }));
-                        pause(500);
-                        until = std::chrono::steady_clock::now() + std::chrono::seconds(quiet);
+                        until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
                         break;
+                    }
+                    if (std::chrono::steady_clock::now() > until)
+                    {
+                        std::string missing;
+                        for (const sTipAnswer& t : tips)
+                            if (!answered.count(t.tip))
+                                missing += " " + std::to_string(t.tip);
+                        shot.save(m_shots + "failed-" + where + "-tips.ppm");
+                        FAIL() << where << ": no tip came for " << seconds << " s; not come:" << missing;
                     }
                     pause(150);
                 }
+                // The last card gone and the level given back.
+                waitForStill();
             }
 
             // Level 2's tips: the ecology's OK, the tab of green places, the garden, its lot.
@@ -565,7 +644,7 @@ namespace vrx::test
                 answerTipsAsTheyCome("level2", {{6, [&] { click(tipVector(6, "Center") + m_tip_ok); }},
                                                 {7, [&] { click(tabButton(2)); }},
                                                 {8, [&] { click(buildingButton("Garden")); }},
-                                                {9, [&] { click(lot(tipVector(9, "Arrow"))); }}});
+                                                {9, [&] { placeOn(tipVector(9, "Arrow")); }}});
             }
 
             // Level 1's shipped solution turned into clicks, each tip answered as it comes: the
@@ -614,6 +693,7 @@ namespace vrx::test
                         }
                         ASSERT_TRUE(waitForTip(pick));
                         screen("level1-pick-tip", tipCard(pick));
+                        const sShot picking = grab();
                         click(buildingButton(step.type));
                         if (first_build)
                         {
@@ -622,8 +702,8 @@ namespace vrx::test
                             screen("level1-lot-tip", tipCard(3));
                         }
                         else
-                            pause(400);
-                        click(lot(step.cell));
+                            ASSERT_TRUE(waitForChangeFrom(picking, "the house in hand"));
+                        placeOn(step.cell);
                         first_build = false;
                         // The tip goes with its answer.
                         ASSERT_TRUE(waitFor("the tip's card gone", [&](const sShot& shot) { return !tipCard(pick)(shot) && !tipCard(3)(shot); }, 10));
@@ -639,7 +719,6 @@ namespace vrx::test
             {
                 key("Escape");
                 ASSERT_TRUE(waitForButton("GameMenu.xml", "ContinueButton", "the pause menu before " + what));
-                pause(400);
                 screen("pause-menu-before-" + what, [&](const sShot& shot) {
                     return dimmed()(shot) && button("GameMenu.xml", button_name)(shot);
                 });
@@ -682,14 +761,11 @@ namespace vrx::test
                 ASSERT_NO_FATAL_FAILURE(start());
                 // A typed name, then Enter.
                 ASSERT_TRUE(waitFor("the name dialog", [](const sShot& shot) { return !isBlank(shot); }));
-                pause(800);
                 screen("name-dialog", [](const sShot&) { return true; });
                 run("xdotool type --delay 60 --window " + m_window + " Ada");
-                pause(300);
                 key("Return");
 
                 ASSERT_TRUE(waitForButton("UI/MainMenu.xml", "StartButton", "the main menu"));
-                pause(600);
                 screen("main-menu", nameLine());
                 press("UI/MainMenu.xml", "StartButton");
 
@@ -724,7 +800,6 @@ namespace vrx::test
 
         // The results come over the dimmed level, after any award pop-up.
         ASSERT_TRUE(waitForButton("UI/Achievements.xml", "OkButton", "the results", 90));
-        pause(600);
         screen("level1-results", dimmed());
         press("UI/Achievements.xml", "OkButton");
 
@@ -734,14 +809,12 @@ namespace vrx::test
         click(tipVector(26, "Center") + m_tip_ok);
         ASSERT_TRUE(waitFor("tip 26 done", [&](const sShot&) { return tipDone(26); }));
         ASSERT_TRUE(waitForTip(27));
-        pause(500);
         screen("map-grid-tip", [&](const sShot& shot) {
             return tipCard(27)(shot) && arrowBeside(m_layouts.position("UI/Map.xml", "ShowGridBtn"))(shot);
         });
         click(m_layouts.position("UI/Map.xml", "ShowGridBtn"));
         ASSERT_TRUE(waitFor("tip 27 done", [&](const sShot&) { return tipDone(27); }));
         ASSERT_TRUE(waitForTip(28));
-        pause(500);
         screen("map-grid", [&](const sShot& shot) {
             return tenLevelButtons()(shot) && tipCard(28)(shot) && arrowBeside(levelButton(2))(shot);
         });
@@ -762,15 +835,13 @@ namespace vrx::test
         // Exit and Yes end the program.
         ASSERT_NO_FATAL_FAILURE(pauseAndAnswer("MapButton", "map"));
         ASSERT_TRUE(waitForButton("UI/Map.xml", "BackBtn", "the map after the level"));
-        pause(600);
         screen("map-after-level2", tenLevelButtons());
         press("UI/Map.xml", "BackBtn");
         ASSERT_TRUE(waitForButton("UI/MainMenu.xml", "ExitButton", "the main menu after the map"));
-        pause(600);
         screen("main-menu-at-the-end", nameLine());
         press("UI/MainMenu.xml", "ExitButton");
         ASSERT_NO_FATAL_FAILURE(meet("exit-question", "UI/YesNoExit.xml", "YesButton", dimmed()));
-        EXPECT_EQ(0, waitForExit(m_game, std::chrono::seconds(30)));
+        EXPECT_EQ(0, gameExit());
         expectProfileOfTheWholeWay();
     }
 
@@ -786,7 +857,7 @@ namespace vrx::test
         // The window's close asks first; Yes ends the game and keeps the level.
         sendCloseRequest(std::stoul(m_window));
         ASSERT_NO_FATAL_FAILURE(meet("exit-question", "UI/YesNoExit.xml", "YesButton", dimmed()));
-        EXPECT_EQ(0, waitForExit(m_game, std::chrono::seconds(30)));
+        EXPECT_EQ(0, gameExit());
         const std::string first = log();
         EXPECT_NE(std::string::npos, first.find("Levels/n1.xml: saved ")) << first;
         expectNoErrorIn(first);
@@ -796,16 +867,14 @@ namespace vrx::test
         m_last = sShot();
         ASSERT_NO_FATAL_FAILURE(start());
         ASSERT_TRUE(waitForButton("UI/MainMenu.xml", "StartButton", "the main menu again"));
-        pause(600);
         screen("main-menu-again", nameLine());
         press("UI/MainMenu.xml", "StartButton");
         ASSERT_NO_FATAL_FAILURE(meet("continue-offer", "UI/YesNo.xml", "YesButton", dimmed()));
         ASSERT_NO_FATAL_FAILURE(meet("loading-continued", "UI/Preloader.xml", "ReturnBtn", button("UI/Preloader.xml", "ReturnBtn"), 60));
         ASSERT_TRUE(waitForLogLine(shared() + "vrx.log", "Levels/n1.xml: continued from its save ", std::chrono::seconds(30)))
             << log();
-        pause(1500);
         screen("level1-continued", [&](const sShot& shot) { return !dimmed()(shot); });
-        EXPECT_EQ(0, stopGame(m_game, SIGTERM));
+        EXPECT_EQ(0, stopGame(std::exchange(m_game, -1), SIGTERM));
         expectNoErrorIn(log());
     }
 }
