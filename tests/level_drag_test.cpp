@@ -128,6 +128,16 @@ namespace vrx::test
                 input()->mouseReleased(mouseAt(m_mouse, m_mouse.X.abs, m_mouse.Y.abs), button);
                 frame(1.0f / 60.0f);
             }
+            // A pond of the player's, built and standing on the cell.
+            cUnitPtr pond(Int x, Int y)
+            {
+                const Vector2 cell(static_cast<Float>(x), static_cast<Float>(y));
+                cUnitPtr unit = m_game->buildUnit("Pond", cell, m_game->cellCenterPoint(cell));
+                unit->setCellPos(cell);
+                unit->setPlayer(true);
+                unit->setState(US_IDLE, true);
+                return unit;
+            }
             Color ghostTint() { return m_game->m_drag_unit->currentState()->getColor(); }
             size_t unitsOf(const String& name)
             {
@@ -329,16 +339,8 @@ namespace vrx::test
     // that was never hovered takes nothing back, though its own reach covers the same hut.
     TEST_F(LevelDragTest, AFinishedActionLeavesWhatTheHoveredUnitShows)
     {
-        auto park = [&](Int x, Int y) {
-            const Vector2 cell(static_cast<Float>(x), static_cast<Float>(y));
-            cUnitPtr unit = m_game->buildUnit("Pond", cell, m_game->cellCenterPoint(cell));
-            unit->setCellPos(cell);
-            unit->setPlayer(true);
-            unit->setState(US_IDLE, true);
-            return unit;
-        };
-        const cUnitPtr hovered = park(3, 7);
-        const cUnitPtr other = park(1, 7);
+        const cUnitPtr hovered = pond(3, 7);
+        const cUnitPtr other = pond(1, 7);
         const cUnitPtr hut = unit("hut");
         overCell(3, 7);
         hovered->hovered();
@@ -363,16 +365,8 @@ namespace vrx::test
     // the hut both ponds reach.
     TEST_F(LevelDragTest, AFinishedActionHoversThePointedUnitAfterTakingBackOneHoveredBefore)
     {
-        auto park = [&](Int x, Int y) {
-            const Vector2 cell(static_cast<Float>(x), static_cast<Float>(y));
-            cUnitPtr unit = m_game->buildUnit("Pond", cell, m_game->cellCenterPoint(cell));
-            unit->setCellPos(cell);
-            unit->setPlayer(true);
-            unit->setState(US_IDLE, true);
-            return unit;
-        };
-        const cUnitPtr pointed = park(3, 7);
-        const cUnitPtr before = park(1, 7);
+        const cUnitPtr pointed = pond(3, 7);
+        const cUnitPtr before = pond(1, 7);
         const cUnitPtr hut = unit("hut");
         overCell(1, 7);
         before->hovered();

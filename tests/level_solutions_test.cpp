@@ -36,6 +36,16 @@ namespace vrx::test
 
         class LevelSolutions : public ShippedLevelFixture, public ::testing::WithParamInterface<Int>
         {
+        protected:
+            // Reads the level's solution and starts the level as a new player meets it, tutorial on.
+            void startForANewPlayer(Int level, sSolution& solution)
+            {
+                solution = parseSolution(readShippedSolution(level));
+                ASSERT_TRUE(solution.error.empty()) << "n" << level << ".solution " << solution.error;
+                seedRandom(kSeeds[0]);
+                loadShippedLevelWithTutorial(level);
+                ASSERT_TRUE(startLevel()) << "level " << level;
+            }
         };
 
         // The levels report their deeds to the profile's award manager.
@@ -131,11 +141,8 @@ namespace vrx::test
     TEST_P(LevelSolutions, WinsWithTheTutorialOnForANewPlayer)
     {
         const Int level = GetParam();
-        const sSolution solution = parseSolution(readShippedSolution(level));
-        ASSERT_TRUE(solution.error.empty()) << "n" << level << ".solution " << solution.error;
-        seedRandom(kSeeds[0]);
-        loadShippedLevelWithTutorial(level);
-        ASSERT_TRUE(startLevel()) << "level " << level;
+        sSolution solution;
+        ASSERT_NO_FATAL_FAILURE(startForANewPlayer(level, solution));
         const Float gold = static_cast<Float>(m_game->m_results.GoldTime);
         const sSolutionRun run = playSolution(solution, 3.0f * gold, kFrame, true, true);
         std::string shown;
@@ -162,11 +169,8 @@ namespace vrx::test
     {
         constexpr Float kGraceSeconds = 30.0f;
         const Int level = GetParam();
-        const sSolution solution = parseSolution(readShippedSolution(level));
-        ASSERT_TRUE(solution.error.empty()) << "n" << level << ".solution " << solution.error;
-        seedRandom(kSeeds[0]);
-        loadShippedLevelWithTutorial(level);
-        ASSERT_TRUE(startLevel()) << "level " << level;
+        sSolution solution;
+        ASSERT_NO_FATAL_FAILURE(startForANewPlayer(level, solution));
         struct sSeen
         {
             Int state;
