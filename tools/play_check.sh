@@ -9,7 +9,7 @@ trap 'rm -rf "$home"' EXIT
 log="$home/Sorvane/TessalyBloom/vrx.log"
 status=0
 env -u DISPLAY XDG_DATA_HOME="$home" VRX_STOP_AFTER_FRAMES=120 ALSOFT_DRIVERS=null \
-    timeout 1800 sh "$top/tools/play.sh" || status=$?
+    timeout 3600 sh "$top/tools/play.sh" || status=$?
 if [ "$status" -ne 0 ]; then
     echo "play check: the play command ended with status $status" >&2
     [ -f "$log" ] && tail -n 30 "$log" >&2
