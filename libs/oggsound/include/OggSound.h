@@ -72,6 +72,9 @@ namespace oggsound
         void playLocked();
         void pauseLocked();
         void stopLocked();
+        void setPlayPositionLocked(float seconds);
+        // Stops a sound whose decoding threw, tells its listener as at its end, and reports why.
+        void failLocked(const Ogre::String& reason);
         void applySourceSettings();
         // Decodes into free stream buffers and queues them; false when nothing more will come.
         void fillStream(ALuint buffer);

@@ -1,6 +1,8 @@
 // The sound library's one manager: opens the OpenAL device, keeps the named sounds and the pool of
 // audio sources, and runs the thread that keeps music streams fed and notices sounds that end.
 // Every call comes from the main thread; the lock inside guards what the streaming thread shares.
+// Sound files are read whole on the main thread when a sound is made, so the streaming thread
+// never reads a file, nor touches the rendering library's resources or its log.
 #pragma once
 
 #include "OggSoundPrerequisites.h"
@@ -11,6 +13,7 @@
 #include <OgreStringVector.h>
 
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -56,13 +59,21 @@ namespace oggsound
         void resumeAllSounds();
         void stopAllSounds();
 
-        // Once a frame on the main thread: tells listeners of the sounds that ended since the
-        // last call and destroys the temporary ones among them.
+        // Once a frame on the main thread: logs what the streaming thread reported, tells listeners
+        // of the sounds that ended (or failed) since the last call and destroys the temporary ones
+        // among them.
         void update(float dt);
 
         // The number of audio sources made so far and how many of them are free.
         size_t getSourceCount() const;
         size_t getFreeSourceCount() const;
+
+        // Sees every piece of decoded sound on its way to the device: the whole of an effect when
+        // its file is decoded (on the main thread), and each buffer of a stream as it is filled
+        // (on the streaming thread too, with the lock held). What it throws is taken as a failed
+        // read of that sound. Tests watch the decoded bytes with it; the game sets none.
+        using DecodeTap = std::function<void(const cOggSound& sound, const char* pcm, size_t bytes)>;
+        void setDecodeTap(DecodeTap tap);
 
     private:
         friend class cOggSound;
@@ -74,9 +85,14 @@ namespace oggsound
             unsigned users = 0;
         };
 
-        // Both run with the lock held.
+        // These run with the lock held.
         bool acquireSource(ALuint& source);
         void releaseSource(ALuint source);
+        // A line for the log, written by the main thread at its next logReports.
+        void reportLocked(const Ogre::String& line);
+        void logReports();
+        // Reads and opens the file of a new stream, and makes its buffers.
+        bool openStream(cOggSound& sound);
         // The shared buffers are the main thread's alone: the streaming thread never looks at them.
         bool loadStatic(cOggSound& sound);
         void releaseStatic(cOggSound& sound);
@@ -100,5 +116,7 @@ namespace oggsound
         std::map<Ogre::String, sSharedBuffer> m_buffers;
         std::set<cOggSound*> m_paused_by_all;
         std::vector<cOggSound*> m_finished;
+        std::vector<Ogre::String> m_reports;
+        DecodeTap m_tap;
     };
 }

@@ -1,5 +1,6 @@
 #include "OggSound.h"
 #include "AudioDecoder.h"
+#include "Log.h"
 #include "OggSoundManager.h"
 
 #include <algorithm>
@@ -27,8 +28,18 @@ namespace oggsound
 
     void cOggSound::play()
     {
-        std::lock_guard<std::mutex> guard(m_manager.m_mutex);
-        playLocked();
+        {
+            std::lock_guard<std::mutex> guard(m_manager.m_mutex);
+            try
+            {
+                playLocked();
+            }
+            catch (...)
+            {
+                failLocked(currentExceptionReason());
+            }
+        }
+        m_manager.logReports();
     }
 
     void cOggSound::pause()
@@ -93,8 +104,22 @@ namespace oggsound
 
     void cOggSound::setPlayPosition(float seconds)
     {
-        std::lock_guard<std::mutex> guard(m_manager.m_mutex);
-        seconds = std::max(0.0f, seconds);
+        {
+            std::lock_guard<std::mutex> guard(m_manager.m_mutex);
+            try
+            {
+                setPlayPositionLocked(std::max(0.0f, seconds));
+            }
+            catch (...)
+            {
+                failLocked(currentExceptionReason());
+            }
+        }
+        m_manager.logReports();
+    }
+
+    void cOggSound::setPlayPositionLocked(float seconds)
+    {
         if (!m_has_source)
         {
             m_start_offset = seconds;
@@ -186,6 +211,13 @@ namespace oggsound
         m_state = STATE_STOPPED;
     }
 
+    void cOggSound::failLocked(const Ogre::String& reason)
+    {
+        stopLocked();
+        m_manager.m_finished.push_back(this);
+        m_manager.reportLocked((m_streamed ? "Stream '" : "Sound '") + m_file + "' stopped: " + reason);
+    }
+
     void cOggSound::applySourceSettings()
     {
         // Our sounds are not placed in the scene: each plays at the listener, at its own gain.
@@ -216,6 +248,8 @@ namespace oggsound
             m_stream_ended = true;
             return;
         }
+        if (m_manager.m_tap)
+            m_manager.m_tap(*this, pcm.data(), got);
         alBufferData(buffer, m_format, pcm.data(), static_cast<ALsizei>(got), m_decoder->getRate());
         alSourceQueueBuffers(m_source, 1, &buffer);
         m_queued.emplace_back(buffer, start);

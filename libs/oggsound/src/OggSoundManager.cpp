@@ -4,12 +4,14 @@
 #include "OggSound.h"
 #include "OggSoundListener.h"
 
+#include <OgreDataStream.h>
 #include <OgreException.h>
 #include <OgreResourceGroupManager.h>
 
 #include <algorithm>
 #include <chrono>
 #include <pthread.h>
+#include <string>
 #include <vector>
 
 namespace oggsound
@@ -18,6 +20,10 @@ namespace oggsound
     {
         // How often the thread looks at the streams; far shorter than the audio queued ahead.
         const std::chrono::milliseconds kServicePeriod(20);
+
+        // A sound file read whole is an effect or a piece of music: one larger than this is
+        // refused rather than allowed to fill the memory.
+        const size_t kMaxFileBytes = 64u << 20;
 
         // The file of a sound, or none (logged): a name the data left empty, or one the resource
         // system refuses, costs that sound only.
@@ -30,15 +36,57 @@ namespace oggsound
                 {
                     data = Ogre::ResourceGroupManager::getSingleton().openResource(file, group, nullptr, false);
                 }
-                catch (const Ogre::Exception& e)
+                catch (...)
                 {
-                    logLine("Can't open sound file '" + file + "': " + e.getDescription());
+                    logLine("Can't open sound file '" + file + "': " + currentExceptionReason());
                     return Ogre::DataStreamPtr();
                 }
             }
             if (!data)
                 logLine("Can't open sound file '" + file + "'");
             return data;
+        }
+
+        // The whole file of a sound, read on the calling (main) thread into memory of its own, or
+        // none (logged). All the files of a pack share one reader and its place in the pack, so
+        // the streaming thread must never read a pack while the main thread does: decoders read
+        // only this copy. Sounds.pack holds about 1.4 MB in all.
+        Ogre::DataStreamPtr readSoundFile(const Ogre::String& file, const Ogre::String& group)
+        {
+            Ogre::DataStreamPtr packed = openSoundFile(file, group);
+            if (!packed)
+                return packed;
+            const size_t size = packed->size();
+            if (size > kMaxFileBytes)
+            {
+                logLine("Can't read sound file '" + file + "': it holds " + std::to_string(size) +
+                        " bytes, more than a sound may");
+                return Ogre::DataStreamPtr();
+            }
+            try
+            {
+                Ogre::MemoryDataStreamPtr copy(new Ogre::MemoryDataStream(file, size, true, true));
+                size_t got = 0;
+                while (got < size)
+                {
+                    const size_t more = packed->read(copy->getPtr() + got, size - got);
+                    if (more == 0)
+                        break;
+                    got += more;
+                }
+                if (got < size)
+                {
+                    logLine("Can't read sound file '" + file + "': it ends after " + std::to_string(got) + " of its " +
+                            std::to_string(size) + " bytes");
+                    return Ogre::DataStreamPtr();
+                }
+                return copy;
+            }
+            catch (...)
+            {
+                logLine("Can't read sound file '" + file + "': " + currentExceptionReason());
+                return Ogre::DataStreamPtr();
+            }
         }
     }
 
@@ -63,6 +111,7 @@ namespace oggsound
             m_wake.notify_all();
             m_thread.join();
         }
+        logReports();
         if (m_context)
         {
             if (!m_all_sources.empty())
@@ -121,35 +170,45 @@ namespace oggsound
         }
         std::unique_ptr<cOggSound> sound(new cOggSound(*this, name, file, stream));
         sound->m_loop = loop;
-        if (stream)
+        // Decoded outside the lock, so that a long effect never makes the music stall. What the
+        // decoding throws costs this sound only.
+        try
         {
-            // Opened outside the lock: the streaming thread need not wait for the file.
-            Ogre::DataStreamPtr data = openSoundFile(file, m_group);
-            if (!data)
+            if (!(stream ? openStream(*sound) : loadStatic(*sound)))
                 return nullptr;
-            sound->m_decoder = openDecoder(data, file);
-            if (!sound->m_decoder)
-                return nullptr;
-            sound->m_format = sound->m_decoder->getChannels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-            sound->m_length = static_cast<float>(sound->m_decoder->getLength());
-            // The error flag is the context's: the streaming thread must not touch it meanwhile.
-            std::lock_guard<std::mutex> guard(m_mutex);
-            alGetError();
-            alGenBuffers(4, sound->m_stream_buffers);
-            if (alGetError() != AL_NO_ERROR)
-            {
-                logLine("Can't make stream buffers for '" + file + "'");
-                sound->m_stream_buffers[0] = 0;
-                return nullptr;
-            }
         }
-        // Decoded outside the lock, so that a long effect never makes the music stall.
-        if (!stream && !loadStatic(*sound))
+        catch (...)
+        {
+            logLine("Can't decode sound file '" + file + "': " + currentExceptionReason());
             return nullptr;
+        }
         cOggSound* made = sound.release();
         std::lock_guard<std::mutex> guard(m_mutex);
         m_sounds[name] = made;
         return made;
+    }
+
+    bool cOggSoundManager::openStream(cOggSound& sound)
+    {
+        Ogre::DataStreamPtr data = readSoundFile(sound.m_file, m_group);
+        if (!data)
+            return false;
+        sound.m_decoder = openDecoder(data, sound.m_file);
+        if (!sound.m_decoder)
+            return false;
+        sound.m_format = sound.m_decoder->getChannels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+        sound.m_length = static_cast<float>(sound.m_decoder->getLength());
+        // The error flag is the context's: the streaming thread must not touch it meanwhile.
+        std::lock_guard<std::mutex> guard(m_mutex);
+        alGetError();
+        alGenBuffers(4, sound.m_stream_buffers);
+        if (alGetError() != AL_NO_ERROR)
+        {
+            logLine("Can't make stream buffers for '" + sound.m_file + "'");
+            sound.m_stream_buffers[0] = 0;
+            return false;
+        }
+        return true;
     }
 
     cOggSound* cOggSoundManager::getSound(const Ogre::String& name) const
@@ -235,6 +294,7 @@ namespace oggsound
     void cOggSoundManager::update(float dt)
     {
         (void)dt;
+        logReports();
         std::vector<cOggSound*> finished;
         {
             std::lock_guard<std::mutex> guard(m_mutex);
@@ -260,6 +320,12 @@ namespace oggsound
     {
         std::lock_guard<std::mutex> guard(m_mutex);
         return m_free_sources.size();
+    }
+
+    void cOggSoundManager::setDecodeTap(DecodeTap tap)
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_tap = std::move(tap);
     }
 
     bool cOggSoundManager::acquireSource(ALuint& source)
@@ -298,7 +364,7 @@ namespace oggsound
         auto cached = m_buffers.find(sound.m_file);
         if (cached == m_buffers.end())
         {
-            Ogre::DataStreamPtr data = openSoundFile(sound.m_file, m_group);
+            Ogre::DataStreamPtr data = readSoundFile(sound.m_file, m_group);
             if (!data)
                 return false;
             std::unique_ptr<iAudioDecoder> decoder = openDecoder(data, sound.m_file);
@@ -318,6 +384,8 @@ namespace oggsound
                 }
                 pcm.insert(pcm.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(got));
             }
+            if (m_tap)
+                m_tap(sound, pcm.data(), pcm.size());
             sSharedBuffer shared;
             std::lock_guard<std::mutex> guard(m_mutex);
             alGetError();
@@ -352,6 +420,19 @@ namespace oggsound
         sound.m_buffer = 0;
     }
 
+    void cOggSoundManager::reportLocked(const Ogre::String& line) { m_reports.push_back(line); }
+
+    void cOggSoundManager::logReports()
+    {
+        std::vector<Ogre::String> lines;
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            lines.swap(m_reports);
+        }
+        for (const Ogre::String& line : lines)
+            logLine(line);
+    }
+
     void cOggSoundManager::threadMain()
     {
         std::unique_lock<std::mutex> guard(m_mutex);
@@ -359,8 +440,16 @@ namespace oggsound
         {
             for (const auto& entry : m_sounds)
             {
-                if (entry.second->service())
-                    m_finished.push_back(entry.second);
+                // Nothing above this thread would catch: a stream that fails stops alone.
+                try
+                {
+                    if (entry.second->service())
+                        m_finished.push_back(entry.second);
+                }
+                catch (...)
+                {
+                    entry.second->failLocked(currentExceptionReason());
+                }
             }
             m_wake.wait_for(guard, kServicePeriod);
         }
