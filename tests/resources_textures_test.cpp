@@ -135,12 +135,16 @@ namespace vrx
                     SCOPED_TRACE(c.what);
                     std::ofstream(top / "user/UI/MainMenu/Board.png", std::ios::binary | std::ios::trunc) << c.bytes;
                     log.lines.clear();
+                    try
                     {
                         const Ogre::TexturePtr texture =
                             Ogre::static_pointer_cast<Ogre::Texture>(manager.getTexture("UI/MainMenu/Board.png"));
-                        ASSERT_TRUE(texture);
-                        EXPECT_TRUE(texture->isLoaded());
-                        EXPECT_EQ(c.width, texture->getWidth());
+                        EXPECT_TRUE(texture && texture->isLoaded());
+                        EXPECT_EQ(c.width, texture ? texture->getWidth() : 0u);
+                    }
+                    catch (const Ogre::Exception& e)
+                    {
+                        ADD_FAILURE() << "no picture: " << e.getDescription();
                     }
                     Ogre::TextureManager::getSingleton().remove("UI/MainMenu/Board.png", kGameDataGroup);
                     size_t named = 0;

@@ -585,13 +585,14 @@ namespace vrx::test
         const char* const kAskedNames[] = {"the right button", "a lot", "the menu button", "a control"};
 
         // Each request of the words: a verb of clicking or taking and what it takes, up to the end
-        // of its clause, or a tool named with "with the ... button"; a right click asked in any words.
+        // of its clause or the next such verb, or a tool named with "with the ... button"; a right
+        // click asked in any words.
         std::vector<std::pair<eAsked, std::string>> askedBy(const std::string& text)
         {
             std::vector<std::pair<eAsked, std::string>> asked;
             const std::regex right(R"(\bright[- ]?(click|(mouse )?button)\b)", std::regex::icase);
-            const std::regex request(R"(\b(click|press|tap|use|open|take|pick|choose|select|put)\b([^.:;!?]*))",
-                                     std::regex::icase);
+            const std::string verbs = R"(\b(click|press|tap|use|open|take|pick|choose|select|put)\b)";
+            const std::regex request(verbs + "((?:(?!" + verbs + ")[^.:;!?,])*)", std::regex::icase);
             const std::regex tool(R"(\bwith (the|this) [^.:;!?,]*\b(button|cross)\b)", std::regex::icase);
             const std::regex lot(R"(\blots?\b)", std::regex::icase);
             const std::regex menu(R"(\b(menu button|game menu)\b)", std::regex::icase);
