@@ -773,6 +773,32 @@ namespace vrx::test
         EXPECT_EQ(1, farm->upgradeLevel());
     }
 
+    // A repair continued from a save stands in for the broken sign as a new one does: the unit comes
+    // back from the save broken, with its sign, and the loaded repair hides it; a cancel brings it back.
+    TEST_F(UnitActionsTest, ALoadedRepairHidesTheBrokenSignUntilItIsCancelled)
+    {
+        m_game->m_game_state = PLAYING;
+        cUnitPtr broken = build("Block", Vector2(3, 0));
+        broken->setDamaged(true);
+        controller().repairUnit(broken);
+        for (int f = 0; f < 5; ++f)
+            play(0.1f);
+        std::string saved = saveBlock();
+        controller().Stop();
+        broken->setDamaged(true);
+        ASSERT_EQ(STATUS_DAMAGED, broken->getStatusIcon());
+        Ogre::MemoryDataStream in = streamOf(saved);
+        ASSERT_TRUE(controller().load(in, unitVector()));
+        ActionItemPtr loaded = only();
+        ASSERT_TRUE(std::dynamic_pointer_cast<RepairActionItem>(loaded));
+        EXPECT_NE(STATUS_DAMAGED, broken->getStatusIcon()) << "no \"!\" under the repair's circle";
+        play(0.1f);
+        EXPECT_NE(STATUS_DAMAGED, broken->getStatusIcon());
+        clickCancel(loaded);
+        EXPECT_TRUE(broken->isDamaged());
+        EXPECT_EQ(STATUS_DAMAGED, broken->getStatusIcon());
+    }
+
     // A rebuild saved after its smoke started comes back in the build look and starts the smoke again
     // at its next update.
     TEST_F(UnitActionsTest, ASavedRebuildRestartsItsSmoke)

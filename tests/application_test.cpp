@@ -4,6 +4,7 @@
 #include "vrxCallStack.h"
 #include "vrxEngine.h"
 #include "vrxEntryPoint.h"
+#include "vrxFrameChanges.h"
 #include "vrxLogic.h"
 #include "vrxPlatform.h"
 #include "vrxWindowEvents.h"
@@ -249,6 +250,55 @@ namespace vrx
             EXPECT_TRUE(containsInOrder(app.readLog(), {"Call stack: ", "-*- Shutdown main loop -*-",
                                                         "-*- Shutdown engine -*-"}))
                 << app.readLog();
+        }
+    }
+
+    // A check that the game starts (continuous integration) sets VRX_STOP_AFTER_FRAMES=N: the game
+    // draws N frames of its main loop and ends through its normal shutdown, saying why. A value that
+    // is no number of frames is logged and the game runs on (here until the test ends it, at 40).
+    TEST(EntryPoint, TheStopVariableEndsTheGameAfterItsFrames)
+    {
+        struct cMarkAndCount : Ogre::FrameListener
+        {
+            int frames = 0;
+            bool frameStarted(const Ogre::FrameEvent&) override
+            {
+                // Every frame changes what the window shows, so every frame is drawn.
+                cFrameChanges::mark();
+                return ++frames < 40;
+            }
+        };
+        const struct
+        {
+            const char* value;
+            std::uint64_t drawn;
+            const char* said;
+        } cases[] = {
+            {"12", 12, "Stopping after 12 drawn frames, as VRX_STOP_AFTER_FRAMES asks"},
+            {"1", 1, "Stopping after 1 drawn frames, as VRX_STOP_AFTER_FRAMES asks"},
+            {"12 frames", 40, "VRX_STOP_AFTER_FRAMES=12 frames is not a number of frames: the game runs on"},
+            {"-12", 40, "VRX_STOP_AFTER_FRAMES=-12 is not a number of frames: the game runs on"},
+            {"0", 40, "VRX_STOP_AFTER_FRAMES=0 is not a number of frames: the game runs on"},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.value);
+            cMarkAndCount counter;
+            std::uint64_t drawn_before = 0;
+            TestApplication app;
+            app.delegate().onCreateComponents = [&] {
+                cEngine::getSingleton().getRoot()->addFrameListener(&counter);
+                drawn_before = cFrameChanges::drawnFrames();
+            };
+            setenv("VRX_STOP_AFTER_FRAMES", c.value, 1);
+            std::string message;
+            const int code = runCapturingErrors(message);
+            unsetenv("VRX_STOP_AFTER_FRAMES");
+            EXPECT_EQ(0, code) << message;
+            EXPECT_EQ(c.drawn, cFrameChanges::drawnFrames() - drawn_before);
+            const std::string log = app.readLog();
+            EXPECT_TRUE(containsInOrder(log, {c.said, "-*- Shutdown main loop -*-"})) << log;
+            EXPECT_EQ(c.drawn == 40, log.find("Stopping after") == std::string::npos) << log;
         }
     }
 

@@ -261,7 +261,8 @@ namespace vrx::test
     INSTANTIATE_TEST_SUITE_P(PerUserFolder, DamagedData, ::testing::ValuesIn(damages()), caseName);
 
     // Damage of the per-user folder that no empty or cut copy of a shipped file shows: a folder
-    // where the game reads a picture, and a main-menu layout that cannot be read. The game goes on
+    // where the game reads a picture, the main menu's board that does not decode, and a main-menu
+    // layout that cannot be read. The game goes on
     // with its own copy: it reaches level 1, the menu on the way has its six buttons as the game's
     // own layout places them, and the log names what it passed over.
     struct sPlacedDamage
@@ -300,6 +301,8 @@ namespace vrx::test
     {
         const char* const kMenuLayout = "UI/MainMenu.xml";
         const char* const kMenuLayoutPassedOver = "\"UI/MainMenu.xml\" in '";
+        const char* const kMenuPicture = "UI/MainMenu/Board.png";
+        const char* const kMenuPicturePassedOver = "is no picture the game reads";
     }
 
     INSTANTIATE_TEST_SUITE_P(
@@ -309,6 +312,12 @@ namespace vrx::test
                           "MainMenu/Board.png' is not a regular file but a folder"},
             sPlacedDamage{"FolderAtComicsPicture", "Comics/Hills.png", nullptr,
                           "Comics/Hills.png' is not a regular file but a folder"},
+            sPlacedDamage{"MenuPictureEmpty", kMenuPicture, [] { return ""; }, kMenuPicturePassedOver},
+            sPlacedDamage{"MenuPictureCut", kMenuPicture,
+                          [] { return shippedFile(kMenuPicture).substr(0, shippedFile(kMenuPicture).size() / 2); },
+                          kMenuPicturePassedOver},
+            sPlacedDamage{"MenuPictureOf50MB", kMenuPicture, [] { return std::string(50u << 20, '\x5a'); },
+                          kMenuPicturePassedOver},
             sPlacedDamage{"MenuLayoutEmpty", kMenuLayout, [] { return ""; }, kMenuLayoutPassedOver},
             sPlacedDamage{"MenuLayoutCut", kMenuLayout,
                           [] { return shippedFile(kMenuLayout).substr(0, shippedFile(kMenuLayout).size() / 2); },

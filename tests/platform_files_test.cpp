@@ -1,7 +1,8 @@
 // The platform layer's guards around files and processes: a replaced file is never written through
 // a link planted in its temporary's place, a left-over temporary does not block the next save, a
 // save that can't happen says where and why and leaves the old file whole, the desktop opener's
-// child is reaped, and the frame pacer keeps a loop whose driver does not wait to the display's rate.
+// child is reaped, a call a caught stop signal interrupts is taken up again, and the frame pacer
+// keeps a loop whose driver does not wait to the display's rate.
 #include "vrxFileManager.h"
 #include "vrxFramePacer.h"
 #include "vrxParsers.h"
@@ -10,12 +11,16 @@
 #include <OgreException.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <pthread.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -113,6 +118,46 @@ namespace vrx
         for (int i = 0; i < 200 && readAll(m_dir + "/opened").empty(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         EXPECT_EQ("/some where/it's \"here\"; rm -rf x", readAll(m_dir + "/opened"));
+    }
+
+    // A caught stop signal only notes itself: a call it interrupts (the start reading a file, a
+    // sound thread waiting on its pipe) is taken up again and ends as it would have, not with EINTR.
+    TEST(StopSignals, ACallASignalInterruptsIsTakenUpAgain)
+    {
+        for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        {
+            SCOPED_TRACE(strsignal(signal));
+            catchStopSignals();
+            int ends[2];
+            ASSERT_EQ(0, pipe(ends));
+            pid_t reader_id = 0;
+            std::atomic<bool> started{false};
+            ssize_t got = 0;
+            int error = 0;
+            char byte = 0;
+            std::thread reader([&] {
+                reader_id = static_cast<pid_t>(syscall(SYS_gettid));
+                started = true;
+                got = read(ends[0], &byte, 1);
+                error = got < 0 ? errno : 0;
+            });
+            while (!started)
+                std::this_thread::yield();
+            // The signal goes in once the thread waits in its read: the kernel names the call.
+            const std::string call = "/proc/self/task/" + std::to_string(reader_id) + "/syscall";
+            while (readAll(call).rfind(std::to_string(SYS_read) + " ", 0) != 0)
+                std::this_thread::yield();
+            ASSERT_EQ(0, pthread_kill(reader.native_handle(), signal));
+            while (stopSignal() != signal)
+                std::this_thread::yield();
+            ASSERT_EQ(1, write(ends[1], "x", 1));
+            reader.join();
+            EXPECT_EQ(1, got) << "read ended with " << strerror(error);
+            EXPECT_EQ('x', byte);
+            close(ends[0]);
+            close(ends[1]);
+            releaseStopSignals();
+        }
     }
 
     TEST(FramePacer, SleepsTheRestOfTheFrameOnlyWhenTheDriverDoesNotWait)

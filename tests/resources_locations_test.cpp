@@ -71,6 +71,9 @@ namespace vrx
                 for (UInt i = 0; i <= kMostFolderDepth; ++i)
                     deep /= "d";
                 writeFile(deep / "Deep.xml", "too deep");
+                // Hidden names, which an editor or a file manager leaves behind.
+                writeFile(s_top / "user/common/.x.xml", "hidden file");
+                writeFile(s_top / "user/.hidden/Inside.xml", "in a hidden folder");
 
                 s_root = new Ogre::Root("", "", (s_top / "ogre.log").string());
                 s_manager = new cResourceManager();
@@ -164,7 +167,7 @@ namespace vrx
         }
 
         // The per-user folder's names are its own regular files and folders: no link is listed or
-        // entered, and folders deeper than the walk goes are left out. A file reached by a link is
+        // entered, no hidden name is listed, and folders deeper than the walk goes are left out. A file reached by a link is
         // still read when asked for by name.
         TEST_F(ResourceLocations, ThePerUserFolderIsListedWithoutFollowingLinks)
         {
@@ -198,6 +201,8 @@ namespace vrx
                 EXPECT_EQ(String::npos, name.find("loop/")) << name;
                 EXPECT_EQ(String::npos, name.find("out/")) << name;
                 EXPECT_EQ(String::npos, name.find("Deep.xml")) << name;
+                EXPECT_EQ(String::npos, name.find(".x.xml")) << name;
+                EXPECT_EQ(String::npos, name.find("Inside.xml")) << name;
             }
             EXPECT_EQ("folder only", contentOf("UI/Linked.xml"));
         }

@@ -1,5 +1,6 @@
 // Textures asked of the resource manager in a real GL window: loaded from a pack whatever the case
-// of the name, without mipmaps, and a hit mask made from a grey picture's brightness.
+// of the name, without mipmaps, and a hit mask made from a grey picture's brightness; a picture of
+// the per-user folder that does not decode gives way to the game's own.
 #include "XvfbDisplay.h"
 #include "vrxMask.h"
 #include "vrxResourceLocations.h"
@@ -10,6 +11,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace vrx
 {
@@ -65,6 +70,93 @@ namespace vrx
                     EXPECT_EQ(".##", bits);
                 }
                 manager.shutdown();
+            }
+            fs::remove_all(top);
+        }
+
+        // The player's copy of a picture is used when it decodes; an empty, cut or garbage one (or
+        // another kind of file under the name) gives way to the game's own copy, and the log names
+        // it: the main menu never goes without its board.
+        TEST(ResourceTextures, APictureOfThePerUserFolderThatDoesNotDecodeGivesWayToTheGamesOwn)
+        {
+            struct cLines : Ogre::LogListener
+            {
+                std::vector<std::string> lines;
+                void messageLogged(const String& message, Ogre::LogMessageLevel, bool, const String&, bool&) override
+                {
+                    lines.push_back(message);
+                }
+            };
+            test::XvfbDisplay display;
+            ASSERT_TRUE(display.isRunning());
+            const fs::path top = fs::temp_directory_path() / ("vrx_fallback_" + std::to_string(::getpid()));
+            fs::remove_all(top);
+            fs::create_directories(top / "stage/UI/MainMenu");
+            fs::create_directories(top / "user/UI/MainMenu");
+            {
+                Ogre::Root root("", "", (top / "ogre.log").string());
+                cLines log;
+                Ogre::LogManager::getSingleton().getDefaultLog()->addListener(&log);
+                root.loadPlugin(String(VRX_OGRE_PLUGIN_DIR) + "/RenderSystem_GL");
+                root.loadPlugin(String(VRX_OGRE_PLUGIN_DIR) + "/Codec_STBI");
+                root.setRenderSystem(root.getAvailableRenderers().front());
+                root.initialise(false);
+                root.createRenderWindow("fallback", 64, 64, false);
+
+                Ogre::Image own(Ogre::PF_BYTE_RGBA, 8, 4);
+                own.save((top / "stage/UI/MainMenu/Board.png").string());
+                Ogre::Image players(Ogre::PF_BYTE_RGBA, 2, 2);
+                players.save((top / "players.png").string());
+                std::ifstream in(top / "players.png", std::ios::binary);
+                const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                const String zip = "cd '" + (top / "stage").string() + "' && zip -q -r '" + (top / "Data.pack").string() + "' .";
+                ASSERT_EQ(0, std::system(zip.c_str()));
+
+                cResourceManager manager;
+                manager.initialize();
+                addResourceLocationsLastWins({{(top / "Data.pack").string(), "Zip"}, {(top / "user").string(), "UserFolder"}},
+                                             kGameDataGroup);
+                Ogre::ResourceGroupManager::getSingleton().initialiseResourceGroup(kGameDataGroup);
+
+                const struct
+                {
+                    const char* what;
+                    std::string bytes;
+                    Ogre::uint32 width; // of the copy used
+                } cases[] = {
+                    {"the player's own picture", good, 2},
+                    {"an empty file", "", 8},
+                    {"a cut picture", good.substr(0, good.size() / 2), 8},
+                    {"garbage", std::string(4096, '\x5a'), 8},
+                    {"a text under a picture's name", "<Board/>", 8},
+                };
+                for (const auto& c : cases)
+                {
+                    SCOPED_TRACE(c.what);
+                    std::ofstream(top / "user/UI/MainMenu/Board.png", std::ios::binary | std::ios::trunc) << c.bytes;
+                    log.lines.clear();
+                    try
+                    {
+                        const Ogre::TexturePtr texture =
+                            Ogre::static_pointer_cast<Ogre::Texture>(manager.getTexture("UI/MainMenu/Board.png"));
+                        EXPECT_TRUE(texture && texture->isLoaded());
+                        EXPECT_EQ(c.width, texture ? texture->getWidth() : 0u);
+                    }
+                    catch (const Ogre::Exception& e)
+                    {
+                        ADD_FAILURE() << "no picture: " << e.getDescription();
+                    }
+                    Ogre::TextureManager::getSingleton().remove("UI/MainMenu/Board.png", kGameDataGroup);
+                    size_t named = 0;
+                    for (const std::string& line : log.lines)
+                        if (line.find("\"UI/MainMenu/Board.png\" in '" + (top / "user").string() +
+                                      "' is no picture the game reads: the one in '" + (top / "Data.pack").string() +
+                                      "' is used") != std::string::npos)
+                            ++named;
+                    EXPECT_EQ(c.width == 8 ? 1u : 0u, named);
+                }
+                manager.shutdown();
+                Ogre::LogManager::getSingleton().getDefaultLog()->removeListener(&log);
             }
             fs::remove_all(top);
         }

@@ -135,15 +135,11 @@ namespace vrx::test
         }
     }
 
-    // While a tip shows, only what it points at and the menu button take clicks, and while a build
-    // tip shows (3, 5, 9, 25) the right button does not put the carried building back: no tip asks
-    // for the right button, and the tip at the sell button offers no other choice.
-    TEST_F(ShippedTutorial, NoTipAsksForAClickItsLockRefuses)
+    // The tip at the sell button offers no other choice: while it shows only that button (and the
+    // menu button) takes clicks. What every tip's words ask against what its lock lets through is
+    // tried on the level harness (NoShippedTipAsksForWhatItsLockRefuses).
+    TEST_F(ShippedTutorial, TheSellTipOffersNoOtherChoice)
     {
-        const std::regex right_button(R"(right[- ]?(click|button))", std::regex::icase);
-        for (Int tip = 0; tip < TIPS_COUNT; ++tip)
-            EXPECT_FALSE(std::regex_search(tutorial().tipData(tip).m_text.asUTF8(), right_button))
-                << "tip " << tip << ": " << tutorial().tipData(tip).m_text.asUTF8();
         const std::string sell = tutorial().tipData(13).m_text.asUTF8();
         EXPECT_TRUE(std::regex_search(sell, std::regex(R"(\bsell\b)", std::regex::icase))) << sell;
         EXPECT_NE(0u, sell.rfind("Or ", 0)) << sell;

@@ -1,7 +1,8 @@
 // The tutorial on the windowless level harness: which request shows a tip (the rules in their
 // order, the countdowns, the levels, the drag), what ends it (OK, the caller, a cancel), the pause
 // it holds, the profile keys that make a profile see each tip once, the clicks it narrows, the tip
-// window's arrow, and the tutorial file read with its faults.
+// window's arrow, the tutorial file read with its faults, and the shipped tips' words against what
+// each tip's lock lets through.
 #include "LevelFixture.h"
 #include "TutorialFiles.h"
 #include "TutorialLevelFixture.h"
@@ -12,8 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <OIS/OISMouse.h>
+
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -563,5 +569,110 @@ namespace vrx::test
         EXPECT_EQ(3, tutorial().currentTip()) << "a cancel leaves the tip";
         EXPECT_FALSE(tutorial().isDone(4)) << "fewer than five houses: tip 4 again";
         EXPECT_TRUE(tutorial().tipData(4).m_request);
+    }
+
+    namespace
+    {
+        // What a tip's words ask the player to click, press or use.
+        enum eAsked
+        {
+            ASKED_RIGHT_BUTTON,
+            ASKED_LOT,
+            ASKED_MENU_BUTTON,
+            ASKED_POINTED,
+        };
+
+        const char* const kAskedNames[] = {"the right button", "a lot", "the menu button", "a control"};
+
+        // Each request of the words: a verb of clicking or taking and what it takes, up to the end
+        // of its clause or the next such verb, or a tool named with "with the ... button"; a right
+        // click asked in any words.
+        std::vector<std::pair<eAsked, std::string>> askedBy(const std::string& text)
+        {
+            std::vector<std::pair<eAsked, std::string>> asked;
+            const std::regex right(R"(\bright[- ]?(click|(mouse )?button)\b)", std::regex::icase);
+            const std::string verbs = R"(\b(click|press|tap|use|open|take|pick|choose|select|put)\b)";
+            const std::regex request(verbs + "((?:(?!" + verbs + ")[^.:;!?,])*)", std::regex::icase);
+            const std::regex tool(R"(\bwith (the|this) [^.:;!?,]*\b(button|cross)\b)", std::regex::icase);
+            const std::regex lot(R"(\blots?\b)", std::regex::icase);
+            const std::regex menu(R"(\b(menu button|game menu)\b)", std::regex::icase);
+            for (std::sregex_iterator it(text.begin(), text.end(), right), end; it != end; ++it)
+                asked.emplace_back(ASKED_RIGHT_BUTTON, it->str());
+            for (std::sregex_iterator it(text.begin(), text.end(), request), end; it != end; ++it)
+            {
+                const std::string words = it->str();
+                if (std::regex_search(words, right))
+                    continue;
+                asked.emplace_back(std::regex_search(words, lot)    ? ASKED_LOT
+                                   : std::regex_search(words, menu) ? ASKED_MENU_BUTTON
+                                                                    : ASKED_POINTED,
+                                   words);
+            }
+            for (std::sregex_iterator it(text.begin(), text.end(), tool), end; it != end; ++it)
+                asked.emplace_back(ASKED_POINTED, it->str());
+            return asked;
+        }
+
+        // The shipped tutorial file with every tip free to show on any level at once, so that each
+        // can be brought up on the test's level with its own words.
+        std::string shippedTipsAnywhere()
+        {
+            std::ifstream in(std::string(VRX_TEST_SOURCE_DIR) + "/data/game/Tutorial/Tutorial.xml");
+            std::stringstream whole;
+            whole << in.rdbuf();
+            std::string text = std::regex_replace(whole.str(), std::regex(R"(Level='-?\d+')"), "Level='-1'");
+            return std::regex_replace(text, std::regex(R"((Previous|Timer)='[^']*')"), "");
+        }
+    }
+
+    // Each shipped tip's words ask only for what its lock lets through while it waits. The lock is
+    // read from the game itself, tip by tip: a tip that comes up while a building is carried is a drop
+    // tip, whose lock lets the lots and the menu button through, and whether the right button then
+    // still puts the building back is tried; any other tip lets the menu button and the control its
+    // arrow points at through, and nothing at all when it points at none.
+    TEST_F(TutorialTest, NoShippedTipAsksForWhatItsLockRefuses)
+    {
+        const std::string file = shippedTipsAnywhere();
+        ASSERT_NE(std::string::npos, file.find("<Tip ")) << "the shipped tutorial file is read";
+        load(1, file, "<U Type='Hut' Cell='1 0'/>");
+        ASSERT_EQ(TIPS_COUNT - 1, tutorial().tipData(TIPS_COUNT - 1).m_index) << "all the tips are read";
+        const cUnitTypePtr hut = m_units->unitType(m_units->unitIntType("Hut"));
+        Int drop_tips = 0;
+        Int requests = 0;
+        for (Int tip = 0; tip < TIPS_COUNT; ++tip)
+        {
+            const cTutorialManager::sTipData& data = tutorial().tipData(tip);
+            const std::string text = data.m_text.asUTF8();
+            SCOPED_TRACE("tip " + std::to_string(tip) + ": " + text);
+            m_game->startDragHouse(hut);
+            ASSERT_TRUE(m_game->isDragging());
+            const Bool drop_tip = tutorial().checkAndShow(tip, TIP_TYPE_ACTION, false, nullptr);
+            Bool right_button_puts_back = false;
+            if (drop_tip)
+            {
+                const OIS::MouseEvent right(nullptr, OIS::MouseState());
+                cGame::s_onRightMouseClick(nullptr, right, OIS::MB_Right);
+                right_button_puts_back = !m_game->isDragging();
+                tutorial().stopCurrentTip();
+            }
+            if (m_game->isDragging())
+                m_game->stopDragHouse(true);
+            else
+                ASSERT_TRUE(drop_tip) << "only the right button puts the building back";
+            drop_tips += drop_tip ? 1 : 0;
+            const Bool points = !drop_tip && data.m_dir != Vector2::ZERO;
+            const Bool lets_through[] = {right_button_puts_back, drop_tip, true, points};
+            for (const auto& request : askedBy(text))
+            {
+                ++requests;
+                EXPECT_TRUE(lets_through[request.first])
+                    << "\"" << request.second << "\" asks for " << kAskedNames[request.first] << ", which the tip's lock refuses ("
+                    << (drop_tip ? "a drop tip" : points ? "a tip pointing at a control" : "a tip pointing at nothing")
+                    << (drop_tip && !right_button_puts_back ? ", the right button held" : "") << ")";
+            }
+        }
+        // The tips were brought up and read: the ones that guide a drop, and words that ask.
+        EXPECT_LT(0, drop_tips);
+        EXPECT_LT(0, requests);
     }
 }

@@ -111,6 +111,9 @@ namespace vrx
         // A check that the game starts (as continuous integration makes) ends it after so many drawn
         // frames, through the same shutdown as a player's exit.
         const std::uint64_t framesToStop = framesToRun();
+        // Counted from here: frames the start drew (or an earlier session of the same process) are
+        // not the loop's.
+        const std::uint64_t drawnAtStart = cFrameChanges::drawnFrames();
         cFramePacer pacer(m_engine->getFramePeriod());
         const auto clockStart = std::chrono::steady_clock::now();
         for (;;)
@@ -125,7 +128,7 @@ namespace vrx
                 m_running = false;
                 break;
             }
-            if (framesToStop && cFrameChanges::drawnFrames() >= framesToStop)
+            if (framesToStop && cFrameChanges::drawnFrames() - drawnAtStart >= framesToStop)
             {
                 logMessage("Stopping after " + std::to_string(framesToStop) + " drawn frames, as VRX_STOP_AFTER_FRAMES asks");
                 m_running = false;

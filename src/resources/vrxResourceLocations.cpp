@@ -1,7 +1,12 @@
 #include "vrxResourceLocations.h"
 #include "vrxCaselessArchive.h"
 
+#include "vrxLog.h"
+
 #include <OgreArchive.h>
+#include <OgreCodec.h>
+#include <OgreImage.h>
+#include <OgreImageCodec.h>
 
 namespace vrx
 {
@@ -43,9 +48,60 @@ namespace vrx
         return placesHolding(name, group, static_cast<size_t>(-1));
     }
 
+    namespace
+    {
+        // The picture codec the name's ending asks for; null for a file that is no picture, or
+        // while no codec is there to tell.
+        const Ogre::ImageCodec* pictureCodec(const String& name)
+        {
+            const size_t dot = name.find_last_of('.');
+            if (dot == String::npos || name.find('/', dot) != String::npos)
+                return nullptr;
+            String ending = name.substr(dot + 1);
+            Ogre::StringUtil::toLowerCase(ending);
+            if (!Ogre::Codec::isCodecRegistered(ending))
+                return nullptr;
+            return dynamic_cast<const Ogre::ImageCodec*>(Ogre::Codec::getCodec(ending));
+        }
+    }
+
     Ogre::DataStreamPtr cResourceLocator::resourceLoading(const String& name, const String& group, Ogre::Resource*)
     {
-        Ogre::Archive* archive = findResourceArchive(name, group);
-        return archive ? archive->open(name) : Ogre::DataStreamPtr();
+        const std::vector<Ogre::Archive*> places = findResourceArchives(name, group);
+        if (places.empty())
+            return Ogre::DataStreamPtr();
+        // A picture that several places hold: a copy that does not decode (empty, cut, garbage, a
+        // file of another kind) gives way to the first one below it that does, as an XML file
+        // that does not parse does, so that a stray file in the per-user folder never leaves the
+        // game without its own picture.
+        const size_t dot = name.find_last_of('.');
+        if (places.size() < 2 || !pictureCodec(name))
+            return places.front()->open(name);
+        for (size_t i = 0; i < places.size(); ++i)
+        {
+            String refused;
+            try
+            {
+                Ogre::MemoryDataStreamPtr copy(new Ogre::MemoryDataStream(name, places[i]->open(name)));
+                Ogre::Image picture;
+                picture.load(copy, name.substr(dot + 1));
+                copy->seek(0);
+                if (i > 0)
+                    logError("\"" + name + "\" in '" + places.front()->getName() + "' is no picture the game reads: the one in '" +
+                             places[i]->getName() + "' is used");
+                return copy;
+            }
+            catch (const Ogre::Exception& e)
+            {
+                refused = e.getDescription();
+            }
+            catch (const std::exception& e)
+            {
+                refused = e.what();
+            }
+            logError("\"" + name + "\" in '" + places[i]->getName() + "' can't be read as a picture: " + refused);
+        }
+        // No copy decodes: the first is handed on, and the loader says what it makes of it.
+        return places.front()->open(name);
     }
 }
