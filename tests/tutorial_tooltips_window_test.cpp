@@ -1,8 +1,10 @@
 // The interface's tips beside the tutorial, on the streets it speaks on, played by a new player at a
 // player's pace (the pointer rests on what it clicks, so each button's tip comes up): no tip card
 // lies over a shown tip, that of the button the card points at above all, and no tip stays up once
-// the pointer has left what it belongs to (a build tip after its building is put down, a unit's tip
-// after the pointer went on).
+// the pointer has left what it belongs to (the garden's tip after it is put down and the pointer
+// goes to the card). On every street's start the line that waits for the first click covers no
+// status bubble, and a clicked building's tip keeps its figures off the tool panel's buttons.
+// Pictures of each case are kept in the build folder.
 #include "ShippedLevelFixture.h"
 #include "Tips/CascadeTip.h"
 #include "Tips/ChildTip.h"
