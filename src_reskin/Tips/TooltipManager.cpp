@@ -9,15 +9,23 @@
 #include "TipRowItem.h"
 #include "TooltipTexts.h"
 #include "ToolTip.h"
+#include "Tutorial/BriefTip.h"
+#include "Tutorial/TutorialManager.h"
 #include "Units/Unit.h"
 #include "Units/UnitType.h"
 #include "Units/UnitsConfig.h"
+#include "Units/ViewState.h"
+#include "UI/ToolPanel.h"
+#include "UI/UIButton.h"
+#include "ui/views/uiBorder.h"
+#include "ui/input/uiInputManager.h"
 #include "vrxCallStack.h"
 #include "vrxLog.h"
 #include "vrxResourceManager.h"
 #include "vrxXml.h"
 #include "vrxXmlResource.h"
 
+#include <algorithm>
 #include <cstdio>
 
 const vrx::String TooltipManager::FILE_NAME = "UI/Tooltip.xml";
@@ -82,11 +90,16 @@ TooltipManager::TooltipManager() : vrx::cView(nullptr)
     loadXML();
     enable();
     show();
+    if (vrx::cInputManagerUI* input = vrx::cInputManagerUI::getSingletonPtr())
+        input->bindMouseMove(this, &TooltipManager::onMouseMoved_s);
 }
 
 TooltipManager::~TooltipManager()
 {
     VRX_TRY
+    if (vrx::cInputManagerUI* input = vrx::cInputManagerUI::getSingletonPtr())
+        if (input->isMouseMoveBound(this, &TooltipManager::onMouseMoved_s))
+            input->unbindMouseMove(this, &TooltipManager::onMouseMoved_s);
     m_tip_unit.reset();
     // Tool tips leave the buttons they hang on and the side boxes give their rows back before
     // anything is freed; the pulses go with their rows.
@@ -162,6 +175,8 @@ void TooltipManager::loadXML()
             tip.second->loadXML(element);
         tip.second->hide();
     }
+    for (vrx::cControl* tip : buttonTips())
+        m_file_deeps[tip] = tip->getDeep();
     if (vrx::iXml* flash = node("FlashEffect"))
     {
         m_money_flash->loadXML(flash);
@@ -384,6 +399,7 @@ void TooltipManager::setUpUnitTip(cTip* new_tip, cUnitPtr unit)
     m_tip_unit = unit;
     new_tip->updatePos(unit->getPosition() + unit->getTipOffset());
     new_tip->setShowing();
+    keepClearOfToolPanel(new_tip);
     m_current_tip = new_tip;
     VRX_CATCH("void TooltipManager::setUpUnitTip(cTip *new_tip, cUnitPtr unit)")
 }
@@ -577,12 +593,134 @@ void TooltipManager::onUnitDestroy(cUnitPtr unit)
 void TooltipManager::process()
 {
     VRX_TRY
+    keepOverTutorCard();
+    // The tool panel may open under a unit's tip already up.
+    for (cTip* tip : {m_normal_unit_tip, m_problem_unit_tip})
+        if (tip->isOwnVisible())
+            keepClearOfToolPanel(tip);
     cUnitPtr unit = m_tip_unit.lock();
     if (!unit || !unit->getChanged())
         return;
     unit->setChanged(false);
     unitHovered(unit.get());
     VRX_CATCH("void TooltipManager::process()")
+}
+
+vrx::Bool TooltipManager::onMouseMoved_s(vrx::cView* view, const OIS::MouseEvent& evt)
+{
+    VRX_TRY
+    const vrx::Vector2 pointer(static_cast<vrx::Float>(evt.state.X.abs), static_cast<vrx::Float>(evt.state.Y.abs));
+    static_cast<TooltipManager*>(view)->dropTipsOffThePointer(pointer);
+    return false;
+    VRX_CATCH("Bool TooltipManager::onMouseMoved_s(cView* view, const OIS::MouseEvent& evt)")
+    return false;
+}
+
+void TooltipManager::dropTipsOffThePointer(const vrx::Vector2& pointer)
+{
+    VRX_TRY
+    const cUnitPtr unit = m_tip_unit.lock();
+    const vrx::Bool on_unit = unit && unit->currentState() && unit->currentState()->pointInRect(pointer);
+    if (!on_unit && (unit || m_normal_unit_tip->isOwnVisible() || m_problem_unit_tip->isOwnVisible()))
+    {
+        m_normal_unit_tip->setHiding();
+        m_problem_unit_tip->setHiding();
+        if (m_current_tip == m_normal_unit_tip || m_current_tip == m_problem_unit_tip)
+            m_current_tip = nullptr;
+        m_tip_unit.reset();
+    }
+    if (m_current_tool_tip && !m_current_tool_tip->isHidden())
+    {
+        const vrx::cControl* button = dynamic_cast<const vrx::cControl*>(m_current_tool_tip->getParent());
+        if (!button || !button->isVisible() || !button->pointInRect(pointer))
+            m_current_tool_tip->setHiding();
+    }
+    VRX_CATCH("void TooltipManager::dropTipsOffThePointer(const Vector2& pointer)")
+}
+
+namespace
+{
+    struct sBox
+    {
+        vrx::Vector2 low, high;
+        vrx::Bool overlaps(const sBox& other) const
+        {
+            return low.x < other.high.x && other.low.x < high.x && low.y < other.high.y && other.low.y < high.y;
+        }
+    };
+
+    // Where a control draws; a frame reaches out by its outset.
+    sBox drawnBox(const vrx::cControl* control)
+    {
+        vrx::Vector2 half = control->getSize() / 2.0f;
+        if (const vrx::cBorder* border = dynamic_cast<const vrx::cBorder*>(control))
+            half += border->m_outset;
+        return {control->getPosition() - half, control->getPosition() + half};
+    }
+}
+
+void TooltipManager::keepClearOfToolPanel(cTip* tip)
+{
+    VRX_TRY
+    const cGame* game = cGame::getSingletonPtr();
+    const cToolPanel* panel = game ? game->m_tool_panel : nullptr;
+    if (!panel || !panel->isVisible())
+        return;
+    // The tip with its box of figures.
+    sBox box = drawnBox(tip);
+    if (tip->m_child_tip->isOwnVisible())
+    {
+        const sBox figures = drawnBox(tip->m_child_tip);
+        box.low.makeFloor(figures.low);
+        box.high.makeCeil(figures.high);
+    }
+    const vrx::Float gap = 2.0f;
+    vrx::Float up = 0.0f, down = 0.0f;
+    for (vrx::Int slot = 0; slot < ACTIONS_COUNT; ++slot)
+    {
+        const vrx::cControl* button = panel->button(slot);
+        if (!button || !button->isOwnVisible())
+            continue;
+        const sBox taken = drawnBox(button);
+        if (!taken.overlaps(box))
+            continue;
+        up = std::max(up, box.high.y - taken.low.y + gap);
+        down = std::max(down, taken.high.y - box.low.y + gap);
+    }
+    if (up <= 0.0f)
+        return;
+    const vrx::Float shift = box.low.y - up >= 0.0f ? -up : down;
+    tip->setPosition(tip->getPosition() + vrx::Vector2(0.0f, shift));
+    VRX_CATCH("void TooltipManager::keepClearOfToolPanel(cTip* tip)")
+}
+
+std::vector<vrx::cControl*> TooltipManager::buttonTips() const
+{
+    return {m_tool_btn_tip,         m_build_category_tip,   m_build_house_tip, m_build_commercial_tip,
+            m_build_commercial_cap_tip, m_build_eco_tip, m_build_industrial_tip, m_gui_tip,
+            m_info_tip};
+}
+
+void TooltipManager::keepOverTutorCard()
+{
+    VRX_TRY
+    // The card's top layer while it is on screen: its arrow, its OK, its text and its picture.
+    const cTutorialManager* tutorial = cTutorialManager::getSingletonPtr();
+    const cBriefTip* card = tutorial ? tutorial->window() : nullptr;
+    vrx::Bool card_shown = card && card->isVisible();
+    vrx::Float card_top = 0.0f;
+    if (card_shown)
+        for (const vrx::cView* part : card->getChildren())
+            if (const vrx::cControl* control = dynamic_cast<const vrx::cControl*>(part))
+                card_top = std::max(card_top, control->getDeep());
+    // Every part of a tip stands over its own picture, so the tip is over the card once its
+    // picture is.
+    for (vrx::cControl* tip : buttonTips())
+    {
+        const vrx::Float own = m_file_deeps[tip];
+        tip->setDeep(card_shown && own <= card_top ? card_top + 1.0f : own);
+    }
+    VRX_CATCH("void TooltipManager::keepOverTutorCard()")
 }
 
 void TooltipManager::reportOnce(const vrx::String& what)

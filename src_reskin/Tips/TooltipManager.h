@@ -10,7 +10,11 @@
 #include "ui/views/uiView.h"
 #include "vrxSingleton.h"
 
+#include <OIS/OISMouse.h>
+
+#include <map>
 #include <set>
+#include <vector>
 
 class cCascadeTip;
 class cChildTip;
@@ -54,8 +58,16 @@ public:
     void toolBtnUnhovered() override;
     // Hides the tips when they belong to that unit.
     void onUnitDestroy(cUnitPtr unit) override;
-    // A shown unit tip follows its unit's changes.
+    // A shown unit tip follows its unit's changes; the button tips keep over a tutorial card.
     void process() override;
+    // The button tips (the build menu's, the interface's, the goals' and the tool panel's) stand
+    // over the tutorial's card while one is on screen, and in their own layer otherwise: a card
+    // points at a button, and must not hide that button's title, price or gain.
+    void keepOverTutorCard();
+    // A tip goes once the pointer is off what it belongs to, however it came up: a unit's tip off
+    // its unit, a button's tip off its button. The level shows the tip of the building under a
+    // resting pointer when work on it ends, and no button then hears the pointer leave.
+    void dropTipsOffThePointer(const vrx::Vector2& pointer);
 
     // Buttons, tabs and goals.
     void showBuildUnitTip(cUnitTypePtr ut, cUIButton* btn) override;
@@ -111,6 +123,12 @@ public:
 private:
     // Places a tool tip at the button, attached to it.
     void placeAtButton(cToolTip* tip, cUIButton* btn);
+    static vrx::Bool onMouseMoved_s(vrx::cView* view, const OIS::MouseEvent& evt);
+    // A unit's tip moves up (or, with no room above, down) off the tool panel's buttons shown on
+    // the level: the buttons and the figures of the tip are both read at once.
+    void keepClearOfToolPanel(cTip* tip);
+    // The tips of buttons, each the root of its tree.
+    std::vector<vrx::cControl*> buttonTips() const;
     // A call the data can cause but no tip answers: logged once per what.
     void reportOnce(const vrx::String& what);
     // Hides the tips of a cascade tip and of its second tool tip.
@@ -133,6 +151,8 @@ private:
     cToolTip* m_build_industrial_tip;
     cToolTip* m_gui_tip;
     std::set<vrx::String> m_reported;
+    // The depth each button tip has in the file.
+    std::map<vrx::cControl*, vrx::Float> m_file_deeps;
 };
 
 // The manager of the running level, or none between levels.
