@@ -109,9 +109,16 @@ namespace vrx::test
         const Ogre::Image rest = m_app.windowImage("FreeLotsStreet7.png");
         const cUnitsConfig& units = cUnitsConfig::getSingleton();
         level().startDragHouse(units.unitType(units.typeIdOrNone("SmallHouse")));
-        // The fading takes its wait and its time.
-        const Float fade = cGameConfig::getSingleton().m_fade_buffer_time + cGameConfig::getSingleton().m_fade_time;
-        ASSERT_TRUE(m_app.frames(static_cast<int>(std::ceil(fade * 60.0f)) + 20));
+        // The fading takes its wait and its time: the pet house in front of the lot is waited for,
+        // for at most five seconds.
+        cUnitPtr pet_house;
+        for (const cUnitPtr& unit : level().m_units)
+            if (unit->getTopLeftCell() == Vector2(4, 7))
+                pet_house = unit;
+        ASSERT_TRUE(pet_house && pet_house->currentState());
+        const Float faded = cGameConfig::getSingleton().m_fade_alpha + 0.01f;
+        for (int i = 0; i < 300 && pet_house->currentState()->getAlpha() > faded; ++i)
+            ASSERT_TRUE(m_app.frames(1));
         ASSERT_TRUE(m_app.frames(2, 0.0f));
         const Ogre::Image carried = m_app.windowImage("FreeLotsStreet7Carried.png");
         ASSERT_TRUE(level().isDragging());
