@@ -46,6 +46,7 @@ class cToolPanel;
 class TooltipManager;
 class cUnitProgress;
 class cUIButton;
+class cViewState;
 
 // The level's state. The order matters: "above READY" means the level is being played or is over.
 enum eGameState
@@ -387,6 +388,9 @@ public:
     cUnitProgress* m_consumption_progress = nullptr;
     cUnitProgress* m_eco_supply_progress = nullptr;
     std::set<cUnitWeakPtr, std::owner_less<cUnitWeakPtr>> m_faded_units;
+    // While a building is carried, the units faded because they hide a free plot, each with the
+    // look it was faded in: a unit whose look changes (its building done) is faded again.
+    std::map<cUnitWeakPtr, const cViewState*, std::owner_less<cUnitWeakPtr>> m_plot_hiders;
     // The panel of actions on the clicked unit, a child of the level's interface.
     cToolPanel* m_tool_panel = nullptr;
     // The level's interface, a top-level view of its own, and the button that opens the level's menu,

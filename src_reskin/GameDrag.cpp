@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace
 {
@@ -60,6 +61,102 @@ namespace
     {
         const vrx::cInputManagerUI* input = vrx::cInputManagerUI::getSingletonPtr();
         return input ? input->getMousePosition() : Vector2::ZERO;
+    }
+
+    // Whether unit could cover on screen a footprint of the given size that ends at end: it reaches
+    // that footprint from the right and from below, or overlaps it, and lies less than its own
+    // height in cells beyond it.
+    Bool couldCover(const cUnitPtr& unit, const Vector2& end, const Vector2& size)
+    {
+        const cUnitTypePtr type = unit->unitType();
+        if (!type)
+            return false;
+        const Int gap_x = static_cast<Int>(unit->getTopLeftCell().x - end.x) - 1;
+        const Int gap_y = static_cast<Int>(unit->getTopLeftCell().y - end.y) - 1;
+        const Int reach_x = static_cast<Int>(size.x) + static_cast<Int>(type->Size.x);
+        const Int reach_y = static_cast<Int>(size.y) + static_cast<Int>(type->Size.y);
+        return -reach_x < gap_x && gap_x < type->HeightX && -reach_y < gap_y && gap_y < type->HeightY;
+    }
+
+    // Points of a plot's 56 by 28 px diamond, from its centre: the centre, halfway to each corner and
+    // a quarter of the way to each side.
+    const Vector2 kPlotPoints[] = {Vector2(0.0f, 0.0f),   Vector2(-14.0f, 0.0f), Vector2(14.0f, 0.0f),
+                                   Vector2(0.0f, -7.0f),  Vector2(0.0f, 7.0f),   Vector2(-7.0f, -3.5f),
+                                   Vector2(7.0f, -3.5f),  Vector2(-7.0f, 3.5f),  Vector2(7.0f, 3.5f)};
+    // A free plot with more than half of its points under pictures is too little seen to be found.
+    constexpr Int kHiddenPlotPoints = 5;
+
+    // A standing unit's look on screen, with the box round its pictures.
+    struct sStandingLook
+    {
+        cUnitPtr unit;
+        const cViewState* look;
+        vrx::FloatRect box;
+    };
+
+    // The looks of the units that stand on the level (no cells, nothing being pulled down), all
+    // drawn over every plot.
+    std::vector<sStandingLook> standingLooks(const tUnitsPtrList& units)
+    {
+        std::vector<sStandingLook> looks;
+        for (const cUnitPtr& unit : units)
+        {
+            const cViewState* look = unit->currentState();
+            if (!look || !look->isVisible() || unit->isCategoryOf(CATEGORY_CELL) || unit->getState() == US_DESTROY)
+                continue;
+            Bool any = false;
+            vrx::FloatRect box;
+            for (const sViewStateElement& element : look->elements())
+            {
+                if (!element.control || !element.control->isVisible())
+                    continue;
+                const vrx::FloatRect rect = element.control->getRect();
+                box = any ? vrx::FloatRect(std::min(box.left, rect.left), std::min(box.top, rect.top),
+                                           std::max(box.right, rect.right), std::max(box.bottom, rect.bottom))
+                          : rect;
+                any = true;
+            }
+            if (any)
+                looks.push_back({unit, look, box});
+        }
+        return looks;
+    }
+
+    // Whether a picture of the look covers the point: a building's own shape, as it takes clicks,
+    // any other picture by its box.
+    Bool lookCovers(const cViewState& look, const Vector2& point)
+    {
+        for (const sViewStateElement& element : look.elements())
+            if (element.control && element.control->isVisible() && element.control->pointInRect(point))
+                return true;
+        return false;
+    }
+
+    // Adds the units whose pictures hide most of the plot around centre, each with its look.
+    template <typename tHiders>
+    void addUnitsHidingPlot(const Vector2& centre, const std::vector<sStandingLook>& looks, tHiders& hiders)
+    {
+        std::vector<const sStandingLook*> over;
+        Int covered = 0;
+        for (const Vector2& point : kPlotPoints)
+        {
+            const Vector2 at = centre + point;
+            Bool hit = false;
+            for (const sStandingLook& standing : looks)
+            {
+                if (at.x < standing.box.left || at.x > standing.box.right || at.y < standing.box.top ||
+                    at.y > standing.box.bottom || !lookCovers(*standing.look, at))
+                    continue;
+                hit = true;
+                if (std::find(over.begin(), over.end(), &standing) == over.end())
+                    over.push_back(&standing);
+            }
+            if (hit)
+                ++covered;
+        }
+        if (covered >= kHiddenPlotPoints)
+            for (const sStandingLook* standing : over)
+                hiders[standing->unit] = standing->look;
     }
 
     // The tips that guide the drop: while one is on screen the right button does not cancel.
@@ -372,6 +469,7 @@ void cGame::stopDragHouse(vrx::Bool force)
         if (unit->getState() != US_DESTROY)
             unit->stopFadeEffect();
     m_faded_units.clear();
+    m_plot_hiders.clear();
     for (const cUnitPtr& unit : m_units)
     {
         unit->hideEcoEffectRent();
@@ -422,28 +520,45 @@ void cGame::fadeDragUnitNeighbours(cUnitPtr drag_unit)
     const Vector2 ghost_end = drag_unit->getBottomRightCell();
     std::set<cUnitWeakPtr, std::owner_less<cUnitWeakPtr>> near;
     for (const cUnitPtr& unit : m_units)
-    {
-        const cUnitTypePtr type = unit->unitType();
-        const Int gap_x = static_cast<Int>(unit->getTopLeftCell().x - ghost_end.x) - 1;
-        const Int gap_y = static_cast<Int>(unit->getTopLeftCell().y - ghost_end.y) - 1;
-        const Int reach_x = static_cast<Int>(ghost_size.x) + static_cast<Int>(type->Size.x);
-        const Int reach_y = static_cast<Int>(ghost_size.y) + static_cast<Int>(type->Size.y);
-        if (-reach_x < gap_x && gap_x < type->HeightX && -reach_y < gap_y && gap_y < type->HeightY)
+        if (couldCover(unit, ghost_end, ghost_size))
             near.insert(unit);
-    }
+    // A free plot hidden behind pictures would be lost while a building is carried, wherever the
+    // ghost is: whatever hides most of one fades too, a building going up as well as one standing.
+    std::map<cUnitWeakPtr, const cViewState*, std::owner_less<cUnitWeakPtr>> hiders;
+    const std::vector<sStandingLook> looks = standingLooks(m_units);
+    for (const cUnitPtr& plot : m_cells)
+        if (plot->isTypeOf(kLotCell) && plot->getState() == US_ENEMY)
+            addUnitsHidingPlot(cellCenterPoint(plot->getCellPos()), looks, hiders);
+
     for (const cUnitWeakPtr& weak : near)
     {
         const cUnitPtr unit = weak.lock();
-        if (unit && m_faded_units.count(weak) == 0 && unit->getState() == US_IDLE)
+        if (unit && m_faded_units.count(weak) == 0 && unit->getState() == US_IDLE && hiders.count(weak) == 0)
+            unit->startFadeEffect();
+    }
+    for (const auto& hider : hiders)
+    {
+        const auto was = m_plot_hiders.find(hider.first);
+        const cUnitPtr unit = hider.first.lock();
+        const Bool faded = (was != m_plot_hiders.end() && was->second == hider.second) ||
+                           (m_faded_units.count(hider.first) != 0 && unit && unit->getState() == US_IDLE);
+        if (unit && !faded)
             unit->startFadeEffect();
     }
     for (const cUnitWeakPtr& weak : m_faded_units)
     {
         const cUnitPtr unit = weak.lock();
-        if (unit && near.count(weak) == 0 && unit->getState() == US_IDLE)
+        if (unit && near.count(weak) == 0 && hiders.count(weak) == 0 && unit->getState() == US_IDLE)
+            unit->stopFadeEffect();
+    }
+    for (const auto& hider : m_plot_hiders)
+    {
+        const cUnitPtr unit = hider.first.lock();
+        if (unit && near.count(hider.first) == 0 && hiders.count(hider.first) == 0 && unit->getState() != US_DESTROY)
             unit->stopFadeEffect();
     }
     m_faded_units.swap(near);
+    m_plot_hiders.swap(hiders);
     VRX_CATCH("void cGame::fadeDragUnitNeighbours(cUnitPtr drag_unit)")
 }
 

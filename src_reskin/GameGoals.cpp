@@ -273,3 +273,13 @@ vrx::UTFString convertGoalParam(const vrx::Int& param, vrx::Bool use_floor)
         return vrx::UTFString(std::to_string(param / 1000000) + "m");
     return vrx::UTFString("---");
 }
+
+vrx::UTFString goalCounterText(const sGoal& goal, vrx::Bool short_form)
+{
+    if (goal.m_type == GOAL_NO_FREE_PLOT)
+        return vrx::UTFString(std::to_string(goal.m_current) + " left");
+    if (!short_form)
+        return vrx::UTFString(std::to_string(goal.m_current) + "/" + std::to_string(goal.m_number));
+    return vrx::UTFString(convertGoalParam(goal.m_current, true).asUTF8() + "/" +
+                          convertGoalParam(goal.m_number, false).asUTF8());
+}

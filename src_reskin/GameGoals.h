@@ -109,3 +109,6 @@ private:
 // The short display text of a value: up to 999 in digits, then with "k" or "m", "---" from a
 // thousand million on.
 vrx::UTFString convertGoalParam(const vrx::Int& param, vrx::Bool use_floor);
+// What a goal's counter reads: its value over its target ("1.0k/2k" in short form, "1000/2000"
+// in full), or, for the goal of no free lot, which has no target, the lots still free ("3 left").
+vrx::UTFString goalCounterText(const sGoal& goal, vrx::Bool short_form);

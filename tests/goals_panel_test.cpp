@@ -107,13 +107,16 @@ namespace vrx::test
     {
         struct sCase
         {
-            Int current, number;
+            Int type, current, number;
             const char* label;
         };
-        const sCase cases[] = {{1000, 2000, "1.0k/2k"}, {1, 3, "1/3"}, {12345, 100000, "12.3k/100k"}, {0, 1500, "0/1.5k"}};
+        // The goal of no free lot has no target: its line counts the lots still free.
+        const sCase cases[] = {{GOAL_MONEY, 1000, 2000, "1.0k/2k"},     {GOAL_MONEY, 1, 3, "1/3"},
+                               {GOAL_MONEY, 12345, 100000, "12.3k/100k"}, {GOAL_MONEY, 0, 1500, "0/1.5k"},
+                               {GOAL_NO_FREE_PLOT, 1, 0, "1 left"},       {GOAL_NO_FREE_PLOT, 12, 0, "12 left"}};
         for (const sCase& c : cases)
         {
-            sGoal g = goal(GOAL_MONEY, c.current, c.number);
+            sGoal g = goal(c.type, c.current, c.number);
             cGoalItem* item = line(g);
             EXPECT_EQ(c.label, item->label()->getText().asUTF8());
             EXPECT_TRUE(item->label()->isOwnVisible());
@@ -250,7 +253,7 @@ namespace vrx::test
         // A goal without a target that is not done: an empty bar.
         panel->showGoalBrief(panel->getGoalItem(1));
         EXPECT_FLOAT_EQ(0.0f, brief->progress()->getCurrent());
-        EXPECT_EQ("4/0", brief->progress()->text()->getText().asUTF8());
+        EXPECT_EQ("4 left", brief->progress()->text()->getText().asUTF8());
     }
 
     // While open, the description is the application's current screen: OK and the menu's close give

@@ -71,8 +71,7 @@ void cGoalBrief::open(const sGoal& goal)
     m_progress->showCancelBtn(false);
     m_progress->showText(true);
     m_progress->setCurrent(goalShare(goal));
-    m_progress->updateText(
-        vrx::UTFString(std::to_string(goal.m_current) + "/" + std::to_string(goal.m_number)));
+    m_progress->updateText(goalCounterText(goal, false));
     m_ok_btn->setOnClick(&cGoalBrief::onOk);
     show();
     // The exit question pauses the description instead of the level under it.

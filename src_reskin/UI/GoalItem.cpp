@@ -73,8 +73,7 @@ void cGoalItem::update()
     {
         m_done_icon->hide();
         m_label->show();
-        m_label->setText(vrx::UTFString(convertGoalParam(m_goal->m_current, true).asUTF8() + "/" +
-                                        convertGoalParam(m_goal->m_number, false).asUTF8()));
+        m_label->setText(goalCounterText(*m_goal, true));
         return;
     }
     m_done_icon->show();

@@ -192,10 +192,12 @@ void cViewState::setDimmish(vrx::Bool is_dim)
 void cViewState::setControlColor(const vrx::Color& v)
 {
     VRX_TRY
-    setColor(v);
+    // A tint changes the colour only: a look faded to let what lies behind it show stays faded.
+    const auto tint = [&v](const vrx::Color& was) { return vrx::Color(v.r, v.g, v.b, was.a); };
+    setColor(tint(getColor()));
     for (sViewStateElement& element : m_elements)
         if (element.control)
-            element.control->setColor(v);
+            element.control->setColor(tint(element.control->getColor()));
     VRX_CATCH("void cViewState::setControlColor(const Color& v)")
 }
 
@@ -288,7 +290,8 @@ void cViewState::processDestroyUnitEffect(const vrx::Float& cur_value, const vrx
         progress->m_maxValue = max_value;
         progress->progressChanged();
         progress->setPosition(progress->getPosition() + vrx::Vector2(0.0f, dy));
-        progress->setAlpha(ratio);
+        // Within the look's own alpha, which a fade lowers.
+        progress->setAlpha(ratio * getAlpha());
     }
     VRX_CATCH("void cViewState::processDestroyUnitEffect(const Float& cur_value, const Float& max_value)")
 }
