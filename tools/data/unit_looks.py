@@ -62,6 +62,8 @@ BUILDINGS = {
     'OldCottage': ('#efe6d2', '#f2c14e', 'thatch', (16,), 'thatch'),
     'Orchard': ('#86c46a', '#3f8f3a', 'orchard', (4,), 'apples'),
 }
+# Types drawn with another type's pictures: the old park a street starts with is a park to look at.
+SAME_LOOK = {'OldPark': 'Park'}
 # Waste footprints (x, y) in cells: every size the demolition awards tell apart.
 WASTE = {'Garbage': (1, 1), 'RubblePile': (2, 2), 'ScrapYard': (3, 2), 'GarbageHeap': (3, 3), 'LitterBag': (1, 1),
          # The districts' own waste, each the size of the shared waste it stands for.
@@ -1728,7 +1730,7 @@ def main():
                                                   'stroke-width="2.5" fill="none"/></g>'))
     for u in types:
         name, cat = u.get('Name'), u.get('Category')
-        if not cat:
+        if not cat or name in SAME_LOOK:
             continue
         ups = u.find('Upgrades')
         levels = len(ups) if ups is not None else 1
@@ -1824,6 +1826,8 @@ def main():
                      ('tip_offset', '0 %.0f' % top_y), ('salut_offset', '0 %.0f' % (top_y / 2)),
                      ('on_clicked_sound', 'btn_clicked')]
         look(name, rows, states, attrs)
+        for alike in sorted(a for a, b in SAME_LOOK.items() if b == name):
+            look(alike, rows, states, attrs)
 
 
 
