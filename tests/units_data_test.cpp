@@ -66,7 +66,7 @@ namespace vrx::test
                          {"OldTownHouse", "OldHouseSmall"}, {"MarketStall", "Shop"},  {"TradingHouse", "Bank"},
                          {"Windmill", "WindGenerator"},   {"OldCottage", "OldHouseSmall"}, {"Orchard", "Garden"},
                          {"Brushwood", "Garbage"},        {"StoneHeap", "RubblePile"}, {"CompostHeap", "GarbageHeap"},
-                         // and the old park a street starts with: a park under a name of its own.
+                         // and the old park a street starts with: a park gone wild, under a name of its own.
                          {"OldPark", "Park"}};
 
         std::string resources(const cGameResources& block)
