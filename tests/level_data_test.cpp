@@ -3,12 +3,15 @@
 // putting down every kind of building, power user and waste; each level laying a street of its own
 // (no two alike in their lots and roads, wherever on the lattice they lie); and no level starting
 // with the money that earns the award for holding it; and every goal met only by what its words
-// name. (Loading them whole into a level is the level tests' business.)
+// name, the old park's clearing played on its street. (Loading every level whole is the level
+// tests' business.)
 #include "ShippedDataFixture.h"
+#include "ShippedLevelFixture.h"
 #include "Game.h"
 #include "GameConfig.h"
 #include "GameGoals.h"
 #include "LevelFile.h"
+#include "Units/Unit.h"
 #include "Units/UnitType.h"
 #include "Units/UnitUpgrade.h"
 #include "Units/UnitsConfig.h"
@@ -23,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <regex>
 #include <set>
 #include <string>
 #include <utility>
@@ -33,6 +37,7 @@ namespace vrx::test
     namespace
     {
         using ShippedLevels = ShippedDataFixture;
+        using ShippedLevelGoals = ShippedLevelFixture;
 
         String levelFile(Int number) { return "Levels/n" + std::to_string(number) + ".xml"; }
 
@@ -236,7 +241,11 @@ namespace vrx::test
     // filter lets through and that its deed can be done to (any unit not the player's is for sale,
     // waste is cleared but never built, sold or repaired) is of that kind: "Clear 2 buildings" that
     // a litter bag meets fails. A goal of one unit type names it by its build card's name; gardens,
-    // which goals count alike, only as "gardens". An upgrade goal counts upgrade steps and says so
+    // which goals count alike, only as "gardens". Words that name a building by its card's name
+    // are met by that building alone, whether or not the goal names a type: "Clear the old park"
+    // that a new park or a litter bag meets fails. Special buildings are upgraded by the arrow at
+    // the end of their bars, not by a click on them, which opens nothing: a goal that counts their
+    // upgrades says so. An upgrade goal counts upgrade steps and says so
     // ("3 times", "twice"). A money or workers goal keeps the highest value reached, so it never
     // asks to keep the money. A building on more than one lot is never put on "a free lot".
     TEST_F(ShippedLevels, EveryGoalIsMetOnlyByWhatItsWordsName)
@@ -266,6 +275,48 @@ namespace vrx::test
         };
         const auto cardName = [&](const cUnitTypePtr& type) {
             return type->m_upgrades.empty() ? String() : lower(type->m_upgrades.front()->Plan.Name.asUTF8());
+        };
+        // Whether the text holds the name as words of their own, maybe in the plural; where.
+        const auto findName = [](const std::string& text, const std::string& name) {
+            const auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+            for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1))
+            {
+                size_t end = at + name.size();
+                if (text.compare(end, 2, "es") == 0 && (end + 2 == text.size() || !letter(text[end + 2])))
+                    end += 2;
+                else if (end < text.size() && text[end] == 's')
+                    ++end;
+                if ((at == 0 || !letter(text[at - 1])) && (end == text.size() || !letter(text[end])))
+                    return at;
+            }
+            return std::string::npos;
+        };
+        // The types whose card names (or short names) a text holds; a name inside a longer one the
+        // text also holds ("park" in "old park") does not count.
+        const auto namedTypes = [&](const std::string& text) {
+            std::vector<std::pair<std::string, Int>> found;
+            for (Int id = 0; id < units.namesCount(); ++id)
+            {
+                const cUnitTypePtr type = units.unitType(id);
+                const String name = type ? cardName(type) : String();
+                if (name.empty())
+                    continue;
+                const auto shortened = short_names.find(name);
+                for (const String& said : {name, shortened != short_names.end() ? shortened->second : String()})
+                    if (!said.empty() && findName(text, said) != std::string::npos)
+                        found.push_back({said, id});
+            }
+            std::set<Int> named;
+            for (const auto& name : found)
+            {
+                Bool inside = false;
+                for (const auto& longer : found)
+                    inside = inside || (longer.first.size() > name.first.size() &&
+                                        longer.first.find(name.first) != std::string::npos);
+                if (!inside)
+                    named.insert(name.second);
+            }
+            return named;
         };
         const auto onMoreLots = [](const cUnitTypePtr& type) { return type->Size.x > 1.0f || type->Size.y > 1.0f; };
         // Whether the goal's deed can be done to a unit of the type at all.
@@ -334,6 +385,20 @@ namespace vrx::test
                     EXPECT_TRUE(others.empty()) << "met by what \"" << kind.word << "\" does not name:" << others;
                     break;
                 }
+                // The buildings the words name by their cards' names, each only by its longest name
+                // ("the old park" names the old park, not a park): nothing else meets the goal,
+                // but a garden where the words say "garden".
+                const std::set<Int> named = namedTypes(text);
+                if (!named.empty())
+                {
+                    ++checked;
+                    std::string others;
+                    for (const cUnitTypePtr& type : met)
+                        if (!named.count(type->m_type_id) &&
+                            !(cGameGoals::isGardenType(type->m_name) && text.find("garden") != std::string::npos))
+                            others += " " + type->m_name;
+                    EXPECT_TRUE(others.empty()) << "met by what its words do not name:" << others;
+                }
                 if (goal.m_unit_type_id >= 0 && met.size() == 1)
                 {
                     const String name = cardName(met.front());
@@ -355,6 +420,15 @@ namespace vrx::test
                     EXPECT_TRUE(text.find(" times") != std::string::npos || text.find("twice") != std::string::npos)
                         << "it counts " << goal.m_number << " upgrade steps, not buildings";
                 }
+                const Bool all_special = !met.empty() && std::all_of(met.begin(), met.end(), [&](const cUnitTypePtr& type) {
+                    return categoryOf(type) == "special";
+                });
+                if (goal.m_type == GOAL_UPGRADE && all_special)
+                {
+                    EXPECT_NE(std::string::npos, descr.find("arrow")) << "it does not say where the upgrade is";
+                    EXPECT_FALSE(std::regex_search(descr, std::regex("click (one|it|them|a special|the special)")))
+                        << "a click on a special building opens nothing";
+                }
                 if (goal.m_type == GOAL_MONEY || goal.m_type == GOAL_WORKERS)
                 {
                     EXPECT_EQ(std::string::npos, descr.find("keep")) << "it is met at the highest value reached";
@@ -369,5 +443,39 @@ namespace vrx::test
             }
         }
         EXPECT_LT(20, checked) << "the goals' words name their kinds";
+    }
+
+    // The street whose goal is to clear the old park: a park built on it and cleared again leaves the
+    // goal open, and clearing the old park meets it.
+    TEST_F(ShippedLevelGoals, ClearingTheOldParkIsMetByThatParkAloneNotByANewOne)
+    {
+        loadShippedLevel(23);
+        ASSERT_TRUE(startLevel());
+        sGoal* clearing = nullptr;
+        for (sGoal& goal : m_game->m_goals.m_goals)
+            if (goal.m_type == GOAL_DESTROY)
+                clearing = &goal;
+        ASSERT_TRUE(clearing);
+        const auto parks = [&](const char* type) {
+            Int count = 0;
+            for (const cUnitPtr& unit : m_game->m_units)
+                count += unit->isTypeOf(type) ? 1 : 0;
+            return count;
+        };
+        ASSERT_EQ(1, parks("OldPark"));
+
+        const sSolutionRun new_park = playSolution(parseSolution("build Park 2 9\ndemolish 2 9\n"), 60.0f, 0.1f);
+        EXPECT_EQ(0u, new_park.stuck.find("every step done")) << new_park.stuck;
+        EXPECT_EQ(0, parks("Park")) << "the new park is cleared";
+        EXPECT_EQ(1, parks("OldPark"));
+        EXPECT_EQ(0, clearing->m_current);
+        EXPECT_FALSE(clearing->isDone());
+
+        const sSolutionRun old_park =
+            playSolution(parseSolution("demolish 5 3\n"), m_game->m_level_time + 60.0f, 0.1f);
+        EXPECT_EQ(0u, old_park.stuck.find("every step done")) << old_park.stuck;
+        EXPECT_EQ(0, parks("OldPark"));
+        EXPECT_TRUE(clearing->isDone());
+        EXPECT_TRUE(m_warnings.empty()) << m_warnings.front();
     }
 }

@@ -366,7 +366,7 @@ namespace vrx::test
                       {3, "OldHouseSmall_tutor", "OldHouseSmall"},
                       {4, "SmallHouse_tutor", "SmallHouse"},
                       {13, "CafeGood_tutor", "CafeGood"},
-                      {23, "Park_tutor", "Park"}};
+                      {23, "Park_tutor", "OldPark"}};
         for (const auto& t : tutors)
         {
             const std::map<String, String> ids = unitIds(level(t.level));

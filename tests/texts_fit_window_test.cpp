@@ -12,8 +12,10 @@
 #include "ui/views/uiTextLine.h"
 #include "vrxParsers.h"
 
+#include <OgreImage.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -42,6 +44,33 @@ namespace vrx::test
             if (element)
                 parseValue(at, element->getAttribute("Position"));
             return at;
+        }
+
+        // Room a label's picture leaves on each side of a text: its outline and some air.
+        constexpr Float kLabelMargin = 6.0f;
+
+        // The width a text has in the element: with a picture, the picture's drawn span across its
+        // middle row (what the player sees as the box) at the element's size, less the label's
+        // margins; without one, the element's size.
+        Float innerWidth(iXml* element)
+        {
+            const Vector2 size = sizeOf(element);
+            const String picture = element ? element->getAttribute("Picture") : String();
+            if (picture.empty())
+                return size.x;
+            Ogre::Image image;
+            image.load(picture, "GameData");
+            const size_t row = image.getHeight() / 2;
+            size_t first = image.getWidth(), last = 0;
+            for (size_t x = 0; x < image.getWidth(); ++x)
+                if (image.getColourAt(x, row, 0).a > 0.5f)
+                {
+                    first = std::min(first, x);
+                    last = x;
+                }
+            if (first > last)
+                return 0.0f;
+            return static_cast<Float>(last - first + 1) * size.x / static_cast<Float>(image.getWidth()) - 2.0f * kLabelMargin;
         }
 
         Bool wraps(iXml* element)
@@ -156,7 +185,7 @@ namespace vrx::test
             ASSERT_TRUE(element);
             const tShippedTexts texts = row.texts();
             EXPECT_FALSE(texts.empty());
-            const Float box = sizeOf(*row.box ? childAt(root, row.box) : element).x;
+            const Float box = innerWidth(*row.box ? childAt(root, row.box) : element);
             for (const sShippedText& text : texts)
                 expectFit(element, text, box);
         }

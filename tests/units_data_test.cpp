@@ -65,7 +65,9 @@ namespace vrx::test
                          {"Allotment", "Garden"},         {"OilDrums", "Garbage"},     {"SludgeHeap", "GarbageHeap"},
                          {"OldTownHouse", "OldHouseSmall"}, {"MarketStall", "Shop"},  {"TradingHouse", "Bank"},
                          {"Windmill", "WindGenerator"},   {"OldCottage", "OldHouseSmall"}, {"Orchard", "Garden"},
-                         {"Brushwood", "Garbage"},        {"StoneHeap", "RubblePile"}, {"CompostHeap", "GarbageHeap"}};
+                         {"Brushwood", "Garbage"},        {"StoneHeap", "RubblePile"}, {"CompostHeap", "GarbageHeap"},
+                         // and the old park a street starts with: a park gone wild, under a name of its own.
+                         {"OldPark", "Park"}};
 
         std::string resources(const cGameResources& block)
         {

@@ -18,7 +18,7 @@ namespace
     vrx::Bool worksWithoutTiles(const cUnitPtr& unit)
     {
         return unit->isTypeOf("Garden") || unit->isTypeOf("Garden_G") || unit->isTypeOf("Park") ||
-               unit->isTypeOf("ForestReserve");
+               unit->isTypeOf("OldPark") || unit->isTypeOf("ForestReserve");
     }
 }
 

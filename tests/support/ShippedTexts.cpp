@@ -132,13 +132,21 @@ namespace vrx::test
     tShippedTexts planNames()
     {
         tShippedTexts texts;
-        for (iXml* unit : children(shippedXml("Units/Units.xml")))
-        {
-            tXmlList plans;
-            unit->getChildrenDeep("Plan", plans);
-            for (iXml* plan : plans)
-                add(texts, "unit type " + unit->getAttribute("Name"), UTFString(plan->getAttribute("Name")));
-        }
+        const Ogre::StringVectorPtr found = Ogre::ResourceGroupManager::getSingleton().findResourceNames("GameData", "*.xml");
+        std::vector<String> files;
+        for (const String& name : *found)
+            if (name.rfind("Units/", 0) == 0)
+                files.push_back(name);
+        std::sort(files.begin(), files.end());
+        files.erase(std::unique(files.begin(), files.end()), files.end());
+        for (const String& file : files)
+            for (iXml* unit : children(shippedXml(file)))
+            {
+                tXmlList plans;
+                unit->getChildrenDeep("Plan", plans);
+                for (iXml* plan : plans)
+                    add(texts, file + " unit type " + unit->getAttribute("Name"), UTFString(plan->getAttribute("Name")));
+            }
         return texts;
     }
 

@@ -33,7 +33,8 @@ namespace vrx::test
     tShippedTexts briefTexts(const String& attribute);
     // The child "Name" or "Text" of every award.
     tShippedTexts awardTexts(const String& child);
-    // The name of every plan of every unit type: buildings, their levels and features.
+    // The name of every plan of every unit type of every file of the units' folder: buildings, their
+    // levels and features.
     tShippedTexts planNames();
     // The name each building of the build menu shows on its card: the first plan's.
     tShippedTexts buildCardNames();

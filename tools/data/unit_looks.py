@@ -40,6 +40,8 @@ BUILDINGS = {
     'Garden': ('#86c46a', '#e86f9a', 'beds', (4,), 'flowers'),
     'Garden_G': ('#5fbf5a', '#f2c14e', 'beds', (4,), 'flowers'),
     'Park': ('#86c46a', '#3f8f3a', 'trees', (4,), 'trees'),
+    # The overgrown park a street starts with: rough olive grass and dark, wild trees.
+    'OldPark': ('#6f7d5a', '#2f5f22', 'trees', (4,), 'trees'),
     'ForestReserve': ('#4f9a48', '#3b7336', 'trees', (4,), 'forest'),
     'AirControl': ('#d8ecf7', '#4f9a48', 'dome', (40,), 'dome'),
     'WaterCleaner': ('#d8ecf7', '#3c7fb8', 'tank', (18,), 'water'),
@@ -1290,6 +1292,29 @@ def park_shape(cx, cy, n, h, wall, roof, level):
     return parts
 
 
+def old_park_shape(cx, cy, n, h, wall, roof, level):
+    # The old park, long untended: the lawn gone to rough grass, one path left and half grown over,
+    # the pond silted up, a fallen bench, and trees grown wide and crowding every side.
+    foot = diamond(cx, cy, n, 2)
+    parts = [poly(foot, wall, OUTLINE, 1)]
+    parts.append(poly(sub_diamond(foot, 0.0, 1.0, 0.45, 0.55), '#9c9588', 'none', 0))
+    px, py = on_top(foot, 0.5, 0.5)
+    parts.append(ellipse(px, py, 13, 6.5, '#7a4b2a', 1.2))
+    parts.append(ellipse(px + 2, py + 1, 6, 3, '#6f7d5a', 0))
+    for u, v in ((0.3, 0.45), (0.62, 0.52), (0.4, 0.6), (0.55, 0.38), (0.25, 0.55), (0.7, 0.42)):
+        x, y = on_top(foot, u, v)
+        parts.append('<path d="M%.1f %.1f l-2 -6 M%.1f %.1f l0 -7 M%.1f %.1f l2 -6" stroke="#5fbf5a" '
+                     'stroke-width="1.2" fill="none"/>' % (x - 1, y, x, y, x + 1, y))
+    bx, by = on_top(foot, 0.7, 0.66)
+    parts.append(poly([(bx - 8, by + 1), (bx + 4, by - 2), (bx + 5, by + 1), (bx - 7, by + 4)], '#4a3f2f', OUTLINE, 0.9))
+    spots = ((0.15, 0.15), (0.5, 0.12), (0.85, 0.15), (0.12, 0.5), (0.88, 0.5), (0.15, 0.85), (0.5, 0.88),
+             (0.85, 0.85))
+    for k, (u, v) in enumerate(sorted(spots, key=lambda s: s[0] + s[1])):
+        x, y = on_top(foot, u, v)
+        tree(x, y, roof if k % 3 else '#3f8f3a', parts, 9.0 + (k % 3))
+    return parts
+
+
 def conifer(x, y, parts, s=1.0):
     parts.append('<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="#000000" fill-opacity="0.15"/>' % (x, y, 7 * s, 2.5 * s))
     parts.append('<rect x="%.1f" y="%.1f" width="3" height="5" fill="#7a4b2a"/>' % (x - 1.5, y - 5))
@@ -1415,6 +1440,7 @@ TYPE_SHAPES = {'SmallHouse': small_house_shape, 'HousingComplex': flats_shape, '
                'CafeGood': cafe_shape, 'Office': office_shape, 'Bank': bank_shape, 'Hotel': hotel_shape,
                'WindGenerator2x2': wind_park_shape, 'AirControl': air_control_shape, 'PetHouse': pet_house_shape,
                'Farm': farm_shape, 'EcoHouse': eco_house_shape, 'OldHouseSmall': old_house_shape, 'Park': park_shape,
+               'OldPark': old_park_shape,
                'ForestReserve': forest_shape, 'WaterCleaner': water_cleaner_shape, 'Garden_G': flower_ring_shape,
                'TownHall': town_hall_shape}
 # Room above the walls that a type's own shape needs for its roof, sign or mast.
