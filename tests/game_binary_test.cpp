@@ -497,7 +497,10 @@ namespace vrx
         const pid_t first = startGame();
         ASSERT_TRUE(waitForLogLine(log, "-*- Initialize main loop -*-", std::chrono::seconds(60))) << test::readFile(log);
         const pid_t second = startGame();
-        EXPECT_EQ(0, waitForExit(second, std::chrono::seconds(10))) << "the second start exits at once";
+        const int second_code = waitForExit(second, std::chrono::seconds(10));
+        EXPECT_EQ(0, second_code) << "the second start exits at once";
+        if (second_code == -1)
+            stopGame(second, SIGKILL);
         EXPECT_EQ(-1, waitForExit(first, std::chrono::seconds(0))) << "the first keeps running";
         EXPECT_EQ("mine\n", test::readFile(shared + "notes.txt")) << "the player's file is left alone";
         EXPECT_NE(std::string::npos, test::readFile(log).find(shared + "instance.lock" + GetParam().logged))
