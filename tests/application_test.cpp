@@ -14,11 +14,14 @@
 #include <OgreRoot.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 #include <X11/Xlib.h>
@@ -161,9 +164,15 @@ namespace vrx
 
     namespace
     {
+        // What the logos' screen fails with; the rendering library's "no such screen" unless a case
+        // says otherwise.
+        std::function<void()> g_screen_failure;
+
         void loadScreen()
         {
             VRX_TRY
+            if (g_screen_failure)
+                g_screen_failure();
             OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND, "no such screen", "loadScreen");
             VRX_CATCH("void cLogos::loadScreen()")
         }
@@ -196,18 +205,46 @@ namespace vrx
         }
     }
 
-    TEST(EntryPoint, LogsTheCallStackOfAnEscapedException)
+    // The log's call stack opens with the failure's reason, and the one line on standard error says
+    // it too: never an empty line, never a bare word.
+    TEST(EntryPoint, LogsTheCallStackOfAnEscapedExceptionWithItsReason)
     {
-        TestApplication app;
-        callStack().clear();
-        app.delegate().onCreateComponents = [] { createComponents(); };
-        std::string message;
-        EXPECT_EQ(1, runCapturingErrors(message)) << "a failed start is no normal end";
-        EXPECT_NE(std::string::npos,
-                  app.readLog().find("Call stack: \n\nvoid cLogos::loadScreen()\ncLogos::cLogos()\n"
-                                     "void cAppDelegate::createComponents()\n\"Restart game please\""));
-        EXPECT_NE(std::string::npos, message.find("The game can't start: no such screen (the log: " + app.sharedDir() + "vrx.log)\n"))
-            << "one line says why, though the call stack dropped the failure's own words: " << message;
+        struct sCase
+        {
+            const char* failure;
+            std::function<void()> thrower;
+            const char* reason_in_log;
+            const char* said;
+        };
+        const sCase cases[] = {
+            {"the rendering library's", nullptr, "no such screen in loadScreen", "The game can't start: no such screen (the log: "},
+            {"a number that is not one", [] { static_cast<void>(std::stoull("profiles")); },
+             "std::invalid_argument: stoull", "The game can't start: std::invalid_argument: stoull (the log: "},
+            {"the system's", [] { throw std::system_error(EROFS, std::generic_category(), "Profiles/1.xml"); },
+             "std::system_error: Profiles/1.xml: Read-only file system",
+             "The game can't start: std::system_error: Profiles/1.xml: Read-only file system (the log: "},
+        };
+        for (const sCase& c : cases)
+        {
+            SCOPED_TRACE(c.failure);
+            TestApplication app;
+            callStack() = "stale";
+            g_screen_failure = c.thrower;
+            app.delegate().onCreateComponents = [] { createComponents(); };
+            std::string message;
+            EXPECT_EQ(1, runCapturingErrors(message)) << "a failed start is no normal end";
+            g_screen_failure = nullptr;
+            const std::string log = app.readLog();
+            const size_t stack = log.find("Call stack: \n");
+            ASSERT_NE(std::string::npos, stack) << log;
+            const size_t first = stack + std::string("Call stack: \n").size();
+            const std::string reason = log.substr(first, log.find('\n', first) - first);
+            EXPECT_NE(std::string::npos, reason.find(c.reason_in_log)) << log;
+            const std::string path = "\nvoid cLogos::loadScreen()\ncLogos::cLogos()\n"
+                                     "void cAppDelegate::createComponents()\n\"Restart game please\"";
+            EXPECT_EQ(path, log.substr(first + reason.size(), path.size())) << log;
+            EXPECT_NE(std::string::npos, message.find(std::string(c.said) + app.sharedDir() + "vrx.log)\n")) << message;
+        }
     }
 
     // Whatever ends the game on an error, at its start or in a frame, goes through the shutdown as a

@@ -476,18 +476,35 @@ namespace vrx
             << text;
     }
 
-    TEST_F(GameBinary, ALinkPlantedAtTheLockStillLeavesOneCopyRunning)
+    // Whatever stands at the instance lock's name, one copy runs: a second start exits at once, as
+    // it does beside a plain lock file, and the log says what was done with the thing there.
+    struct sAtTheLock
     {
-        ASSERT_EQ(0, std::system(("mkdir -p '" + shared + "' && chmod 0700 '" + shared + "' && echo mine > '" + shared +
-                                  "notes.txt' && ln -s notes.txt '" + shared + "instance.lock'")
+        const char* kind;
+        const char* plant; // run in the per-user folder, beside a file of the player's "notes.txt"
+        const char* logged;
+    };
+
+    class GameBinaryAtTheLock : public GameBinary, public ::testing::WithParamInterface<sAtTheLock>
+    {
+    };
+
+    TEST_P(GameBinaryAtTheLock, OneCopyRuns)
+    {
+        ASSERT_EQ(0, std::system(("mkdir -p '" + shared + "' && chmod 0700 '" + shared + "' && cd '" + shared +
+                                  "' && echo mine > notes.txt && " + GetParam().plant)
                                      .c_str()));
         const pid_t first = startGame();
-        ASSERT_TRUE(waitForLogLine(shared + "vrx.log", "-*- Initialize main loop -*-", std::chrono::seconds(60)))
-            << test::readFile(shared + "vrx.log");
+        ASSERT_TRUE(waitForLogLine(log, "-*- Initialize main loop -*-", std::chrono::seconds(60))) << test::readFile(log);
         const pid_t second = startGame();
-        EXPECT_EQ(0, waitForExit(second, std::chrono::seconds(10))) << "the second start exits at once";
+        const int second_code = waitForExit(second, std::chrono::seconds(10));
+        EXPECT_EQ(0, second_code) << "the second start exits at once";
+        if (second_code == -1)
+            stopGame(second, SIGKILL);
         EXPECT_EQ(-1, waitForExit(first, std::chrono::seconds(0))) << "the first keeps running";
-        EXPECT_EQ("mine\n", test::readFile(shared + "notes.txt")) << "the file the link named is left alone";
+        EXPECT_EQ("mine\n", test::readFile(shared + "notes.txt")) << "the player's file is left alone";
+        EXPECT_NE(std::string::npos, test::readFile(log).find(shared + "instance.lock" + GetParam().logged))
+            << test::readFile(log);
         kill(first, SIGTERM);
         if (waitForExit(first, std::chrono::seconds(20)) == -1)
         {
@@ -495,6 +512,13 @@ namespace vrx
             waitForExit(first, std::chrono::seconds(5));
         }
     }
+
+    INSTANTIATE_TEST_SUITE_P(
+        Planted, GameBinaryAtTheLock,
+        ::testing::Values(sAtTheLock{"Link", "ln -s notes.txt instance.lock", "' was removed"},
+                          sAtTheLock{"Folder", "mkdir instance.lock", "' is a folder: it is left alone"},
+                          sAtTheLock{"Pipe", "mkfifo instance.lock", "' is a pipe: it is left alone"}),
+        [](const ::testing::TestParamInfo<sAtTheLock>& at_the_lock) { return std::string(at_the_lock.param.kind); });
 
     TEST_F(GameBinary, ASecondStopSignalDuringTheShutdownEndsNothingHalfWay)
     {

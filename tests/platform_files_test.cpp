@@ -1,12 +1,14 @@
 // The platform layer's guards around files and processes: a replaced file is never written through
 // a link planted in its temporary's place, a left-over temporary does not block the next save, a
 // save that can't happen says where and why and leaves the old file whole, the desktop opener's
-// child is reaped, a call a caught stop signal interrupts is taken up again, and the frame pacer
-// keeps a loop whose driver does not wait to the display's rate.
+// child is reaped, a call a caught stop signal interrupts is taken up again, the frame pacer keeps a
+// loop whose driver does not wait to the display's rate, and whatever stands at the instance lock's
+// name, one copy holds a lock that a second one finds held.
 #include "vrxFileManager.h"
 #include "vrxFramePacer.h"
 #include "vrxParsers.h"
 #include "vrxPlatform.h"
+#include "TestApplication.h"
 
 #include <OgreException.h>
 #include <gtest/gtest.h>
@@ -17,8 +19,11 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <fcntl.h>
+#include <functional>
 #include <pthread.h>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -193,6 +198,96 @@ namespace vrx
             }
             EXPECT_EQ(c.pacing, pacer.isPacing()) << c.what;
             EXPECT_NEAR(c.rest, rest, 1e-4) << c.what;
+        }
+    }
+
+    // Whatever stands at "instance.lock" in the per-user folder, the first copy holds a lock that a
+    // second copy finds held; nothing there is followed, opened to wait on or written, and the log
+    // note says what was done.
+    TEST(InstanceLock, WhateverStandsAtTheLockOneCopyHoldsItAndASecondFindsItHeld)
+    {
+        struct sCase
+        {
+            const char* planted;
+            // Makes the thing at the lock's name (the per-user folder exists, the lock's path given).
+            std::function<void(const std::string& shared, const std::string& lock)> plant;
+            // The kind of thing left at the lock's name afterwards, and the note's words.
+            mode_t left;
+            const char* note;
+        };
+        auto shell = [](const std::string& line) { ASSERT_EQ(0, std::system(line.c_str())) << line; };
+        const sCase cases[] = {
+            {"nothing", [](const std::string&, const std::string&) {}, S_IFREG, ""},
+            {"a lock file left by an ended copy",
+             [&](const std::string&, const std::string& lock) { shell("touch '" + lock + "'"); }, S_IFREG, ""},
+            {"a folder with a file in it",
+             [&](const std::string&, const std::string& lock) { shell("mkdir '" + lock + "' && echo kept > '" + lock + "/notes'"); },
+             S_IFDIR, "is a folder: it is left alone, and the per-user folder itself holds this copy's lock"},
+            {"a pipe", [&](const std::string&, const std::string& lock) { shell("mkfifo '" + lock + "'"); }, S_IFIFO,
+             "is a pipe: it is left alone, and the per-user folder itself holds this copy's lock"},
+            {"a link to a file of the player's",
+             [&](const std::string& shared, const std::string& lock) {
+                 shell("echo mine > '" + shared + "notes.txt' && ln -s notes.txt '" + lock + "'");
+             },
+             S_IFREG, "was removed: the instance lock is a file of its own"},
+            {"a link to nowhere", [&](const std::string& shared, const std::string& lock) {
+                 shell("ln -s '" + shared + "gone/nowhere' '" + lock + "'");
+             },
+             S_IFREG, "was removed: the instance lock is a file of its own"},
+            {"a file of another user that holds something",
+             [&](const std::string&, const std::string& lock) {
+                 shell("echo theirs > '" + lock + "' && chmod 0600 '" + lock + "' && chown 65534 '" + lock + "'");
+             },
+             S_IFREG, "is a file of another user: it is left alone, and the per-user folder itself holds this copy's lock"},
+        };
+        for (const sCase& c : cases)
+        {
+            SCOPED_TRACE(c.planted);
+            test::TemporaryUserFolder user;
+            const std::string name = "Sorvane/InstanceLockTest";
+            const std::string shared = user.path() + "/" + name + "/";
+            const std::string lock = shared + "instance.lock";
+            shell("mkdir -p '" + shared + "' && chmod 0700 '" + shared + "'");
+            c.plant(shared, lock);
+
+            EXPECT_FALSE(isAnotherInstanceRunning(name)) << "the first copy runs";
+            const std::string note = instanceLockNote();
+            if (*c.note)
+            {
+                EXPECT_NE(std::string::npos, note.find(c.note)) << note;
+            }
+            else
+            {
+                EXPECT_EQ("", note);
+            }
+            // A second copy names the same folder in other words, and so takes it afresh.
+            EXPECT_TRUE(isAnotherInstanceRunning(name + "/.")) << "a second copy finds the lock held";
+            EXPECT_FALSE(isAnotherInstanceRunning(name)) << "and the first still holds it";
+
+            struct stat info;
+            ASSERT_EQ(0, lstat(lock.c_str(), &info));
+            EXPECT_EQ(c.left, info.st_mode & S_IFMT);
+            if (c.left == S_IFREG && info.st_uid == geteuid())
+            {
+                // The lock file is held too, where a folder can't be locked (some network file systems).
+                const int fd = open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+                ASSERT_GE(fd, 0);
+                EXPECT_NE(0, flock(fd, LOCK_EX | LOCK_NB)) << "the lock file is held as well";
+                close(fd);
+            }
+            if (c.left == S_IFDIR)
+            {
+                    EXPECT_EQ("kept\n", readAll(lock + "/notes"));
+            }
+            if (c.left == S_IFREG && info.st_uid != geteuid())
+            {
+                    EXPECT_EQ("theirs\n", readAll(lock));
+            }
+            if (std::string(c.planted).find("player's") != std::string::npos)
+            {
+                    EXPECT_EQ("mine\n", readAll(shared + "notes.txt")) << "the file the link named is left alone";
+            }
+            EXPECT_NE(0, access((shared + "gone").c_str(), F_OK)) << "nothing is made where a link pointed";
         }
     }
 }

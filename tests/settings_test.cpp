@@ -282,7 +282,8 @@ namespace vrx
         }
         catch (const String& stack)
         {
-            EXPECT_EQ("\ncConstants::cConstants()", stack);
+            EXPECT_NE(String::npos, stack.substr(0, stack.find('\n')).find("Object already exist.")) << stack;
+            EXPECT_EQ("\ncConstants::cConstants()", stack.substr(stack.find('\n'))) << stack;
         }
     }
 

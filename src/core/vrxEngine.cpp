@@ -197,6 +197,8 @@ namespace vrx
         logInitialize("engine version: " + engineVersion().toString());
         if (!logNote.empty())
             logMessage(logNote);
+        if (!instanceLockNote().empty())
+            logMessage(instanceLockNote());
         if (folderState == PF_TIGHTENED)
             logMessage("The per-user folder '" + m_shared_folder + "' was open to other users: its mode is now 0700");
 

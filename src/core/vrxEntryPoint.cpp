@@ -4,7 +4,6 @@
 #include "vrxEngine.h"
 #include "vrxLog.h"
 
-#include <OgreException.h>
 
 #include <cstdio>
 
@@ -25,6 +24,14 @@ namespace vrx
                     line += " (the log: " + engine->getSharedDir() + "vrx.log)";
             std::fprintf(stderr, "%s\n", line.c_str());
             return 1;
+        }
+
+        // What stderr says of a failure: the reason that opens its call stack.
+        String reasonOf(const String& stack)
+        {
+            const String first = stack.substr(0, stack.find('\n'));
+            const String& reason = failureReason();
+            return !reason.empty() && first.find(reason) != String::npos ? reason : first;
         }
 
         // Every end goes through the shutdown, an error's too, so that the sound device, the window
@@ -68,12 +75,11 @@ namespace vrx
             shutDownOnce(shutdown_tried);
             return 1;
         }
-        catch (const Ogre::Exception& e)
+        catch (const String& stack)
         {
-            // The rendering library's own words first, so an unwrapped failure still says what it was.
-            logError(e.getFullDescription());
-            logMessage("Call stack: \n" + callStack() + "\n" + restart);
-            code = reportFailure(e.getDescription());
+            // The usual end: a wrapped function's call stack, which opens with the failure's reason.
+            logMessage("Call stack: \n" + stack + "\n" + restart);
+            code = reportFailure(reasonOf(stack));
         }
         catch (const char* e)
         {
@@ -83,8 +89,16 @@ namespace vrx
         }
         catch (...)
         {
-            logMessage("Call stack: \n" + callStack() + "\n" + restart);
-            code = reportFailure(failureReason());
+            // Thrown past every wrapped function: the failure's own words are all there is of its path.
+            try
+            {
+                rethrowWithSignature("int runApplication()");
+            }
+            catch (const String& stack)
+            {
+                logMessage("Call stack: \n" + stack + "\n" + restart);
+                code = reportFailure(reasonOf(stack));
+            }
         }
         shutDownOnce(shutdown_tried);
         return code;

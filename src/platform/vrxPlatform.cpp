@@ -32,9 +32,12 @@ namespace vrx
 {
     namespace
     {
-        // The instance lock stays open for the life of the process.
+        // The instance locks stay open for the life of the process: the lock file's and the
+        // per-user folder's own.
         int g_instance_lock = -1;
+        int g_folder_lock = -1;
         String g_instance_lock_path;
+        String g_instance_lock_note;
 
         const int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
         volatile std::sig_atomic_t g_stop_signal = 0;
@@ -44,6 +47,19 @@ namespace vrx
         void noteStopSignal(int number) { g_stop_signal = number; }
 
         String systemError(int error) { return std::strerror(error); }
+
+        String kindOfFile(mode_t mode)
+        {
+            if (S_ISFIFO(mode))
+                return "a pipe";
+            if (S_ISSOCK(mode))
+                return "a socket";
+            if (S_ISDIR(mode))
+                return "a folder";
+            if (S_ISLNK(mode))
+                return "a link";
+            return "a device";
+        }
 
         // The account's home folder: $HOME when set, else the password database's entry.
         String homeFolder()
@@ -218,35 +234,116 @@ namespace vrx
 
     String windowClassName(const String& sharedFolder) { return "Sorvane_" + sharedFolder; }
 
+    namespace
+    {
+        enum eLockTry
+        {
+            LT_LOCKED,
+            LT_HELD_BY_ANOTHER,
+            LT_UNAVAILABLE // this kind of lock does not work here; errno says why
+        };
+
+        eLockTry tryLock(int fd)
+        {
+            if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+                return LT_LOCKED;
+            return errno == EWOULDBLOCK ? LT_HELD_BY_ANOTHER : LT_UNAVAILABLE;
+        }
+
+        // The lock file at path, made when missing, when it is a plain file of this account; -1 for
+        // whatever else stands there (described in what), which is never opened: a pipe would hold
+        // the start up in its open, and a link would lead to a file elsewhere.
+        int openLockFile(const String& path, String& what)
+        {
+            struct stat info;
+            if (lstat(path.c_str(), &info) == 0 && (!S_ISREG(info.st_mode) || info.st_uid != geteuid()))
+            {
+                what = S_ISREG(info.st_mode) ? "a file of another user" : kindOfFile(info.st_mode);
+                return -1;
+            }
+            const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+            if (fd < 0)
+            {
+                what = "a file that can't be opened (" + systemError(errno) + ")";
+                return -1;
+            }
+            // Whatever took the name's place between the look and the open is refused as well.
+            if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid())
+            {
+                close(fd);
+                what = "no file of this account";
+                return -1;
+            }
+            return fd;
+        }
+    }
+
     Bool isAnotherInstanceRunning(const String& sharedFolder)
     {
         const String folder = getCommonAppDataFolder().asUTF8() + "/" + sharedFolder;
         const String path = folder + "/instance.lock";
-        if (g_instance_lock >= 0 && g_instance_lock_path == path)
+        if ((g_instance_lock >= 0 || g_folder_lock >= 0) && g_instance_lock_path == path)
             return false; // this process is the running instance
         // A folder that is not ours is left untouched: start-up refuses it and says why.
         String reason;
         if (!isUsablePrivateFolder(folder, reason) || !createPrivateDirectories(folder))
             return false;
-        int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        // A link planted in the lock's place is not followed, and must not leave every copy
-        // without a lock either: the link goes, and a lock file of our own takes its place.
-        if (fd < 0 && errno == ELOOP && unlink(path.c_str()) == 0)
-            fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0)
-            return false;
-        if (flock(fd, LOCK_EX | LOCK_NB) != 0)
+        // Two locks, and a copy that finds either held is the second. The per-user folder's own
+        // lock holds whatever stands at the lock file's name (a folder, a pipe, another user's
+        // file), none of which this copy may open or move; the lock file holds where a folder
+        // cannot be locked (some network file systems).
+        const int folder_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const eLockTry folder_lock = folder_fd >= 0 ? tryLock(folder_fd) : LT_UNAVAILABLE;
+        const int folder_error = errno;
+        String note;
+        int fd = -1;
+        eLockTry file_lock = LT_UNAVAILABLE;
+        if (folder_lock != LT_HELD_BY_ANOTHER)
         {
-            close(fd);
+            // A link holds nothing of the player's: it goes, and a lock file of our own takes its place.
+            struct stat info;
+            if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode) && unlink(path.c_str()) == 0)
+                note = "A link at '" + path + "' was removed: the instance lock is a file of its own";
+            String what;
+            fd = openLockFile(path, what);
+            if (fd >= 0)
+            {
+                file_lock = tryLock(fd);
+                if (file_lock == LT_UNAVAILABLE && folder_lock != LT_LOCKED)
+                    note = "The instance lock '" + path + "' can't be taken (" + systemError(errno) +
+                           "): this copy runs without one";
+            }
+            else
+                note = "'" + path + "' is " + what + ": it is left alone, and " +
+                       (folder_lock == LT_LOCKED ? String("the per-user folder itself holds this copy's lock")
+                                                 : "this copy runs without a lock (the per-user folder can't be locked: " +
+                                                       systemError(folder_error) + ")");
+        }
+        if (folder_lock == LT_HELD_BY_ANOTHER || file_lock == LT_HELD_BY_ANOTHER)
+        {
+            if (fd >= 0)
+                close(fd);
+            if (folder_fd >= 0)
+                close(folder_fd);
             bringToFront(windowClassName(sharedFolder));
             return true;
         }
         if (g_instance_lock >= 0)
             close(g_instance_lock);
-        g_instance_lock = fd;
+        if (g_folder_lock >= 0)
+            close(g_folder_lock);
+        g_instance_lock = file_lock == LT_LOCKED ? fd : -1;
+        if (fd >= 0 && file_lock != LT_LOCKED)
+            close(fd);
+        g_folder_lock = folder_lock == LT_LOCKED ? folder_fd : -1;
+        if (folder_fd >= 0 && folder_lock != LT_LOCKED)
+            close(folder_fd);
         g_instance_lock_path = path;
+        g_instance_lock_note = note;
         return false;
     }
+
+    String instanceLockNote() { return g_instance_lock_note; }
 
     void setWindowTitle(Ogre::RenderWindow* window, const UTFString& title)
     {
@@ -403,18 +500,6 @@ namespace vrx
 
     namespace
     {
-        String kindOfFile(mode_t mode)
-        {
-            if (S_ISFIFO(mode))
-                return "a pipe";
-            if (S_ISSOCK(mode))
-                return "a socket";
-            if (S_ISDIR(mode))
-                return "a folder";
-            if (S_ISLNK(mode))
-                return "a link";
-            return "a device";
-        }
     }
 
     String notRegularFile(const String& path)

@@ -35,9 +35,15 @@ namespace vrx
     Int getScreenOrientation();
 
     // True when another copy of the game holds the instance lock of the per-user folder named
-    // sharedFolder; its window is then brought to the front. The first copy keeps the lock until
-    // it exits.
+    // sharedFolder (the folder's own lock or its "instance.lock" file's); its window is then brought
+    // to the front. The first copy keeps the locks until it exits. Whatever stands at the lock
+    // file's name is never opened nor followed: a link is removed, anything else is left alone.
     Bool isAnotherInstanceRunning(const String& sharedFolder);
+
+    // What the instance lock's start did beside locking, for the log once there is one (a link
+    // removed, or what stands at the lock file's name and which lock holds instead); empty when
+    // there is nothing to tell.
+    String instanceLockNote();
 
     // The window class by which one copy of the game finds another: "Sorvane_" + sharedFolder.
     String windowClassName(const String& sharedFolder);

@@ -1,6 +1,6 @@
 // The global call-stack text. Wrapped functions add their signature to it when an exception leaves
-// them and throw it on as a String, so the entry point can log the whole path from the innermost
-// wrapped function to the outermost.
+// them and throw it on as a String, so the entry point can log why the failure happened (its first
+// line) and the whole path from the innermost wrapped function to the outermost.
 #pragma once
 
 #include "vrxTypes.h"
@@ -9,9 +9,9 @@ namespace vrx
 {
     String& callStack();
 
-    // What the failure that started the current call stack said of itself (the rendering library's
-    // description, or a standard exception's text), which the call stack does not keep; empty when
-    // it said nothing.
+    // What the failure that started the current call stack said of itself, in short (the rendering
+    // library's description, a standard exception's type and text, or the text thrown); the call
+    // stack opens with it in full.
     String& failureReason();
 
     // What a wrapped function does with an exception on its way out: called from inside a catch

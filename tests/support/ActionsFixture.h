@@ -80,9 +80,11 @@ namespace vrx::test
         // One frame of a level being played: the clock, the controller, the views.
         void play(Float dt)
         {
-            m_time->update(dt);
-            controller().Update();
-            m_logic->update(dt);
+            gameCall("a frame", [this, dt] {
+                m_time->update(dt);
+                controller().Update();
+                m_logic->update(dt);
+            });
         }
 
         // A unit of the type on the level's unit list.
@@ -115,7 +117,7 @@ namespace vrx::test
         static void clickCancel(const ActionItemPtr& action)
         {
             cUIButton* button = action->progress()->cancelButton();
-            button->getOnClick()(button);
+            gameCall("a click on Cancel", [button] { button->getOnClick()(button); });
         }
 
         std::unique_ptr<cRecordingSoundManager> m_sound_manager;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ConfigFixture.h"
+#include "GameCalls.h"
 #include "XmlText.h"
 #include "Game.h"
 #include "ui/utils/uiLogicUI.h"
@@ -55,8 +56,10 @@ namespace vrx::test
         // One frame of the game: the clock, then the interface's passes and the deferred deletions.
         void frame(Float dt)
         {
-            m_time->update(dt);
-            m_logic->update(dt);
+            gameCall("a frame", [this, dt] {
+                m_time->update(dt);
+                m_logic->update(dt);
+            });
         }
 
         // The data folder is indexed when it is added, so it is added again after every new file.

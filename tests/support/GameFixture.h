@@ -95,7 +95,7 @@ namespace vrx::test
             info.m_district = (number - 1) / 10;
             info.m_max_reputation = 30;
             info.m_last_level = 40;
-            startLevel(info);
+            gameCall("the level's start", [&info] { startLevel(info); });
             ASSERT_TRUE(framesUntil([] { return cGame::getSingletonPtr() && cGame::getSingleton().m_game_state >= READY; }));
             ASSERT_TRUE(m_app.frames(2));
         }

@@ -1,4 +1,5 @@
 #include "LevelCommands.h"
+#include "GameCalls.h"
 #include "GameConfig.h"
 #include "GameConstants.h"
 #include "LevelGeometry.h"
@@ -70,7 +71,7 @@ namespace vrx::test
         void moveMouse(const Vector2& at)
         {
             if (cInputManagerUI* input = cInputManagerUI::getSingletonPtr())
-                input->mouseMoved(OIS::MouseEvent(nullptr, mouseAt(at)));
+                gameCall("a mouse move", [input, at] { input->mouseMoved(OIS::MouseEvent(nullptr, mouseAt(at))); });
         }
 
         // The tips whose building follows the pointer to a lot: the three with a glowing ghost, and
@@ -356,9 +357,9 @@ namespace vrx::test
         if (m_pace)
             settle(kPointSeconds);
         m_frame(m_dt);
-        input->mousePressed(OIS::MouseEvent(nullptr, mouseAt(at)), OIS::MB_Left);
+        gameCall("a mouse press", [input, at] { input->mousePressed(OIS::MouseEvent(nullptr, mouseAt(at)), OIS::MB_Left); });
         m_frame(m_dt);
-        input->mouseReleased(OIS::MouseEvent(nullptr, mouseAt(at)), OIS::MB_Left);
+        gameCall("a mouse release", [input, at] { input->mouseReleased(OIS::MouseEvent(nullptr, mouseAt(at)), OIS::MB_Left); });
         m_frame(m_dt);
     }
 
@@ -657,56 +658,60 @@ namespace vrx::test
         // standing: the frames are bounded too.
         const Int frames = static_cast<Int>(2.0f * most / dt);
         m_dt = dt;
-        for (Int f = 0; f < frames && m_game.m_game_state < RESULTS && m_game.m_level_time <= most; ++f)
-        {
-            if (m_game.m_game_state == READY && next == solution.steps.size())
-                m_game.runLevel();
-            if (m_tutorial && answerTip())
+        // The commands the player gives straight to the level (a purchase, a repair) run the game's
+        // code as frames and clicks do.
+        gameCall("a command of the solution", [&] {
+            for (Int f = 0; f < frames && m_game.m_game_state < RESULTS && m_game.m_level_time <= most; ++f)
             {
-                m_frame(dt);
-                continue;
-            }
-            if (m_game.m_active)
-            {
-                if (solution.rent)
-                    collectRents();
-                if (solution.repair)
-                    repairWhatBroke();
-                while (next < solution.steps.size())
+                if (m_game.m_game_state == READY && next == solution.steps.size())
+                    m_game.runLevel();
+                if (m_tutorial && answerTip())
                 {
-                    const sSolutionStep& step = solution.steps[next];
-                    if (step.verb == "wait")
-                    {
-                        if (waited_from < 0.0f)
-                        {
-                            m_game.runLevel();
-                            waited_from = m_game.m_level_time;
-                        }
-                        if (m_game.m_level_time - waited_from < step.seconds)
-                            break;
-                        waited_from = -1.0f;
-                    }
-                    else if (m_pace && m_decided <= next && step.verb != "menu" && step.verb != "goal")
-                    {
-                        // A tip may give the command while the player looks: it counts as given.
-                        m_decided = next + 1;
-                        if (kUnitVerbs.count(step.verb))
-                            noteStart(step);
-                        settle(kDecideSeconds);
-                        break;
-                    }
-                    else if (!tryStep(step))
-                        break;
-                    else if (m_pace && (step.verb == "upgrade" || step.verb == "sellfast"))
-                    {
-                        // Given without the tool panel's clicks: the building, then its button.
-                        settle(2.0f * kPointSeconds);
-                    }
-                    ++next;
+                    m_frame(dt);
+                    continue;
                 }
+                if (m_game.m_active)
+                {
+                    if (solution.rent)
+                        collectRents();
+                    if (solution.repair)
+                        repairWhatBroke();
+                    while (next < solution.steps.size())
+                    {
+                        const sSolutionStep& step = solution.steps[next];
+                        if (step.verb == "wait")
+                        {
+                            if (waited_from < 0.0f)
+                            {
+                                m_game.runLevel();
+                                waited_from = m_game.m_level_time;
+                            }
+                            if (m_game.m_level_time - waited_from < step.seconds)
+                                break;
+                            waited_from = -1.0f;
+                        }
+                        else if (m_pace && m_decided <= next && step.verb != "menu" && step.verb != "goal")
+                        {
+                            // A tip may give the command while the player looks: it counts as given.
+                            m_decided = next + 1;
+                            if (kUnitVerbs.count(step.verb))
+                                noteStart(step);
+                            settle(kDecideSeconds);
+                            break;
+                        }
+                        else if (!tryStep(step))
+                            break;
+                        else if (m_pace && (step.verb == "upgrade" || step.verb == "sellfast"))
+                        {
+                            // Given without the tool panel's clicks: the building, then its button.
+                            settle(2.0f * kPointSeconds);
+                        }
+                        ++next;
+                    }
+                }
+                m_frame(dt);
             }
-            m_frame(dt);
-        }
+        });
         run.time = m_game.m_level_time;
         run.won = m_game.m_game_state >= RESULTS;
         run.tips = m_tips_seen;

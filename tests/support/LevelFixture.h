@@ -110,7 +110,7 @@ namespace vrx::test
             m_game.reset(new cGame(m_info));
             m_game->setInterfaces({&m_screens, &m_screens, &m_screens, &m_screens, &m_screens, &m_screens,
                                    &m_screens});
-            for (Int step = 0; step < 100000 && !m_game->processLoad(); ++step)
+            for (Int step = 0; step < 100000 && !gameCall("a loading step", [this] { return m_game->processLoad(); }); ++step)
             {
             }
         }
@@ -118,7 +118,7 @@ namespace vrx::test
         // start(), then frames until the level is ready to be played (bounded).
         Bool startLevel(Float dt = 1.0f / 60.0f)
         {
-            m_game->start();
+            gameCall("the level's start", [this] { m_game->start(); });
             return runUntil([&] { return m_game->m_game_state >= READY; }, 100, dt);
         }
 
@@ -143,19 +143,29 @@ namespace vrx::test
         GameController& controller() { return m_game->gameController(); }
         cInputManagerUI* input() { return m_input.get(); }
         // A key pressed as the engine's input reports it.
-        void pressKey(OIS::KeyCode key) { m_input->keyPressed(OIS::KeyEvent(nullptr, key, 0)); }
+        void pressKey(OIS::KeyCode key)
+        {
+            gameCall("a key", [this, key] { m_input->keyPressed(OIS::KeyEvent(nullptr, key, 0)); });
+        }
         // A left click at a point through the engine's input, a frame of dt after each of press and
         // release.
         void clickAt(const Vector2& at, Float dt = 0.01f)
         {
             moveMouse(at);
-            m_input->mousePressed(OIS::MouseEvent(nullptr, mouseState(at)), OIS::MB_Left);
+            gameCall("a mouse press", [this, at] {
+                m_input->mousePressed(OIS::MouseEvent(nullptr, mouseState(at)), OIS::MB_Left);
+            });
             frame(dt);
-            m_input->mouseReleased(OIS::MouseEvent(nullptr, mouseState(at)), OIS::MB_Left);
+            gameCall("a mouse release", [this, at] {
+                m_input->mouseReleased(OIS::MouseEvent(nullptr, mouseState(at)), OIS::MB_Left);
+            });
             frame(dt);
         }
         // The pointer moved to a point through the engine's input.
-        void moveMouse(const Vector2& at) { m_input->mouseMoved(OIS::MouseEvent(nullptr, mouseState(at))); }
+        void moveMouse(const Vector2& at)
+        {
+            gameCall("a mouse move", [this, at] { m_input->mouseMoved(OIS::MouseEvent(nullptr, mouseState(at))); });
+        }
         // The mouse at a point of the 1024 by 768 window.
         static OIS::MouseState mouseState(const Vector2& at)
         {

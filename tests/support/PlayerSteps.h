@@ -3,6 +3,7 @@
 #pragma once
 
 #include "AppDelegate.h"
+#include "GameCalls.h"
 #include "UI/Comics.h"
 #include "UI/MainMenu.h"
 #include "UI/Preload.h"
@@ -25,7 +26,7 @@ namespace vrx::test
         cPreloader* preloader = currentPreloader();
         if (!preloader || !preloader->m_button->isEnabled() || !preloader->m_button->getOnClick())
             return false;
-        preloader->m_button->getOnClick()(preloader->m_button);
+        gameCall("a click on Continue", [preloader] { preloader->m_button->getOnClick()(preloader->m_button); });
         return true;
     }
 
@@ -35,7 +36,7 @@ namespace vrx::test
         cComics* comics = cComics::getSingletonPtr();
         if (!comics || !comics->isVisible() || !comics->getSkipButton())
             return false;
-        cComics::onSkipButton(comics->getSkipButton());
+        gameCall("a click on the comics' Skip", [comics] { cComics::onSkipButton(comics->getSkipButton()); });
         return true;
     }
 
@@ -45,7 +46,7 @@ namespace vrx::test
         cPreload* logos = cPreload::getSingletonPtr();
         if (!logos || logos->isSkippingLogos() || logos->isMenuCreated())
             return false;
-        cPreload::onAnyKey(logos, OIS::KeyEvent(nullptr, OIS::KC_SPACE, ' '));
+        gameCall("a key on the logos", [logos] { cPreload::onAnyKey(logos, OIS::KeyEvent(nullptr, OIS::KC_SPACE, ' ')); });
         return true;
     }
 
@@ -55,7 +56,7 @@ namespace vrx::test
         cMainMenu* menu = cMainMenu::getSingletonPtr();
         if (!menu || !menu->isVisible() || !menu->startButton()->getOnClick())
             return false;
-        menu->startButton()->getOnClick()(menu->startButton());
+        gameCall("a click on Start", [menu] { menu->startButton()->getOnClick()(menu->startButton()); });
         return true;
     }
 

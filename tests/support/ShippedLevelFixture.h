@@ -9,6 +9,7 @@
 #pragma once
 
 #include "DialogFixture.h"
+#include "GameCalls.h"
 #include "GameConfig.h"
 #include "GameSounds.h"
 #include "LevelCommands.h"
@@ -74,7 +75,7 @@ namespace vrx::test
             m_game.reset(new cGame(info));
             iLevelAwards* awards = m_award_manager ? static_cast<iLevelAwards*>(m_award_manager) : &m_screens;
             m_game->setInterfaces({&m_screens, &m_screens, &m_screens, awards, &m_screens, &m_screens, &m_screens});
-            for (Int step = 0; step < 100000 && !m_game->processLoad(); ++step)
+            for (Int step = 0; step < 100000 && !gameCall("a loading step", [this] { return m_game->processLoad(); }); ++step)
             {
             }
         }
@@ -102,13 +103,16 @@ namespace vrx::test
         // start(), then frames until the level is ready to be played (bounded).
         Bool startLevel(Float dt = 1.0f / 60.0f)
         {
-            m_game->start();
+            gameCall("the level's start", [this] { m_game->start(); });
             for (Int i = 0; i < 100 && m_game->m_game_state < READY; ++i)
                 frame(dt);
             return m_game->m_game_state >= READY;
         }
 
-        void frame(Float dt) { cEngine::getSingleton().update(dt); }
+        void frame(Float dt)
+        {
+            gameCall("a frame", [dt] { cEngine::getSingleton().update(dt); });
+        }
 
         // The recorded win played on the loaded level; at a player's pace it follows the tutorial.
         sSolutionRun playSolution(const sSolution& solution, Float most, Float dt, Bool follow_tutorial = false,

@@ -1,4 +1,5 @@
 #include "SpriteWindow.h"
+#include "GameCalls.h"
 #include "vrxEngine.h"
 #include "vrxTime.h"
 
@@ -61,7 +62,7 @@ namespace vrx::test
 
     void SpriteWindow::render()
     {
-        m_root->renderOneFrame();
+        gameCall("a frame", [this] { m_root->renderOneFrame(); });
         m_batches = m_window->getStatistics().batchCount;
         m_image = Ogre::Image(Ogre::PF_BYTE_RGBA, m_window->getWidth(), m_window->getHeight());
         m_window->copyContentsToMemory(m_image.getPixelBox(), m_image.getPixelBox());

@@ -102,8 +102,7 @@ namespace vrx::test
     {
         // The game's own call stack is a plain text, which a test would report only as an unknown
         // exception: it goes on as one that says where it came from, why, and what the log holds.
-        throw std::runtime_error(what + " ended in the game's code: " + failureReason() + "\n" + stack +
-                                 "\n--- the log ---\n" + readLog());
+        throw std::runtime_error(gameFailure(what.c_str(), stack) + "\n--- the log ---\n" + readLog());
     }
 
     void TestApplication::shutdown()

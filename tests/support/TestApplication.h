@@ -2,6 +2,7 @@
 // points at the built data, and the application started with the loop driven by the test.
 #pragma once
 
+#include "GameCalls.h"
 #include "XvfbDisplay.h"
 #include "vrxAppDelegate.h"
 #include "vrxApplication.h"

@@ -41,19 +41,19 @@ namespace vrx::test
 
         void moveTo(Float x, Float y, int wheel = 0)
         {
-            m_input->mouseMoved(OIS::MouseEvent(nullptr, pointer(x, y, wheel)));
+            gameCall("a mouse move", [&] { m_input->mouseMoved(OIS::MouseEvent(nullptr, pointer(x, y, wheel))); });
             frame(0.01f);
         }
 
         void press(Float x, Float y)
         {
-            m_input->mousePressed(OIS::MouseEvent(nullptr, pointer(x, y)), OIS::MB_Left);
+            gameCall("a mouse press", [&] { m_input->mousePressed(OIS::MouseEvent(nullptr, pointer(x, y)), OIS::MB_Left); });
             frame(0.01f);
         }
 
         void release(Float x, Float y)
         {
-            m_input->mouseReleased(OIS::MouseEvent(nullptr, pointer(x, y)), OIS::MB_Left);
+            gameCall("a mouse release", [&] { m_input->mouseReleased(OIS::MouseEvent(nullptr, pointer(x, y)), OIS::MB_Left); });
             frame(0.01f);
         }
 
