@@ -157,7 +157,7 @@ namespace vrx::test
     }
 
     // Pointed at with no feature bought, a building shows each bar its type has, at 0: the empty
-    // track of "no feature yet", faded fully in.
+    // track of "no feature yet", faded fully in; with a feature, that bar takes its full look.
     TEST_P(UnitsLooksWindow, APointedBuildingWithNoFeaturesShowsItsBarsAtZero)
     {
         cUnitPtr unit = firstOwn(GetParam().featured);
@@ -179,6 +179,20 @@ namespace vrx::test
         }
         EXPECT_EQ((unit->unitType()->Power ? 1 : 0) + (unit->unitType()->Ecology ? 1 : 0), bars);
         m_app.windowImage("NoFeatures" + std::to_string(GetParam().number) + ".png");
+
+        // Its first feature of each kind fills a slot and gives the track its full look.
+        unit->setEcoFeatureLevel(0, true);
+        unit->setPowerFeatureLevel(0, true);
+        unit->updateDimmish();
+        ASSERT_TRUE(m_app.frames(3));
+        for (cUnitProgress* bar : {unit->ecoProgress(), unit->powerProgress()})
+            if (bar)
+            {
+                EXPECT_TRUE(bar->isVisible());
+                EXPECT_FLOAT_EQ(1.0f, bar->getCurrent());
+                EXPECT_EQ(1u, bar->substrate().getAnimFrame());
+            }
+        m_app.windowImage("OneFeature" + std::to_string(GetParam().number) + ".png");
     }
 
     INSTANTIATE_TEST_SUITE_P(Streets, UnitsLooksWindow,
