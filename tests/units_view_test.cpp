@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <iterator>
@@ -521,22 +522,17 @@ namespace vrx::test
         {
             unit->setHoveredFlag(s.hovered);
             frame(s.dt);
-            EXPECT_NEAR(s.alpha, unit->ecoProgress()->getAlpha(), 1e-4) << s.hovered << " " << s.dt;
-            EXPECT_EQ(s.shown, unit->ecoProgress()->isOwnVisible());
-            // No power feature yet: its bar would be a blank pill, and stays away.
-            EXPECT_FALSE(unit->powerProgress()->isOwnVisible());
-            EXPECT_NEAR(0.0f, unit->powerProgress()->getAlpha(), 1e-4);
+            // The bar of a feature bought and the bar of none yet (at 0) come and go alike.
+            for (cUnitProgress* bar : {unit->ecoProgress(), unit->powerProgress()})
+            {
+                EXPECT_NEAR(s.alpha, bar->getAlpha(), 1e-4) << s.hovered << " " << s.dt;
+                EXPECT_EQ(s.shown, bar->isOwnVisible());
+            }
         }
-        // With its first feature the power bar fades in as the eco bar does.
+        // With its first feature the power bar shows 1.
         unit->setPowerFeatureLevel(0, false);
         unit->updateDimmish();
         EXPECT_FLOAT_EQ(1.0f, unit->powerProgress()->getCurrent());
-        unit->setHoveredFlag(true);
-        frame(0.1f);
-        EXPECT_TRUE(unit->powerProgress()->isOwnVisible());
-        EXPECT_NEAR(0.2f, unit->powerProgress()->getAlpha(), 1e-4);
-        unit->setHoveredFlag(false);
-        frame(0.1f);
 
         // Dimmed units have dimmed bars; a unit without the feature kinds has none.
         unit->setDimmedFlag(true);
@@ -564,8 +560,7 @@ namespace vrx::test
         unit->show();
         ASSERT_TRUE(unit->powerProgress());
         ASSERT_TRUE(unit->ecoProgress());
-        // Both with a feature bought: a bar without one never shows.
-        unit->setPowerFeatureLevel(0, false);
+        // One with a feature bought, one at 0.
         unit->setEcoFeatureLevel(0, false);
         unit->updateDimmish();
         unit->powerProgress()->onHid = &countBarHide;
@@ -585,6 +580,150 @@ namespace vrx::test
             EXPECT_EQ(f.hovered, unit->ecoProgress()->isOwnVisible());
             EXPECT_EQ(f.hovered, unit->powerProgress()->isOwnVisible());
         }
+    }
+
+    // A building with no feature of a kind yet still shows that bar while pointed at, at 0, on the
+    // first frame of its underlay (the empty track); with a feature it shows the second.
+    TEST_F(UnitsViewTest, AFeatureBarAtZeroShowsTheEmptyTrackOfNoFeatureYet)
+    {
+        for (cUnitProgress* prototype : {m_game->m_consumption_progress, m_game->m_eco_supply_progress})
+            prototype->loadXML(element("<P ProgressMaxValue='3'><Substrate Size='60 14' AnimColumns='2' "
+                                       "FramesCount='2' PlayAnimation='false'/></P>"));
+        cUnitPtr unit = make("Hut");
+        unit->setState(US_IDLE, true);
+        unit->show();
+        const struct
+        {
+            Int level;
+            Float shows;
+            UInt frame;
+        } levels[] = {{-1, 0.0f, 0}, {0, 1.0f, 1}, {1, 2.0f, 1}, {-1, 0.0f, 0}};
+        for (const auto& l : levels)
+        {
+            unit->setPowerFeatureLevel(l.level, true);
+            unit->setEcoFeatureLevel(l.level, true);
+            unit->updateDimmish();
+            unit->setHoveredFlag(true);
+            frame(1.0f);
+            for (cUnitProgress* bar : {unit->powerProgress(), unit->ecoProgress()})
+            {
+                ASSERT_TRUE(bar);
+                EXPECT_FLOAT_EQ(l.shows, bar->getCurrent()) << l.level;
+                EXPECT_TRUE(bar->isOwnVisible()) << l.level;
+                EXPECT_NEAR(1.0f, bar->getAlpha(), 1e-4) << l.level;
+                EXPECT_EQ(l.frame, bar->substrate().getAnimFrame()) << l.level;
+            }
+            unit->setHoveredFlag(false);
+            frame(0.1f);
+        }
+    }
+
+    namespace
+    {
+        // A look of one idle state for the types the hut's look does not cover.
+        const char* kPlainLook = R"(<Look status_offset="0 -50"><UpStatesMatrix><R idle="S"/></UpStatesMatrix>
+            <ViewStates><S Name="S" Size="40 40"/></ViewStates></Look>)";
+        const char* kGameWithSaleTag = R"(<Game cell_offset_right='1 0' cell_offset_down='0 1'>
+            <SaleTag Visible="true" Enable="false" Size="30 38" Deep="39.5"/></Game>)";
+    }
+
+    // Only a building the player can buy carries the price tag: not the player's own, not one of
+    // another owner that is not for sale, and no lot, road, waste, tree or vehicle.
+    TEST_F(UnitsViewTest, ABuildingForSaleCarriesAPriceTagAndNothingElseDoes)
+    {
+        writeGameFile("Game.xml", kGameWithSaleTag);
+        forgetDocument("Game.xml");
+        for (const char* type : {"Mall", "Mill", "Dump", "Tree", "RoadCell", "Bare"})
+            writeGameFile(std::string("Units/") + type + ".xml", kPlainLook);
+        const struct
+        {
+            const char* type;
+            Bool player;
+            eSellState sell;
+            Bool tag;
+        } cases[] = {
+            {"Hut", false, FOR_SELL, true},       {"Bare", false, FOR_SELL, true},
+            {"Mall", false, FOR_SELL, true},      {"Mill", false, FOR_SELL, true},
+            {"Hut", true, NOT_FOR_SELL, false},   {"Hut", false, NOT_FOR_SELL, false},
+            {"Dump", false, FOR_SELL, false},     {"Tree", false, FOR_SELL, false},
+            {"RoadCell", false, FOR_SELL, false},
+        };
+        for (const auto& c : cases)
+        {
+            cUnitPtr unit = make(c.type);
+            unit->setPlayer(c.player);
+            unit->setSellState(c.sell);
+            unit->setState(US_IDLE, true);
+            frame(0.1f);
+            EXPECT_EQ(c.tag, unit->saleTag() && unit->saleTag()->isOwnVisible()) << c.type << " " << c.player;
+            unit->destroy();
+            EXPECT_EQ(nullptr, unit->saleTag()) << c.type;
+        }
+    }
+
+    // The tag stands over the roof, sways, fades with its building, gives way to a status bubble and
+    // goes when the building is bought.
+    TEST_F(UnitsViewTest, ThePriceTagFollowsItsBuildingUntilItIsBought)
+    {
+        writeGameFile("Game.xml", kGameWithSaleTag);
+        forgetDocument("Game.xml");
+        cUnitPtr hut = make("Hut");
+        hut->setPlayer(false);
+        hut->setSellState(FOR_SELL);
+        hut->setState(US_IDLE, true);
+        frame(0.1f);
+        cPicture* tag = hut->saleTag();
+        ASSERT_TRUE(tag);
+        EXPECT_TRUE(tag->isOwnVisible());
+        // It hangs over the roof and sways a little either way, back and forth.
+        Float least = 0.0f, most = 0.0f;
+        for (int i = 0; i < 30; ++i)
+        {
+            frame(0.1f);
+            least = std::min(least, tag->getAngle());
+            most = std::max(most, tag->getAngle());
+            EXPECT_LT(tag->getPosition().distance(hut->getPosition() + hut->statusOffset()), 3.0f);
+        }
+        EXPECT_LT(0.05f, most);
+        EXPECT_GT(-0.05f, least);
+        EXPECT_GT(0.5f, most - least) << "a sway, not a spin";
+
+        hut->setAlphaChilds(0.4f);
+        frame(0.01f);
+        EXPECT_NEAR(0.4f, tag->getAlpha(), 1e-4);
+        hut->setAlphaChilds(1.0f);
+
+        hut->showNoPowerIcon(true);
+        frame(0.01f);
+        EXPECT_FALSE(tag->isOwnVisible());
+        hut->showNoPowerIcon(false);
+        frame(0.01f);
+        EXPECT_TRUE(tag->isOwnVisible());
+
+        hut->setPlayer(true);
+        hut->setSellState(NOT_FOR_SELL);
+        frame(0.01f);
+        EXPECT_FALSE(tag->isOwnVisible());
+    }
+
+    // A "Game.xml" without the tag's prototype is said once for the level, and buildings for sale
+    // go without one.
+    TEST_F(UnitsViewTest, ALevelWithoutAPriceTagSaysSoOnceAndShowsTheTintAlone)
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            cUnitPtr hut = make("Hut");
+            hut->setPlayer(false);
+            hut->setSellState(FOR_SELL);
+            hut->setState(US_IDLE, true);
+            frame(0.1f);
+            frame(0.1f);
+            EXPECT_EQ(nullptr, hut->saleTag());
+            EXPECT_EQ(Color(1, 0.4f, 0.4f, 1), hut->currentState()->getColor());
+        }
+        const std::vector<std::string> said = linesWith("no \"SaleTag\"");
+        ASSERT_EQ(1u, said.size());
+        EXPECT_NE(std::string::npos, said[0].find("Game.xml"));
     }
 
     TEST_F(UnitsViewTest, HoveringFadesIdleNeighboursAfterTheBufferTimeAndUnhoveringRestoresThem)

@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <sstream>
 
 namespace
@@ -120,6 +121,9 @@ void cUnitView::destroy()
     }
     m_status_btn = nullptr;
     discard(m_status_bubble);
+    if (m_sale_tag)
+        m_sale_tag->hide();
+    discard(m_sale_tag);
     VRX_CATCH("void cUnitView::destroy()")
 }
 
@@ -146,6 +150,7 @@ cUnitView::~cUnitView()
     delete m_btn_size_ctrl;
     delete m_bubble_move_ctrl;
     delete m_status_bubble;
+    delete m_sale_tag;
     delete m_fly_rent;
     VRX_CATCH("cUnitView::~cUnitView()")
 }
@@ -347,6 +352,20 @@ void cUnitView::updateDimmish()
 
 namespace
 {
+    // A feature bar whose underlay holds two frames: the empty track of a building with no feature
+    // of the kind yet, and the track of one with a feature. An underlay of one frame shows as it is.
+    class cFeatureBar : public cUnitProgress
+    {
+    public:
+        explicit cFeatureBar(const cUnitProgress& prototype) : cUnitProgress(prototype) {}
+
+        void showHasFeature(vrx::Bool has)
+        {
+            if (m_substrate.getFramesCount() > 1)
+                m_substrate.setAnimFrame(has ? 1u : 0u);
+        }
+    };
+
     // One feature bar: made from the level's prototype when the type wants it, showing level + 1.
     void updateFeatureBar(cUnitView* view, cUnitProgress*& bar, cUnitProgress* cGame::*prototype, vrx::Bool wanted,
                           const std::vector<sFeature>& features, const vrx::Vector2& offset, vrx::Int level,
@@ -371,11 +390,13 @@ namespace
             cGame* game = view->levelForPieces();
             if (!game || !(game->*prototype))
                 return;
-            bar = new cUnitProgress(*(game->*prototype));
+            bar = new cFeatureBar(*(game->*prototype));
             bar->setParent(game);
             bar->setPosition(view->getPosition() + offset);
         }
         bar->setCurrent(static_cast<vrx::Float>(level + 1));
+        // Every bar of a view is made here, as a feature bar.
+        static_cast<cFeatureBar*>(bar)->showHasFeature(level >= 0);
         bar->setColor(dimmed ? cGameConfig::getSingleton().m_dimmish_color : vrx::Color(1.0f, 1.0f, 1.0f, 1.0f));
     }
 }
@@ -447,13 +468,6 @@ void cUnitView::processFeaturesAlpha(const vrx::Float& dt)
         {
             if (!bar)
                 continue;
-            // A bar with no feature bought yet would be a blank pill over the roof: it stays away.
-            if (bar->getCurrent() <= 0.0f)
-            {
-                if (bar->isOwnVisible())
-                    bar->hide();
-                continue;
-            }
             bar->show();
             bar->setAlpha(m_features_alpha);
         }
@@ -606,6 +620,7 @@ void cUnitView::process()
         }
     }
     processFeaturesAlpha(dt);
+    processSaleTag(dt);
     processEcoRentIcon(dt);
     processPplSideIcon(dt);
     if (m_fly_rent_on && m_fly_rent)
@@ -692,6 +707,97 @@ vrx::Vector2 cUnitView::statusOffset() const
     if (level >= 0 && level < static_cast<vrx::Int>(m_level_status_offsets.size()))
         return m_level_status_offsets[static_cast<size_t>(level)];
     return m_status_offset;
+}
+
+namespace
+{
+    // Units that are no building: they are bought, if ever, with their tint alone.
+    const vrx::String* const NO_SALE_TAG_CATEGORIES[] = {&CATEGORY_CELL,     &CATEGORY_WASTE, &CATEGORY_DYNWASTE,
+                                                         &CATEGORY_VEHICLE,  &CATEGORY_PEDS,  &CATEGORY_DECOR};
+
+    // The largest sway of the sale tag either way (7 degrees, in radians), and the seconds of one
+    // swing there and back.
+    const vrx::Float SALE_TAG_SWAY = 0.12f;
+    const vrx::Float SALE_TAG_PERIOD = 2.6f;
+
+    // The level whose "Game.xml" was found without a sale tag, said once.
+    vrx::UInt g_no_sale_tag_level = 0;
+
+    vrx::cPicture* makeSaleTag(cGame* game)
+    {
+        if (g_no_sale_tag_level == game->serial())
+            return nullptr;
+        vrx::iXml* prototype = nullptr;
+        vrx::iResourceManager* resources = vrx::iResourceManager::getSingletonPtr();
+        if (resources && resources->resourceExists(cGame::GAME_FILE, "GameData"))
+        {
+            // The level has read the file already: this is its loaded copy.
+            vrx::XmlResourcePtr file = resources->getXml(cGame::GAME_FILE);
+            if (file && file->isParsed() && file->getXml())
+                file->getXml()->getChild("SaleTag", prototype);
+        }
+        if (!prototype)
+        {
+            g_no_sale_tag_level = game->serial();
+            vrx::logError("\"" + cGame::GAME_FILE +
+                          "\": no \"SaleTag\"; buildings for sale show only by their tint");
+            return nullptr;
+        }
+        vrx::cPicture* tag = new vrx::cPicture(game);
+        tag->loadXML(prototype);
+        tag->hide();
+        return tag;
+    }
+}
+
+vrx::Bool cUnitView::wantsSaleTag() const
+{
+    VRX_TRY
+    // Only over a unit on the map, and not where a status bubble stands.
+    if (!isOwnVisible() || !m_current_state || !m_current_state->isOwnVisible() || m_status_icon != STATUS_NONE)
+        return false;
+    const cUnitPtr u = unit();
+    if (!u || u->isPlayer() || u->getSellState() != FOR_SELL)
+        return false;
+    for (const vrx::String* category : NO_SALE_TAG_CATEGORIES)
+        if (u->isCategoryOf(*category))
+            return false;
+    return true;
+    VRX_CATCH("Bool cUnitView::wantsSaleTag()")
+}
+
+void cUnitView::processSaleTag(const vrx::Float& dt)
+{
+    VRX_TRY
+    if (!wantsSaleTag())
+    {
+        if (m_sale_tag && m_sale_tag->isOwnVisible())
+            m_sale_tag->hide();
+        return;
+    }
+    if (!m_sale_tag)
+    {
+        cGame* game = levelForPieces();
+        if (!game || !(m_sale_tag = makeSaleTag(game)))
+            return;
+        // Each tag starts its swing at a place of its own cell, so that a row of them does not swing
+        // as one (no draw from the game's generator: that would shift the level's own events).
+        const vrx::Float phase = 0.37f * m_top_left_cell.x + 0.61f * m_top_left_cell.y;
+        m_sale_tag_time = SALE_TAG_PERIOD * (phase - std::floor(phase));
+    }
+    m_sale_tag_time = std::fmod(m_sale_tag_time + dt, SALE_TAG_PERIOD);
+    // It swings from the top of its string: turned about its middle, it moves so that its top
+    // stays where it hangs.
+    const vrx::Float angle = SALE_TAG_SWAY * std::sin(m_sale_tag_time / SALE_TAG_PERIOD * 2.0f * 3.14159265f);
+    const vrx::Float half_height = m_sale_tag->getSize().y / 2.0f;
+    m_sale_tag->setPosition(getPosition() + statusOffset() +
+                            vrx::Vector2(half_height * std::sin(angle), half_height * (std::cos(angle) - 1.0f)));
+    m_sale_tag->setAngle(angle);
+    // It fades with its building.
+    m_sale_tag->setAlpha(m_current_state->getAlpha());
+    if (!m_sale_tag->isOwnVisible())
+        m_sale_tag->show();
+    VRX_CATCH("void cUnitView::processSaleTag(const Float& dt)")
 }
 
 void cUnitView::showStatusIcon(const vrx::String& icon_path)

@@ -122,7 +122,8 @@ public:
     // Applies the dimmed flag to the view's look and to its feature bars.
     void updateDimmish();
     // The power and eco feature bars: level + 1 of the unit's features, shown only while the unit
-    // is hovered, fading in over "feature_show_time".
+    // is hovered, fading in over "feature_show_time". A bar at 0 shows the empty track of "no
+    // feature yet" (the first frame of its underlay), one with a feature the track of the second.
     void updatePowerProgress(cUnitPtr unit);
     void updateEcoProgress(cUnitPtr unit);
     void deletePowerProgress();
@@ -152,6 +153,13 @@ public:
     void hideStatusIcon(vrx::Int status);
     static void onBubbleFinished_s(void* data);
     vrx::cPicture* statusBubble() const { return m_status_bubble; }
+    // A building the player can buy carries a price tag over its roof, swaying gently, so that it
+    // reads apart from the player's own at a glance whatever its colours; the tag goes when the
+    // building is bought, and gives way to a status bubble. A level whose "Game.xml" has no
+    // "SaleTag" shows buildings for sale by their tint alone.
+    vrx::Bool wantsSaleTag() const;
+    void processSaleTag(const vrx::Float& dt);
+    vrx::cPicture* saleTag() const { return m_sale_tag; }
     cUIButton* statusButton() const { return m_status_btn; }
     // A building that loses its power flickers between its normal and its dimmed look, dimmed more
     // often as "power_off_time" runs out (never on the first tick), and ends dimmed.
@@ -272,6 +280,8 @@ protected:
     cActionsController* m_btn_size_ctrl = nullptr;
     vrx::Vector2 m_bubble_size = vrx::Vector2::ZERO;
     vrx::Float m_bubble_time = 0.0f;
+    vrx::cPicture* m_sale_tag = nullptr;
+    vrx::Float m_sale_tag_time = 0.0f;
     cIconTextExt* m_eco_rent_text = nullptr;
     cIconTextExt* m_ppl_side_text = nullptr;
     vrx::Bool m_eco_rent_shown = false;

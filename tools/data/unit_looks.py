@@ -1912,8 +1912,36 @@ def write_progress_art():
     write(os.path.join(folder, 'EcoBar.svg'), svg(40, 8, ''.join(
         '<rect x="%d" y="1" width="12" height="6" rx="2" fill="#5fbf5a" stroke="%s"/>' % (1 + 13 * k, OUTLINE)
         for k in range(3))))
-    write(os.path.join(folder, 'FeatureBack.svg'), svg(44, 12, '<rect x="1" y="1" width="42" height="10" rx="3" '
-                                                        'fill="#fff6e6" stroke="%s"/>' % OUTLINE))
+    # The underlay of a feature bar: the feature's badge on the outer side (power left, eco right, so
+    # that the two bars side by side keep apart) and a track with a slot for each step. Two frames:
+    # a building with no feature of the kind yet shows a faint, dashed empty track and a grey badge
+    # ("no feature yet"); one with a feature shows the badge in colour and a solid track.
+    for name, badge_left in (('Power', True), ('Eco', False)):
+        frames = []
+        for has in (False, True):
+            x0 = 60 if has else 0
+            track = x0 + (16 if badge_left else 0)
+            badge = x0 + (7 if badge_left else 53)
+            if has:
+                frames.append('<rect x="%.1f" y="1.5" width="41" height="11" rx="3.5" fill="#fff6e6" stroke="%s"/>'
+                              % (track + 1.5, OUTLINE))
+            else:
+                frames.append('<rect x="%.1f" y="1.5" width="41" height="11" rx="3.5" fill="#fff6e6" '
+                              'fill-opacity="0.6" stroke="%s" stroke-opacity="0.75" stroke-dasharray="3 2"/>'
+                              % (track + 1.5, OUTLINE))
+            frames.append(''.join('<rect x="%d.5" y="4.5" width="11" height="5" rx="2" fill="none" stroke="%s" '
+                                  'stroke-opacity="%s"/>' % (track + 3 + 13 * k, OUTLINE, '0.3' if has else '0.5')
+                                  for k in range(3)))
+            icon = ACTION_ICONS[name] % {'o': OUTLINE}
+            if has:
+                frames.append('<circle cx="%d" cy="7" r="6.25" fill="#fff6e6" stroke="%s"/>' % (badge, OUTLINE))
+            else:
+                icon = icon.replace('#f2c14e', '#9c9588').replace('#5fbf5a', '#9c9588')
+                frames.append('<circle cx="%d" cy="7" r="6.25" fill="#c9c2b4" fill-opacity="0.9" stroke="%s" '
+                              'stroke-opacity="0.75"/>' % (badge, OUTLINE))
+            frames.append('<g transform="translate(%.2f 1.56) scale(0.34)"%s>%s</g>'
+                          % (badge - 5.44, '' if has else ' opacity="0.9"', icon))
+        write(os.path.join(folder, '%sBack.svg' % name), svg(120, 14, '\n'.join(frames)))
 
 
 
