@@ -358,6 +358,11 @@ Bool cGame::save()
         vrx::logError(m_level_file_name + ": no player profile; the level is not saved");
         return false;
     }
+    if (!vrx::cProfile::getSingleton().keepsProgress())
+    {
+        vrx::logError(m_level_file_name + ": the player's progress is not kept; the level is not saved");
+        return false;
+    }
     const String path = getBinarySaveName();
     cSaveWriter saver(path);
     writeValue<Int>(saver, m_level_num);

@@ -645,29 +645,40 @@ namespace vrx
         }
     }
 
+    namespace
+    {
+        // A returning player's files in the profiles folder: the list as given, the properties,
+        // their backup and a level save of 4,142 bytes. Answers the files and their bytes.
+        std::vector<std::pair<std::string, std::string>> plantAPlayer(const std::string& shared, const std::string& list)
+        {
+            const std::string profiles = shared + "Profiles/";
+            EXPECT_EQ(0, std::system(("mkdir -p '" + profiles + "' && chmod 0700 '" + shared + "'").c_str()));
+            std::string props = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Props>";
+            for (const char* key : {"Counter\" Val=\"4", "OpenedLevel\" Val=\"2", "CurrentLevel\" Val=\"2", "LR1\" Val=\"3",
+                                    "comics1\" Val=\"1", "MaxLaunchedLvl\" Val=\"2"})
+                props += std::string("<prop Name=\"") + key + "\" Type=\"Int\" />";
+            props += "</Props>";
+            std::string street(4142, '\0');
+            for (size_t k = 0; k < street.size(); ++k)
+                street[k] = static_cast<char>(k * 31 + 7);
+            const std::vector<std::pair<std::string, std::string>> files = {
+                {"profiles.xml", list}, {"00000001.xml", props}, {"00000001_b.xml", props}, {"00000001.save", street}};
+            for (const auto& file : files)
+                writeBytes(profiles + file.first, file.second);
+            return files;
+        }
+    }
+
     // A returning player whose list is cut to its first 70 bytes, its backup gone: the start asks
     // for a name as for a new player, and the player's files, the level save among them, are set
     // aside whole in a folder the log names; the new player overwrites none of them.
     TEST_F(GameBinary, ADamagedPlayerListSetsThePlayersFilesAsideAndTheStartAsksForAName)
     {
         const std::string profiles = shared + "Profiles/";
-        ASSERT_EQ(0, std::system(("mkdir -p '" + profiles + "' && chmod 0700 '" + shared + "'").c_str()));
         const std::string list = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                  "<Profiles NextID=\"2\" CurrentUser=\"Ada\" NowPlaying=\"0\" >\n"
                                  "<Profile Name=\"Ada\" ID=\"1\" />\n</Profiles>";
-        std::string props = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Props>";
-        for (const char* key : {"Counter\" Val=\"4", "OpenedLevel\" Val=\"2", "CurrentLevel\" Val=\"2", "LR1\" Val=\"3",
-                                "comics1\" Val=\"1", "MaxLaunchedLvl\" Val=\"2"})
-            props += std::string("<prop Name=\"") + key + "\" Type=\"Int\" />";
-        props += "</Props>";
-        std::string street(4142, '\0');
-        for (size_t k = 0; k < street.size(); ++k)
-            street[k] = static_cast<char>(k * 31 + 7);
-        const std::pair<const char*, std::string> before[] = {
-            {"profiles.xml", list.substr(0, 70)}, {"00000001.xml", props}, {"00000001_b.xml", props},
-            {"00000001.save", street}};
-        for (const auto& file : before)
-            writeBytes(profiles + file.first, file.second);
+        const auto before = plantAPlayer(shared, list.substr(0, 70));
 
         const pid_t game = startPastTheLogos(log, "Ben");
         EXPECT_TRUE(waitForLogLine(profiles + "profiles.xml", "CurrentUser=\"Ben\"", std::chrono::seconds(60)))
@@ -680,6 +691,31 @@ namespace vrx
         EXPECT_FALSE(fileThere(profiles + "00000001.save")) << "the new player has no street in play";
         EXPECT_EQ(std::string::npos, test::readFile(profiles + "00000001.xml").find("LR1"))
             << "the new player starts afresh";
+    }
+
+    // The same with every name for a set-aside folder taken: the player's files stay where they
+    // are, byte for byte, the damaged list is kept beside under a name of its own, and the new
+    // player, under an ID of his own, plays.
+    TEST_F(GameBinary, APlayerListThatCannotBeSetAsideStaysAndTheGamePlaysOn)
+    {
+        const std::string profiles = shared + "Profiles/";
+        const auto before = plantAPlayer(shared, "<Profiles NextID=\"2\" Curr");
+        for (int number = 1; number <= 1000; ++number)
+            ASSERT_EQ(0, mkdir((profiles + "set-aside-" + std::to_string(number)).c_str(), 0700));
+
+        const pid_t game = startPastTheLogos(log, "Ben");
+        EXPECT_TRUE(waitForLogLine(profiles + "profiles.xml", "<Profile Name=\"Ben\" ID=\"2\" />", std::chrono::seconds(60)))
+            << "the typed name makes the player\n" << test::readFile(log);
+        EXPECT_TRUE(clickUntilPlayed(log, std::chrono::seconds(60), kLevelOneOnMap)) << "and he plays\n" << test::readFile(log);
+        EXPECT_EQ(0, stopGame(game, SIGTERM));
+        const std::string text = test::readFile(log);
+        EXPECT_NE(std::string::npos, text.find("'" + profiles + "00000001.save' can't be set aside (every name")) << text;
+        EXPECT_EQ(std::string::npos, text.find("Restart game")) << "no restart can help";
+        for (const auto& file : before)
+        {
+            const std::string kept = file.first == "profiles.xml" ? "profiles.xml.damaged-1" : file.first;
+            EXPECT_EQ(file.second, test::readFile(profiles + kept)) << kept;
+        }
     }
 
     // A level in play saved, then 4 KB of garbage over the per-user copy of its level file: the

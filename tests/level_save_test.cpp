@@ -581,6 +581,22 @@ namespace vrx::test
         EXPECT_NE(old, saved());
     }
 
+    // A player held in memory only (the last ID taken by a file) plays, but no save is written.
+    TEST_F(LevelSaveTest, APlayerWhoseProgressIsNotKeptWritesNoSave)
+    {
+        delete cProfile::getSingletonPtr();
+        const std::string last = cProfile::getProfilesDir() + "4294967295.xml";
+        writeFile(last, "<Props/>");
+        m_profile = new cProfile(UTFString("Nobody"));
+        ASSERT_FALSE(m_profile->keepsProgress());
+        play();
+        m_lines.clear();
+        EXPECT_FALSE(m_game->save());
+        EXPECT_FALSE(linesWith("the player's progress is not kept; the level is not saved").empty());
+        EXPECT_FALSE(exists(path()));
+        EXPECT_EQ("<Props/>", fileBytes(last));
+    }
+
     // A writer killed at seeded moments leaves the old save or the new one, whole.
     TEST_F(LevelSaveTest, AWriterKilledAtAnyMomentLeavesASaveThatPasses)
     {

@@ -10,7 +10,13 @@
 
 #include <algorithm>
 
+#include <cerrno>
+#include <cstring>
+
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace vrx
@@ -191,7 +197,7 @@ namespace vrx
             const char* list;   // null: no file
             const char* backup; // null: no file
             bool kept;          // the profiles stay in the list; otherwise their files are set aside
-            bool lostMessage;   // "All profiles are lost" is logged
+            bool lostMessage;   // both list files are logged as unread
         };
         const char* const truncated = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Profiles NextID=\"3\" Curr";
         const std::string nested = test::fuzzCase("settings/nested40k.xml");
@@ -230,7 +236,9 @@ namespace vrx
                                                                   : std::vector<std::string>{"Anna"};
             EXPECT_EQ(expectedNames, names(cProfile::getSingleton()));
             EXPECT_EQ(c.kept ? 1u : 0u, linesWith("is restored from").size());
-            EXPECT_EQ(c.lostMessage ? 1u : 0u, linesWith("All profiles are lost").size());
+            EXPECT_EQ(c.lostMessage ? 1u : 0u, linesWith("nor its backup '" + dir() + "b_profiles.xml' can be read").size());
+            EXPECT_TRUE(linesWith("lost").size() == (c.kept ? 0u : 1u) && linesWith("All profiles are lost").empty())
+                << "only the list is lost, never the profiles";
             EXPECT_EQ(read("profiles.xml"), read("b_profiles.xml")) << "both list files are rewritten";
             EXPECT_TRUE(exists("vrx.log")) << "only profile files are set aside";
             EXPECT_EQ(c.kept, exists("00000002.xml"));
@@ -337,20 +345,235 @@ namespace vrx
     }
 
     // Files that cannot be set aside (here every name for a folder is taken) stay where they are,
-    // and the new list gives no player an ID whose files are there.
+    // and the new list gives no player an ID whose files are there. The damaged list files are kept
+    // beside under names of their own, never written over.
     TEST_F(ProfileLifeCycleTest, FilesThatCannotBeSetAsideStayAndTheirIDsAreNotGivenAgain)
     {
         for (int number = 1; number <= 1000; ++number)
             write("set-aside-" + std::to_string(number), "");
-        write("00000001.xml", "<Props><prop Name=\"Level\" Val=\"2\" Type=\"Int\"/></Props>");
-        write("00000007.save", "a level");
-        switchTo("Anna");
+        const std::vector<std::pair<std::string, std::string>> stay = {
+            {"00000001.xml", "<Props><prop Name=\"Level\" Val=\"2\" Type=\"Int\"/></Props>"},
+            {"00000007.save", "a level"}};
+        for (const auto& file : stay)
+            write(file.first, file.second);
+        const std::string list = "<Profiles NextID=\"2\" Curr";
+        write("profiles.xml", list);
+        write("b_profiles.xml", "");
+        ASSERT_NO_THROW(switchTo("Anna"));
         EXPECT_EQ("00000008", cProfile::getSingleton().getProfileID());
+        EXPECT_TRUE(cProfile::getSingleton().keepsProgress());
         EXPECT_FALSE(cProfile::hasIntProperty("Level"));
-        EXPECT_EQ(1u, linesWith("'" + dir() + "00000007.save' can't be set aside").size());
+        EXPECT_EQ(1u, linesWith("'" + dir() + "00000007.save' can't be set aside (every name from set-aside-1 to "
+                                "set-aside-1000 is taken)").size());
+        EXPECT_EQ(list, read("profiles.xml.damaged-1"));
+        EXPECT_EQ("", read("b_profiles.xml.damaged-1"));
+        EXPECT_EQ(1u, linesWith("is kept as '" + dir() + "profiles.xml.damaged-1'").size());
         delete cProfile::getSingletonPtr();
-        EXPECT_EQ("<Props><prop Name=\"Level\" Val=\"2\" Type=\"Int\"/></Props>", read("00000001.xml"));
-        EXPECT_EQ("a level", read("00000007.save"));
+        for (const auto& file : stay)
+            EXPECT_EQ(file.second, read(file.first)) << file.first;
+        EXPECT_NE(std::string::npos, read("profiles.xml").find("<Profile Name=\"Anna\" ID=\"8\" />"));
+    }
+
+    // A profiles folder the game may not write (a read-only mount, which stops root as well): the
+    // rescue moves nothing and says why, the player is made and plays, the log says that the
+    // progress is not kept, and every file stays as it was.
+    TEST_F(ProfileLifeCycleTest, AFolderThatCannotBeWrittenKeepsItsFilesAndThePlayGoesOn)
+    {
+        const std::vector<std::pair<std::string, std::string>> stay = {
+            {"profiles.xml", "<Profiles NextID=\"2\" Curr"},
+            {"00000001.xml", "<Props><prop Name=\"Level\" Val=\"2\" Type=\"Int\"/></Props>"},
+            {"00000001_b.xml", "<Props/>"},
+            {"00000001.save", "a level"}};
+        for (const auto& file : stay)
+            write(file.first, file.second);
+        // A mount of its own is made in a child process, in a mount namespace of its own; the
+        // child answers what went wrong, or nothing.
+        int answer[2];
+        ASSERT_EQ(0, pipe(answer));
+        const pid_t child = fork();
+        ASSERT_NE(-1, child);
+        if (child == 0)
+        {
+            close(answer[0]);
+            std::string fault;
+            const std::string folder = dir().substr(0, dir().size() - 1);
+            if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+                mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            {
+                fault = "skip: no read-only mount here: " + std::string(std::strerror(errno));
+            }
+            else
+            {
+                try
+                {
+                    cProfile& profile = switchTo("Anna");
+                    cProfile::setIntProperty("Level", 5);
+                    if (profile.keepsProgress())
+                        fault += "the profile claims to keep the progress; ";
+                    if (names(profile) != std::vector<std::string>{"Anna"})
+                        fault += "the player is not made; ";
+                    if (linesWith("'" + dir() + "00000001.save' can't be set aside (the folder '" + dir() +
+                                  "set-aside-1' can't be made: Read-only file system)").size() != 1)
+                        fault += "no reason for the file that stays; ";
+                    if (linesWith("progress").empty())
+                        fault += "nothing says that the progress is not kept; ";
+                    delete cProfile::getSingletonPtr();
+                }
+                catch (...)
+                {
+                    fault += "the start threw; ";
+                }
+            }
+            const ssize_t written = ::write(answer[1], fault.data(), fault.size());
+            _exit(written == static_cast<ssize_t>(fault.size()) ? 0 : 1);
+        }
+        close(answer[1]);
+        std::string fault;
+        char buffer[512];
+        for (ssize_t got; (got = ::read(answer[0], buffer, sizeof(buffer))) > 0;)
+            fault.append(buffer, static_cast<size_t>(got));
+        close(answer[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (fault.rfind("skip: ", 0) == 0)
+            GTEST_SKIP() << fault;
+        EXPECT_EQ("", fault);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        for (const auto& file : stay)
+            EXPECT_EQ(file.second, read(file.first)) << file.first;
+        EXPECT_EQ((std::vector<std::string>{"00000001.save", "00000001.xml", "00000001_b.xml", "profiles.xml"}), files());
+    }
+
+    // IDs are 32-bit. The last one is given once; then no player is made over the files of any ID:
+    // the new player plays in memory only, the log says so, and the list is never counted back to 0.
+    TEST_F(ProfileLifeCycleTest, IDsNeverWrap)
+    {
+        struct sCase
+        {
+            const char* what;
+            const char* list;   // null: none
+            const char* planted; // a player's file that stays, or null
+            const char* id;      // the new player's, or null when none is left
+        };
+        const sCase cases[] = {
+            {"the last ID's file beside a good list", "<Profiles NextID=\"2\"><Profile Name=\"Anna\" ID=\"1\"/></Profiles>",
+             "4294967295.xml", nullptr},
+            {"the last ID in the list", "<Profiles NextID=\"2\"><Profile Name=\"Anna\" ID=\"4294967295\"/></Profiles>",
+             nullptr, nullptr},
+            {"a counter of 0", "<Profiles NextID=\"0\"><Profile Name=\"Anna\" ID=\"1\"/></Profiles>", nullptr,
+             "00000002"},
+            {"a counter below a file's ID", "<Profiles NextID=\"2\"><Profile Name=\"Anna\" ID=\"1\"/></Profiles>",
+             "00000009.save", "00000010"},
+            {"an ID too long for any player", "<Profiles NextID=\"2\"><Profile Name=\"Anna\" ID=\"1\"/></Profiles>",
+             "99999999999.xml", "00000002"},
+            {"the counter at the last ID", "<Profiles NextID=\"4294967295\"><Profile Name=\"Anna\" ID=\"1\"/></Profiles>",
+             nullptr, "4294967295"},
+        };
+        for (const sCase& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            startOver();
+            m_lines.clear();
+            if (c.list)
+                write("profiles.xml", c.list);
+            if (c.planted)
+                write(c.planted, "a player's own");
+            const std::string list = read("profiles.xml");
+            cProfile& profile = switchTo("Bob");
+            EXPECT_EQ(c.id != nullptr, profile.keepsProgress());
+            EXPECT_EQ(c.id ? 0u : 1u, linesWith("No ID is left for the new player \"Bob\"").size());
+            if (c.id)
+            {
+                EXPECT_EQ(c.id, profile.getProfileID());
+            }
+            cProfile::setIntProperty("Level", 3);
+            delete cProfile::getSingletonPtr();
+            if (c.planted)
+            {
+                EXPECT_EQ("a player's own", read(c.planted));
+            }
+            if (!c.id)
+            {
+                EXPECT_EQ(list, read("profiles.xml")) << "nothing is written";
+            }
+            EXPECT_EQ(std::string::npos, read("profiles.xml").find("NextID=\"0\""));
+            EXPECT_EQ(std::string::npos, read("b_profiles.xml").find("NextID=\"0\""));
+        }
+        // A player who got the last ID comes back with it; the next new one gets none.
+        cProfile& back = switchTo("Bob");
+        EXPECT_EQ("4294967295", back.getProfileID());
+        EXPECT_EQ(3, cProfile::getIntProperty("Level"));
+        EXPECT_FALSE(switchTo("Carl").keepsProgress());
+    }
+
+    // Both property files of a player damaged: the player's files, the level save among them, go
+    // whole into a set-aside folder the log names, and the player starts anew under a new ID.
+    TEST_F(ProfileLifeCycleTest, APlayerWhosePropertiesAreLostHasHisFilesSetAside)
+    {
+        switchTo("Anna");
+        switchTo("Bob");
+        delete cProfile::getSingletonPtr();
+        const std::vector<std::pair<std::string, std::string>> lost = {
+            {"00000001.xml", "<Props><prop Name=\"Level\" Val=\"7\" Ty"}, {"00000001_b.xml", "{}"},
+            {"00000001.save", std::string("a level\0with a zero", 19)}};
+        for (const auto& file : lost)
+            write(file.first, file.second);
+        const std::string bob = read("00000002.xml");
+        m_lines.clear();
+        switchTo("Anna");
+        EXPECT_EQ("00000003", cProfile::getSingleton().getProfileID());
+        EXPECT_EQ(1u, linesWith("(3, the ID 00000001) are set aside in '" + dir() + "set-aside-1/'").size());
+        delete cProfile::getSingletonPtr();
+        for (const auto& file : lost)
+            EXPECT_EQ(file.second, read("set-aside-1/" + file.first)) << file.first;
+        EXPECT_FALSE(exists("00000001.save"));
+        EXPECT_EQ(bob, read("00000002.xml")) << "Bob's files stay";
+    }
+
+    // A link or a pipe where a profile file belongs is the player's: the game neither reads it nor
+    // writes over it, and the log says what is done with it.
+    TEST_F(ProfileLifeCycleTest, ALinkOrAPipeAtAProfileFileIsNeverWrittenOver)
+    {
+        switchTo("Anna");
+        cProfile::setIntProperty("Level", 4);
+        delete cProfile::getSingletonPtr();
+        write("elsewhere.xml", "<Props/>");
+        for (const char* kind : {"a link", "a pipe"})
+        {
+            SCOPED_TRACE(kind);
+            remove("00000001.xml");
+            if (std::string(kind) == "a link")
+                ASSERT_EQ(0, symlink("elsewhere.xml", (dir() + "00000001.xml").c_str()));
+            else
+                ASSERT_EQ(0, mkfifo((dir() + "00000001.xml").c_str(), 0600));
+            m_lines.clear();
+            switchTo("Anna");
+            EXPECT_EQ(4, cProfile::getIntProperty("Level")) << "the backup is read";
+            delete cProfile::getSingletonPtr();
+            struct stat info{};
+            ASSERT_EQ(0, lstat((dir() + "00000001.xml").c_str(), &info));
+            EXPECT_FALSE(S_ISREG(info.st_mode)) << "left alone";
+            EXPECT_EQ("<Props/>", read("elsewhere.xml"));
+            EXPECT_EQ(1u, linesWith("'" + dir() + "00000001.xml' is " + kind + ", not a file: it is not read").size());
+            EXPECT_EQ(1u, linesWith("The profile file " + dir() + "00000001.xml is not saved: " + kind +
+                                    " lies there and is left alone").size());
+            EXPECT_TRUE(linesWith("is not a regular file").empty());
+        }
+
+        // At the list's name: the list does not read, and the thing is set aside with the files.
+        remove("00000001.xml");
+        remove("profiles.xml");
+        remove("b_profiles.xml");
+        ASSERT_EQ(0, symlink("elsewhere.xml", (dir() + "profiles.xml").c_str()));
+        m_lines.clear();
+        switchTo("Anna");
+        delete cProfile::getSingletonPtr();
+        struct stat info{};
+        EXPECT_EQ(0, lstat((dir() + "set-aside-1/profiles.xml").c_str(), &info));
+        EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link itself is set aside";
+        EXPECT_EQ("<Props/>", read("elsewhere.xml"));
+        EXPECT_EQ(1u, linesWith("set aside in '" + dir() + "set-aside-1/'").size());
     }
 
     // A file that cannot be written (a full disk, a folder made read-only; here a folder where its

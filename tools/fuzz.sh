@@ -37,6 +37,23 @@ export ASAN_OPTIONS=alloc_dealloc_mismatch=0
 case " ${FUZZ_FLAGS:-} " in *" -detect_leaks=0 "*) ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ;; esac
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export ALSOFT_DRIVERS=null
+# A run that crashed skips its removal at exit and leaves its temporary folder behind
+# (vrx-fuzz-PID-XXXXXX in /dev/shm or /tmp): removed once no process PID runs. A folder without a
+# process number in its name is removed once no process holds a file in it open.
+sweep() {
+    for d in /dev/shm/vrx-fuzz-* /tmp/vrx-fuzz-*; do
+        [ -d "$d" ] || continue
+        pid=${d##*/vrx-fuzz-}
+        pid=${pid%%-*}
+        case "$pid" in
+        ''|*[!0-9]*) ls -l /proc/[0-9]*/fd 2>/dev/null | grep -qF -- "$d/" && continue ;;
+        *) kill -0 "$pid" 2>/dev/null && continue ;;
+        esac
+        rm -rf "$d" && echo "removed $d, left by a run that ended without cleaning up"
+    done
+}
+sweep
+
 run() {
     t=$1
     seeds="$out/seeds/$t"
@@ -60,6 +77,7 @@ run() {
         -print_final_stats=1 -artifact_prefix="$out/found/$t/" $dict ${FUZZ_FLAGS:-} \
         "$out/corpus/$t" "$seeds" >"$out/logs/$t.log" 2>&1 || echo "fuzzing $t found a fault: see $out/logs/$t.log"
     echo "$t: $(grep -E "^#[0-9]+.*(DONE|cov:)" "$out/logs/$t.log" | tail -1)"
+    sweep
 }
 
 jobs=${FUZZ_JOBS:-1}

@@ -65,8 +65,11 @@ namespace vrx::fuzz
         // disk, several times an input.
         struct stat shared;
         std::string pattern = stat("/dev/shm", &shared) == 0 && S_ISDIR(shared.st_mode) && access("/dev/shm", W_OK) == 0
-                                  ? "/dev/shm/vrx-fuzz-XXXXXX"
-                                  : "/tmp/vrx-fuzz-XXXXXX";
+                                  ? "/dev/shm/vrx-fuzz-"
+                                  : "/tmp/vrx-fuzz-";
+        // The process's number in the name: tools/fuzz.sh removes the folders of processes that
+        // are gone (a crash skips the removal at exit), and leaves those of running ones alone.
+        pattern += std::to_string(getpid()) + "-XXXXXX";
         if (!mkdtemp(pattern.data()))
             std::abort();
         m_root = g_root = pattern;

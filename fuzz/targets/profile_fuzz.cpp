@@ -1,6 +1,7 @@
 // The profile files as a start of the game reads them: the profile list, its backup, and the
-// current player's properties and their backup, up to four files in one input. The player is
-// loaded, changed and saved; the files it saves must read back whole.
+// current player's properties and their backup, up to four files in one input, and as a fifth
+// part a number: how many of the names "set-aside-N" are taken already (at most 1001). The
+// player is loaded, changed and saved; the files it saves must read back whole.
 #include "FuzzTarget.h"
 #include "FuzzWorld.h"
 
@@ -9,24 +10,38 @@
 #include "vrxXml.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace
 {
+    // Everything of the folder goes, sub-folders too: one input must not find what another left.
     void emptyFolder(const std::string& dir)
     {
-        if (DIR* folder = opendir(dir.c_str()))
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(dir, error))
         {
-            while (dirent* entry = readdir(folder))
-            {
-                const std::string name = entry->d_name;
-                if (name != "." && name != "..")
-                    unlink((dir + name).c_str());
-            }
-            closedir(folder);
+            std::error_code ignored;
+            std::filesystem::remove_all(entry.path(), ignored);
         }
+    }
+
+    void takeAsideNames(const std::string& dir, const std::string& count)
+    {
+        unsigned taken = 0;
+        for (char c : count.substr(0, 5))
+        {
+            if (c < '0' || c > '9')
+                break;
+            taken = taken * 10 + static_cast<unsigned>(c - '0');
+        }
+        if (taken > 1001)
+            taken = 1001;
+        for (unsigned number = 1; number <= taken; ++number)
+            mkdir((dir + "set-aside-" + std::to_string(number)).c_str(), 0700);
     }
 
     void mustReadWhole(const std::string& path)
@@ -47,10 +62,12 @@ VRX_FUZZ_TARGET(profile)
     delete vrx::cProfile::getSingletonPtr();
     const std::string dir = vrx::cProfile::getProfilesDir();
     emptyFolder(dir);
-    const std::vector<std::string> files = vrx::fuzz::splitFiles(data, size, 4);
+    const std::vector<std::string> files = vrx::fuzz::splitFiles(data, size, 5);
     const char* const names[] = {"profiles.xml", "b_profiles.xml", "00000001.xml", "00000001_b.xml"};
-    for (size_t i = 0; i < files.size(); ++i)
+    for (size_t i = 0; i < files.size() && i < 4; ++i)
         world.write(dir + names[i], files[i]);
+    if (files.size() == 5)
+        takeAsideNames(dir, files[4]);
 
     std::string written;
     vrx::UTFString player = vrx::cProfile::readCurrentUser();

@@ -15,10 +15,14 @@
 #include <OgreException.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace vrx
 {
@@ -45,11 +49,21 @@ namespace vrx
             return fileName.substr(0, fileName.find_first_of("._"));
         }
 
+        String oddKindAt(const String& path);
+
         // A profile file that cannot be written (a full disk, a folder made read-only) costs the
         // player that write, not the game: the writer has logged the reason, the game goes on with
         // the profile it holds, and the next save writes it again.
         Bool writeProfileFile(const String& path, const UTFString& text)
         {
+            // Only a regular file is replaced: a link or a pipe there is the player's, not ours.
+            const String kind = oddKindAt(path);
+            if (!kind.empty())
+            {
+                logError("The profile file " + path + " is not saved: " + kind +
+                         " lies there and is left alone; the game goes on with the profile it holds");
+                return false;
+            }
             try
             {
                 writeStringToFile(path, text);
@@ -84,12 +98,87 @@ namespace vrx
         }
 
         // The ID a file of the profiles folder is named by, or 0 for a list file or another name.
+        // An ID too long for any profile's ("000000000000000000001.xml") is one no new profile can
+        // be given either, and counts as 0 too.
         unsigned long long idNumber(const String& fileName)
         {
             const String id = idPart(fileName);
-            if (!isProfileFile(fileName) || id.size() > 19)
+            if (!isProfileFile(fileName) || id.empty() || id.size() > 19 ||
+                !std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; }))
                 return 0;
-            return std::stoull(id);
+            const unsigned long long number = std::strtoull(id.c_str(), nullptr, 10);
+            return number > kLastID ? 0 : number;
+        }
+
+        String lastSystemError() { return std::strerror(errno); }
+
+        // Something lies at path, a link or a pipe as much as a file (links are not followed).
+        Bool somethingAt(const String& path)
+        {
+            struct stat info;
+            return lstat(path.c_str(), &info) == 0;
+        }
+
+        // What lies at path when it is not a regular file: "a link", "a pipe", ...; empty for a
+        // regular file or for nothing at all. Links are not followed.
+        String oddKindAt(const String& path)
+        {
+            struct stat info;
+            if (lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode))
+                return String();
+            if (S_ISLNK(info.st_mode))
+                return "a link";
+            if (S_ISFIFO(info.st_mode))
+                return "a pipe";
+            if (S_ISSOCK(info.st_mode))
+                return "a socket";
+            if (S_ISDIR(info.st_mode))
+                return "a folder";
+            return "a device";
+        }
+
+        // Moves one name to another in the same file system, never over anything; the reason of a
+        // refusal is the system's.
+        Bool moveName(const String& from, const String& to, String& reason)
+        {
+            if (somethingAt(to))
+            {
+                reason = "'" + to + "' is taken";
+                return false;
+            }
+            if (std::rename(from.c_str(), to.c_str()) == 0)
+                return true;
+            reason = lastSystemError();
+            return false;
+        }
+
+        // A new folder "set-aside-N" of the profiles folder, N the first number whose name is free,
+        // ending in "/"; empty, with the reason, when none can be made.
+        String newAsideFolder(const String& dir, String& reason)
+        {
+            for (UInt number = 1; number <= kMostAsideFolders; ++number)
+            {
+                const String folder = dir + "set-aside-" + std::to_string(number);
+                if (mkdir(folder.c_str(), 0700) == 0)
+                    return folder + "/";
+                if (errno != EEXIST)
+                {
+                    reason = "the folder '" + folder + "' can't be made: " + lastSystemError();
+                    return String();
+                }
+            }
+            reason = "every name from set-aside-1 to set-aside-" + std::to_string(kMostAsideFolders) + " is taken";
+            return String();
+        }
+
+        // The highest ID of a profile file in the profiles folder, or 0.
+        unsigned long long highestFileID(const String& dir)
+        {
+            unsigned long long highest = 0;
+            StringVectorPtr found = iFileManager::getSingleton().findFiles(dir, false);
+            for (const String& path : *found)
+                highest = std::max(highest, idNumber(baseName(path)));
+            return highest;
         }
 
         String perUserFolder()
@@ -158,6 +247,12 @@ namespace vrx
 
     Bool cProfile::readXmlFile(const String& path, cXml& doc)
     {
+        const String kind = oddKindAt(path);
+        if (!kind.empty())
+        {
+            logMessage("Error: The profile file '" + path + "' is " + kind + ", not a file: it is not read");
+            return false;
+        }
         iFileManager& files = iFileManager::getSingleton();
         if (!files.fileExists(path))
             return false;
@@ -191,7 +286,9 @@ namespace vrx
                 listRead = true;
             }
         }
-        if (!listRead && files.fileExists(listBackup))
+        // Whatever lies at the backup's name is tried, a link or a pipe too: readXmlFile says why it
+        // is not read, and the setting aside below takes it with the other files.
+        if (!listRead && somethingAt(listBackup))
         {
             cXml doc;
             if (readXmlFile(listBackup, doc))
@@ -203,15 +300,18 @@ namespace vrx
             }
             else
             {
-                logMessage("Error: It is impossible to load profile headers file. File is damaged. All profiles are lost");
+                logMessage("Error: Neither the profile list '" + list + "' nor its backup '" + listBackup +
+                           "' can be read");
             }
         }
 
         if (!listRead)
         {
             // The players' files outlive their list: they are set aside, never deleted, and no new
-            // player is given the ID of a file that stays.
-            m_next_id = std::max(m_next_id, setProfileFilesAside());
+            // player is given the ID of a file that stays (createProfile looks past them).
+            setProfileFilesAside();
+            if (!keepDamagedListApart())
+                m_keeps_nothing = true;
             createProfile();
         }
         else if (!m_profiles.count(m_name))
@@ -241,11 +341,10 @@ namespace vrx
                 else
                 {
                     logMessage("Error: It is impossible to load profile. Profile is damaged");
-                    // The profile starts again under its name with a new ID and empty properties.
-                    const UTFString name = m_name;
-                    deleteProfile(name);
-                    m_deleted = false;
-                    m_name = name;
+                    // The player's files, the level save among them, are set aside whole, and the
+                    // player starts again under the same name with a new ID and empty properties.
+                    setPlayerFilesAside(id);
+                    m_profiles.erase(m_name);
                     createProfile();
                 }
             }
@@ -269,7 +368,10 @@ namespace vrx
     void cProfile::loadHeaders(iXml* xml_doc)
     {
         VRX_TRY
-        parseValue(m_next_id, xml_doc->getAttribute("NextID"));
+        // A counter past the 32-bit IDs does not read back: createProfile finds the highest ID anyway.
+        ULong next = static_cast<ULong>(std::min<unsigned long long>(m_next_id, kLastID));
+        parseValue(next, xml_doc->getAttribute("NextID"));
+        m_next_id = next;
         parseValue(m_now_playing, xml_doc->getAttribute("NowPlaying"));
         iXml* child = nullptr;
         for (UInt i = 0; xml_doc->getChildAt(i, child, nullptr); ++i)
@@ -305,7 +407,7 @@ namespace vrx
     void cProfile::saveHeaders()
     {
         VRX_TRY
-        if (!m_headers_changed)
+        if (!m_headers_changed || m_keeps_nothing)
             return;
         m_headers_changed = false;
         const String dir = getProfilesDir();
@@ -316,9 +418,11 @@ namespace vrx
             files.removeFile(dir + kBackupPrefix + kListFile);
             return;
         }
-        // The backup keeps the older list while the list itself cannot be written.
+        // The backup keeps the older list while the list itself cannot be written; while a link or
+        // a pipe stands at the list's name, the backup is the list.
         const UTFString text = composeHeaders();
-        if (!writeProfileFile(dir + kListFile, text) || !writeProfileFile(dir + kBackupPrefix + kListFile, text))
+        const Bool odd = !oddKindAt(dir + kListFile).empty();
+        if ((!writeProfileFile(dir + kListFile, text) && !odd) || !writeProfileFile(dir + kBackupPrefix + kListFile, text))
             m_headers_changed = true;
         VRX_CATCH("void cProfile::saveHeaders()")
     }
@@ -335,11 +439,12 @@ namespace vrx
     void cProfile::saveAllProps()
     {
         VRX_TRY
-        if (m_name.empty())
+        if (m_name.empty() || m_keeps_nothing)
             return;
         const UTFString text = getPropsText();
         const String path = getProfilesDir() + getProfileID();
-        if (writeProfileFile(path + ".xml", text))
+        const Bool odd = !oddKindAt(path + ".xml").empty();
+        if (writeProfileFile(path + ".xml", text) || odd)
             writeProfileFile(path + "_b.xml", text);
         VRX_CATCH("cProfile::saveAllProps")
     }
@@ -347,9 +452,26 @@ namespace vrx
     void cProfile::createProfile()
     {
         VRX_TRY
-        const ULong id = m_next_id++;
-        m_profiles.emplace(m_name, id);
+        // A new ID lies above every ID the list holds and every ID a file of the folder is named
+        // by, whatever the list's counter says: no player is ever given another one's files.
+        unsigned long long next = std::max<unsigned long long>(m_next_id, 1);
+        for (const auto& profile : m_profiles)
+            next = std::max<unsigned long long>(next, static_cast<unsigned long long>(profile.second) + 1);
+        next = std::max(next, highestFileID(getProfilesDir()) + 1);
         clearAllProps();
+        if (next > kLastID)
+        {
+            // IDs are 32-bit and the highest is taken: the player plays with a profile that lives
+            // in memory only, under the ID 0 that no file of a player carries.
+            logError("No ID is left for the new player \"" + m_name.asUTF8() + "\": the last one, " +
+                     std::to_string(kLastID) + ", is held by the list or a file in '" + getProfilesDir() +
+                     "'. The game goes on, but this player's progress is not kept");
+            m_keeps_nothing = true;
+            m_profiles.emplace(m_name, 0);
+            return;
+        }
+        m_profiles.emplace(m_name, static_cast<ULong>(next));
+        m_next_id = next + 1;
         m_headers_changed = true;
         VRX_CATCH("void cProfile::createProfile()")
     }
@@ -366,6 +488,9 @@ namespace vrx
         m_headers_changed = true;
         saveHeaders();
         m_deleted = true;
+        // A list that is not written must not lose the files it still names on disk.
+        if (m_keeps_nothing)
+            return;
 
         // Only the files of exactly this ID: "10000000" must not take "100000000.xml" with it.
         iFileManager& files = iFileManager::getSingleton();
@@ -463,45 +588,107 @@ namespace vrx
         return text;
     }
 
+    namespace
+    {
+        // Moves the named files of the profiles folder into a new set-aside folder, logging each one
+        // that stays with the system's reason; answers the folder ("" when none could be made) and
+        // how many files went.
+        UInt moveAside(const String& dir, const std::vector<String>& names, String& aside)
+        {
+            String reason;
+            aside = newAsideFolder(dir, reason);
+            UInt moved = 0;
+            for (const String& name : names)
+            {
+                String why = reason;
+                if (!aside.empty() && moveName(dir + name, aside + name, why))
+                {
+                    ++moved;
+                    continue;
+                }
+                logMessage("Error: The profile file '" + dir + name + "' can't be set aside (" + why +
+                           "): it stays where it is");
+            }
+            if (!aside.empty() && moved == 0)
+                rmdir(aside.c_str());
+            return moved;
+        }
+    }
+
     ULong cProfile::setProfileFilesAside()
     {
-        iFileManager& files = iFileManager::getSingleton();
         const String dir = getProfilesDir();
-        StringVectorPtr found = files.findFiles(dir, false);
+        StringVectorPtr found = iFileManager::getSingleton().findFiles(dir, false);
         std::vector<String> names;
         for (const String& path : *found)
         {
             if (isProfileFile(baseName(path)))
                 names.push_back(baseName(path));
         }
-        if (names.empty())
-            return 1;
-
-        // A folder of an earlier time is never added to: the first number free makes a new one.
-        String aside;
-        for (UInt number = 1; number <= kMostAsideFolders && aside.empty(); ++number)
+        unsigned long long next_id = 1;
+        if (!names.empty())
         {
-            const String folder = dir + "set-aside-" + std::to_string(number);
-            if (files.createNewFolder(folder))
-                aside = folder + "/";
+            String aside;
+            const UInt moved = moveAside(dir, names, aside);
+            if (moved > 0)
+                logMessage("Error: The player list is lost: the players' " + std::to_string(moved) +
+                           " files are set aside in '" + aside + "', and the list starts anew");
+            next_id = highestFileID(dir) + 1;
         }
-        ULong next_id = 1;
-        UInt moved = 0;
-        for (const String& name : names)
+        // With the highest ID taken no ID is next: createProfile then makes no player on disk.
+        return next_id > kLastID ? 0 : static_cast<ULong>(next_id);
+    }
+
+    void cProfile::setPlayerFilesAside(const String& id)
+    {
+        const String dir = getProfilesDir();
+        StringVectorPtr found = iFileManager::getSingleton().findFiles(dir, false);
+        std::vector<String> names;
+        for (const String& path : *found)
         {
-            if (!aside.empty() && files.moveFile(dir + name, aside + name))
+            if (idPart(baseName(path)) == id)
+                names.push_back(baseName(path));
+        }
+        if (names.empty())
+            return;
+        String aside;
+        const UInt moved = moveAside(dir, names, aside);
+        if (moved > 0)
+            logMessage("Error: The files of the player \"" + m_name.asUTF8() + "\" (" + std::to_string(moved) +
+                       ", the ID " + id + ") are set aside in '" + aside + "', and the player starts anew");
+    }
+
+    Bool cProfile::keepDamagedListApart()
+    {
+        const String dir = getProfilesDir();
+        Bool apart = true;
+        for (const String& name : {String(kListFile), String(kBackupPrefix) + kListFile})
+        {
+            const String path = dir + name;
+            if (!somethingAt(path))
+                continue;
+            // In the profiles folder itself, under a name no start reads: "profiles.xml.damaged-1".
+            String kept;
+            for (UInt number = 1; kept.empty(); ++number)
             {
-                ++moved;
+                const String candidate = path + ".damaged-" + std::to_string(number);
+                if (somethingAt(candidate))
+                    continue;
+                if (std::rename(path.c_str(), candidate.c_str()) == 0)
+                    kept = candidate;
+                else
+                    break;
+            }
+            if (!kept.empty())
+            {
+                logMessage("Error: The damaged profile list '" + path + "' is kept as '" + kept + "'");
                 continue;
             }
-            logMessage("Error: The profile file '" + dir + name + "' can't be set aside: it stays where it is");
-            const unsigned long long id = idNumber(name);
-            if (id >= next_id)
-                next_id = static_cast<ULong>(std::min<unsigned long long>(id + 1, kLastID));
+            logError("The damaged profile list '" + path + "' can't be kept apart (" + lastSystemError() +
+                     "): it is left as it is, no new list is written over it, and the game goes on without "
+                     "keeping the players' progress");
+            apart = false;
         }
-        if (moved > 0)
-            logMessage("Error: The player list is lost: the players' " + std::to_string(moved) +
-                       " files are set aside in '" + aside + "', and the list starts anew");
-        return next_id;
+        return apart;
     }
 }

@@ -37,6 +37,8 @@ namespace vrx
         // Writes the current profile's property file and its backup.
         void saveAllProps();
         // Adds the current name to the list under a new ID with empty properties; writes nothing.
+        // The new ID lies above every ID of the list and of the files in the folder; when the last
+        // 32-bit ID is taken, the profile is held in memory only (keepsProgress), and the log says so.
         void createProfile();
         // Removes the profile and its files; the first remaining name becomes the current one, and
         // the caller is expected to replace this object by one for it.
@@ -60,9 +62,15 @@ namespace vrx
         static UTFString withoutControls(const UTFString& name);
         // Moves every profile file of the profiles folder (the list files and the files named by an
         // ID) into a new sub-folder of its own, "set-aside-" and the first number whose folder does
-        // not exist yet, and logs where. Anything else there, and every sub-folder, stays. Answers
-        // the next free ID: one past the highest ID of a file that could not be moved, or 1.
+        // not exist yet, and logs where. Anything else there, and every sub-folder, stays. A file
+        // that cannot be moved stays where it is, logged with the reason. Never throws. Answers the
+        // next free ID: one past the highest ID of a file that stays, 1 when none does, and 0 when
+        // the highest ID there is taken.
         static ULong setProfileFilesAside();
+        // False when this profile is held in memory only, and nothing of it reaches the disk: no ID
+        // was left for it, or a damaged list could not be kept from being written over. The game
+        // plays on; a level save is not written either.
+        Bool keepsProgress() const { return !m_keeps_nothing; }
 
         // Typed properties of the current profile. A get of an absent name adds it with the type's
         // default, which is then saved like any other property; a has adds nothing.
@@ -115,11 +123,19 @@ namespace vrx
         // Parses a file of the profiles folder into doc; false when it is missing or damaged.
         static Bool readXmlFile(const String& path, cXml& doc);
         UTFString composeHeaders() const;
+        // Moves the files of the current player's ID (its properties, their backup, its level
+        // save) into a new set-aside folder, and logs where.
+        void setPlayerFilesAside(const String& id);
+        // Renames a list file that the setting aside left in place to a name of its own beside it;
+        // false when one stays under its name, which no new list may then replace.
+        static Bool keepDamagedListApart();
 
         Bool m_now_playing = false;
-        ULong m_next_id = 1;
+        // Past the last 32-bit ID once it is given, so that the list never counts back to 0.
+        unsigned long long m_next_id = 1;
         tProfiles m_profiles;
         Bool m_headers_changed = false;
         Bool m_deleted = false;
+        Bool m_keeps_nothing = false;
     };
 }
