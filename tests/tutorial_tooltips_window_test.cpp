@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -199,6 +200,17 @@ namespace vrx::test
                 }
             }
 
+            // Plays the street's solution at a player's pace; after each frame `after` has a look.
+            sSolutionRun playSolution(const std::function<void(cSolutionPlayer&)>& after)
+            {
+                cSolutionPlayer player(*m_game, [&](Float step) {
+                    frame(step);
+                    after(player);
+                });
+                player.atPlayersPace();
+                return player.play(m_solution, 3.0f * static_cast<Float>(m_game->m_results.GoldTime), kFrame);
+            }
+
             sSolution m_solution;
             std::map<const cControl*, Int> m_stray;
             std::vector<std::string> m_faults;
@@ -218,12 +230,7 @@ namespace vrx::test
     {
         const Int level = GetParam();
         ASSERT_NO_FATAL_FAILURE(startStreet(level));
-        cSolutionPlayer player(*m_game, [this](Float step) {
-            frame(step);
-            look();
-        });
-        player.atPlayersPace();
-        const sSolutionRun run = player.play(m_solution, 3.0f * static_cast<Float>(m_game->m_results.GoldTime), kFrame);
+        const sSolutionRun run = playSolution([this](cSolutionPlayer&) { look(); });
         EXPECT_TRUE(run.won) << "level " << level << ": " << run.stuck;
         for (const std::string& fault : m_faults)
             ADD_FAILURE() << "level " << level << ", " << fault;
@@ -246,8 +253,7 @@ namespace vrx::test
         ASSERT_NO_FATAL_FAILURE(startStreet(2));
         Bool looked_away = false;
         std::vector<std::string> left_up;
-        cSolutionPlayer player(*m_game, [&](Float step) {
-            frame(step);
+        const sSolutionRun run = playSolution([&](cSolutionPlayer&) {
             look();
             if (looked_away || m_tutorial->currentTip() != 10 || m_game->isDragging())
                 return;
@@ -263,8 +269,6 @@ namespace vrx::test
                 left_up.push_back(shown.name);
             picture("StreetTwoAfterTheGarden.png");
         });
-        player.atPlayersPace();
-        const sSolutionRun run = player.play(m_solution, 3.0f * static_cast<Float>(m_game->m_results.GoldTime), kFrame);
         EXPECT_TRUE(run.won) << run.stuck;
         ASSERT_TRUE(looked_away) << "the leaf button's tip never came";
         for (const std::string& name : left_up)
@@ -284,8 +288,7 @@ namespace vrx::test
         ASSERT_NO_FATAL_FAILURE(startStreet(2));
         Bool opened = false;
         std::vector<std::string> covered;
-        cSolutionPlayer player(*m_game, [&](Float step) {
-            frame(step);
+        playSolution([&](cSolutionPlayer& player) {
             if (opened || !m_tutorial->isDone(10))
                 return;
             const cUnitPtr house = player.unitOn(Vector2(4, 4));
@@ -316,8 +319,6 @@ namespace vrx::test
                             covered.push_back(describe(part) + " under " + describe(button));
             picture("ToolPanelEco.png");
         });
-        player.atPlayersPace();
-        player.play(m_solution, 3.0f * static_cast<Float>(m_game->m_results.GoldTime), kFrame);
         EXPECT_TRUE(opened);
         for (const std::string& what : covered)
             ADD_FAILURE() << "the house's tip's " << what;

@@ -27,21 +27,7 @@ namespace vrx::test
         // The pixels in the box of half size `half` around `at` within a few steps of the colour.
         int pixelsNear(const Ogre::Image& image, const Vector2& at, const Vector2& half, const Ogre::ColourValue& colour)
         {
-            int n = 0;
-            const int x0 = std::max(0, static_cast<int>(at.x - half.x));
-            const int y0 = std::max(0, static_cast<int>(at.y - half.y));
-            const int x1 = std::min(static_cast<int>(image.getWidth()) - 1, static_cast<int>(at.x + half.x));
-            const int y1 = std::min(static_cast<int>(image.getHeight()) - 1, static_cast<int>(at.y + half.y));
-            for (int y = y0; y <= y1; ++y)
-                for (int x = x0; x <= x1; ++x)
-                {
-                    const Ogre::ColourValue c = image.getColourAt(x, y, 0);
-                    n += std::abs(c.r - colour.r) < 0.03f && std::abs(c.g - colour.g) < 0.03f &&
-                                 std::abs(c.b - colour.b) < 0.03f
-                             ? 1
-                             : 0;
-                }
-            return n;
+            return pixelsOf(image, colour, at, half, 0.03f);
         }
 
         // The tag's paper and the coin's gold.

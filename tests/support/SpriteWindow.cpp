@@ -7,6 +7,7 @@
 #include <OgreWorkQueue.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -88,13 +89,24 @@ namespace vrx::test
 
     int pixelsOf(const Ogre::Image& image, const Ogre::ColourValue& colour)
     {
+        const Vector2 half(image.getWidth() / 2.0f, image.getHeight() / 2.0f);
+        return pixelsOf(image, colour, half, half, 0.025f);
+    }
+
+    int pixelsOf(const Ogre::Image& image, const Ogre::ColourValue& colour, const Vector2& at, const Vector2& half,
+                 float tolerance)
+    {
         int n = 0;
-        for (size_t y = 0; y < image.getHeight(); ++y)
-            for (size_t x = 0; x < image.getWidth(); ++x)
+        const int x0 = std::max(0, static_cast<int>(at.x - half.x));
+        const int y0 = std::max(0, static_cast<int>(at.y - half.y));
+        const int x1 = std::min(static_cast<int>(image.getWidth()) - 1, static_cast<int>(at.x + half.x));
+        const int y1 = std::min(static_cast<int>(image.getHeight()) - 1, static_cast<int>(at.y + half.y));
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
             {
                 const Ogre::ColourValue c = image.getColourAt(x, y, 0);
-                n += std::abs(c.r - colour.r) < 0.025f && std::abs(c.g - colour.g) < 0.025f &&
-                             std::abs(c.b - colour.b) < 0.025f
+                n += std::fabs(c.r - colour.r) < tolerance && std::fabs(c.g - colour.g) < tolerance &&
+                             std::fabs(c.b - colour.b) < tolerance
                          ? 1
                          : 0;
             }

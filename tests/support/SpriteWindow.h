@@ -73,4 +73,7 @@ namespace vrx::test
 
     // The picture's pixels within 6 steps of 8-bit precision of the colour in each channel.
     int pixelsOf(const Ogre::Image& image, const Ogre::ColourValue& colour);
+    // The same count within the box of half size `half` around `at`, and a tolerance of one's own.
+    int pixelsOf(const Ogre::Image& image, const Ogre::ColourValue& colour, const Vector2& at, const Vector2& half,
+                 float tolerance);
 }
