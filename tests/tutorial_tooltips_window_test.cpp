@@ -200,6 +200,22 @@ namespace vrx::test
                 }
             }
 
+            // A left click through the interface's input at `at`, the pointer resting a frame on the
+            // spot first, then `frames` frames for what the click opens.
+            void clickAt(const Vector2& at, Int frames)
+            {
+                const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+                OIS::MouseState state;
+                cInputManagerUI& input = cInputManagerUI::getSingleton();
+                gameCall("a mouse move", [&] { input.mouseMoved(mouseAt(state, x, y)); });
+                frame(kFrame);
+                gameCall("a mouse press", [&] { input.mousePressed(mouseAt(state, x, y), OIS::MB_Left); });
+                frame(kFrame);
+                gameCall("a mouse release", [&] { input.mouseReleased(mouseAt(state, x, y), OIS::MB_Left); });
+                for (Int i = 0; i < frames; ++i)
+                    frame(kFrame);
+            }
+
             // Plays the street's solution at a player's pace; after each frame `after` has a look.
             sSolutionRun playSolution(const std::function<void(cSolutionPlayer&)>& after)
             {
@@ -297,16 +313,7 @@ namespace vrx::test
             opened = true;
             const Vector2 at = m_game->cellCenterPoint(Vector2(4, 4)) + Vector2(0, -20);
             ASSERT_TRUE(house->currentState()->pointInRect(at));
-            const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
-            OIS::MouseState state;
-            cInputManagerUI& input = cInputManagerUI::getSingleton();
-            input.mouseMoved(mouseAt(state, x, y));
-            frame(kFrame);
-            input.mousePressed(mouseAt(state, x, y), OIS::MB_Left);
-            frame(kFrame);
-            input.mouseReleased(mouseAt(state, x, y), OIS::MB_Left);
-            for (Int i = 0; i < 20; ++i)
-                frame(kFrame);
+            clickAt(at, 20);
             const cTip* tip = TooltipManager::getSingleton().normalUnitTip();
             EXPECT_TRUE(tip->isOwnVisible() && tip->getAlpha() >= 1.0f) << "the house's tip is up";
             EXPECT_EQ(house, m_game->m_tool_panel->currentUnit());
@@ -372,8 +379,6 @@ namespace vrx::test
             }
         }
 
-        cInputManagerUI& input = cInputManagerUI::getSingleton();
-        OIS::MouseState state;
         const std::vector<cUnitPtr> units(m_game->m_units.begin(), m_game->m_units.end());
         Bool kept = false;
         for (const cUnitPtr& unit : units)
@@ -383,14 +388,7 @@ namespace vrx::test
             const Vector2 at = unit->getPosition();
             if (!unit->currentState()->pointInRect(at))
                 continue;
-            const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
-            input.mouseMoved(mouseAt(state, x, y));
-            frame(kFrame);
-            input.mousePressed(mouseAt(state, x, y), OIS::MB_Left);
-            frame(kFrame);
-            input.mouseReleased(mouseAt(state, x, y), OIS::MB_Left);
-            for (Int i = 0; i < 8; ++i)
-                frame(kFrame);
+            clickAt(at, 8);
             TooltipManager* tips = TooltipManager::getSingletonPtr();
             cToolPanel* panel = m_game->m_tool_panel;
             if (!tips || !panel || panel->currentUnit() != unit)
