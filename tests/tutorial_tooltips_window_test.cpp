@@ -5,6 +5,7 @@
 // goes to the card). On every street's start the line that waits for the first click covers no
 // status bubble, and a clicked building's tip keeps its figures off the tool panel's buttons.
 // Pictures of each case are kept in the build folder.
+#include "DrawnBoxes.h"
 #include "ShippedLevelFixture.h"
 #include "Tips/CascadeTip.h"
 #include "Tips/ChildTip.h"
@@ -17,15 +18,12 @@
 #include "Units/UnitType.h"
 #include "Units/ViewState.h"
 #include "ui/input/uiInputManager.h"
-#include "ui/views/uiBorder.h"
-#include "ui/views/uiMultilineText.h"
 #include "ui/views/uiPicture.h"
 #include "ui/views/uiTextAnimButton.h"
 #include "vrxRandom.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <set>
@@ -39,46 +37,6 @@ namespace vrx::test
         constexpr Float kFrame = 0.1f;
         // A tip may take this long to go once the pointer has left what it belongs to.
         constexpr Int kStrayFrames = 3;
-
-        struct sBox
-        {
-            Vector2 low, high;
-            Bool overlaps(const sBox& other) const
-            {
-                return low.x < other.high.x && other.low.x < high.x && low.y < other.high.y && other.low.y < high.y;
-            }
-        };
-
-        sBox boxOf(const cControl* control)
-        {
-            Vector2 half = control->getSize() / 2.0f;
-            if (const cBorder* border = dynamic_cast<const cBorder*>(control))
-                half += border->m_outset;
-            return {control->getPosition() - half, control->getPosition() + half};
-        }
-
-        std::string describe(const cControl* control)
-        {
-            const sBox box = boxOf(control);
-            char text[160];
-            std::snprintf(text, sizeof text, "%s (%.0f,%.0f to %.0f,%.0f, depth %.1f)", typeid(*control).name(), box.low.x,
-                          box.low.y, box.high.x, box.high.y, control->getDeep());
-            return text;
-        }
-
-        // The drawn parts of a view and of everything under it: shown, with an area, not transparent.
-        void drawnParts(const cView* view, std::vector<const cControl*>& parts)
-        {
-            if (!view->isOwnVisible())
-                return;
-            // A text's box draws nothing itself: its lines do. A list of no prices is a point.
-            const cControl* control = dynamic_cast<const cControl*>(view);
-            if (control && !dynamic_cast<const cMultilineText*>(view) && control->getSize().x > 1.0f &&
-                control->getSize().y > 1.0f && control->getAlpha() > 0.0f)
-                parts.push_back(control);
-            for (const cView* child : view->getChildren())
-                drawnParts(child, parts);
-        }
 
         // Each tutorial tip that points at a button with a tip of its own, by street: the goal line,
         // the build menu's button, cards and tabs, the tool panel's buttons, the workers' button.

@@ -31,7 +31,7 @@ namespace vrx::test
         Bool onClose() override
         {
             ++closeCalls;
-            return allowClose;
+            return onCloseCall ? onCloseCall() : allowClose;
         }
         void onShutdown() override
         {
@@ -52,6 +52,8 @@ namespace vrx::test
         StringVector packs{"Data.pack", "Sounds.pack"};
         String sharedFolder = "Sorvane/TessalyBloomTest";
         Bool allowClose = true;
+        // What a close of the window asks, in place of allowClose: the game's own question, say.
+        std::function<Bool()> onCloseCall;
         Bool engineDebug = false;
         std::function<void()> onCreateComponents;
         std::function<void()> onShutdownCall;
