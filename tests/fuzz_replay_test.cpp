@@ -117,6 +117,8 @@ namespace vrx::test
              "fuzzing profile found a fault: the input is kept in " + kept.string() + "; see " + logPath},
             {"ended by a signal, an older find in the folder", 128 + 9, "#4096 pulse cov: 812\n",
              "fuzzing profile was ended by signal 9 with nothing found: see " + logPath},
+            {"interrupted", 72, "==1== libFuzzer: run interrupted; exiting\n",
+             "fuzzing profile was interrupted by a signal with nothing found: see " + logPath},
             {"stopped, its input not kept", 1, "Test unit written to " + (folder / "gone").string() + "\n",
              "fuzzing profile stopped with exit status 1 with nothing found: see " + logPath},
         };

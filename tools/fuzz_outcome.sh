@@ -8,6 +8,9 @@ fuzz_outcome() {
     input=$(sed -n 's/.*Test unit written to //p' "$3" 2>/dev/null | head -n 1)
     if [ -n "$input" ] && [ -f "$input" ]; then
         echo "fuzzing $1 found a fault: the input is kept in $input; see $3"
+    elif [ "$2" -eq 72 ]; then
+        # libFuzzer's own status for a run it stopped on SIGINT or SIGTERM.
+        echo "fuzzing $1 was interrupted by a signal with nothing found: see $3"
     elif [ "$2" -gt 128 ]; then
         echo "fuzzing $1 was ended by signal $(($2 - 128)) with nothing found: see $3"
     else
