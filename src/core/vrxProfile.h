@@ -39,8 +39,9 @@ namespace vrx
         // Writes the current profile's property file and its backup.
         void saveAllProps();
         // Adds the current name to the list under a new ID with empty properties; writes nothing.
-        // The new ID lies above every ID of the list and of the files in the folder; when the last
-        // 32-bit ID is taken, the profile is held in memory only (keepsProgress), and the log says so.
+        // The new ID lies above every ID of the list and of the files in the folder while one is left
+        // there, and is otherwise the lowest that neither holds; only when every 32-bit ID is held
+        // is the profile held in memory only (keepsProgress), and the log says so.
         void createProfile();
         // Removes the profile and its files; the first remaining name becomes the current one, and
         // the caller is expected to replace this object by one for it.
