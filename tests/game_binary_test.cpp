@@ -695,11 +695,14 @@ namespace vrx
 
     // The same with every name for a set-aside folder taken: the player's files stay where they
     // are, byte for byte, the damaged list is kept beside under a name of its own, and the new
-    // player, under an ID of his own, plays.
+    // player, under an ID of his own, plays; a file at the last ID that stays too leaves him the
+    // lowest free one, and the next start knows him.
     TEST_F(GameBinary, APlayerListThatCannotBeSetAsideStaysAndTheGamePlaysOn)
     {
         const std::string profiles = shared + "Profiles/";
-        const auto before = plantAPlayer(shared, "<Profiles NextID=\"2\" Curr");
+        auto before = plantAPlayer(shared, "<Profiles NextID=\"2\" Curr");
+        before.push_back({"4294967295.xml", "<Props/>"});
+        writeBytes(profiles + before.back().first, before.back().second);
         for (int number = 1; number <= 1000; ++number)
             ASSERT_EQ(0, mkdir((profiles + "set-aside-" + std::to_string(number)).c_str(), 0700));
 
@@ -711,11 +714,14 @@ namespace vrx
         const std::string text = test::readFile(log);
         EXPECT_NE(std::string::npos, text.find("'" + profiles + "00000001.save' can't be set aside (every name")) << text;
         EXPECT_EQ(std::string::npos, text.find("Restart game")) << "no restart can help";
+        EXPECT_EQ(std::string::npos, text.find("progress is not kept")) << text;
         for (const auto& file : before)
         {
             const std::string kept = file.first == "profiles.xml" ? "profiles.xml.damaged-1" : file.first;
             EXPECT_EQ(file.second, test::readFile(profiles + kept)) << kept;
         }
+        EXPECT_NE(std::string::npos, test::readFile(profiles + "profiles.xml").find("CurrentUser=\"Ben\""))
+            << "the next start asks for no name";
     }
 
     // A level in play saved, then 4 KB of garbage over the per-user copy of its level file: the

@@ -5,6 +5,7 @@
 // any moment leaves a save that passes; and the save is deleted when a new level has loaded, while a
 // continued one keeps it until a newer save or the level's result replaces it.
 #include "LevelFixture.h"
+#include "OwnMounts.h"
 #include "Controllers/ActionItem.h"
 #include "LevelSave.h"
 #include "SaveRecord.h"
@@ -15,11 +16,13 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <random>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -581,20 +584,39 @@ namespace vrx::test
         EXPECT_NE(old, saved());
     }
 
-    // A player held in memory only (the last ID taken by a file) plays, but no save is written.
+    // A player held in memory only (a damaged list that can be neither set aside nor kept apart:
+    // here a mount point, which no rename moves) plays, but no save is written.
     TEST_F(LevelSaveTest, APlayerWhoseProgressIsNotKeptWritesNoSave)
     {
         delete cProfile::getSingletonPtr();
-        const std::string last = cProfile::getProfilesDir() + "4294967295.xml";
-        writeFile(last, "<Props/>");
-        m_profile = new cProfile(UTFString("Nobody"));
-        ASSERT_FALSE(m_profile->keepsProgress());
-        play();
-        m_lines.clear();
-        EXPECT_FALSE(m_game->save());
-        EXPECT_FALSE(linesWith("the player's progress is not kept; the level is not saved").empty());
-        EXPECT_FALSE(exists(path()));
-        EXPECT_EQ("<Props/>", fileBytes(last));
+        m_profile = nullptr;
+        const std::string folder = cProfile::getProfilesDir();
+        const std::string list = folder + "profiles.xml";
+        writeFile(list, "<Profiles NextID=\"2\" Curr");
+        std::remove((folder + "b_profiles.xml").c_str());
+        const std::string fault = test::inOwnMounts([&]() -> std::string {
+            if (mount(list.c_str(), list.c_str(), nullptr, MS_BIND, nullptr) != 0)
+                return test::mountFault("no mount on a file here");
+            std::string answer;
+            m_profile = new cProfile(UTFString("Nobody"));
+            if (m_profile->keepsProgress())
+                answer += "the player claims to keep his progress; ";
+            play();
+            m_lines.clear();
+            if (m_game->save())
+                answer += "the level is saved; ";
+            if (linesWith("the player's progress is not kept; the level is not saved").empty())
+                answer += "the log does not say why the level is not saved; ";
+            if (exists(path()))
+                answer += "a save is there; ";
+            if (::testing::Test::HasFailure())
+                answer += "a check failed while the level played; ";
+            return answer;
+        });
+        if (fault.rfind("skip: ", 0) == 0)
+            GTEST_SKIP() << fault;
+        EXPECT_EQ("", fault);
+        EXPECT_EQ("<Profiles NextID=\"2\" Curr", fileBytes(list));
     }
 
     // A writer killed at seeded moments leaves the old save or the new one, whole.

@@ -3,11 +3,12 @@
 // save that can't happen says where and why and leaves the old file whole, the desktop opener's
 // child is reaped, a call a caught stop signal interrupts is taken up again, the frame pacer keeps a
 // loop whose driver does not wait to the display's rate, and whatever stands at the instance lock's
-// name, one copy holds a lock that a second one finds held.
+// name, one copy holds a lock that a second one finds held; a log that cannot be made says why.
 #include "vrxFileManager.h"
 #include "vrxFramePacer.h"
 #include "vrxParsers.h"
 #include "vrxPlatform.h"
+#include "OwnMounts.h"
 #include "TestApplication.h"
 
 #include <OgreException.h>
@@ -24,6 +25,7 @@
 #include <pthread.h>
 #include <sstream>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -288,6 +290,63 @@ namespace vrx
                     EXPECT_EQ("mine\n", readAll(shared + "notes.txt")) << "the file the link named is left alone";
             }
             EXPECT_NE(0, access((shared + "gone").c_str(), F_OK)) << "nothing is made where a link pointed";
+        }
+    }
+
+    // A log that cannot be made says what stopped it (here no inode left in the per-user folder, on
+    // a small file system of its own), not what the open after it found: nothing at the name.
+    TEST(LogFile, ALogThatCantBeMadeSaysWhatStoppedIt)
+    {
+        struct sCase
+        {
+            const char* what;
+            const char* name;  // the log's, in the folder
+            bool lastLog;      // a log of the last session lies there
+            bool full;         // every inode is used
+            const char* refused;
+        };
+        const sCase cases[] = {
+            {"room for the log", "vrx.log", true, false, ""},
+            {"no inode left", "vrx.log", false, true, "can't be written: No space left on device"},
+            {"no inode left once the last log is kept", "vrx.log", true, true, "can't be written: No space left on device"},
+            {"a folder that is not there", "gone/vrx.log", false, false, "can't be written: No such file or directory"},
+        };
+        for (const sCase& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            char pattern[] = "/tmp/vrx-log-XXXXXX";
+            ASSERT_TRUE(mkdtemp(pattern));
+            const std::string folder = pattern;
+            const std::string fault = test::inOwnMounts([&]() -> std::string {
+                if (mount("vrx-log-test", folder.c_str(), "tmpfs", 0, "size=1m,nr_inodes=16") != 0)
+                    return test::mountFault("no small file system here");
+                if (c.lastLog)
+                    std::ofstream(folder + "/vrx.log") << "the last session";
+                for (int number = 0; c.full; ++number)
+                {
+                    const std::string filler = folder + "/filler-" + std::to_string(number);
+                    const int fd = open(filler.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+                    if (fd < 0)
+                    {
+                        if (errno == ENOSPC)
+                            break;
+                        return "can't fill the folder: " + std::string(std::strerror(errno));
+                    }
+                    close(fd);
+                }
+                String refused;
+                startLogFile(folder + "/" + c.name, refused);
+                std::string answer;
+                if (refused != c.refused)
+                    answer += "the log \"" + refused + "\"; ";
+                if (c.lastLog && readAll(folder + "/vrx.old.log") != "the last session")
+                    answer += "the last log is not kept; ";
+                return answer;
+            });
+            rmdir(folder.c_str());
+            if (fault.rfind("skip: ", 0) == 0)
+                GTEST_SKIP() << fault;
+            EXPECT_EQ("", fault);
         }
     }
 }

@@ -3,6 +3,7 @@
 // whole when no list reads, names that need escaping, and sound volumes that must come back
 // unchanged however often they are saved.
 #include "FuzzCases.h"
+#include "OwnMounts.h"
 #include "ProfileFixture.h"
 #include "vrxCallStack.h"
 
@@ -13,10 +14,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace vrx
@@ -273,7 +272,8 @@ namespace vrx
             {"a value that is not UTF-8, good backup", "<Props><prop Name=\"Level\" Val=\"\xff\" Type=\"Int\"/></Props>", "", 7,
              "00000001", "is restored from"},
             {"both damaged", truncated, "{}", 0, "00000003", "It is impossible to load profile. Profile is damaged"},
-            {"file damaged, no backup", truncated, nullptr, 0, "00000001", nullptr},
+            {"file damaged, no backup", truncated, nullptr, 0, "00000003", "is damaged and its backup"},
+            {"file missing, no backup", nullptr, nullptr, 0, "00000001", nullptr},
         };
         for (const sCase& c : cases)
         {
@@ -367,11 +367,28 @@ namespace vrx
                                 "set-aside-1000 is taken)").size());
         EXPECT_EQ(list, read("profiles.xml.damaged-1"));
         EXPECT_EQ("", read("b_profiles.xml.damaged-1"));
-        EXPECT_EQ(1u, linesWith("is kept as '" + dir() + "profiles.xml.damaged-1'").size());
+        const std::string taken = "(every name from set-aside-1 to set-aside-1000 is taken)";
+        EXPECT_EQ(1u, linesWith("'" + dir() + "profiles.xml' can't be set aside " + taken + " and is kept as '" + dir() +
+                                "profiles.xml.damaged-1'").size());
+        EXPECT_TRUE(linesWith("profiles.xml' can't be set aside " + taken + ": it stays where it is").empty())
+            << "the list does not stay";
         delete cProfile::getSingletonPtr();
         for (const auto& file : stay)
             EXPECT_EQ(file.second, read(file.first)) << file.first;
         EXPECT_NE(std::string::npos, read("profiles.xml").find("<Profile Name=\"Anna\" ID=\"8\" />"));
+
+        // Damaged again: the second list is kept beside the first, never over it.
+        const std::string again = "<Profiles NextID=\"9\" Curr";
+        write("profiles.xml", again);
+        write("b_profiles.xml", "{}");
+        m_lines.clear();
+        switchTo("Bob");
+        EXPECT_EQ(list, read("profiles.xml.damaged-1"));
+        EXPECT_EQ("", read("b_profiles.xml.damaged-1"));
+        EXPECT_EQ(again, read("profiles.xml.damaged-2"));
+        EXPECT_EQ("{}", read("b_profiles.xml.damaged-2"));
+        EXPECT_EQ(1u, linesWith("'" + dir() + "b_profiles.xml' can't be set aside " + taken + " and is kept as '" +
+                                dir() + "b_profiles.xml.damaged-2'").size());
     }
 
     // A profiles folder the game may not write (a read-only mount, which stops root as well): the
@@ -386,182 +403,228 @@ namespace vrx
             {"00000001.save", "a level"}};
         for (const auto& file : stay)
             write(file.first, file.second);
-        // A mount of its own is made in a child process, in a mount namespace of its own; the
-        // child answers what went wrong, or nothing.
-        int answer[2];
-        ASSERT_EQ(0, pipe(answer));
-        const pid_t child = fork();
-        ASSERT_NE(-1, child);
-        if (child == 0)
-        {
-            close(answer[0]);
-            std::string fault;
+        const std::string fault = test::inOwnMounts([&]() -> std::string {
             const std::string folder = dir().substr(0, dir().size() - 1);
-            if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+            if (mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
                 mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
-            {
-                fault = "skip: no read-only mount here: " + std::string(std::strerror(errno));
-            }
-            else
-            {
-                try
-                {
-                    cProfile& profile = switchTo("Anna");
-                    cProfile::setIntProperty("Level", 5);
-                    if (profile.keepsProgress())
-                        fault += "the profile claims to keep the progress; ";
-                    if (names(profile) != std::vector<std::string>{"Anna"})
-                        fault += "the player is not made; ";
-                    if (linesWith("'" + dir() + "00000001.save' can't be set aside (the folder '" + dir() +
-                                  "set-aside-1' can't be made: Read-only file system)").size() != 1)
-                        fault += "no reason for the file that stays; ";
-                    if (linesWith("progress").empty())
-                        fault += "nothing says that the progress is not kept; ";
-                    delete cProfile::getSingletonPtr();
-                }
-                catch (...)
-                {
-                    fault += "the start threw; ";
-                }
-            }
-            const ssize_t written = ::write(answer[1], fault.data(), fault.size());
-            _exit(written == static_cast<ssize_t>(fault.size()) ? 0 : 1);
-        }
-        close(answer[1]);
-        std::string fault;
-        char buffer[512];
-        for (ssize_t got; (got = ::read(answer[0], buffer, sizeof(buffer))) > 0;)
-            fault.append(buffer, static_cast<size_t>(got));
-        close(answer[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
+                return test::mountFault("no read-only mount here");
+            std::string answer;
+            cProfile& profile = switchTo("Anna");
+            cProfile::setIntProperty("Level", 5);
+            if (profile.keepsProgress())
+                answer += "the profile claims to keep the progress; ";
+            if (names(profile) != std::vector<std::string>{"Anna"})
+                answer += "the player is not made; ";
+            if (linesWith("'" + dir() + "00000001.save' can't be set aside (the folder '" + dir() +
+                          "set-aside-1' can't be made: Read-only file system)").size() != 1)
+                answer += "no reason for the file that stays; ";
+            if (linesWith("progress").empty())
+                answer += "nothing says that the progress is not kept; ";
+            delete cProfile::getSingletonPtr();
+            return answer;
+        });
         if (fault.rfind("skip: ", 0) == 0)
             GTEST_SKIP() << fault;
         EXPECT_EQ("", fault);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         for (const auto& file : stay)
             EXPECT_EQ(file.second, read(file.first)) << file.first;
         EXPECT_EQ((std::vector<std::string>{"00000001.save", "00000001.xml", "00000001_b.xml", "profiles.xml"}), files());
     }
 
-    // IDs are 32-bit. The last one is given once; then no player is made over the files of any ID:
-    // the new player plays in memory only, the log says so, and the list is never counted back to 0.
-    TEST_F(ProfileLifeCycleTest, IDsNeverWrap)
+    // IDs are 32-bit. A new player gets an ID above every one in use while there is one, then the
+    // lowest that neither the list nor a file of the folder holds: no player is made over another
+    // one's files, the list is never counted back to 0, and he is the current player at the next
+    // start. Only a name the game gives a player's file holds an ID.
+    TEST_F(ProfileLifeCycleTest, ANewPlayerGetsAFreeIDAndIDsNeverWrap)
     {
+        const char* const anna = "<Profiles NextID=\"2\"><Profile Name=\"Anna\" ID=\"1\"/></Profiles>";
         struct sCase
         {
             const char* what;
-            const char* list;   // null: none
-            const char* planted; // a player's file that stays, or null
-            const char* id;      // the new player's, or null when none is left
+            const char* list;                   // null: none
+            std::vector<const char*> planted;   // files of a player's that stay
+            bool asideTaken;                    // every set-aside name is taken
+            const char* id;                     // the new player's
         };
         const sCase cases[] = {
-            {"the last ID's file beside a good list", "<Profiles NextID=\"2\"><Profile Name=\"Anna\" ID=\"1\"/></Profiles>",
-             "4294967295.xml", nullptr},
-            {"the last ID in the list", "<Profiles NextID=\"2\"><Profile Name=\"Anna\" ID=\"4294967295\"/></Profiles>",
-             nullptr, nullptr},
-            {"a counter of 0", "<Profiles NextID=\"0\"><Profile Name=\"Anna\" ID=\"1\"/></Profiles>", nullptr,
-             "00000002"},
-            {"a counter below a file's ID", "<Profiles NextID=\"2\"><Profile Name=\"Anna\" ID=\"1\"/></Profiles>",
-             "00000009.save", "00000010"},
-            {"an ID too long for any player", "<Profiles NextID=\"2\"><Profile Name=\"Anna\" ID=\"1\"/></Profiles>",
-             "99999999999.xml", "00000002"},
-            {"the counter at the last ID", "<Profiles NextID=\"4294967295\"><Profile Name=\"Anna\" ID=\"1\"/></Profiles>",
-             nullptr, "4294967295"},
+            {"the last ID's file beside a good list", anna, {"4294967295.xml"}, false, "00000002"},
+            {"the last ID in the list", "<Profiles NextID=\"2\"><Profile Name=\"Anna\" ID=\"4294967295\"/></Profiles>", {},
+             false, "00000001"},
+            {"the last ID and the lowest ones held", anna, {"4294967295.save", "00000002_b.xml", "00000003.xml.tmp"}, false,
+             "00000004"},
+            {"the last ID's file beside a damaged list that cannot be set aside", "<Profiles NextID=\"2\" Curr",
+             {"00000001.xml", "4294967295.xml"}, true, "00000002"},
+            {"a counter of 0", "<Profiles NextID=\"0\"><Profile Name=\"Anna\" ID=\"1\"/></Profiles>", {}, false, "00000002"},
+            {"a counter below a file's ID", anna, {"00000009.save"}, false, "00000010"},
+            {"an ID too long for any player", anna, {"99999999999.xml"}, false, "00000002"},
+            {"a name that begins with the last ID", anna, {"4294967295_notes"}, false, "00000002"},
+            {"a name that begins with an ID", anna, {"00000009.xml.old"}, false, "00000002"},
+            {"an ID padded past eight digits", anna, {"000000009.xml"}, false, "00000002"},
+            {"an ID not padded", anna, {"9.save"}, false, "00000002"},
+            // Last: the player who gets the last ID comes back below.
+            {"the counter at the last ID", "<Profiles NextID=\"4294967295\"><Profile Name=\"Anna\" ID=\"1\"/></Profiles>", {},
+             false, "4294967295"},
         };
         for (const sCase& c : cases)
         {
             SCOPED_TRACE(c.what);
             startOver();
             m_lines.clear();
+            for (int number = 1; c.asideTaken && number <= 1000; ++number)
+                write("set-aside-" + std::to_string(number), "");
             if (c.list)
                 write("profiles.xml", c.list);
-            if (c.planted)
-                write(c.planted, "a player's own");
-            const std::string list = read("profiles.xml");
+            for (const char* planted : c.planted)
+                write(planted, "a player's own");
             cProfile& profile = switchTo("Bob");
-            EXPECT_EQ(c.id != nullptr, profile.keepsProgress());
-            EXPECT_EQ(c.id ? 0u : 1u, linesWith("No ID is left for the new player \"Bob\"").size());
-            if (c.id)
-            {
-                EXPECT_EQ(c.id, profile.getProfileID());
-            }
+            EXPECT_TRUE(profile.keepsProgress());
+            EXPECT_TRUE(linesWith("No ID is left").empty());
+            EXPECT_EQ(c.id, profile.getProfileID());
             cProfile::setIntProperty("Level", 3);
             delete cProfile::getSingletonPtr();
-            if (c.planted)
-            {
-                EXPECT_EQ("a player's own", read(c.planted));
-            }
-            if (!c.id)
-            {
-                EXPECT_EQ(list, read("profiles.xml")) << "nothing is written";
-            }
+            for (const char* planted : c.planted)
+                EXPECT_EQ("a player's own", read(planted)) << planted;
+            EXPECT_EQ("Bob", cProfile::readCurrentUser().asUTF8()) << "no name is asked for at the next start";
             EXPECT_EQ(std::string::npos, read("profiles.xml").find("NextID=\"0\""));
             EXPECT_EQ(std::string::npos, read("b_profiles.xml").find("NextID=\"0\""));
         }
-        // A player who got the last ID comes back with it; the next new one gets none.
+        // A player who got the last ID comes back with it; the next new ones get the lowest free
+        // IDs.
         cProfile& back = switchTo("Bob");
         EXPECT_EQ("4294967295", back.getProfileID());
         EXPECT_EQ(3, cProfile::getIntProperty("Level"));
-        EXPECT_FALSE(switchTo("Carl").keepsProgress());
+        EXPECT_EQ("00000002", switchTo("Carl").getProfileID());
+        EXPECT_EQ("00000003", switchTo("Dan").getProfileID());
+        delete cProfile::getSingletonPtr();
+        EXPECT_EQ(std::string::npos, read("profiles.xml").find("NextID=\"0\""));
     }
 
-    // Both property files of a player damaged: the player's files, the level save among them, go
-    // whole into a set-aside folder the log names, and the player starts anew under a new ID.
+    // A player's property file that does not read, with a backup that does not either or with none:
+    // his files, the level save among them, go whole into a set-aside folder the log names, and he
+    // starts anew under a new ID. Where they cannot be set aside they stay, and are never written
+    // over.
     TEST_F(ProfileLifeCycleTest, APlayerWhosePropertiesAreLostHasHisFilesSetAside)
     {
-        switchTo("Anna");
-        switchTo("Bob");
-        delete cProfile::getSingletonPtr();
-        const std::vector<std::pair<std::string, std::string>> lost = {
-            {"00000001.xml", "<Props><prop Name=\"Level\" Val=\"7\" Ty"}, {"00000001_b.xml", "{}"},
-            {"00000001.save", std::string("a level\0with a zero", 19)}};
-        for (const auto& file : lost)
-            write(file.first, file.second);
-        const std::string bob = read("00000002.xml");
-        m_lines.clear();
-        switchTo("Anna");
-        EXPECT_EQ("00000003", cProfile::getSingleton().getProfileID());
-        EXPECT_EQ(1u, linesWith("(3, the ID 00000001) are set aside in '" + dir() + "set-aside-1/'").size());
-        delete cProfile::getSingletonPtr();
-        for (const auto& file : lost)
-            EXPECT_EQ(file.second, read("set-aside-1/" + file.first)) << file.first;
-        EXPECT_FALSE(exists("00000001.save"));
-        EXPECT_EQ(bob, read("00000002.xml")) << "Bob's files stay";
+        struct sCase
+        {
+            const char* what;
+            const char* backup; // null: none
+            bool asideTaken;    // every set-aside name is taken
+            const char* said;   // the log's words for the damage
+            const char* where;  // the log's words for what became of his files
+        };
+        const sCase cases[] = {
+            {"both damaged", "{}", false, "It is impossible to load profile. Profile is damaged",
+             "(3, the ID 00000001) are set aside in 'DIR/set-aside-1/'"},
+            {"file damaged, no backup", nullptr, false,
+             "The profile file 'DIR/00000001.xml' is damaged and its backup 'DIR/00000001_b.xml' is missing",
+             "(2, the ID 00000001) are set aside in 'DIR/set-aside-1/'"},
+            {"file damaged, no backup, no set-aside folder left", nullptr, true,
+             "The profile file 'DIR/00000001.xml' is damaged and its backup 'DIR/00000001_b.xml' is missing",
+             "'DIR/00000001.xml' can't be set aside (every name from set-aside-1 to set-aside-1000 is taken): it "
+             "stays where it is"},
+        };
+        auto inDir = [this](std::string text) {
+            for (size_t at; (at = text.find("DIR/")) != std::string::npos;)
+                text.replace(at, 4, dir());
+            return text;
+        };
+        for (const sCase& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            startOver();
+            switchTo("Anna");
+            switchTo("Bob");
+            delete cProfile::getSingletonPtr();
+            for (int number = 1; c.asideTaken && number <= 1000; ++number)
+                write("set-aside-" + std::to_string(number), "");
+            std::vector<std::pair<std::string, std::string>> lost = {
+                {"00000001.xml", "<Props><prop Name=\"Level\" Val=\"7\" Ty"},
+                {"00000001.save", std::string("a level\0with a zero", 19)}};
+            remove("00000001_b.xml");
+            if (c.backup)
+                lost.push_back({"00000001_b.xml", c.backup});
+            for (const auto& file : lost)
+                write(file.first, file.second);
+            const std::string bob = read("00000002.xml");
+            m_lines.clear();
+
+            switchTo("Anna");
+            EXPECT_EQ("00000003", cProfile::getSingleton().getProfileID());
+            EXPECT_EQ(1u, linesWith(inDir(c.said)).size());
+            EXPECT_EQ(1u, linesWith(inDir(c.where)).size());
+            cProfile::setIntProperty("Level", 5);
+            delete cProfile::getSingletonPtr();
+            for (const auto& file : lost)
+                EXPECT_EQ(file.second, read((c.asideTaken ? "" : "set-aside-1/") + file.first)) << file.first;
+            EXPECT_EQ(c.asideTaken, exists("00000001.save"));
+            EXPECT_NE(std::string::npos, read("00000003.xml").find("Name=\"Level\" Val=\"5\"")) << "her new files";
+            EXPECT_EQ(bob, read("00000002.xml")) << "Bob's files stay";
+        }
     }
 
     // A link or a pipe where a profile file belongs is the player's: the game neither reads it nor
-    // writes over it, and the log says what is done with it.
+    // writes over it, and the log says what is done with it. The backup is read in its place, and
+    // goes on being saved with every change.
     TEST_F(ProfileLifeCycleTest, ALinkOrAPipeAtAProfileFileIsNeverWrittenOver)
     {
         switchTo("Anna");
         cProfile::setIntProperty("Level", 4);
         delete cProfile::getSingletonPtr();
         write("elsewhere.xml", "<Props/>");
-        for (const char* kind : {"a link", "a pipe"})
+        struct sCase
         {
-            SCOPED_TRACE(kind);
-            remove("00000001.xml");
-            if (std::string(kind) == "a link")
-                ASSERT_EQ(0, symlink("elsewhere.xml", (dir() + "00000001.xml").c_str()));
+            const char* kind;
+            const char* file;   // what stands at the player's name: his properties or the list
+            const char* backup;
+        };
+        const sCase cases[] = {
+            {"a link", "00000001.xml", "00000001_b.xml"},
+            {"a pipe", "00000001.xml", "00000001_b.xml"},
+            {"a link", "profiles.xml", "b_profiles.xml"},
+            {"a pipe", "profiles.xml", "b_profiles.xml"},
+        };
+        Int level = 4;
+        for (const sCase& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.kind) + " at " + c.file);
+            remove(c.file);
+            if (std::string(c.kind) == "a link")
+                ASSERT_EQ(0, symlink("elsewhere.xml", (dir() + c.file).c_str()));
             else
-                ASSERT_EQ(0, mkfifo((dir() + "00000001.xml").c_str(), 0600));
+                ASSERT_EQ(0, mkfifo((dir() + c.file).c_str(), 0600));
             m_lines.clear();
             switchTo("Anna");
-            EXPECT_EQ(4, cProfile::getIntProperty("Level")) << "the backup is read";
+            EXPECT_EQ(level, cProfile::getIntProperty("Level")) << "the backup is read";
+            EXPECT_EQ(1u, linesWith("'" + dir() + c.file + "' is " + c.kind + ", not a file: it is not read").size());
+            EXPECT_EQ(1u, linesWith("'" + dir() + c.file + "' is " + c.kind + ", which is left alone: it is read from its "
+                                    "backup '" + dir() + c.backup + "', and only the backup is saved while " + c.kind +
+                                    " lies there").size());
+            EXPECT_TRUE(linesWith("damaged").empty()) << "nothing is damaged";
+            // Changes made while it stands there reach the backup.
+            cProfile::setIntProperty("Level", ++level);
+            switchTo("Carl");
             delete cProfile::getSingletonPtr();
             struct stat info{};
-            ASSERT_EQ(0, lstat((dir() + "00000001.xml").c_str(), &info));
+            ASSERT_EQ(0, lstat((dir() + c.file).c_str(), &info));
             EXPECT_FALSE(S_ISREG(info.st_mode)) << "left alone";
             EXPECT_EQ("<Props/>", read("elsewhere.xml"));
-            EXPECT_EQ(1u, linesWith("'" + dir() + "00000001.xml' is " + kind + ", not a file: it is not read").size());
-            EXPECT_EQ(1u, linesWith("The profile file " + dir() + "00000001.xml is not saved: " + kind +
-                                    " lies there and is left alone").size());
+            EXPECT_FALSE(linesWith("The profile file " + dir() + c.file + " is not saved: " + c.kind +
+                                   " lies there and is left alone").empty());
             EXPECT_TRUE(linesWith("is not a regular file").empty());
+            EXPECT_NE(std::string::npos, read("00000001_b.xml").find("Name=\"Level\" Val=\"" + std::to_string(level) + "\""));
+            EXPECT_NE(std::string::npos, read("b_profiles.xml").find("Name=\"Carl\"")) << "the list's backup is saved";
+            remove(c.file);
+            write(c.file, read(c.backup));
+            m_lines.clear();
+            switchTo("Anna");
+            EXPECT_EQ(level, cProfile::getIntProperty("Level")) << "and read back once the way is free";
+            cProfile::getSingleton().deleteProfile("Carl");
+            delete cProfile::getSingletonPtr();
         }
 
-        // At the list's name: the list does not read, and the thing is set aside with the files.
+        // At the list's name with no backup: the list does not read, and the thing is set aside
+        // with the files.
         remove("00000001.xml");
         remove("profiles.xml");
         remove("b_profiles.xml");

@@ -73,12 +73,19 @@ run() {
     dict=""
     [ -f "$top/fuzz/dicts/$t.dict" ] && dict="-dict=$top/fuzz/dicts/$t.dict"
     echo "fuzzing $t for $seconds s ($(ls "$seeds" | wc -l) seeds)"
+    status=0
     "$out/fuzz/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=5 -max_len=65536 \
         -print_final_stats=1 -artifact_prefix="$out/found/$t/" $dict ${FUZZ_FLAGS:-} \
-        "$out/corpus/$t" "$seeds" >"$out/logs/$t.log" 2>&1 || echo "fuzzing $t found a fault: see $out/logs/$t.log"
+        "$out/corpus/$t" "$seeds" >"$out/logs/$t.log" 2>&1 || status=$?
+    fuzz_outcome "$t" "$status" "$out/logs/$t.log" || echo "$t" >>"$unfinished"
     echo "$t: $(grep -E "^#[0-9]+.*(DONE|cov:)" "$out/logs/$t.log" | tail -1)"
     sweep
 }
+
+# The targets whose run did not go its whole time; the script then ends with a failure.
+. "$top/tools/fuzz_outcome.sh"
+unfinished="$out/logs/unfinished"
+rm -f "$unfinished"
 
 jobs=${FUZZ_JOBS:-1}
 running=0
@@ -91,3 +98,7 @@ for t in $targets; do
     fi
 done
 wait
+if [ -s "$unfinished" ]; then
+    echo "not every target ran its whole time: $(tr '\n' ' ' <"$unfinished")" >&2
+    exit 1
+fi

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -97,17 +98,28 @@ namespace vrx
                    std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
         }
 
-        // The ID a file of the profiles folder is named by, or 0 for a list file or another name.
-        // An ID too long for any profile's ("000000000000000000001.xml") is one no new profile can
-        // be given either, and counts as 0 too.
+        // The ID a file of the profiles folder is named by: the ID text as formatProfileID writes it
+        // and one of the endings the game gives a player's files (".xml", "_b.xml", ".save"), each
+        // also with ".tmp" while it is written. Any other name ("00000002_notes", "2.xml",
+        // "000000002.xml", an ID past 32 bits) is no player's and gives 0, as a list file does.
         unsigned long long idNumber(const String& fileName)
         {
-            const String id = idPart(fileName);
-            if (!isProfileFile(fileName) || id.empty() || id.size() > 19 ||
-                !std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; }))
-                return 0;
-            const unsigned long long number = std::strtoull(id.c_str(), nullptr, 10);
-            return number > kLastID ? 0 : number;
+            String name = fileName;
+            if (Ogre::StringUtil::endsWith(name, ".tmp", false))
+                name.resize(name.size() - 4);
+            for (const String ending : {"_b.xml", ".xml", ".save"})
+            {
+                if (name.size() <= ending.size() || name.compare(name.size() - ending.size(), ending.size(), ending) != 0)
+                    continue;
+                const String id = name.substr(0, name.size() - ending.size());
+                if (id.size() > 10 || !std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                    return 0;
+                const unsigned long long number = std::strtoull(id.c_str(), nullptr, 10);
+                if (number > kLastID || cProfile::formatProfileID(static_cast<ULong>(number)) != id)
+                    return 0;
+                return number;
+            }
+            return 0;
         }
 
         String lastSystemError() { return std::strerror(errno); }
@@ -171,14 +183,48 @@ namespace vrx
             return String();
         }
 
-        // The highest ID of a profile file in the profiles folder, or 0.
-        unsigned long long highestFileID(const String& dir)
+        // Every ID a profile file of the profiles folder is named by.
+        std::set<unsigned long long> fileIDs(const String& dir)
         {
-            unsigned long long highest = 0;
+            std::set<unsigned long long> ids;
             StringVectorPtr found = iFileManager::getSingleton().findFiles(dir, false);
             for (const String& path : *found)
-                highest = std::max(highest, idNumber(baseName(path)));
-            return highest;
+            {
+                if (const unsigned long long id = idNumber(baseName(path)))
+                    ids.insert(id);
+            }
+            return ids;
+        }
+
+        // The ID for a new player: above the counter and every ID held while one is left there,
+        // then the lowest that nothing holds; 0 when every ID is held.
+        unsigned long long freeID(const std::set<unsigned long long>& held, unsigned long long counter)
+        {
+            unsigned long long next = std::max<unsigned long long>(counter, 1);
+            if (!held.empty())
+                next = std::max(next, *held.rbegin() + 1);
+            if (next <= kLastID)
+                return next;
+            next = 1;
+            for (const unsigned long long id : held)
+            {
+                if (id > next)
+                    break;
+                if (id == next)
+                    ++next;
+            }
+            return next > kLastID ? 0 : next;
+        }
+
+        // What the log says of a file read from its backup: restored when it is missing or damaged,
+        // and the backup, the only one written, while a link or a pipe stands at its name.
+        String restoredFromBackup(const String& what, const String& path, const String& backup)
+        {
+            const String kind = oddKindAt(path);
+            if (!kind.empty())
+                return what + " is " + kind + ", which is left alone: it is read from its backup '" + backup +
+                       "', and only the backup is saved while " + kind + " lies there";
+            return what + " is damaged or missing: it is restored from '" + backup + "'";
         }
 
         String perUserFolder()
@@ -295,8 +341,7 @@ namespace vrx
             {
                 loadHeaders(&doc);
                 listRead = true;
-                logMessage("Error: The profile list '" + list + "' is damaged or missing: it is restored from '" +
-                           listBackup + "'");
+                logMessage("Error: " + restoredFromBackup("The profile list '" + list + "'", list, listBackup));
             }
             else
             {
@@ -309,8 +354,9 @@ namespace vrx
         {
             // The players' files outlive their list: they are set aside, never deleted, and no new
             // player is given the ID of a file that stays (createProfile looks past them).
-            setProfileFilesAside();
-            if (!keepDamagedListApart())
+            tStays listsLeft;
+            setProfileFilesAside(&listsLeft);
+            if (!keepDamagedListApart(listsLeft))
                 m_keeps_nothing = true;
             createProfile();
         }
@@ -335,8 +381,7 @@ namespace vrx
                 if (readXmlFile(propsBackup, backupDoc))
                 {
                     source = &backupDoc;
-                    logMessage("Error: The profile file '" + props + "' is damaged or missing: it is restored from '" +
-                               propsBackup + "'");
+                    logMessage("Error: " + restoredFromBackup("The profile file '" + props + "'", props, propsBackup));
                 }
                 else
                 {
@@ -347,6 +392,16 @@ namespace vrx
                     m_profiles.erase(m_name);
                     createProfile();
                 }
+            }
+            else if (somethingAt(props) && oddKindAt(props).empty())
+            {
+                // A damaged file without its backup is still the player's: it is set aside with his
+                // other files, never written over, and he starts anew as when both are damaged.
+                logMessage("Error: The profile file '" + props + "' is damaged and its backup '" + propsBackup +
+                           "' is missing");
+                setPlayerFilesAside(id);
+                m_profiles.erase(m_name);
+                createProfile();
             }
             if (source)
             {
@@ -452,18 +507,18 @@ namespace vrx
     void cProfile::createProfile()
     {
         VRX_TRY
-        // A new ID lies above every ID the list holds and every ID a file of the folder is named
-        // by, whatever the list's counter says: no player is ever given another one's files.
-        unsigned long long next = std::max<unsigned long long>(m_next_id, 1);
+        // No player is ever given an ID the list holds or a file of the folder is named by,
+        // whatever the list's counter says: another player's files would become his.
+        std::set<unsigned long long> held = fileIDs(getProfilesDir());
         for (const auto& profile : m_profiles)
-            next = std::max<unsigned long long>(next, static_cast<unsigned long long>(profile.second) + 1);
-        next = std::max(next, highestFileID(getProfilesDir()) + 1);
+            held.insert(profile.second);
+        const unsigned long long next = freeID(held, m_next_id);
         clearAllProps();
-        if (next > kLastID)
+        if (next == 0)
         {
-            // IDs are 32-bit and the highest is taken: the player plays with a profile that lives
-            // in memory only, under the ID 0 that no file of a player carries.
-            logError("No ID is left for the new player \"" + m_name.asUTF8() + "\": the last one, " +
+            // Every 32-bit ID is held: the player plays with a profile that lives in memory only,
+            // under the ID 0 that no file of a player carries.
+            logError("No ID is left for the new player \"" + m_name.asUTF8() + "\": every one, up to " +
                      std::to_string(kLastID) + ", is held by the list or a file in '" + getProfilesDir() +
                      "'. The game goes on, but this player's progress is not kept");
             m_keeps_nothing = true;
@@ -471,7 +526,9 @@ namespace vrx
             return;
         }
         m_profiles.emplace(m_name, static_cast<ULong>(next));
-        m_next_id = next + 1;
+        // The counter never goes back: once past the last ID it stays there, and the list never
+        // counts from 0 again.
+        m_next_id = std::max(m_next_id, next + 1);
         m_headers_changed = true;
         VRX_CATCH("void cProfile::createProfile()")
     }
@@ -590,10 +647,10 @@ namespace vrx
 
     namespace
     {
-        // Moves the named files of the profiles folder into a new set-aside folder, logging each one
-        // that stays with the system's reason; answers the folder ("" when none could be made) and
-        // how many files went.
-        UInt moveAside(const String& dir, const std::vector<String>& names, String& aside)
+        // Moves the named files of the profiles folder into a new set-aside folder; answers the
+        // folder ("" when none could be made) and how many files went, and gives each file that
+        // stays with the reason (the system's error text, a name taken, no folder left).
+        UInt moveAside(const String& dir, const std::vector<String>& names, String& aside, cProfile::tStays& stayed)
         {
             String reason;
             aside = newAsideFolder(dir, reason);
@@ -602,20 +659,24 @@ namespace vrx
             {
                 String why = reason;
                 if (!aside.empty() && moveName(dir + name, aside + name, why))
-                {
                     ++moved;
-                    continue;
-                }
-                logMessage("Error: The profile file '" + dir + name + "' can't be set aside (" + why +
-                           "): it stays where it is");
+                else
+                    stayed[name] = why;
             }
             if (!aside.empty() && moved == 0)
                 rmdir(aside.c_str());
             return moved;
         }
+
+        void logStays(const String& path, const String& why)
+        {
+            logMessage("Error: The profile file '" + path + "' can't be set aside (" + why + "): it stays where it is");
+        }
+
+        Bool isListFile(const String& name) { return name == kListFile || name == String(kBackupPrefix) + kListFile; }
     }
 
-    ULong cProfile::setProfileFilesAside()
+    ULong cProfile::setProfileFilesAside(tStays* listsLeft)
     {
         const String dir = getProfilesDir();
         StringVectorPtr found = iFileManager::getSingleton().findFiles(dir, false);
@@ -625,18 +686,23 @@ namespace vrx
             if (isProfileFile(baseName(path)))
                 names.push_back(baseName(path));
         }
-        unsigned long long next_id = 1;
+        tStays stayed;
         if (!names.empty())
         {
             String aside;
-            const UInt moved = moveAside(dir, names, aside);
+            const UInt moved = moveAside(dir, names, aside, stayed);
             if (moved > 0)
                 logMessage("Error: The player list is lost: the players' " + std::to_string(moved) +
                            " files are set aside in '" + aside + "', and the list starts anew");
-            next_id = highestFileID(dir) + 1;
         }
-        // With the highest ID taken no ID is next: createProfile then makes no player on disk.
-        return next_id > kLastID ? 0 : static_cast<ULong>(next_id);
+        for (const auto& stays : stayed)
+        {
+            if (listsLeft && isListFile(stays.first))
+                (*listsLeft)[stays.first] = stays.second;
+            else
+                logStays(dir + stays.first, stays.second);
+        }
+        return static_cast<ULong>(freeID(fileIDs(dir), 1));
     }
 
     void cProfile::setPlayerFilesAside(const String& id)
@@ -652,13 +718,16 @@ namespace vrx
         if (names.empty())
             return;
         String aside;
-        const UInt moved = moveAside(dir, names, aside);
+        tStays stayed;
+        const UInt moved = moveAside(dir, names, aside, stayed);
         if (moved > 0)
             logMessage("Error: The files of the player \"" + m_name.asUTF8() + "\" (" + std::to_string(moved) +
                        ", the ID " + id + ") are set aside in '" + aside + "', and the player starts anew");
+        for (const auto& stays : stayed)
+            logStays(dir + stays.first, stays.second);
     }
 
-    Bool cProfile::keepDamagedListApart()
+    Bool cProfile::keepDamagedListApart(const tStays& whyNotAside)
     {
         const String dir = getProfilesDir();
         Bool apart = true;
@@ -667,9 +736,13 @@ namespace vrx
             const String path = dir + name;
             if (!somethingAt(path))
                 continue;
+            const auto why = whyNotAside.find(name);
+            const String notAside = why == whyNotAside.end() ? String() : " can't be set aside (" + why->second + ") and";
             // In the profiles folder itself, under a name no start reads: "profiles.xml.damaged-1".
+            // A name that is taken, by an older damaged list above all, is never written over.
             String kept;
-            for (UInt number = 1; kept.empty(); ++number)
+            String refused;
+            for (UInt number = 1; kept.empty() && refused.empty(); ++number)
             {
                 const String candidate = path + ".damaged-" + std::to_string(number);
                 if (somethingAt(candidate))
@@ -677,14 +750,14 @@ namespace vrx
                 if (std::rename(path.c_str(), candidate.c_str()) == 0)
                     kept = candidate;
                 else
-                    break;
+                    refused = lastSystemError();
             }
             if (!kept.empty())
             {
-                logMessage("Error: The damaged profile list '" + path + "' is kept as '" + kept + "'");
+                logMessage("Error: The damaged profile list '" + path + "'" + notAside + " is kept as '" + kept + "'");
                 continue;
             }
-            logError("The damaged profile list '" + path + "' can't be kept apart (" + lastSystemError() +
+            logError("The damaged profile list '" + path + "'" + notAside + " can't be kept apart (" + refused +
                      "): it is left as it is, no new list is written over it, and the game goes on without "
                      "keeping the players' progress");
             apart = false;

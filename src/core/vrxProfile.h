@@ -20,6 +20,8 @@ namespace vrx
         typedef std::list<UTFString> NAME_LIST;
         // Names are ordered by their 16-bit code units: "Zoe" comes before "adam".
         typedef std::map<UTFString, ULong> tProfiles;
+        // Why each file that stays was not set aside, by its name in the profiles folder.
+        typedef std::map<String, String> tStays;
 
         // Loads the profile of that name, or creates it when the list does not hold it, and applies
         // its sound volumes (or stores the current ones in it). The name must not be empty.
@@ -37,8 +39,9 @@ namespace vrx
         // Writes the current profile's property file and its backup.
         void saveAllProps();
         // Adds the current name to the list under a new ID with empty properties; writes nothing.
-        // The new ID lies above every ID of the list and of the files in the folder; when the last
-        // 32-bit ID is taken, the profile is held in memory only (keepsProgress), and the log says so.
+        // The new ID lies above every ID of the list and of the files in the folder while one is left
+        // there, and is otherwise the lowest that neither holds; only when every 32-bit ID is held
+        // is the profile held in memory only (keepsProgress), and the log says so.
         void createProfile();
         // Removes the profile and its files; the first remaining name becomes the current one, and
         // the caller is expected to replace this object by one for it.
@@ -63,10 +66,11 @@ namespace vrx
         // Moves every profile file of the profiles folder (the list files and the files named by an
         // ID) into a new sub-folder of its own, "set-aside-" and the first number whose folder does
         // not exist yet, and logs where. Anything else there, and every sub-folder, stays. A file
-        // that cannot be moved stays where it is, logged with the reason. Never throws. Answers the
-        // next free ID: one past the highest ID of a file that stays, 1 when none does, and 0 when
-        // the highest ID there is taken.
-        static ULong setProfileFilesAside();
+        // that cannot be moved stays where it is, logged with the reason; a list file that stays is
+        // given to listsLeft instead, when given, for the caller to say what becomes of it. Never
+        // throws. Answers the ID a new player would get beside the files that stay, 0 when none is
+        // free.
+        static ULong setProfileFilesAside(tStays* listsLeft = nullptr);
         // False when this profile is held in memory only, and nothing of it reaches the disk: no ID
         // was left for it, or a damaged list could not be kept from being written over. The game
         // plays on; a level save is not written either.
@@ -126,9 +130,10 @@ namespace vrx
         // Moves the files of the current player's ID (its properties, their backup, its level
         // save) into a new set-aside folder, and logs where.
         void setPlayerFilesAside(const String& id);
-        // Renames a list file that the setting aside left in place to a name of its own beside it;
-        // false when one stays under its name, which no new list may then replace.
-        static Bool keepDamagedListApart();
+        // Renames a list file that the setting aside left in place to a name of its own beside it,
+        // logging it with the reason it was not set aside; false when one stays under its name,
+        // which no new list may then replace.
+        static Bool keepDamagedListApart(const tStays& whyNotAside);
 
         Bool m_now_playing = false;
         // Past the last 32-bit ID once it is given, so that the list never counts back to 0.

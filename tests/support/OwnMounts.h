@@ -1,0 +1,18 @@
+// Runs a piece of a test in a forked child with a mount namespace of its own, where it may mount
+// what it needs (a read-only folder, a file system with few inodes) without touching the machine's.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace vrx::test
+{
+    // Makes the child, turns its mounts private and runs body there, which mounts what it needs
+    // (mountFault: the system's reason when that fails) and answers what went wrong, "" for nothing.
+    // The answer comes back whole; "skip: ..." when no namespace or mount can be made here (no root),
+    // and a fault of its own when the child ends other than by answering.
+    std::string inOwnMounts(const std::function<std::string()>& body);
+
+    // For body: a mount that failed, given as the answer that makes the test skip.
+    std::string mountFault(const std::string& what);
+}
