@@ -1,7 +1,7 @@
 // What a tutorial tip's words ask the player to do, read clause by clause: a clause that opens with
 // any form of one of the game's verbs ("click", "clicking", "puts", "you can sell") asks for what
 // that verb does, and a right click or a building put back is asked for wherever the words name it.
-// With the shipped tutorial file the words are read from.
+// The shipped tutorial file, whose words the checks read, is read here too.
 #pragma once
 
 #include <algorithm>
@@ -34,10 +34,17 @@ namespace vrx::test
 
     inline const char* askedName(eAsked asked)
     {
-        static const char* const names[ASKED_COUNT] = {
-            "the right button", "a lot",        "the menu button",     "a control",         "the sell button",
-            "the clear button", "the repair button", "an eco feature button", "a power feature button",
-            "the hire button",  "an upgrade"};
+        static const char* const names[ASKED_COUNT] = {"the right button",
+                                                       "a lot",
+                                                       "the menu button",
+                                                       "a control",
+                                                       "the sell button",
+                                                       "the clear button",
+                                                       "the repair button",
+                                                       "an eco feature button",
+                                                       "a power feature button",
+                                                       "the hire button",
+                                                       "an upgrade"};
         return names[asked];
     }
 
@@ -188,11 +195,11 @@ namespace vrx::test
             return all;
         }
 
-        inline std::string joined(const std::vector<std::string>& words, size_t from)
+        inline std::string joined(const std::vector<std::string>& words)
         {
             std::string text;
-            for (size_t i = from; i < words.size(); ++i)
-                text += (text.empty() ? "" : " ") + words[i];
+            for (const std::string& word : words)
+                text += (text.empty() ? "" : " ") + word;
             return text;
         }
     }
@@ -216,7 +223,7 @@ namespace vrx::test
             asked.push_back({ASKED_RIGHT_BUTTON, it->str()});
         for (const std::vector<std::string>& clause : clauses(text))
         {
-            const std::string words = joined(clause, 0);
+            const std::string words = joined(clause);
             // Putting a carried building back is what the right button does, however it is said.
             if (std::regex_search(words, std::regex(R"(\bput\w* (\w+ ){0,3}back\b)")))
             {
