@@ -569,8 +569,9 @@ namespace vrx::test
         for (Int number = 1; number <= 40; ++number)
         {
             SCOPED_TRACE("level " + std::to_string(number));
-            load(number);
+            load(number, tutorialXml(), "<U Type='Hut' Id='hut' Cell='3 0' IsPlayer='true'/>");
             ASSERT_TRUE(startLevel());
+            ASSERT_FALSE(m_game->m_units.empty());
             for (Int round = 0; round < 3; ++round)
                 for (size_t tab = 0; tab < houses().tabCount(); ++tab)
                     for (size_t index = 0; index < houses().tabHouses(tab).size(); ++index)
@@ -602,7 +603,7 @@ namespace vrx::test
                         for (const cUnitPtr& building : m_game->m_units)
                             EXPECT_FALSE(isTutorAllowedUnit(building)) << "a building takes clicks: " << building->getId();
                         Int free_lot = -1;
-                        for (Int x = 3; x >= 0; --x)
+                        for (Int x = 2; x >= 0; --x)
                             if (!m_game->getCellFromHash(Vector2(x, 0))->getHolder())
                                 free_lot = x;
                         ASSERT_LE(0, free_lot) << "a free lot for the drop";
