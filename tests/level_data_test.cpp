@@ -2,8 +2,9 @@
 // and units read without a log line, and the levels together asking for every kind of goal and
 // putting down every kind of building, power user and waste; each level laying a street of its own
 // (no two alike in their lots and roads, wherever on the lattice they lie); and no level starting
-// with the money that earns the award for holding it; and every goal met only by what its words
-// name, the old park's clearing played on its street. (Loading every level whole is the level
+// with the money that earns the award for holding it; every goal met only by what its words name,
+// the old park's clearing played on its street; and every number a goal's words give being its
+// target. (Loading every level whole is the level
 // tests' business.)
 #include "ShippedDataFixture.h"
 #include "ShippedLevelFixture.h"
@@ -443,6 +444,66 @@ namespace vrx::test
             }
         }
         EXPECT_LT(20, checked) << "the goals' words name their kinds";
+    }
+
+    // Every number a goal's words give, in digits or in words ("2", "two", "twice"), is its target:
+    // the buildings, steps, people or money it waits for, or, in a goal that counts buildings with
+    // so many features, the features each must have ("2 buildings with 2 power features each"). A
+    // size ("3 by 3 free lots") is the building's, held to it above; "one" and "both" name no
+    // count ("click one"). A goal that waits for more than one thing says how many.
+    TEST_F(ShippedLevels, EveryNumberInAGoalsWordsIsItsTarget)
+    {
+        const std::map<std::string, Int> number_words = {
+            {"once", 1},  {"single", 1},  {"two", 2},      {"twice", 2},     {"pair", 2},      {"three", 3},
+            {"thrice", 3}, {"four", 4},   {"five", 5},     {"six", 6},       {"seven", 7},     {"eight", 8},
+            {"nine", 9},  {"ten", 10},    {"eleven", 11},  {"twelve", 12},   {"dozen", 12},    {"thirteen", 13},
+            {"fourteen", 14}, {"fifteen", 15}, {"sixteen", 16}, {"seventeen", 17}, {"eighteen", 18},
+            {"nineteen", 19}, {"twenty", 20}, {"thirty", 30}, {"forty", 40}, {"fifty", 50}, {"hundred", 100}};
+        const std::regex size(R"(\b\w+ by \w+\b)");
+        const std::regex word(R"([a-z0-9]+)");
+        const std::regex features(R"(^((eco|power) )?features?\b)");
+        Int numbers = 0;
+        for (Int number = 1; exists(levelFile(number)); ++number)
+        {
+            XmlResourcePtr resource = iResourceManager::getSingleton().getXml(levelFile(number));
+            ASSERT_TRUE(resource->getXml()) << levelFile(number);
+            cGameGoals goals;
+            goals.loadXML(resource->getXml(), levelFile(number));
+            for (const sGoal& goal : goals.m_goals)
+            {
+                SCOPED_TRACE("level " + std::to_string(number) + ", goal \"" + goal.m_text.asUTF8() + "\"");
+                const Bool counts_features = goal.m_type == GOAL_POWER_LEVEL_COUNT || goal.m_type == GOAL_ECO_LEVEL_COUNT;
+                Bool says_how_many = false;
+                for (const UTFString& said : {goal.m_text, goal.m_title, goal.m_descr})
+                {
+                    std::string text = said.asUTF8();
+                    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+                    text = std::regex_replace(text, size, " ");
+                    for (std::sregex_iterator it(text.begin(), text.end(), word), end; it != end; ++it)
+                    {
+                        const std::string found = it->str();
+                        const auto named = number_words.find(found);
+                        const Bool digits = std::all_of(found.begin(), found.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+                        if (!digits && named == number_words.end())
+                            continue;
+                        ++numbers;
+                        says_how_many = says_how_many || said == goal.m_text;
+                        const Int value = digits ? std::stoi(found) : named->second;
+                        const std::string after =
+                            text.substr(std::min(text.size(), static_cast<size_t>(it->position() + it->length() + 1)));
+                        const Bool each = counts_features && std::regex_search(after, features);
+                        EXPECT_EQ(each ? goal.m_count : goal.m_number, value)
+                            << "\"" << said.asUTF8() << "\" says " << found << ", and the goal waits for "
+                            << (each ? goal.m_count : goal.m_number) << (each ? " features on each building" : "");
+                    }
+                }
+                if (goal.m_number > 1)
+                {
+                    EXPECT_TRUE(says_how_many) << "its words do not say how many of " << goal.m_number;
+                }
+            }
+        }
+        EXPECT_LT(20, numbers) << "the goals' words give their numbers";
     }
 
     // The street whose goal is to clear the old park: a park built on it and cleared again leaves the

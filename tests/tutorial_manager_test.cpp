@@ -4,6 +4,7 @@
 // window's arrow, the tutorial file read with its faults, and the shipped tips' words against what
 // each tip's lock lets through.
 #include "LevelFixture.h"
+#include "TipRequests.h"
 #include "TutorialFiles.h"
 #include "TutorialLevelFixture.h"
 #include "Units/ViewState.h"
@@ -16,10 +17,8 @@
 #include <OIS/OISMouse.h>
 
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -573,63 +572,22 @@ namespace vrx::test
 
     namespace
     {
-        // What a tip's words ask the player to click, press or use.
-        enum eAsked
-        {
-            ASKED_RIGHT_BUTTON,
-            ASKED_LOT,
-            ASKED_MENU_BUTTON,
-            ASKED_POINTED,
-        };
-
-        const char* const kAskedNames[] = {"the right button", "a lot", "the menu button", "a control"};
-
-        // Each request of the words: a verb of clicking or taking and what it takes, up to the end
-        // of its clause or the next such verb, or a tool named with "with the ... button"; a right
-        // click asked in any words.
-        std::vector<std::pair<eAsked, std::string>> askedBy(const std::string& text)
-        {
-            std::vector<std::pair<eAsked, std::string>> asked;
-            const std::regex right(R"(\bright[- ]?(click|(mouse )?button)\b)", std::regex::icase);
-            const std::string verbs = R"(\b(click|press|tap|use|open|take|pick|choose|select|put)\b)";
-            const std::regex request(verbs + "((?:(?!" + verbs + ")[^.:;!?,])*)", std::regex::icase);
-            const std::regex tool(R"(\bwith (the|this) [^.:;!?,]*\b(button|cross)\b)", std::regex::icase);
-            const std::regex lot(R"(\blots?\b)", std::regex::icase);
-            const std::regex menu(R"(\b(menu button|game menu)\b)", std::regex::icase);
-            for (std::sregex_iterator it(text.begin(), text.end(), right), end; it != end; ++it)
-                asked.emplace_back(ASKED_RIGHT_BUTTON, it->str());
-            for (std::sregex_iterator it(text.begin(), text.end(), request), end; it != end; ++it)
-            {
-                const std::string words = it->str();
-                if (std::regex_search(words, right))
-                    continue;
-                asked.emplace_back(std::regex_search(words, lot)    ? ASKED_LOT
-                                   : std::regex_search(words, menu) ? ASKED_MENU_BUTTON
-                                                                    : ASKED_POINTED,
-                                   words);
-            }
-            for (std::sregex_iterator it(text.begin(), text.end(), tool), end; it != end; ++it)
-                asked.emplace_back(ASKED_POINTED, it->str());
-            return asked;
-        }
-
         // The shipped tutorial file with every tip free to show on any level at once, so that each
         // can be brought up on the test's level with its own words.
         std::string shippedTipsAnywhere()
         {
-            std::ifstream in(std::string(VRX_TEST_SOURCE_DIR) + "/data/game/Tutorial/Tutorial.xml");
-            std::stringstream whole;
-            whole << in.rdbuf();
-            std::string text = std::regex_replace(whole.str(), std::regex(R"(Level='-?\d+')"), "Level='-1'");
+            std::string text = std::regex_replace(shippedTutorialXml(), std::regex(R"(Level='-?\d+')"), "Level='-1'");
             return std::regex_replace(text, std::regex(R"((Previous|Timer)='[^']*')"), "");
         }
     }
 
-    // Each shipped tip's words ask only for what its lock lets through while it waits. The lock is
-    // read from the game itself, tip by tip: a tip that comes up while a building is carried is a drop
-    // tip, whose lock lets the lots and the menu button through, and whether the right button then
-    // still puts the building back is tried; any other tip lets the menu button and the control its
-    // arrow points at through, and nothing at all when it points at none.
+    // Each shipped tip's words ask only for what its lock lets through while it waits, whatever verb
+    // and form they ask in. The lock is read from the game itself, tip by tip: a tip that comes up
+    // while a building is carried is a drop tip, whose lock lets the lots and the menu button
+    // through, and the right button, tried through the level's own handler, never puts its building
+    // back; any other tip lets the menu button and the control its arrow points at through, and
+    // nothing else when it points at none. (Which action the pointed control does is the panels'
+    // test's: there the tips come up at their real buttons.)
     TEST_F(TutorialTest, NoShippedTipAsksForWhatItsLockRefuses)
     {
         const std::string file = shippedTipsAnywhere();
@@ -653,6 +611,7 @@ namespace vrx::test
                 const OIS::MouseEvent right(nullptr, OIS::MouseState());
                 cGame::s_onRightMouseClick(nullptr, right, OIS::MB_Right);
                 right_button_puts_back = !m_game->isDragging();
+                EXPECT_FALSE(right_button_puts_back) << "the right button puts the building back under its drop tip";
                 tutorial().stopCurrentTip();
             }
             if (m_game->isDragging())
@@ -661,12 +620,15 @@ namespace vrx::test
                 ASSERT_TRUE(drop_tip) << "only the right button puts the building back";
             drop_tips += drop_tip ? 1 : 0;
             const Bool points = !drop_tip && data.m_dir != Vector2::ZERO;
-            const Bool lets_through[] = {right_button_puts_back, drop_tip, true, points};
-            for (const auto& request : askedBy(text))
+            for (const sTipRequest& request : tipRequests(text))
             {
                 ++requests;
-                EXPECT_TRUE(lets_through[request.first])
-                    << "\"" << request.second << "\" asks for " << kAskedNames[request.first] << ", which the tip's lock refuses ("
+                const Bool lets_through = request.asked == ASKED_MENU_BUTTON ||
+                                          (request.asked == ASKED_RIGHT_BUTTON && right_button_puts_back) ||
+                                          (request.asked == ASKED_LOT && drop_tip) ||
+                                          ((request.asked == ASKED_POINTED || isAction(request.asked)) && points);
+                EXPECT_TRUE(lets_through)
+                    << "\"" << request.words << "\" asks for " << askedName(request.asked) << ", which the tip's lock refuses ("
                     << (drop_tip ? "a drop tip" : points ? "a tip pointing at a control" : "a tip pointing at nothing")
                     << (drop_tip && !right_button_puts_back ? ", the right button held" : "") << ")";
             }

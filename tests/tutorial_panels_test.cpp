@@ -2,6 +2,7 @@
 // level's own interface (build menu, figures, tool panel) and the real tutorial: where each tip
 // points, whether it holds the level, which clicks it leaves, and what ends it.
 #include "LevelFixture.h"
+#include "TipRequests.h"
 #include "TutorialFiles.h"
 #include "TutorialLevelFixture.h"
 #include "UI/HousePanel.h"
@@ -11,15 +12,22 @@
 #include "UI/ParamPanel.h"
 #include "UI/ToolPanel.h"
 #include "UI/UIButton.h"
+#include "Units/UnitType.h"
 #include "Units/UnitView.h"
 #include "Units/ViewState.h"
 #include "vrxXmlManager.h"
 
 #include <gtest/gtest.h>
 
+#include <OIS/OISMouse.h>
+
 #include <cstdio>
 #include <list>
+#include <map>
+#include <regex>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vrx::test
@@ -105,6 +113,26 @@ namespace vrx::test
                    "</Actions></ToolPanel>";
         }
 
+        // The units the tool panel opens on with a tip of its own: the level, the unit, whether it is
+        // broken, and the tip and the action button it points at.
+        struct sToolTipCase
+        {
+            const char* name;
+            Int level;
+            const char* type;
+            const char* id;
+            Bool damaged;
+            Int tip;
+            Int slot;
+        };
+
+        const sToolTipCase kToolTipCases[] = {{"destroy the old house", 3, "Shed", "OldHouseSmall_tutor", false, 12, TA_DESTROY},
+                                              {"destroy the park", 23, "Shed", "Park_tutor", false, 30, TA_DESTROY},
+                                              {"sell slowly", 3, "Hut", "hut", false, 13, TA_SELL_SLOW},
+                                              {"eco feature", 2, "Hut", "hut", false, 10, TA_ECO_UP},
+                                              {"power feature", 13, "Hut", "hut", false, 22, TA_POWER_UP},
+                                              {"repair", 4, "Hut", "hut", true, 15, TA_REPAIR}};
+
         class TutorialPanelsTest : public TutorialLevelFixture
         {
         protected:
@@ -147,6 +175,46 @@ namespace vrx::test
             // A left click at the view's place.
             void click(cControl* view) { clickAt(view->getPosition(), 0.02f); }
 
+            // The action of the control a tip points at: one of the tool panel's buttons or the
+            // buy button of the builders; any other control does no action of its own.
+            eAsked actionPointedAt()
+            {
+                cControl* control = pointed();
+                if (control && control == static_cast<cControl*>(figures().menBtn()))
+                    return ASKED_HIRE;
+                for (Int slot = 0; slot < ACTIONS_COUNT; ++slot)
+                {
+                    if (!control || control != static_cast<cControl*>(tools().button(slot)))
+                        continue;
+                    if (slot >= TA_ECO_UP && slot < TA_ECO_UP + TOOL_FEATURE_BUTTONS)
+                        return ASKED_ECO_FEATURE;
+                    if (slot >= TA_POWER_UP && slot < TA_POWER_UP + TOOL_FEATURE_BUTTONS)
+                        return ASKED_POWER_FEATURE;
+                    if (slot == TA_REPAIR)
+                        return ASKED_REPAIR;
+                    if (slot == TA_SELL_SLOW)
+                        return ASKED_SELL;
+                    if (slot == TA_DESTROY)
+                        return ASKED_CLEAR;
+                }
+                return ASKED_POINTED;
+            }
+
+            // Every button of the level's interface but the menu button, each with its name.
+            std::vector<std::pair<std::string, cView*>> buttonsButTheMenu()
+            {
+                std::vector<std::pair<std::string, cView*>> buttons = {{"the build menu's button", houses().mainButton()},
+                                                                       {"the builders' buy button", figures().menBtn()}};
+                for (size_t tab = 0; tab < houses().tabCount(); ++tab)
+                {
+                    buttons.push_back({"tab " + std::to_string(tab), houses().getTabBtn(tab)});
+                    for (cHouseView* view : houses().tabHouses(tab))
+                        buttons.push_back({"the " + view->getUnitType()->m_name + " button", view});
+                }
+                for (Int slot = 0; slot < ACTIONS_COUNT; ++slot)
+                    buttons.push_back({"tool " + std::to_string(slot), tools().button(slot)});
+                return buttons;
+            }
         };
     }
 
@@ -372,21 +440,7 @@ namespace vrx::test
     // ends it.
     TEST_F(TutorialPanelsTest, TheToolPanelPointsAtTheActionOfItsTip)
     {
-        struct
-        {
-            const char* name;
-            Int level;
-            const char* type;
-            const char* id;
-            Int tip;
-            Int slot;
-        } const cases[] = {{"destroy the old house", 3, "Shed", "OldHouseSmall_tutor", 12, TA_DESTROY},
-                           {"destroy the park", 23, "Shed", "Park_tutor", 30, TA_DESTROY},
-                           {"sell slowly", 3, "Hut", "hut", 13, TA_SELL_SLOW},
-                           {"eco feature", 2, "Hut", "hut", 10, TA_ECO_UP},
-                           {"power feature", 13, "Hut", "hut", 22, TA_POWER_UP},
-                           {"repair", 4, "Hut", "hut", 15, TA_REPAIR}};
-        for (const auto& c : cases)
+        for (const sToolTipCase& c : kToolTipCases)
         {
             SCOPED_TRACE(c.name);
             load(c.level, tutorialXml(),
@@ -399,7 +453,7 @@ namespace vrx::test
             m_game->m_active = true;
             const cUnitPtr target = unit(c.id);
             ASSERT_TRUE(target);
-            if (c.tip == 15)
+            if (c.damaged)
             {
                 target->setDamaged(true);
                 EXPECT_TRUE(tools().m_tip_pending) << "level 4's opening waits for the panel";
@@ -502,5 +556,126 @@ namespace vrx::test
                 EXPECT_EQ(tab, houses().currentTab());
             }
         }
+    }
+
+    // Every tip that comes up while a building is carried, found by carrying each building of the
+    // menu three times on every level (a tip may wait for a first drop, and a level's own tips may take
+    // the first clicks): under it the right button,
+    // through the level's own handler, leaves the building carried; the menu button takes clicks
+    // and no other button and no building does; and a click on a free lot puts the building there.
+    TEST_F(TutorialPanelsTest, EveryTipOnACarriedBuildingHoldsItAndLetsOnlyALotAndTheMenuThrough)
+    {
+        std::set<Int> drop_tips;
+        for (Int number = 1; number <= 40; ++number)
+        {
+            SCOPED_TRACE("level " + std::to_string(number));
+            load(number, tutorialXml(), "<U Type='Hut' Id='hut' Cell='3 0' IsPlayer='true'/>");
+            ASSERT_TRUE(startLevel());
+            ASSERT_FALSE(m_game->m_units.empty());
+            for (Int round = 0; round < 3; ++round)
+                for (size_t tab = 0; tab < houses().tabCount(); ++tab)
+                    for (size_t index = 0; index < houses().tabHouses(tab).size(); ++index)
+                    {
+                        houses().open(false);
+                        houses().setCurrentTab(tab);
+                        runFrames(20, 0.02f);
+                        while (tutorial().currentTip() >= 0)
+                            tutorial().stopCurrentTip();
+                        click(house(tab, index));
+                        if (!m_game->isDragging())
+                            continue;
+                        m_game->processDragHouse(true);
+                        const Int tip = tutorial().currentTip();
+                        if (tip < 0)
+                        {
+                            m_game->stopDragHouse(true);
+                            continue;
+                        }
+                        SCOPED_TRACE("tip " + std::to_string(tip) + " over the carried " +
+                                     house(tab, index)->getUnitType()->m_name);
+                        drop_tips.insert(tip);
+                        const OIS::MouseEvent right(nullptr, OIS::MouseState());
+                        cGame::s_onRightMouseClick(nullptr, right, OIS::MB_Right);
+                        ASSERT_TRUE(m_game->isDragging()) << "the right button put the building back";
+                        EXPECT_TRUE(isTutorAllowedView(menu()));
+                        for (const auto& button : buttonsButTheMenu())
+                            EXPECT_FALSE(isTutorAllowedView(button.second)) << button.first << " takes clicks";
+                        for (const cUnitPtr& building : m_game->m_units)
+                            EXPECT_FALSE(isTutorAllowedUnit(building)) << "a building takes clicks: " << building->getId();
+                        Int free_lot = -1;
+                        for (Int x = 2; x >= 0; --x)
+                            if (!m_game->getCellFromHash(Vector2(x, 0))->getHolder())
+                                free_lot = x;
+                        ASSERT_LE(0, free_lot) << "a free lot for the drop";
+                        clickAt(m_game->cellCenterPoint(Vector2(free_lot, 0)), 0.02f);
+                        EXPECT_FALSE(m_game->isDragging()) << "the lot took no click";
+                        EXPECT_TRUE(m_game->getCellFromHash(Vector2(free_lot, 0))->getHolder()) << "nothing was put on the lot";
+                        if (m_game->isDragging())
+                            m_game->stopDragHouse(true);
+                    }
+        }
+        EXPECT_EQ((std::set<Int>{3, 5, 9, 25}), drop_tips) << "the tips over a carried building";
+    }
+
+    // Every shipped tip whose words name an action (sell, clear, repair, hire, a feature) comes up
+    // pointing at the control that does that action: seen on every level's opening and on the units
+    // the tool panel opens on with a tip. "Sell it" on a tip at the clear button asks for a click its
+    // lock refuses.
+    TEST_F(TutorialPanelsTest, EveryTipThatNamesAnActionPointsAtTheControlThatDoesIt)
+    {
+        std::map<Int, eAsked> pointed_at;
+        const auto readTips = [&] {
+            for (Int tips = 0; tips < 8 && tutorial().currentTip() >= 0; ++tips)
+            {
+                pointed_at[tutorial().currentTip()] = actionPointedAt();
+                tutorial().stopCurrentTip();
+                frame(0.02f);
+            }
+        };
+        for (Int number = 1; number <= 40; ++number)
+        {
+            load(number);
+            ASSERT_TRUE(startLevel());
+            frame(0.02f);
+            readTips();
+        }
+        for (const sToolTipCase& c : kToolTipCases)
+        {
+            SCOPED_TRACE(c.name);
+            load(c.level, tutorialXml(),
+                 std::string("<U Type='") + c.type + "' Id='" + c.id + "' Cell='0 0' IsPlayer='true'/>");
+            ASSERT_TRUE(startLevel());
+            readTips();
+            m_game->runLevel();
+            m_game->m_active = true;
+            const cUnitPtr target = unit(c.id);
+            ASSERT_TRUE(target);
+            target->setDamaged(c.damaged);
+            tools().start(target.get());
+            frame(0.02f);
+            readTips();
+        }
+
+        const std::string file = shippedTutorialXml();
+        const std::regex text("<Text>([^<]*)</Text>");
+        Int tip = 0;
+        Int named = 0;
+        for (std::sregex_iterator it(file.begin(), file.end(), text), end; it != end; ++it, ++tip)
+        {
+            SCOPED_TRACE("tip " + std::to_string(tip) + ": " + (*it)[1].str());
+            for (const sTipRequest& request : tipRequests((*it)[1].str()))
+            {
+                if (!isAction(request.asked))
+                    continue;
+                ++named;
+                const auto seen = pointed_at.find(tip);
+                ASSERT_TRUE(seen != pointed_at.end()) << "\"" << request.words << "\" names " << askedName(request.asked)
+                                                      << ", and the tip never came up";
+                EXPECT_EQ(askedName(request.asked), std::string(askedName(seen->second)))
+                    << "\"" << request.words << "\": the tip points at another control";
+            }
+        }
+        EXPECT_EQ(TIPS_COUNT, tip) << "the shipped tips are read";
+        EXPECT_LT(0, named);
     }
 }
