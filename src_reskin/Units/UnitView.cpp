@@ -847,8 +847,8 @@ namespace
         return any;
     }
 
-    // Puts the bar at `at`, or as near below or above it as keeps it clear of the sign, and never
-    // up into the line.
+    // Puts the bar at `at`, or just above the sign when it would meet it (below it when there is no
+    // room above), and never up into the line.
     void placeBar(vrx::cControl* bar, const vrx::Vector2& at, const sSpan* sign_x, const sSpan* sign_y,
                   const sSpan* line_x, const sSpan* line_y)
     {
@@ -867,7 +867,9 @@ namespace
         {
             const vrx::Float up = sign_y->low - BARS_GAP - below;
             const vrx::Float down = sign_y->high + BARS_GAP + above;
-            centre = (centre - up <= down - centre && up - above >= lowest_top) ? up : down;
+            // Above the sign, where the pointed building's tip does not reach, unless the line or the
+            // window's top edge is there.
+            centre = up - above >= std::max(lowest_top, 0.0f) ? up : down;
         }
         if (centre - above < lowest_top)
         {
