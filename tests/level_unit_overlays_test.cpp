@@ -3,6 +3,7 @@
 // (here the no-power sign, which every status shares the place of) stand clear of the feature bars
 // the building shows while pointed at and of its upgrade bar, and the first-click line keeps clear
 // of the bars of every building while it is on screen.
+#include "ScreenBoxes.h"
 #include "ShippedLevelFixture.h"
 #include "UI/SpecialProgress.h"
 #include "UI/UnitProgress.h"
@@ -21,51 +22,6 @@ namespace vrx::test
 {
     namespace
     {
-        struct sBox
-        {
-            Vector2 low{1e9f, 1e9f}, high{-1e9f, -1e9f};
-
-            Bool empty() const { return high.x <= low.x || high.y <= low.y; }
-            void add(const sBox& other)
-            {
-                low = Vector2(std::min(low.x, other.low.x), std::min(low.y, other.low.y));
-                high = Vector2(std::max(high.x, other.high.x), std::max(high.y, other.high.y));
-            }
-            Bool overlaps(const sBox& other) const
-            {
-                return !empty() && !other.empty() && low.x < other.high.x && other.low.x < high.x &&
-                       low.y < other.high.y && other.low.y < high.y;
-            }
-        };
-
-        std::string str(const sBox& box)
-        {
-            char text[80];
-            std::snprintf(text, sizeof text, "(%.0f,%.0f to %.0f,%.0f)", box.low.x, box.low.y, box.high.x, box.high.y);
-            return text;
-        }
-
-        // The screen box of a shown control and its shown children, turned as the control is turned; a
-        // bar is measured where it stands, shown or waiting for the pointer.
-        sBox shownBox(const cView* view, Bool even_hidden = false)
-        {
-            sBox box;
-            if (!view || (!even_hidden && !view->isOwnVisible()))
-                return box;
-            if (const cControl* control = dynamic_cast<const cControl*>(view))
-            {
-                const Float angle = control->getAngle();
-                const Vector2 size = control->getSize();
-                const Vector2 half(std::abs(std::cos(angle)) * size.x / 2.0f + std::abs(std::sin(angle)) * size.y / 2.0f,
-                                   std::abs(std::sin(angle)) * size.x / 2.0f + std::abs(std::cos(angle)) * size.y / 2.0f);
-                if (size.x > 0.0f && size.y > 0.0f)
-                    box.add({control->getPosition() - half, control->getPosition() + half});
-            }
-            for (const cView* child : view->getChildren())
-                box.add(shownBox(child));
-            return box;
-        }
-
         // The units that are buildings: they carry tags, bubbles and bars.
         Bool isBuilding(const cUnitPtr& unit)
         {
