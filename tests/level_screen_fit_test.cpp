@@ -2,6 +2,7 @@
 // lots where the player can reach them: on screen, and none under the level interface's plates
 // (the figures, the clock, the goals panel, the build menu's button and the menu button). The
 // figures' back shows one compartment per figure the level shows, none empty.
+#include "ScreenBoxes.h"
 #include "ShippedLevelFixture.h"
 #include "UI/ParamPanel.h"
 #include "UI/IconTextExt.h"
@@ -21,15 +22,6 @@ namespace vrx::test
 {
     namespace
     {
-        struct sBox
-        {
-            Vector2 low, high;
-            Bool overlaps(const sBox& other) const
-            {
-                return low.x < other.high.x && other.low.x < high.x && low.y < other.high.y && other.low.y < high.y;
-            }
-        };
-
         // The shown pictures and buttons under `view`: the plates a lot must keep clear of. Texts
         // alone are left out (a line over the town is meant to be read over it), and so are layers
         // that fill the window.

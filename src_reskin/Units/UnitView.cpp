@@ -621,6 +621,7 @@ void cUnitView::process()
     }
     processFeaturesAlpha(dt);
     processSaleTag(dt);
+    placeBars();
     processEcoRentIcon(dt);
     processPplSideIcon(dt);
     if (m_fly_rent_on && m_fly_rent)
@@ -798,6 +799,131 @@ void cUnitView::processSaleTag(const vrx::Float& dt)
     if (!m_sale_tag->isOwnVisible())
         m_sale_tag->show();
     VRX_CATCH("void cUnitView::processSaleTag(const Float& dt)")
+}
+
+namespace
+{
+    // The room left between a bar and a sign or line it steps past.
+    const vrx::Float BARS_GAP = 2.0f;
+
+    struct sSpan
+    {
+        vrx::Float low = 0.0f, high = 0.0f;
+        vrx::Bool meets(const sSpan& other) const { return low < other.high && other.low < high; }
+    };
+
+    // The horizontal and vertical spans of a shown control and its shown children; a bar is measured
+    // whether it shows now or not.
+    vrx::Bool shownSpans(const vrx::cView* view, sSpan& x, sSpan& y, vrx::Bool even_hidden = false)
+    {
+        if (!view || (!even_hidden && !view->isOwnVisible()))
+            return false;
+        vrx::Bool any = false;
+        if (const vrx::cControl* control = dynamic_cast<const vrx::cControl*>(view))
+        {
+            const vrx::Vector2 half = control->getSize() / 2.0f;
+            if (half.x > 0.0f && half.y > 0.0f)
+            {
+                x = {control->getPosition().x - half.x, control->getPosition().x + half.x};
+                y = {control->getPosition().y - half.y, control->getPosition().y + half.y};
+                any = true;
+            }
+        }
+        for (const vrx::cView* child : view->getChildren())
+        {
+            sSpan cx, cy;
+            if (!shownSpans(child, cx, cy))
+                continue;
+            if (!any)
+            {
+                x = cx;
+                y = cy;
+                any = true;
+                continue;
+            }
+            x = {std::min(x.low, cx.low), std::max(x.high, cx.high)};
+            y = {std::min(y.low, cy.low), std::max(y.high, cy.high)};
+        }
+        return any;
+    }
+
+    // Puts the bar at `at`, or just above the sign when it would meet it (below it when there is no
+    // room above), and never up into the line.
+    void placeBar(vrx::cControl* bar, const vrx::Vector2& at, const sSpan* sign_x, const sSpan* sign_y,
+                  const sSpan* line_x, const sSpan* line_y)
+    {
+        // The bar's extent about its position, measured where it stands.
+        sSpan x, y;
+        if (!shownSpans(bar, x, y, true))
+            return;
+        const vrx::Vector2 now = bar->getPosition();
+        const sSpan width{x.low - now.x + at.x, x.high - now.x + at.x};
+        const vrx::Float above = now.y - y.low, below = y.high - now.y;
+        auto spanAt = [&](vrx::Float centre) { return sSpan{centre - above, centre + below}; };
+        vrx::Float centre = at.y;
+        const vrx::Bool near_line = line_x && line_y && width.meets(*line_x);
+        const vrx::Float lowest_top = near_line ? line_y->high + BARS_GAP : -1e9f;
+        if (sign_x && sign_y && width.meets(*sign_x) && spanAt(centre).meets({sign_y->low - BARS_GAP, sign_y->high + BARS_GAP}))
+        {
+            const vrx::Float up = sign_y->low - BARS_GAP - below;
+            const vrx::Float down = sign_y->high + BARS_GAP + above;
+            // Above the sign, where the pointed building's tip does not reach, unless the line or the
+            // window's top edge is there.
+            centre = up - above >= std::max(lowest_top, 0.0f) ? up : down;
+        }
+        if (centre - above < lowest_top)
+        {
+            centre = lowest_top + above;
+            if (sign_x && sign_y && width.meets(*sign_x) && spanAt(centre).meets(*sign_y))
+                centre = sign_y->high + BARS_GAP + above;
+        }
+        const vrx::Vector2 place(at.x, centre);
+        if (place != now)
+            bar->setPosition(place);
+    }
+}
+
+void cUnitView::placeBars()
+{
+    VRX_TRY
+    // The sign where it stands once it has popped up: the bubble risen to its full size, the tag at
+    // rest with room for its sway.
+    sSpan sign_x, sign_y;
+    vrx::Bool has_sign = false;
+    if (m_status_bubble && m_status_bubble->isOwnVisible())
+    {
+        const cGameConfig* config = cGameConfig::getSingletonPtr();
+        const vrx::Vector2 centre =
+            getPosition() + statusOffset() + (config ? config->m_show_status_offset : vrx::Vector2::ZERO);
+        const vrx::Vector2 half = m_bubble_size / 2.0f;
+        sign_x = {centre.x - half.x, centre.x + half.x};
+        sign_y = {centre.y - half.y, centre.y + half.y};
+        has_sign = half.x > 0.0f && half.y > 0.0f;
+    }
+    else if (m_sale_tag && m_sale_tag->isOwnVisible())
+    {
+        const vrx::Vector2 centre = getPosition() + statusOffset();
+        const vrx::Vector2 size = m_sale_tag->getSize();
+        const vrx::Float sway = size.x / 2.0f * std::sin(SALE_TAG_SWAY) + size.y / 2.0f * (1.0f - std::cos(SALE_TAG_SWAY));
+        sign_x = {centre.x - size.x / 2.0f - size.y / 2.0f * std::sin(SALE_TAG_SWAY),
+                  centre.x + size.x / 2.0f + size.y / 2.0f * std::sin(SALE_TAG_SWAY)};
+        sign_y = {centre.y - size.y / 2.0f - sway, centre.y + size.y / 2.0f + sway};
+        has_sign = size.x > 0.0f && size.y > 0.0f;
+    }
+    sSpan line_x, line_y;
+    const cGame* game = levelForPieces();
+    const vrx::Bool has_line = game && game->m_pause_text.isOwnVisible() && shownSpans(&game->m_pause_text, line_x, line_y);
+    const sSpan* sx = has_sign ? &sign_x : nullptr;
+    const sSpan* sy = has_sign ? &sign_y : nullptr;
+    const sSpan* lx = has_line ? &line_x : nullptr;
+    const sSpan* ly = has_line ? &line_y : nullptr;
+    if (m_power_progress)
+        placeBar(m_power_progress, getPosition() + m_power_offset, sx, sy, lx, ly);
+    if (m_eco_progress)
+        placeBar(m_eco_progress, getPosition() + m_eco_offset, sx, sy, lx, ly);
+    if (m_spec_progress)
+        placeBar(m_spec_progress, getPosition() + m_progress_offset, sx, sy, lx, ly);
+    VRX_CATCH("void cUnitView::placeBars()")
 }
 
 void cUnitView::showStatusIcon(const vrx::String& icon_path)

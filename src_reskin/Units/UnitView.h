@@ -160,6 +160,10 @@ public:
     vrx::Bool wantsSaleTag() const;
     void processSaleTag(const vrx::Float& dt);
     vrx::cPicture* saleTag() const { return m_sale_tag; }
+    // The bars over a building (its feature bars and its upgrade bar) keep clear of what hangs over
+    // it: they stand above its price tag or status bubble (below it when the window's top or the
+    // line leaves no room), and stay below the level's first-click line while it shows.
+    void placeBars();
     cUIButton* statusButton() const { return m_status_btn; }
     // A building that loses its power flickers between its normal and its dimmed look, dimmed more
     // often as "power_off_time" runs out (never on the first tick), and ends dimmed.
