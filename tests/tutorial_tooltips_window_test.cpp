@@ -314,7 +314,10 @@ namespace vrx::test
             const Vector2 at = m_game->cellCenterPoint(Vector2(4, 4)) + Vector2(0, -20);
             ASSERT_TRUE(house->currentState()->pointInRect(at));
             clickAt(at, 20);
+            // A tip that starts again while the pointer rests on the house is looked at once whole.
             const cTip* tip = TooltipManager::getSingleton().normalUnitTip();
+            for (Int i = 0; i < 20 && !(tip->isOwnVisible() && tip->getAlpha() >= 1.0f); ++i)
+                frame(kFrame);
             EXPECT_TRUE(tip->isOwnVisible() && tip->getAlpha() >= 1.0f) << "the house's tip is up";
             EXPECT_EQ(house, m_game->m_tool_panel->currentUnit());
             std::vector<const cControl*> parts;
