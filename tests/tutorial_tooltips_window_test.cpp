@@ -5,6 +5,7 @@
 // goes to the card). On every street's start the line that waits for the first click covers no
 // status bubble, and a clicked building's tip keeps its figures off the tool panel's buttons.
 // Pictures of each case are kept in the build folder.
+#include "ScreenBoxes.h"
 #include "ShippedLevelFixture.h"
 #include "Tips/CascadeTip.h"
 #include "Tips/ChildTip.h"
@@ -39,23 +40,6 @@ namespace vrx::test
         constexpr Float kFrame = 0.1f;
         // A tip may take this long to go once the pointer has left what it belongs to.
         constexpr Int kStrayFrames = 3;
-
-        struct sBox
-        {
-            Vector2 low, high;
-            Bool overlaps(const sBox& other) const
-            {
-                return low.x < other.high.x && other.low.x < high.x && low.y < other.high.y && other.low.y < high.y;
-            }
-        };
-
-        sBox boxOf(const cControl* control)
-        {
-            Vector2 half = control->getSize() / 2.0f;
-            if (const cBorder* border = dynamic_cast<const cBorder*>(control))
-                half += border->m_outset;
-            return {control->getPosition() - half, control->getPosition() + half};
-        }
 
         std::string describe(const cControl* control)
         {
