@@ -8,7 +8,7 @@
 // ("LevelLayers.Options.png").
 #include "Awards/AwardInfoPanel.h"
 #include "Awards/AwardManager.h"
-#include "DrawnBoxes.h"
+#include "ScreenBoxes.h"
 #include "Game.h"
 #include "GameFixture.h"
 #include "GameProcess.h"

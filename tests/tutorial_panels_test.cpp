@@ -320,6 +320,12 @@ namespace vrx::test
             click(houses().getTabBtn(c.tab));
             EXPECT_EQ(c.tab, houses().currentTab());
             EXPECT_TRUE(tutorial().isDone(c.tab_tip));
+            ASSERT_TRUE(houses().isMoving());
+            EXPECT_EQ(-1, tutorial().currentTip()) << "the building's tip waits for its row to stand";
+            for (Int i = 0; i < 100 && houses().isMoving(); ++i)
+                frame(0.02f);
+            ASSERT_FALSE(houses().isMoving());
+            frame(0.02f);
             ASSERT_EQ(c.house_tip, tutorial().currentTip());
             EXPECT_EQ(static_cast<cControl*>(house(c.tab)), pointed());
 

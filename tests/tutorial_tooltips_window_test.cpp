@@ -5,7 +5,7 @@
 // goes to the card). On every street's start the line that waits for the first click covers no
 // status bubble, and a clicked building's tip keeps its figures off the tool panel's buttons.
 // Pictures of each case are kept in the build folder.
-#include "DrawnBoxes.h"
+#include "ScreenBoxes.h"
 #include "ShippedLevelFixture.h"
 #include "Tips/CascadeTip.h"
 #include "Tips/ChildTip.h"
@@ -272,7 +272,10 @@ namespace vrx::test
             const Vector2 at = m_game->cellCenterPoint(Vector2(4, 4)) + Vector2(0, -20);
             ASSERT_TRUE(house->currentState()->pointInRect(at));
             clickAt(at, 20);
+            // A tip that starts again while the pointer rests on the house is looked at once whole.
             const cTip* tip = TooltipManager::getSingleton().normalUnitTip();
+            for (Int i = 0; i < 20 && !(tip->isOwnVisible() && tip->getAlpha() >= 1.0f); ++i)
+                frame(kFrame);
             EXPECT_TRUE(tip->isOwnVisible() && tip->getAlpha() >= 1.0f) << "the house's tip is up";
             EXPECT_EQ(house, m_game->m_tool_panel->currentUnit());
             std::vector<const cControl*> parts;

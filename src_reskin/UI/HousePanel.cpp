@@ -463,10 +463,11 @@ void cHousePanel::processTutorTips()
     if (!game || !cTutorialManager::getSingletonPtr())
         return;
     // The tips at a tab or a building wait for the panel to be open: shown on a closed panel they
-    // would point at a hidden button and leave the main button no click.
+    // would point at a hidden button and leave the main button no click. A building's tip also
+    // waits for the row to stand still, or its arrow would point at a button still rising.
     if (game->m_level_num == 1)
     {
-        if (askTutorTip(1, m_main_btn) || (!m_is_closed && askTutorTip(2, firstHouse(0))))
+        if (askTutorTip(1, m_main_btn) || (!m_is_closed && !m_is_moving && askTutorTip(2, firstHouse(0))))
             return;
         const vrx::Int opened = vrx::cProfile::hasIntProperty("OpenedLevel") ? vrx::cProfile::getIntProperty("OpenedLevel") : 0;
         if (!game->isDragging() && opened == 1 && askTutorTip(4, firstHouse(0)))
@@ -479,9 +480,14 @@ void cHousePanel::processTutorTips()
     }
     if (m_is_closed)
         return;
-    if (askTutorTip(7, tabButton(2)))
+    if (askTutorTip(7, tabButton(2)) || askTutorTip(23, tabButton(3)) || m_is_moving)
         return;
-    askTutorTip(23, tabButton(3));
+    // The tab a tip pointed at is open: the next tip points at its first building.
+    const cTutorialManager* tutorial = cTutorialManager::getSingletonPtr();
+    if (m_current_tab == 2 && tutorial->isDone(7) && askTutorTip(8, firstHouse(2)))
+        return;
+    if (m_current_tab == 3 && tutorial->isDone(23))
+        askTutorTip(24, firstHouse(3));
     VRX_CATCH("void cHousePanel::processTutorTips()")
 }
 
@@ -511,17 +517,11 @@ void cHousePanel::onTab_s(vrx::cView* _btn)
     cUIButton* btn = static_cast<cUIButton*>(_btn);
     const vrx::Bool with_effect = panel->m_current_tab >= panel->m_tabs.size() || panel->m_tabs[panel->m_current_tab] != btn;
     panel->onTab(btn, with_effect);
-    // The tab the tip pointed at is open: the next tip points at its first building.
+    // The tab the tip pointed at is open; the tip at its first building follows once its row stands.
     cTutorialManager* tutorial = cTutorialManager::getSingletonPtr();
     const vrx::Int tip = tutorial ? tutorial->currentTip() : -1;
     if (tip == 7 || tip == 23)
-    {
         tutorial->stopCurrentTip();
-        if (tip == 7)
-            panel->askTutorTip(8, panel->firstHouse(2));
-        else
-            panel->askTutorTip(24, panel->firstHouse(3));
-    }
     VRX_CATCH("void cHousePanel::onTab_s(cView* _btn)")
 }
 
