@@ -389,10 +389,12 @@ namespace vrx::test
             SCOPED_TRACE(damaged ? "damaged" : "whole");
             cUnitPtr block = build("Block");
             block->setDamaged(damaged);
-            controller().destroyUnit(block);
+            gameCall("the demolition's order", [&] { controller().destroyUnit(block); });
             const size_t before = figuresFlying();
-            m_time->update(10.0f);
-            controller().Update();
+            gameCall("the demolition's run", [this] {
+                m_time->update(10.0f);
+                controller().Update();
+            });
             EXPECT_TRUE(controller().startedActions().empty());
             EXPECT_EQ(damaged ? 1u : 3u, figuresFlying() - before);
         }
@@ -582,7 +584,7 @@ namespace vrx::test
         {
             // The bar's own button orders the upgrade.
             cUIButton* button = farm->specProgress()->button();
-            button->getOnClick()(button);
+            gameCall("a click on the upgrade bar", [button] { button->getOnClick()(button); });
             auto up = std::dynamic_pointer_cast<UpgradeActionItem>(only());
             ASSERT_TRUE(up);
             EXPECT_EQ(level == 3, up->isLastLevel());

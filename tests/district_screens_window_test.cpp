@@ -47,10 +47,10 @@ namespace vrx::test
                        for (Int comics = 1; comics <= 5; ++comics)
                            cProfile::setIntProperty("comics" + std::to_string(comics), 1);
                    });
-        for (int step = 0; step < 100000 && !m_game->processLoad(); ++step)
+        for (int step = 0; step < 100000 && !gameCall("a loading step", [this] { return m_game->processLoad(); }); ++step)
         {
         }
-        m_game->start();
+        gameCall("the level's start", [this] { m_game->start(); });
         framesUntil([&] { return m_game->m_game_state >= READY; });
         ASSERT_LE(READY, m_game->m_game_state);
         ASSERT_TRUE(m_app.frames(30));

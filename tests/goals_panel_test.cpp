@@ -239,7 +239,7 @@ namespace vrx::test
         EXPECT_FLOAT_EQ(0.5f, brief->progress()->getCurrent());
         EXPECT_FALSE(brief->progress()->cancelButton()->isOwnVisible());
         ASSERT_NE(nullptr, brief->okButton()->getOnClick());
-        brief->okButton()->getOnClick()(brief->okButton());
+        gameCall("a click on OK", [brief] { brief->okButton()->getOnClick()(brief->okButton()); });
         EXPECT_FALSE(brief->isOwnVisible());
         EXPECT_TRUE(m_game->m_active);
         EXPECT_EQ(nullptr, brief->okButton()->getOnClick());
@@ -290,7 +290,7 @@ namespace vrx::test
             cGoalsPanel::onGoalClick_s(panel->getGoalItem(0));
             EXPECT_EQ(c.stopped, tutorial.stopped);
             EXPECT_EQ(brief, delegate.getCurrentScreen());
-            brief->okButton()->getOnClick()(brief->okButton());
+            gameCall("a click on OK", [brief] { brief->okButton()->getOnClick()(brief->okButton()); });
             EXPECT_EQ(m_game.get(), delegate.getCurrentScreen());
         }
         cGoalsPanel::onGoalClick_s(panel->getGoalItem(0));

@@ -1,6 +1,6 @@
 // A failure in the game's code that a test drives (a frame, a mouse press, any call through the
-// harness's one conversion) reaches the test as a failure that says why and where, never as an
-// unknown exception.
+// harness's one conversion, or a call made straight into the game) reaches the test as a failure
+// that says why and where, never as an unknown exception.
 #include "GameCalls.h"
 #include "WidgetsFixture.h"
 #include "vrxCallStack.h"
@@ -107,6 +107,10 @@ namespace vrx
              "a mouse press ended in the game's code: "},
             {"any call", nullptr, [] { test::gameCall("a call", [] { readSound(); }); },
              "a call ended in the game's code: "},
+            // A call a test makes straight into the game, past the harness, still says why and where.
+            {"a direct call", nullptr, [] { readCount("profiles"); },
+             "std::invalid_argument: stoull\nvoid readCount(const char* text)"},
+            {"a direct call the rendering library fails", nullptr, [] { readSound(); }, ""},
         };
         for (const sCase& c : cases)
         {

@@ -230,7 +230,7 @@ namespace vrx::test
                 state.height = 768;
                 state.X.abs = static_cast<int>(at.x);
                 state.Y.abs = static_cast<int>(at.y);
-                cInputManagerUI::getSingleton().mouseMoved(OIS::MouseEvent(nullptr, state));
+                gameCall("a mouse move", [&state] { cInputManagerUI::getSingleton().mouseMoved(OIS::MouseEvent(nullptr, state)); });
             }
         };
     }

@@ -386,7 +386,7 @@ namespace vrx::test
         ASSERT_TRUE(startLevel());
         ASSERT_TRUE(runUntil([&] { return m_game->m_game_state == PLAYING; }, 100));
         cUIButton* button = unit("mill1")->specProgress()->button();
-        button->getOnClick()(button);
+        gameCall("a click on the upgrade bar", [button] { button->getOnClick()(button); });
         ASSERT_TRUE(runUntil([&] { return unit("mill1")->upgradeLevel() == 2; }, 600)) << "the bar's click upgrades";
         EXPECT_EQ(nullptr, unit("mill1")->specProgress());
     }

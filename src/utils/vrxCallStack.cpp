@@ -53,6 +53,16 @@ namespace vrx
         }
 
         String firstLine(const String& text) { return text.substr(0, text.find('\n')); }
+
+        // The call-stack text as it is thrown on: a String to the game's own catchers, and a
+        // standard exception whose text is the whole call stack to code that knows only those (a
+        // test framework, a library), so that wherever it is caught it still says why and where.
+        class cCallStackFailure : public String, public std::exception
+        {
+        public:
+            explicit cCallStackFailure(const String& stack) : String(stack) {}
+            const char* what() const noexcept override { return c_str(); }
+        };
     }
 
     String& callStack()
@@ -94,6 +104,6 @@ namespace vrx
             describeCurrentException(full, failureReason());
             stack = full + "\n" + signature;
         }
-        throw String(stack);
+        throw cCallStackFailure(stack);
     }
 }

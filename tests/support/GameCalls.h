@@ -1,7 +1,6 @@
-// The game's code throws its call stack on as a plain text, which a test would report only as an
-// unknown exception. Every call a test makes into the game (a frame, an input event, a button's
-// callback, a loading step) goes through gameCall, which throws that text on as a
-// std::runtime_error saying what was driven, why it failed and the path the failure took.
+// The game's code throws its call stack on, which opens with the failure's reason. Every call a test
+// makes into the game (a frame, an input event, a button's callback, a loading step) goes through
+// gameCall, which throws it on as a std::runtime_error that also says what the test drove.
 #pragma once
 
 #include "vrxTypes.h"
