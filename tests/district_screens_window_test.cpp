@@ -18,8 +18,6 @@ namespace vrx::test
 {
     namespace
     {
-        std::string sourceFile(const std::string& name) { return readFile(std::string(VRX_TEST_SOURCE_DIR) + "/" + name); }
-
         // The colour each cell type is drawn in (data/game/Units/Art).
         const std::map<std::string, Ogre::ColourValue> kCellColours = {
             {"LotCell", Ogre::ColourValue(0xc8 / 255.0f, 0xa9 / 255.0f, 0x7a / 255.0f)},
@@ -35,24 +33,9 @@ namespace vrx::test
     {
         const Int district = GetParam();
         const Int level = district * 10 + 1;
-        const std::string file = "Levels/n" + std::to_string(level) + ".xml";
-        const std::string packed = readFile(std::string(VRX_TEST_BINARY_DIR) + "/data-stage/Data.pack/" + file);
-        ASSERT_FALSE(packed.empty()) << file;
-        std::string config = sourceFile("data/game/GameConfig.xml");
-        startLevel({{"Game.xml", sourceFile("data/game/Game.xml")}, {file, packed}},
-                   config.substr(config.find("<GameConfig")), "", level,
-                   [] {
-                       // A player who has seen the district's comics.
-                       new cProfile(UTFString("Tester"));
-                       for (Int comics = 1; comics <= 5; ++comics)
-                           cProfile::setIntProperty("comics" + std::to_string(comics), 1);
-                   });
-        for (int step = 0; step < 100000 && !gameCall("a loading step", [this] { return m_game->processLoad(); }); ++step)
-        {
-        }
-        gameCall("the level's start", [this] { m_game->start(); });
-        framesUntil([&] { return m_game->m_game_state >= READY; });
-        ASSERT_LE(READY, m_game->m_game_state);
+        startShippedLevel(level);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(m_app.frames(30));
 
         std::map<std::string, int> cells;

@@ -10,20 +10,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace vrx
 {
     namespace
     {
-        std::string readFile(const std::string& path)
-        {
-            std::ifstream file(path, std::ios::binary);
-            return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-        }
-
         enum eLook
         {
             FOR_SALE,
@@ -56,22 +48,9 @@ namespace vrx
     TEST_P(UnitOverlaysWindow, TheSignsAndBarsOverABuildingShowApart)
     {
         const sLookCase& c = GetParam();
-        const std::string file = "Levels/n" + std::to_string(c.level) + ".xml";
-        const std::string packed = readFile(std::string(VRX_TEST_BINARY_DIR) + "/data-stage/Data.pack/" + file);
-        ASSERT_FALSE(packed.empty()) << file;
-        std::string config = readFile(std::string(VRX_TEST_SOURCE_DIR) + "/data/game/GameConfig.xml");
-        startLevel({{"Game.xml", readFile(std::string(VRX_TEST_SOURCE_DIR) + "/data/game/Game.xml")}, {file, packed}},
-                   config.substr(config.find("<GameConfig")), "", c.level, [] {
-                       new cProfile(UTFString("Tester"));
-                       for (Int comics = 1; comics <= 5; ++comics)
-                           cProfile::setIntProperty("comics" + std::to_string(comics), 1);
-                   });
-        for (int step = 0; step < 100000 && !m_game->processLoad(); ++step)
-        {
-        }
-        m_game->start();
-        framesUntil([&] { return m_game->m_game_state >= READY; });
-        ASSERT_LE(READY, m_game->m_game_state);
+        startShippedLevel(c.level);
+        if (HasFatalFailure())
+            return;
 
         // The building the case is about: of its type (a special one for an upgrade), the one for
         // sale, or the one nearest the top.

@@ -609,7 +609,7 @@ namespace vrx::test
             if (drop_tip)
             {
                 const OIS::MouseEvent right(nullptr, OIS::MouseState());
-                cGame::s_onRightMouseClick(nullptr, right, OIS::MB_Right);
+                gameCall("a right click", [&right] { cGame::s_onRightMouseClick(nullptr, right, OIS::MB_Right); });
                 right_button_puts_back = !m_game->isDragging();
                 EXPECT_FALSE(right_button_puts_back) << "the right button puts the building back under its drop tip";
                 tutorial().stopCurrentTip();

@@ -474,7 +474,7 @@ namespace vrx::test
             EXPECT_FALSE(isTutorAllowedUnit(target));
             tools().stop();
             EXPECT_TRUE(tools().isOwnVisible()) << "the panel stays under its tip";
-            action->getOnClick()(action);
+            gameCall("a click on the tool panel's button", [action] { action->getOnClick()(action); });
             EXPECT_TRUE(tutorial().isDone(c.tip));
             EXPECT_EQ(-1, tutorial().currentTip());
             EXPECT_FALSE(tools().isOwnVisible());
@@ -601,7 +601,7 @@ namespace vrx::test
                                      house(tab, index)->getUnitType()->m_name);
                         drop_tips.insert(tip);
                         const OIS::MouseEvent right(nullptr, OIS::MouseState());
-                        cGame::s_onRightMouseClick(nullptr, right, OIS::MB_Right);
+                        gameCall("a right click", [&right] { cGame::s_onRightMouseClick(nullptr, right, OIS::MB_Right); });
                         ASSERT_TRUE(m_game->isDragging()) << "the right button put the building back";
                         EXPECT_TRUE(isTutorAllowedView(menu()));
                         for (const auto& button : buttonsButTheMenu())

@@ -592,17 +592,17 @@ namespace vrx
         // Made here, never through a link; the log then opens this very file. Why it could not be
         // made (no space, no free inode, no right to the folder) is the reason the log is not
         // written: the open below then only finds nothing there.
-        int createError = 0;
+        int create_error = 0;
         for (int attempt = 0; attempt < 2; ++attempt)
         {
             const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
             if (fd >= 0)
             {
                 close(fd);
-                createError = 0;
+                create_error = 0;
                 break;
             }
-            createError = errno == EEXIST ? 0 : errno;
+            create_error = errno == EEXIST ? 0 : errno;
             if (errno != EEXIST || lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode) ||
                 unlink(path.c_str()) != 0)
                 break;
@@ -616,7 +616,7 @@ namespace vrx
             if (lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
                 refused = "is " + kindOfFile(info.st_mode) + ", not a file";
             else
-                refused = "can't be written: " + systemError(error == ENOENT && createError != 0 ? createError : error);
+                refused = "can't be written: " + systemError(error == ENOENT && create_error != 0 ? create_error : error);
             return note;
         }
         if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))

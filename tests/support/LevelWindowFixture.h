@@ -67,6 +67,30 @@ namespace vrx::test
             m_game.reset(new cGame(info));
         }
 
+        // A shipped street with the game's layout, configuration and unit types, for a player who has
+        // seen the comics, loaded and started until it is ready for the first deed.
+        void startShippedLevel(Int level)
+        {
+            const std::string file = "Levels/n" + std::to_string(level) + ".xml";
+            const std::string packed = readFile(std::string(VRX_TEST_BINARY_DIR) + "/data-stage/Data.pack/" + file);
+            ASSERT_FALSE(packed.empty()) << file;
+            const std::string data = std::string(VRX_TEST_SOURCE_DIR) + "/data/game/";
+            const std::string config = readFile(data + "GameConfig.xml");
+            startLevel({{"Game.xml", readFile(data + "Game.xml")}, {file, packed}}, config.substr(config.find("<GameConfig")),
+                       "", level, [] {
+                           new cProfile(UTFString("Tester"));
+                           for (Int comics = 1; comics <= 5; ++comics)
+                               cProfile::setIntProperty("comics" + std::to_string(comics), 1);
+                       });
+            for (int step = 0; step < 100000 && !gameCall("a loading step", [this] { return m_game->processLoad(); });
+                 ++step)
+            {
+            }
+            gameCall("the level's start", [this] { m_game->start(); });
+            framesUntil([&] { return m_game->m_game_state >= READY; });
+            ASSERT_LE(READY, m_game->m_game_state);
+        }
+
         // Moves the pointer there in a frame of its own (a button hovers first), then clicks and
         // renders frames until done holds (bounded).
         void click(const Vector2& at, const std::function<bool()>& done)
