@@ -37,10 +37,30 @@ namespace vrx::test
 {
     namespace
     {
-        using ShippedLevels = ShippedDataFixture;
         using ShippedLevelGoals = ShippedLevelFixture;
 
         String levelFile(Int number) { return "Levels/n" + std::to_string(number) + ".xml"; }
+
+        class ShippedLevels : public ShippedDataFixture
+        {
+        protected:
+            // Calls check with each goal of every shipped level, read as the game reads the level.
+            void forEachGoal(const std::function<void(const sGoal& goal)>& check)
+            {
+                for (Int number = 1; exists(levelFile(number)); ++number)
+                {
+                    XmlResourcePtr resource = iResourceManager::getSingleton().getXml(levelFile(number));
+                    ASSERT_TRUE(resource->getXml()) << levelFile(number);
+                    cGameGoals goals;
+                    goals.loadXML(resource->getXml(), levelFile(number));
+                    for (const sGoal& goal : goals.m_goals)
+                    {
+                        SCOPED_TRACE("level " + std::to_string(number) + ", goal \"" + goal.m_text.asUTF8() + "\"");
+                        check(goal);
+                    }
+                }
+            }
+        };
 
         // A level's street: its lot and road cells (waste lots are lots), moved so that its leftmost
         // and topmost cells lie at 0; each as (x, y, 0 for a lot or 1 for a road).
@@ -350,99 +370,90 @@ namespace vrx::test
         };
 
         Int checked = 0;
-        for (Int number = 1; exists(levelFile(number)); ++number)
-        {
-            XmlResourcePtr resource = iResourceManager::getSingleton().getXml(levelFile(number));
-            ASSERT_TRUE(resource->getXml()) << levelFile(number);
-            cGameGoals goals;
-            goals.loadXML(resource->getXml(), levelFile(number));
-            for (const sGoal& goal : goals.m_goals)
+        forEachGoal([&](const sGoal& goal) {
+            const std::string text = lower(goal.m_text.asUTF8());
+            const std::string descr = lower(goal.m_descr.asUTF8());
+            std::vector<cUnitTypePtr> met;
+            for (Int id = 0; id < units.namesCount(); ++id)
             {
-                const std::string text = lower(goal.m_text.asUTF8());
-                const std::string descr = lower(goal.m_descr.asUTF8());
-                SCOPED_TRACE("level " + std::to_string(number) + ", goal \"" + goal.m_text.asUTF8() + "\"");
-                std::vector<cUnitTypePtr> met;
-                for (Int id = 0; id < units.namesCount(); ++id)
-                {
-                    const cUnitTypePtr type = units.unitType(id);
-                    const String category = type ? categoryOf(type) : String();
-                    if (category.empty() || !deedTakes(goal.m_type, type, category))
-                        continue;
-                    const Bool by_category = !goal.m_category.empty() && goal.m_category != "no";
-                    if (by_category ? category == goal.m_category
-                                    : goal.m_unit_type_id < 0 || id == goal.m_unit_type_id ||
-                                          cGameGoals::isGardenTypes(goal.m_unit_type_id, id))
-                        met.push_back(type);
-                }
-                for (const auto& kind : kinds)
-                {
-                    if (text.find(kind.word) == std::string::npos)
-                        continue;
-                    ++checked;
-                    std::string others;
-                    for (const cUnitTypePtr& type : met)
-                        if (!kind.categories.count(categoryOf(type)))
-                            others += " " + type->m_name + " (" + categoryOf(type) + ")";
-                    EXPECT_TRUE(others.empty()) << "met by what \"" << kind.word << "\" does not name:" << others;
-                    break;
-                }
-                // The buildings the words name by their cards' names, each only by its longest name
-                // ("the old park" names the old park, not a park): nothing else meets the goal,
-                // but a garden where the words say "garden".
-                const std::set<Int> named = namedTypes(text);
-                if (!named.empty())
-                {
-                    ++checked;
-                    std::string others;
-                    for (const cUnitTypePtr& type : met)
-                        if (!named.count(type->m_type_id) &&
-                            !(cGameGoals::isGardenType(type->m_name) && text.find("garden") != std::string::npos))
-                            others += " " + type->m_name;
-                    EXPECT_TRUE(others.empty()) << "met by what its words do not name:" << others;
-                }
-                if (goal.m_unit_type_id >= 0 && met.size() == 1)
-                {
-                    const String name = cardName(met.front());
-                    const auto shortened = short_names.find(name);
-                    EXPECT_TRUE(text.find(name) != std::string::npos ||
-                                (shortened != short_names.end() && text.find(shortened->second) != std::string::npos))
-                        << "its words do not name the " << name;
-                }
-                else if (goal.m_unit_type_id >= 0)
-                {
-                    // Gardens, counted alike.
-                    EXPECT_NE(std::string::npos, text.find("garden"));
-                    for (const cUnitTypePtr& type : met)
-                        EXPECT_EQ(std::string::npos, text.find(cardName(type)))
-                            << "its words name the " << cardName(type) << " alone, and every garden counts";
-                }
-                if (goal.m_type == GOAL_UPGRADE && goal.m_number > 1)
-                {
-                    EXPECT_TRUE(text.find(" times") != std::string::npos || text.find("twice") != std::string::npos)
-                        << "it counts " << goal.m_number << " upgrade steps, not buildings";
-                }
-                const Bool all_special = !met.empty() && std::all_of(met.begin(), met.end(), [&](const cUnitTypePtr& type) {
-                    return categoryOf(type) == "special";
-                });
-                if (goal.m_type == GOAL_UPGRADE && all_special)
-                {
-                    EXPECT_NE(std::string::npos, descr.find("arrow")) << "it does not say where the upgrade is";
-                    EXPECT_FALSE(std::regex_search(descr, std::regex("click (one|it|them|a special|the special)")))
-                        << "a click on a special building opens nothing";
-                }
-                if (goal.m_type == GOAL_MONEY || goal.m_type == GOAL_WORKERS)
-                {
-                    EXPECT_EQ(std::string::npos, descr.find("keep")) << "it is met at the highest value reached";
-                }
-                if (goal.m_type == GOAL_BUILD && goal.m_unit_type_id >= 0 && onMoreLots(met.front()))
-                {
-                    const std::string lots = std::to_string(static_cast<Int>(met.front()->Size.x)) + " by " +
-                                             std::to_string(static_cast<Int>(met.front()->Size.y)) + " free lots";
-                    EXPECT_EQ(std::string::npos, descr.find("a free lot")) << "the " << cardName(met.front());
-                    EXPECT_NE(std::string::npos, descr.find(lots)) << "the " << cardName(met.front()) << " takes " << lots;
-                }
+                const cUnitTypePtr type = units.unitType(id);
+                const String category = type ? categoryOf(type) : String();
+                if (category.empty() || !deedTakes(goal.m_type, type, category))
+                    continue;
+                const Bool by_category = !goal.m_category.empty() && goal.m_category != "no";
+                if (by_category ? category == goal.m_category
+                                : goal.m_unit_type_id < 0 || id == goal.m_unit_type_id ||
+                                      cGameGoals::isGardenTypes(goal.m_unit_type_id, id))
+                    met.push_back(type);
             }
-        }
+            for (const auto& kind : kinds)
+            {
+                if (text.find(kind.word) == std::string::npos)
+                    continue;
+                ++checked;
+                std::string others;
+                for (const cUnitTypePtr& type : met)
+                    if (!kind.categories.count(categoryOf(type)))
+                        others += " " + type->m_name + " (" + categoryOf(type) + ")";
+                EXPECT_TRUE(others.empty()) << "met by what \"" << kind.word << "\" does not name:" << others;
+                break;
+            }
+            // The buildings the words name by their cards' names, each only by its longest name
+            // ("the old park" names the old park, not a park): nothing else meets the goal,
+            // but a garden where the words say "garden".
+            const std::set<Int> named = namedTypes(text);
+            if (!named.empty())
+            {
+                ++checked;
+                std::string others;
+                for (const cUnitTypePtr& type : met)
+                    if (!named.count(type->m_type_id) &&
+                        !(cGameGoals::isGardenType(type->m_name) && text.find("garden") != std::string::npos))
+                        others += " " + type->m_name;
+                EXPECT_TRUE(others.empty()) << "met by what its words do not name:" << others;
+            }
+            if (goal.m_unit_type_id >= 0 && met.size() == 1)
+            {
+                const String name = cardName(met.front());
+                const auto shortened = short_names.find(name);
+                EXPECT_TRUE(text.find(name) != std::string::npos ||
+                            (shortened != short_names.end() && text.find(shortened->second) != std::string::npos))
+                    << "its words do not name the " << name;
+            }
+            else if (goal.m_unit_type_id >= 0)
+            {
+                // Gardens, counted alike.
+                EXPECT_NE(std::string::npos, text.find("garden"));
+                for (const cUnitTypePtr& type : met)
+                    EXPECT_EQ(std::string::npos, text.find(cardName(type)))
+                        << "its words name the " << cardName(type) << " alone, and every garden counts";
+            }
+            if (goal.m_type == GOAL_UPGRADE && goal.m_number > 1)
+            {
+                EXPECT_TRUE(text.find(" times") != std::string::npos || text.find("twice") != std::string::npos)
+                    << "it counts " << goal.m_number << " upgrade steps, not buildings";
+            }
+            const Bool all_special = !met.empty() && std::all_of(met.begin(), met.end(), [&](const cUnitTypePtr& type) {
+                return categoryOf(type) == "special";
+            });
+            if (goal.m_type == GOAL_UPGRADE && all_special)
+            {
+                EXPECT_NE(std::string::npos, descr.find("arrow")) << "it does not say where the upgrade is";
+                EXPECT_FALSE(std::regex_search(descr, std::regex("click (one|it|them|a special|the special)")))
+                    << "a click on a special building opens nothing";
+            }
+            if (goal.m_type == GOAL_MONEY || goal.m_type == GOAL_WORKERS)
+            {
+                EXPECT_EQ(std::string::npos, descr.find("keep")) << "it is met at the highest value reached";
+            }
+            if (goal.m_type == GOAL_BUILD && goal.m_unit_type_id >= 0 && onMoreLots(met.front()))
+            {
+                const std::string lots = std::to_string(static_cast<Int>(met.front()->Size.x)) + " by " +
+                                         std::to_string(static_cast<Int>(met.front()->Size.y)) + " free lots";
+                EXPECT_EQ(std::string::npos, descr.find("a free lot")) << "the " << cardName(met.front());
+                EXPECT_NE(std::string::npos, descr.find(lots)) << "the " << cardName(met.front()) << " takes " << lots;
+            }
+        });
         EXPECT_LT(20, checked) << "the goals' words name their kinds";
     }
 
@@ -463,46 +474,37 @@ namespace vrx::test
         const std::regex word(R"([a-z0-9]+)");
         const std::regex features(R"(^((eco|power) )?features?\b)");
         Int numbers = 0;
-        for (Int number = 1; exists(levelFile(number)); ++number)
-        {
-            XmlResourcePtr resource = iResourceManager::getSingleton().getXml(levelFile(number));
-            ASSERT_TRUE(resource->getXml()) << levelFile(number);
-            cGameGoals goals;
-            goals.loadXML(resource->getXml(), levelFile(number));
-            for (const sGoal& goal : goals.m_goals)
+        forEachGoal([&](const sGoal& goal) {
+            const Bool counts_features = goal.m_type == GOAL_POWER_LEVEL_COUNT || goal.m_type == GOAL_ECO_LEVEL_COUNT;
+            Bool says_how_many = false;
+            for (const UTFString& said : {goal.m_text, goal.m_title, goal.m_descr})
             {
-                SCOPED_TRACE("level " + std::to_string(number) + ", goal \"" + goal.m_text.asUTF8() + "\"");
-                const Bool counts_features = goal.m_type == GOAL_POWER_LEVEL_COUNT || goal.m_type == GOAL_ECO_LEVEL_COUNT;
-                Bool says_how_many = false;
-                for (const UTFString& said : {goal.m_text, goal.m_title, goal.m_descr})
+                std::string text = said.asUTF8();
+                std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+                text = std::regex_replace(text, size, " ");
+                for (std::sregex_iterator it(text.begin(), text.end(), word), end; it != end; ++it)
                 {
-                    std::string text = said.asUTF8();
-                    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-                    text = std::regex_replace(text, size, " ");
-                    for (std::sregex_iterator it(text.begin(), text.end(), word), end; it != end; ++it)
-                    {
-                        const std::string found = it->str();
-                        const auto named = number_words.find(found);
-                        const Bool digits = std::all_of(found.begin(), found.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-                        if (!digits && named == number_words.end())
-                            continue;
-                        ++numbers;
-                        says_how_many = says_how_many || said == goal.m_text;
-                        const Int value = digits ? std::stoi(found) : named->second;
-                        const std::string after =
-                            text.substr(std::min(text.size(), static_cast<size_t>(it->position() + it->length() + 1)));
-                        const Bool each = counts_features && std::regex_search(after, features);
-                        EXPECT_EQ(each ? goal.m_count : goal.m_number, value)
-                            << "\"" << said.asUTF8() << "\" says " << found << ", and the goal waits for "
-                            << (each ? goal.m_count : goal.m_number) << (each ? " features on each building" : "");
-                    }
-                }
-                if (goal.m_number > 1)
-                {
-                    EXPECT_TRUE(says_how_many) << "its words do not say how many of " << goal.m_number;
+                    const std::string found = it->str();
+                    const auto named = number_words.find(found);
+                    const Bool digits = std::all_of(found.begin(), found.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+                    if (!digits && named == number_words.end())
+                        continue;
+                    ++numbers;
+                    says_how_many = says_how_many || said == goal.m_text;
+                    const Int value = digits ? std::stoi(found) : named->second;
+                    const std::string after =
+                        text.substr(std::min(text.size(), static_cast<size_t>(it->position() + it->length() + 1)));
+                    const Bool each = counts_features && std::regex_search(after, features);
+                    EXPECT_EQ(each ? goal.m_count : goal.m_number, value)
+                        << "\"" << said.asUTF8() << "\" says " << found << ", and the goal waits for "
+                        << (each ? goal.m_count : goal.m_number) << (each ? " features on each building" : "");
                 }
             }
-        }
+            if (goal.m_number > 1)
+            {
+                EXPECT_TRUE(says_how_many) << "its words do not say how many of " << goal.m_number;
+            }
+        });
         EXPECT_LT(20, numbers) << "the goals' words give their numbers";
     }
 
