@@ -12,6 +12,7 @@
 #include "vrxLog.h"
 #include "vrxPlatform.h"
 #include "vrxProfile.h"
+#include "vrxUserFiles.h"
 #include "vrxResourceManager.h"
 #include "vrxXml.h"
 #include "vrxXmlResource.h"
@@ -19,6 +20,7 @@
 #include <OgreDataStream.h>
 
 #include <cassert>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -127,14 +129,23 @@ namespace
         return true;
     }
 
-    // Keeps a refused save aside, where no level reads it and the player may still find it.
+    // Keeps a refused save aside, where no level reads it and the player may still find it:
+    // "<ID>.save.bad", or the first of "<ID>.save.bad-2", "-3", ... that nothing holds, never over an
+    // earlier kept copy. A save that can't be moved is left alone for the session: no new save is
+    // written over it.
     void putAside(const String& path)
     {
-        const String aside = path + ".bad";
-        if (std::rename(path.c_str(), aside.c_str()) == 0)
+        String reason;
+        const String aside = vrx::keepApart(
+            path, [&path](vrx::UInt n) { return n == 1 ? path + ".bad" : path + ".bad-" + std::to_string(n); }, reason);
+        if (!aside.empty())
+        {
             vrx::logError("Save " + path + " is refused and kept as " + aside);
-        else
-            vrx::logError("Save " + path + " is refused and cannot be renamed " + aside);
+            return;
+        }
+        vrx::leaveAlone(path, "a refused save that can't be kept apart (" + reason + ")");
+        vrx::logError("Save " + path + " is refused and can't be kept apart (" + reason +
+                      "): it is left as it is, and no level is saved over it");
     }
 
     // Replaces the file with the bytes: a temporary beside it, synced, renamed over it. A failure
@@ -153,6 +164,13 @@ namespace
         catch (...)
         {
             // The write below says what is wrong with the folder.
+        }
+        // Only the player's own save is replaced: whatever else stands at its name is his.
+        const String what = vrx::unwritableFileAt(path);
+        if (!what.empty())
+        {
+            vrx::logError("The level is not saved: '" + path + "' is " + what + ", which is left as it is");
+            return false;
         }
         const String failure = vrx::replaceFile(path, bytes);
         if (failure.empty())
@@ -200,11 +218,11 @@ Bool hasBinarySave()
 Bool getBinarySaveInfo(sLevelInfo& info)
 {
     VRX_TRY
-    vrx::iFileManager* files = vrx::iFileManager::getSingletonPtr();
-    if (!vrx::cProfile::getSingletonPtr() || !files)
+    // A player held in memory only continues nothing of what lies on disk.
+    if (!vrx::cProfile::getSingletonPtr() || !vrx::cProfile::getSingleton().keepsProgress())
         return false;
     const String path = getBinarySaveName();
-    if (!files->fileExists(path))
+    if (vrx::nothingAt(path))
         return false;
     // The registry numbers the units' types, as when a level is built.
     if (!cUnitsConfig::getSingletonPtr())
@@ -223,12 +241,18 @@ Bool getBinarySaveInfo(sLevelInfo& info)
 void deleteBinarySave()
 {
     VRX_TRY
-    vrx::iFileManager* files = vrx::iFileManager::getSingletonPtr();
-    if (!vrx::cProfile::getSingletonPtr() || !files)
+    // A player held in memory only writes nothing, and removes nothing either.
+    if (!vrx::cProfile::getSingletonPtr() || !vrx::cProfile::getSingleton().keepsProgress())
         return;
     const String path = getBinarySaveName();
-    if (files->fileExists(path))
-        files->removeFile(path);
+    const String what = vrx::unwritableFileAt(path);
+    if (!what.empty())
+    {
+        vrx::logError("Save " + path + " is not removed: it is " + what + ", which is left as it is");
+        return;
+    }
+    if (std::remove(path.c_str()) != 0 && errno != ENOENT)
+        vrx::logError("Save " + path + " can't be removed: " + std::strerror(errno));
     VRX_CATCH("void deleteBinarySave()")
 }
 
@@ -301,34 +325,22 @@ Bool readCheckedLevelSave(const String& path, Int level_num, Int district_num, I
                           sLevelSaveHeader& header)
 {
     VRX_TRY
-    vrx::iFileManager* files = vrx::iFileManager::getSingletonPtr();
-    if (!files || !files->fileExists(path))
+    vrx::sUserFile file = vrx::readUserFile(path, LEVEL_SAVE_MOST_BYTES);
+    if (file.state == vrx::UF_ABSENT)
         return false;
-    Ogre::DataStreamPtr file;
-    try
+    if (file.state == vrx::UF_UNREADABLE)
     {
-        file = files->openFile(path);
-    }
-    catch (...)
-    {
-        vrx::logError("Save " + path + " cannot be opened; it is left as it is");
+        vrx::logError("Save " + path + " can't be read: it is " + file.what + ", which is left as it is");
         return false;
     }
-    const size_t size = file ? file->size() : 0;
-    std::string read;
-    if (size > LEVEL_SAVE_MOST_BYTES)
+    if (file.size > LEVEL_SAVE_MOST_BYTES)
     {
-        vrx::logError("Save " + path + ": header size: " + std::to_string(size) +
+        vrx::logError("Save " + path + ": header size: " + std::to_string(file.size) +
                       " bytes is more than a save holds (at byte 0)");
-        file->close();
         putAside(path);
         return false;
     }
-    read.resize(size);
-    const size_t got = size > 0 ? file->read(&read[0], size) : 0;
-    file->close();
-    file.reset();
-    read.resize(got);
+    std::string& read = file.bytes;
     Bool level_unreadable = false;
     if (!checkLevelSave(read, path, level_num, district_num, goal_count, header, &level_unreadable))
     {

@@ -2,7 +2,9 @@
 // the player quits a level that is being played and offered for continuing on the next visit. It
 // is written to "<ID>.save.tmp", synced and renamed over the old one, so a crash leaves the old save
 // or the new one. Before anything of it is used the whole file is read and checked: a save that
-// fails is logged (file, reason, offset), renamed "<ID>.save.bad", and the level starts fresh.
+// fails is logged (file, reason, offset), renamed "<ID>.save.bad" (or "<ID>.save.bad-2", ... beside
+// an earlier one), and the level starts fresh. A save that can't be read (a link, a pipe, no
+// permission) is left exactly as it is: it is neither continued, removed nor written over.
 // A continued level keeps its save while it is played, until a newer save replaces it or the level
 // ends with its result; a new level of the profile removes it once loaded.
 #pragma once
@@ -45,7 +47,8 @@ vrx::String getBinarySaveName();
 // (logged and renamed). False without a profile, and while the level file the save continues
 // cannot be played (the save is kept for when it is mended).
 vrx::Bool hasBinarySave();
-// Removes the current profile's save, when there is one.
+// Removes the current profile's save, when there is one that is the player's own regular file; a
+// player held in memory only removes nothing.
 void deleteBinarySave();
 // The level the current profile's save continues, its continue flag set, when the save passes the
 // check; false otherwise.
@@ -59,8 +62,9 @@ vrx::String levelFileFault(const vrx::cXmlResource* file);
 // Reads the file at path (at most LEVEL_SAVE_MOST_BYTES) and checks all of it for the level of
 // level_num and district_num (either -1: any) whose file has goal_count goals, or, with goal_count
 // -1, for the level file the header names. A save that passes fills bytes and header; one that
-// fails is logged with the path, the reason and the offset and renamed "<name>.bad". A missing file
-// is neither, and a save whose level file cannot be played is logged and left as it is.
+// fails is logged with the path, the reason and the offset and kept apart as "<name>.bad" (or the
+// first free "<name>.bad-N"). A missing file is neither; a file that can't be read, and a save
+// whose level file cannot be played, are logged and left as they are.
 vrx::Bool readCheckedLevelSave(const vrx::String& path, vrx::Int level_num, vrx::Int district_num,
                                vrx::Int goal_count, std::string& bytes, sLevelSaveHeader& header);
 // The same check on bytes already read; false (logged as the save of the name) when they fail.

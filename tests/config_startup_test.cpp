@@ -108,7 +108,7 @@ namespace vrx
         const std::string log = app.readLog();
         EXPECT_TRUE(test::containsInOrder(log, {
             "Error: Error while parsing 'common/settings.xml' xml: ",
-            "Error: The per-user settings '" + app.sharedDir() + "common/settings.xml' are unreadable (kept as '" +
+            "Error: The per-user settings '" + app.sharedDir() + "common/settings.xml' are damaged (kept as '" +
                 app.sharedDir() + "common/settings.xml.bad'): 2 values that still read are kept, the shipped settings give the rest",
         })) << log;
         EXPECT_EQ(std::string::npos, log.find("Can't get property")) << log;

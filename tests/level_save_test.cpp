@@ -479,9 +479,12 @@ namespace vrx::test
             {"action of no kind", patched(good, at.actions + 4, 77), "no action has kind 77"},
             {"action on no unit", patched(good, at.actions + 14, static_cast<Int>(units) + 5), "unit"},
         };
+        // Each refused save is kept under a name of its own: "<ID>.save.bad", then ".bad-2", ...
+        auto keptAs = [this](size_t index) { return path() + (index == 0 ? ".bad" : ".bad-" + std::to_string(index + 1)); };
         for (const sCase& c : cases)
         {
             SCOPED_TRACE(c.name);
+            const size_t index = static_cast<size_t>(&c - cases);
             sLevelSaveHeader header;
             EXPECT_FALSE(checkLevelSave(c.bytes, "check.save", kLevel, kDistrict, kGoals, header));
             writeFile(path(), c.bytes);
@@ -497,9 +500,12 @@ namespace vrx::test
             EXPECT_FALSE(linesWith("(at byte ").empty());
             EXPECT_FALSE(linesWith(c.logged).empty());
             EXPECT_FALSE(exists(path()));
-            EXPECT_EQ(c.bytes, fileBytes(path() + ".bad"));
+            EXPECT_EQ(c.bytes, fileBytes(keptAs(index)));
+            EXPECT_EQ(1u, linesWith("is refused and kept as " + keptAs(index)).size());
             EXPECT_FALSE(hasBinarySave());
         }
+        for (const sCase& c : cases)
+            EXPECT_EQ(c.bytes, fileBytes(keptAs(static_cast<size_t>(&c - cases)))) << c.name << ": no kept copy is written over";
 
         // Cut anywhere, the save is refused.
         sLevelSaveHeader header;

@@ -208,7 +208,7 @@ namespace vrx
             {"list not XML, good backup", "profiles of Anna and Bob", "", true, false},
             {"list missing, good backup", nullptr, "", true, false},
             {"both damaged", truncated, "garbage", false, true},
-            {"list damaged, no backup", truncated, nullptr, false, false},
+            {"list damaged, no backup", truncated, nullptr, false, true},
             {"both missing", nullptr, nullptr, false, false},
         };
         for (const sCase& c : cases)
@@ -235,6 +235,13 @@ namespace vrx
                                                                   : std::vector<std::string>{"Anna"};
             EXPECT_EQ(expectedNames, names(cProfile::getSingleton()));
             EXPECT_EQ(c.kept ? 1u : 0u, linesWith("is restored from").size());
+            if (c.kept && c.list)
+            {
+                EXPECT_EQ(c.list, read("profiles.xml.damaged-1")) << "a damaged list the backup stands in for is kept beside";
+                EXPECT_EQ(1u, linesWith("The profile list '" + dir() + "profiles.xml' is damaged: it is kept as '" + dir() +
+                                        "profiles.xml.damaged-1'; it is restored from '" + dir() + "b_profiles.xml'")
+                                  .size());
+            }
             EXPECT_EQ(c.lostMessage ? 1u : 0u, linesWith("nor its backup '" + dir() + "b_profiles.xml' can be read").size());
             EXPECT_TRUE(linesWith("lost").size() == (c.kept ? 0u : 1u) && linesWith("All profiles are lost").empty())
                 << "only the list is lost, never the profiles";
@@ -299,6 +306,10 @@ namespace vrx
                 EXPECT_EQ(1u, linesWith(c.message).size());
             else
                 EXPECT_TRUE(linesWith("restored").empty() && linesWith("impossible").empty());
+            if (c.level == 7 && c.props)
+            {
+                EXPECT_EQ(c.props, read("00000001.xml.damaged-1")) << "the damaged file is kept beside";
+            }
             EXPECT_EQ((std::vector<std::string>{"Anna", "Bob"}), names(cProfile::getSingleton()));
             EXPECT_TRUE(exists("00000002.xml")) << "Bob keeps his files";
             // A recreated profile takes the volumes that are playing; a kept one brings its own.
@@ -589,17 +600,18 @@ namespace vrx
         {
             SCOPED_TRACE(std::string(c.kind) + " at " + c.file);
             remove(c.file);
-            if (std::string(c.kind) == "a link")
+            const bool link = std::string(c.kind) == "a link";
+            if (link)
                 ASSERT_EQ(0, symlink("elsewhere.xml", (dir() + c.file).c_str()));
             else
                 ASSERT_EQ(0, mkfifo((dir() + c.file).c_str(), 0600));
+            const std::string kind = link ? "a link to 'elsewhere.xml'" : c.kind;
             m_lines.clear();
             switchTo("Anna");
             EXPECT_EQ(level, cProfile::getIntProperty("Level")) << "the backup is read";
-            EXPECT_EQ(1u, linesWith("'" + dir() + c.file + "' is " + c.kind + ", not a file: it is not read").size());
-            EXPECT_EQ(1u, linesWith("'" + dir() + c.file + "' is " + c.kind + ", which is left alone: it is read from its "
-                                    "backup '" + dir() + c.backup + "', and only the backup is saved while " + c.kind +
-                                    " lies there").size());
+            EXPECT_EQ(1u, linesWith("'" + dir() + c.file + "' is " + kind + ", which can't be read and is left as it is: it "
+                                    "is read from its backup '" + dir() + c.backup +
+                                    "', and only the backup is saved while it stands there").size());
             EXPECT_TRUE(linesWith("damaged").empty()) << "nothing is damaged";
             // Changes made while it stands there reach the backup.
             cProfile::setIntProperty("Level", ++level);
@@ -609,8 +621,8 @@ namespace vrx
             ASSERT_EQ(0, lstat((dir() + c.file).c_str(), &info));
             EXPECT_FALSE(S_ISREG(info.st_mode)) << "left alone";
             EXPECT_EQ("<Props/>", read("elsewhere.xml"));
-            EXPECT_FALSE(linesWith("The profile file " + dir() + c.file + " is not saved: " + c.kind +
-                                   " lies there and is left alone").empty());
+            EXPECT_FALSE(linesWith("The profile file " + dir() + c.file + " is not saved: it is " + kind +
+                                   ", which is left as it is").empty());
             EXPECT_TRUE(linesWith("is not a regular file").empty());
             EXPECT_NE(std::string::npos, read("00000001_b.xml").find("Name=\"Level\" Val=\"" + std::to_string(level) + "\""));
             EXPECT_NE(std::string::npos, read("b_profiles.xml").find("Name=\"Carl\"")) << "the list's backup is saved";
@@ -623,20 +635,25 @@ namespace vrx
             delete cProfile::getSingletonPtr();
         }
 
-        // At the list's name with no backup: the list does not read, and the thing is set aside
-        // with the files.
+        // At the list's name with no backup: the list can't be read, so it is not lost. Nothing is
+        // set aside, the link stays, and the session is held in memory.
         remove("00000001.xml");
         remove("profiles.xml");
         remove("b_profiles.xml");
         ASSERT_EQ(0, symlink("elsewhere.xml", (dir() + "profiles.xml").c_str()));
         m_lines.clear();
         switchTo("Anna");
+        EXPECT_FALSE(cProfile::getSingleton().keepsProgress());
         delete cProfile::getSingletonPtr();
         struct stat info{};
-        EXPECT_EQ(0, lstat((dir() + "set-aside-1/profiles.xml").c_str(), &info));
-        EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link itself is set aside";
+        EXPECT_EQ(0, lstat((dir() + "profiles.xml").c_str(), &info));
+        EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link stays where it is";
+        EXPECT_NE(0, lstat((dir() + "set-aside-1").c_str(), &info)) << "nothing is set aside";
         EXPECT_EQ("<Props/>", read("elsewhere.xml"));
-        EXPECT_EQ(1u, linesWith("set aside in '" + dir() + "set-aside-1/'").size());
+        EXPECT_TRUE(exists("00000001_b.xml")) << "Anna's files stay";
+        EXPECT_FALSE(exists("b_profiles.xml")) << "no list is written in its place";
+        EXPECT_EQ(1u, linesWith("The player list can't be read: '" + dir() + "profiles.xml' is a link to 'elsewhere.xml', "
+                                "which can't be read, and its backup '" + dir() + "b_profiles.xml' is missing").size());
     }
 
     // A file that cannot be written (a full disk, a folder made read-only; here a folder where its

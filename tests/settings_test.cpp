@@ -157,7 +157,7 @@ namespace vrx
         settings.getProperty("graph", "vsync", vsync);
         EXPECT_FALSE(vsync) << "the player's value before the cut still reads";
         EXPECT_EQ(1u, linesWith("Error: Error while parsing 'common/settings.xml' xml: ").size());
-        EXPECT_EQ(1u, linesWith("Error: The per-user settings '" + userFolder() + "common/settings.xml' are unreadable (kept as '" +
+        EXPECT_EQ(1u, linesWith("Error: The per-user settings '" + userFolder() + "common/settings.xml' are damaged (kept as '" +
                                 userFolder() + "common/settings.xml.bad'): 1 values that still read are kept, the "
                                 "shipped settings give the rest")
                           .size());

@@ -1,6 +1,7 @@
 #include "vrxFileManager.h"
 #include "vrxLog.h"
 #include "vrxPlatform.h"
+#include "vrxUserFiles.h"
 
 #include <OgreFileSystem.h>
 #include <OgreStringConverter.h>
@@ -146,9 +147,7 @@ namespace vrx
     Bool cFileManager::moveFile(const String& from, const String& to)
     {
         // A link at the target counts as something there: nothing is moved over it.
-        struct stat info;
-        if (lstat(to.c_str(), &info) == 0)
-            return false;
-        return std::rename(from.c_str(), to.c_str()) == 0;
+        String reason;
+        return renameNoReplace(from, to, reason);
     }
 }

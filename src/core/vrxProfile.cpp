@@ -10,8 +10,10 @@
 #include "vrxParsers.h"
 #include "vrxPlatform.h"
 #include "vrxSoundManager.h"
+#include "vrxUserFiles.h"
 #include "vrxXml.h"
 
+#include <OgreDataStream.h>
 #include <OgreException.h>
 
 #include <algorithm>
@@ -43,26 +45,18 @@ namespace vrx
             return scaled <= 0.0 ? 0u : static_cast<UInt>(std::lround(scaled));
         }
 
-        // The ID part of a file name of the profiles folder: what stands before the first "." or
-        // "_" ("00000002" for "00000002_b.xml" and "00000002.save").
-        String idPart(const String& fileName)
-        {
-            return fileName.substr(0, fileName.find_first_of("._"));
-        }
-
-        String oddKindAt(const String& path);
-
         // A profile file that cannot be written (a full disk, a folder made read-only) costs the
         // player that write, not the game: the writer has logged the reason, the game goes on with
         // the profile it holds, and the next save writes it again.
         Bool writeProfileFile(const String& path, const UTFString& text)
         {
-            // Only a regular file is replaced: a link or a pipe there is the player's, not ours.
-            const String kind = oddKindAt(path);
-            if (!kind.empty())
+            // Only a regular file of the player's that he may write is replaced: whatever else stands
+            // there (a link, a pipe, a file that could not be read) is his, not ours.
+            const String what = unwritableFileAt(path);
+            if (!what.empty())
             {
-                logError("The profile file " + path + " is not saved: " + kind +
-                         " lies there and is left alone; the game goes on with the profile it holds");
+                logError("The profile file " + path + " is not saved: it is " + what +
+                         ", which is left as it is; the game goes on with the profile it holds");
                 return false;
             }
             try
@@ -77,25 +71,17 @@ namespace vrx
             }
         }
 
-        String baseName(const String& path)
+        // Removes a file of the player's that the game wrote; whatever else stands there is left.
+        void removeProfileFile(const String& path)
         {
-            const size_t slash = path.rfind('/');
-            return slash == String::npos ? path : path.substr(slash + 1);
-        }
-
-        // The files the profiles keep: the list files and everything named by an ID, with the
-        // temporary files of an interrupted write. The log, the settings and whatever else shares
-        // the folder are not the profiles' to delete or move.
-        Bool isProfileFile(const String& fileName)
-        {
-            String name = fileName;
-            if (Ogre::StringUtil::endsWith(name, ".tmp", false))
-                name.resize(name.size() - 4);
-            if (name == kListFile || name == String(kBackupPrefix) + kListFile)
-                return true;
-            const String id = idPart(name);
-            return id.size() >= 8 && id.size() < name.size() &&
-                   std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
+            const String what = unwritableFileAt(path);
+            if (!what.empty())
+            {
+                logError("The profile file " + path + " is not removed: it is " + what + ", which is left as it is");
+                return;
+            }
+            if (std::remove(path.c_str()) != 0 && errno != ENOENT)
+                logError("The profile file " + path + " can't be removed: " + std::strerror(errno));
         }
 
         // The ID a file of the profiles folder is named by: the ID text as formatProfileID writes it
@@ -124,44 +110,78 @@ namespace vrx
 
         String lastSystemError() { return std::strerror(errno); }
 
-        // Something lies at path, a link or a pipe as much as a file (links are not followed).
-        Bool somethingAt(const String& path)
+        // The list's counter: decimal digits only. One past the last ID is as far as it goes, and a
+        // counter written past it reads back as that, never as a small number again.
+        Bool parseCounter(const String& text, unsigned long long& counter)
         {
-            struct stat info;
-            return lstat(path.c_str(), &info) == 0;
-        }
-
-        // What lies at path when it is not a regular file: "a link", "a pipe", ...; empty for a
-        // regular file or for nothing at all. Links are not followed.
-        String oddKindAt(const String& path)
-        {
-            struct stat info;
-            if (lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode))
-                return String();
-            if (S_ISLNK(info.st_mode))
-                return "a link";
-            if (S_ISFIFO(info.st_mode))
-                return "a pipe";
-            if (S_ISSOCK(info.st_mode))
-                return "a socket";
-            if (S_ISDIR(info.st_mode))
-                return "a folder";
-            return "a device";
-        }
-
-        // Moves one name to another in the same file system, never over anything; the reason of a
-        // refusal is the system's.
-        Bool moveName(const String& from, const String& to, String& reason)
-        {
-            if (somethingAt(to))
-            {
-                reason = "'" + to + "' is taken";
+            if (text.empty() || text.size() > 20 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
                 return false;
+            errno = 0;
+            const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+            counter = errno == ERANGE ? kLastID + 1 : std::min(value, kLastID + 1);
+            return true;
+        }
+
+        Bool isListFile(const String& name) { return name == kListFile || name == String(kBackupPrefix) + kListFile; }
+
+        // The files the profiles keep: the list files and every file a player's ID names in the
+        // game's own forms, with the temporary files of an interrupted write. The log, the
+        // settings, kept copies and whatever else shares the folder are not the profiles' to
+        // delete or move.
+        Bool isProfileFile(const String& fileName)
+        {
+            String name = fileName;
+            if (Ogre::StringUtil::endsWith(name, ".tmp", false))
+                name.resize(name.size() - 4);
+            return isListFile(name) || idNumber(name) != 0;
+        }
+
+        // What a read of one file of the profiles folder found.
+        enum eProfileRead
+        {
+            PR_ABSENT,
+            PR_GOOD,
+            PR_DAMAGED,   // read whole, and not a profile file
+            PR_UNREADABLE // left as it is; what says what stands there
+        };
+
+        // Reads the XML file at path into doc.
+        eProfileRead readProfileXml(const String& path, cXml& doc, String& what)
+        {
+            const sUserFile file = readUserFile(path);
+            what = file.what;
+            if (file.state == UF_ABSENT)
+                return PR_ABSENT;
+            if (file.state == UF_UNREADABLE)
+                return PR_UNREADABLE;
+            try
+            {
+                Ogre::DataStreamPtr stream(new Ogre::MemoryDataStream(path, const_cast<char*>(file.bytes.data()),
+                                                                     file.bytes.size(), false, true));
+                return doc.load(stream, TIXML_ENCODING_UTF8) ? PR_GOOD : PR_DAMAGED;
             }
-            if (std::rename(from.c_str(), to.c_str()) == 0)
-                return true;
-            reason = lastSystemError();
-            return false;
+            catch (const Ogre::Exception& e)
+            {
+                logMessage("Error: '" + path + "' does not parse: " + e.getDescription());
+                return PR_DAMAGED;
+            }
+        }
+
+        // What the log says of a file that did not give the profile: "is a pipe", "is missing", ...
+        String howItStands(eProfileRead read, const String& what)
+        {
+            switch (read)
+            {
+            case PR_ABSENT:
+                return "is missing";
+            case PR_DAMAGED:
+                return "is damaged";
+            case PR_UNREADABLE:
+                return "is " + what + ", which can't be read";
+            case PR_GOOD:
+                break;
+            }
+            return "reads";
         }
 
         // A new folder "set-aside-N" of the profiles folder, N the first number whose name is free,
@@ -183,14 +203,14 @@ namespace vrx
             return String();
         }
 
-        // Every ID a profile file of the profiles folder is named by.
+        // Every ID a file of the profiles folder is named by, whatever stands there: a link or a
+        // folder at a player's name holds his ID as much as his file does.
         std::set<unsigned long long> fileIDs(const String& dir)
         {
             std::set<unsigned long long> ids;
-            StringVectorPtr found = iFileManager::getSingleton().findFiles(dir, false);
-            for (const String& path : *found)
+            for (const String& name : folderNames(dir))
             {
-                if (const unsigned long long id = idNumber(baseName(path)))
+                if (const unsigned long long id = idNumber(name))
                     ids.insert(id);
             }
             return ids;
@@ -216,15 +236,29 @@ namespace vrx
             return next > kLastID ? 0 : next;
         }
 
-        // What the log says of a file read from its backup: restored when it is missing or damaged,
-        // and the backup, the only one written, while a link or a pipe stands at its name.
-        String restoredFromBackup(const String& what, const String& path, const String& backup)
+        // Keeps a damaged profile file beside itself as "NAME.damaged-N", the first N free; a file
+        // that can't be moved is left alone for the session, so that no save writes over it. The
+        // answer is the log's words for what became of it.
+        String keepDamagedFile(const String& path)
         {
-            const String kind = oddKindAt(path);
-            if (!kind.empty())
-                return what + " is " + kind + ", which is left alone: it is read from its backup '" + backup +
-                       "', and only the backup is saved while " + kind + " lies there";
-            return what + " is damaged or missing: it is restored from '" + backup + "'";
+            String reason;
+            const String kept = keepApart(path, [&path](UInt n) { return path + ".damaged-" + std::to_string(n); }, reason);
+            if (!kept.empty())
+                return "is damaged: it is kept as '" + kept + "'";
+            leaveAlone(path, "a damaged file that can't be kept apart (" + reason + ")");
+            return "is damaged and can't be kept apart (" + reason + "): it is left as it is";
+        }
+
+        // What the log says of a file read from its backup, by what stood at its own name.
+        String restoredFromBackup(const String& what, const String& path, eProfileRead read, const String& kind,
+                                  const String& backup)
+        {
+            if (read == PR_UNREADABLE)
+                return what + " is " + kind + ", which can't be read and is left as it is: it is read from its backup '" +
+                       backup + "', and only the backup is saved while it stands there";
+            if (read == PR_DAMAGED)
+                return what + " " + keepDamagedFile(path) + "; it is restored from '" + backup + "'";
+            return what + " is missing: it is restored from '" + backup + "'";
         }
 
         String perUserFolder()
@@ -291,74 +325,67 @@ namespace vrx
         clearAllProps();
     }
 
-    Bool cProfile::readXmlFile(const String& path, cXml& doc)
-    {
-        const String kind = oddKindAt(path);
-        if (!kind.empty())
-        {
-            logMessage("Error: The profile file '" + path + "' is " + kind + ", not a file: it is not read");
-            return false;
-        }
-        iFileManager& files = iFileManager::getSingleton();
-        if (!files.fileExists(path))
-            return false;
-        try
-        {
-            return doc.load(files.openFile(path), TIXML_ENCODING_UTF8);
-        }
-        catch (const Ogre::Exception& e)
-        {
-            logMessage("Error: Can't read '" + path + "': " + e.getDescription());
-            return false;
-        }
-    }
-
     void cProfile::load()
     {
         VRX_TRY
         if (m_name.empty())
             return;
-        iFileManager& files = iFileManager::getSingleton();
         const String dir = getProfilesDir();
         const String list = dir + kListFile;
         const String listBackup = dir + kBackupPrefix + kListFile;
 
-        Bool listRead = false;
+        String listKind;
+        String backupKind;
+        eProfileRead listBackupRead = PR_ABSENT;
+        cXml listDoc;
+        const eProfileRead listRead = readProfileXml(list, listDoc, listKind);
+        if (listRead == PR_GOOD)
         {
-            cXml doc;
-            if (readXmlFile(list, doc))
-            {
-                loadHeaders(&doc);
-                listRead = true;
-            }
+            loadHeaders(&listDoc);
         }
-        // Whatever lies at the backup's name is tried, a link or a pipe too: readXmlFile says why it
-        // is not read, and the setting aside below takes it with the other files.
-        if (!listRead && somethingAt(listBackup))
+        else
         {
-            cXml doc;
-            if (readXmlFile(listBackup, doc))
+            cXml backupDoc;
+            listBackupRead = readProfileXml(listBackup, backupDoc, backupKind);
+            if (listBackupRead == PR_GOOD)
             {
-                loadHeaders(&doc);
-                listRead = true;
-                logMessage("Error: " + restoredFromBackup("The profile list '" + list + "'", list, listBackup));
-            }
-            else
-            {
-                logMessage("Error: Neither the profile list '" + list + "' nor its backup '" + listBackup +
-                           "' can be read");
+                loadHeaders(&backupDoc);
+                logMessage("Error: " + restoredFromBackup("The profile list '" + list + "'", list, listRead, listKind,
+                                                          listBackup));
             }
         }
 
-        if (!listRead)
+        if (listRead != PR_GOOD && listBackupRead != PR_GOOD)
         {
-            // The players' files outlive their list: they are set aside, never deleted, and no new
-            // player is given the ID of a file that stays (createProfile looks past them).
-            tStays listsLeft;
-            setProfileFilesAside(&listsLeft);
-            if (!keepDamagedListApart(listsLeft))
-                m_keeps_nothing = true;
-            createProfile();
+            if (listRead == PR_UNREADABLE || listBackupRead == PR_UNREADABLE)
+            {
+                // A list that can't be read is not lost: the players and their files stay as they
+                // are for a start that can read it, and nothing is written in its place meanwhile.
+                String damaged;
+                for (const auto& file : {std::make_pair(list, listRead), std::make_pair(listBackup, listBackupRead)})
+                {
+                    if (file.second == PR_DAMAGED)
+                        damaged += "; '" + file.first + "' " + keepDamagedFile(file.first);
+                }
+                logError("The player list can't be read: '" + list + "' " + howItStands(listRead, listKind) +
+                         ", and its backup '" + listBackup + "' " + howItStands(listBackupRead, backupKind) + damaged +
+                         ". What can't be read is left as it is, and this session's progress is not kept");
+                playInMemory();
+            }
+            else
+            {
+                if (listRead == PR_DAMAGED || listBackupRead == PR_DAMAGED)
+                    logMessage("Error: Neither the profile list '" + list + "' nor its backup '" + listBackup +
+                               "' can be read: the list " + howItStands(listRead, listKind) + ", the backup " +
+                               howItStands(listBackupRead, backupKind));
+                // The players' files outlive their list: they are set aside, never deleted, and no new
+                // player is given the ID of a file that stays (createProfile looks past them).
+                tStays listsLeft;
+                setProfileFilesAside(&listsLeft);
+                if (!keepDamagedListApart(listsLeft))
+                    m_keeps_nothing = true;
+                createProfile();
+            }
         }
         else if (!m_profiles.count(m_name))
         {
@@ -366,52 +393,7 @@ namespace vrx
         }
         else
         {
-            const String id = getProfileID();
-            const String props = dir + id + ".xml";
-            const String propsBackup = dir + id + "_b.xml";
-            cXml doc;
-            cXml backupDoc;
-            const cXml* source = nullptr;
-            if (readXmlFile(props, doc))
-            {
-                source = &doc;
-            }
-            else if (files.fileExists(propsBackup))
-            {
-                if (readXmlFile(propsBackup, backupDoc))
-                {
-                    source = &backupDoc;
-                    logMessage("Error: " + restoredFromBackup("The profile file '" + props + "'", props, propsBackup));
-                }
-                else
-                {
-                    logMessage("Error: It is impossible to load profile. Profile is damaged");
-                    // The player's files, the level save among them, are set aside whole, and the
-                    // player starts again under the same name with a new ID and empty properties.
-                    setPlayerFilesAside(id);
-                    m_profiles.erase(m_name);
-                    createProfile();
-                }
-            }
-            else if (somethingAt(props) && oddKindAt(props).empty())
-            {
-                // A damaged file without its backup is still the player's: it is set aside with his
-                // other files, never written over, and he starts anew as when both are damaged.
-                logMessage("Error: The profile file '" + props + "' is damaged and its backup '" + propsBackup +
-                           "' is missing");
-                setPlayerFilesAside(id);
-                m_profiles.erase(m_name);
-                createProfile();
-            }
-            if (source)
-            {
-                for (auto child = source->childrenBegin(); child != source->childrenEnd(); ++child)
-                {
-                    const iXml* prop = child->second;
-                    setProperty(prop->getAttribute("Type"), prop->getAttribute("Name"),
-                                UTFString(prop->getAttribute("Val")).asWStr());
-                }
-            }
+            loadProperties();
         }
 
         m_now_playing = true;
@@ -420,13 +402,79 @@ namespace vrx
         VRX_CATCH("void cProfile::load()")
     }
 
+    void cProfile::loadProperties()
+    {
+        const String id = getProfileID();
+        const String props = getProfilesDir() + id + ".xml";
+        const String propsBackup = getProfilesDir() + id + "_b.xml";
+        String kind;
+        String backupKind;
+        cXml doc;
+        const eProfileRead read = readProfileXml(props, doc, kind);
+        const cXml* source = read == PR_GOOD ? &doc : nullptr;
+        cXml backupDoc;
+        eProfileRead backupRead = PR_ABSENT;
+        if (!source)
+        {
+            backupRead = readProfileXml(propsBackup, backupDoc, backupKind);
+            if (backupRead == PR_GOOD)
+            {
+                source = &backupDoc;
+                logMessage("Error: " + restoredFromBackup("The profile file '" + props + "'", props, read, kind, propsBackup));
+            }
+        }
+        if (!source && (read == PR_UNREADABLE || backupRead == PR_UNREADABLE))
+        {
+            // His progress may come back once the file reads again: nothing of his is moved or
+            // written over meanwhile, and he plays this session from the start.
+            String damaged;
+            for (const auto& file : {std::make_pair(props, read), std::make_pair(propsBackup, backupRead)})
+            {
+                if (file.second == PR_DAMAGED)
+                    damaged += "; '" + file.first + "' " + keepDamagedFile(file.first);
+            }
+            logError("The profile of the player \"" + m_name.asUTF8() + "\" can't be read: '" + props + "' " +
+                     howItStands(read, kind) + ", and its backup '" + propsBackup + "' " +
+                     howItStands(backupRead, backupKind) + damaged +
+                     ". What can't be read is left as it is; the player starts from the beginning, and this session's "
+                     "progress is not kept");
+            playInMemory();
+            return;
+        }
+        if (!source && (read == PR_DAMAGED || backupRead == PR_DAMAGED))
+        {
+            // A damaged file without a backup that reads is still the player's: it is set aside with
+            // his other files, never written over, and he starts anew under a new ID.
+            if (backupRead == PR_ABSENT)
+                logMessage("Error: The profile file '" + props + "' is damaged and its backup '" + propsBackup +
+                           "' is missing");
+            else
+                logMessage("Error: It is impossible to load profile. Profile is damaged");
+            setPlayerFilesAside(id);
+            m_profiles.erase(m_name);
+            createProfile();
+            return;
+        }
+        if (!source)
+            return;
+        for (auto child = source->childrenBegin(); child != source->childrenEnd(); ++child)
+        {
+            const iXml* prop = child->second;
+            setProperty(prop->getAttribute("Type"), prop->getAttribute("Name"), UTFString(prop->getAttribute("Val")).asWStr());
+        }
+    }
+
+    void cProfile::playInMemory()
+    {
+        m_keeps_nothing = true;
+        clearAllProps();
+        m_profiles[m_name] = 0;
+    }
+
     void cProfile::loadHeaders(iXml* xml_doc)
     {
         VRX_TRY
-        // A counter past the 32-bit IDs does not read back: createProfile finds the highest ID anyway.
-        ULong next = static_cast<ULong>(std::min<unsigned long long>(m_next_id, kLastID));
-        parseValue(next, xml_doc->getAttribute("NextID"));
-        m_next_id = next;
+        parseCounter(xml_doc->getAttribute("NextID"), m_next_id);
         parseValue(m_now_playing, xml_doc->getAttribute("NowPlaying"));
         iXml* child = nullptr;
         for (UInt i = 0; xml_doc->getChildAt(i, child, nullptr); ++i)
@@ -468,15 +516,14 @@ namespace vrx
         const String dir = getProfilesDir();
         if (m_profiles.empty())
         {
-            iFileManager& files = iFileManager::getSingleton();
-            files.removeFile(dir + kListFile);
-            files.removeFile(dir + kBackupPrefix + kListFile);
+            removeProfileFile(dir + kListFile);
+            removeProfileFile(dir + kBackupPrefix + kListFile);
             return;
         }
         // The backup keeps the older list while the list itself cannot be written; while a link or
         // a pipe stands at the list's name, the backup is the list.
         const UTFString text = composeHeaders();
-        const Bool odd = !oddKindAt(dir + kListFile).empty();
+        const Bool odd = !unwritableFileAt(dir + kListFile).empty();
         if ((!writeProfileFile(dir + kListFile, text) && !odd) || !writeProfileFile(dir + kBackupPrefix + kListFile, text))
             m_headers_changed = true;
         VRX_CATCH("void cProfile::saveHeaders()")
@@ -498,7 +545,7 @@ namespace vrx
             return;
         const UTFString text = getPropsText();
         const String path = getProfilesDir() + getProfileID();
-        const Bool odd = !oddKindAt(path + ".xml").empty();
+        const Bool odd = !unwritableFileAt(path + ".xml").empty();
         if (writeProfileFile(path + ".xml", text) || odd)
             writeProfileFile(path + "_b.xml", text);
         VRX_CATCH("cProfile::saveAllProps")
@@ -539,7 +586,7 @@ namespace vrx
         auto found = m_profiles.find(name);
         if (found == m_profiles.end())
             return;
-        const String id = formatProfileID(found->second);
+        const unsigned long long found_id = found->second;
         m_profiles.erase(found);
         m_name = m_profiles.empty() ? UTFString() : m_profiles.begin()->first;
         m_headers_changed = true;
@@ -549,13 +596,13 @@ namespace vrx
         if (m_keeps_nothing)
             return;
 
-        // Only the files of exactly this ID: "10000000" must not take "100000000.xml" with it.
-        iFileManager& files = iFileManager::getSingleton();
-        StringVectorPtr found_files = files.findFiles(getProfilesDir(), false);
-        for (const String& path : *found_files)
+        // Only the files his ID names in the game's own forms: "10000000" must not take
+        // "100000000.xml" with it, nor "00000002" the player's own "00000002_notes.txt".
+        const String dir = getProfilesDir();
+        for (const String& name : folderNames(dir))
         {
-            if (idPart(baseName(path)) == id)
-                files.removeFile(path);
+            if (idNumber(name) == found_id)
+                removeProfileFile(dir + name);
         }
         VRX_CATCH("cProfile::deleteProfile")
     }
@@ -611,15 +658,11 @@ namespace vrx
     {
         const String dir = getProfilesDir();
         UTFString user;
+        for (const String& path : {dir + kListFile, dir + kBackupPrefix + kListFile})
         {
             cXml doc;
-            if (readXmlFile(dir + kListFile, doc))
-                user = UTFString(doc.getAttribute("CurrentUser"));
-        }
-        if (user.empty())
-        {
-            cXml doc;
-            if (readXmlFile(dir + kBackupPrefix + kListFile, doc))
+            String kind;
+            if (user.empty() && readProfileXml(path, doc, kind) == PR_GOOD)
                 user = UTFString(doc.getAttribute("CurrentUser"));
         }
         return withoutControls(user);
@@ -657,8 +700,10 @@ namespace vrx
             UInt moved = 0;
             for (const String& name : names)
             {
-                String why = reason;
-                if (!aside.empty() && moveName(dir + name, aside + name, why))
+                // A file that can't be read is not known to be a player's lost file: it stays.
+                const String what = unreadableFileAt(dir + name);
+                String why = what.empty() ? reason : "it is " + what + ", which is left as it is";
+                if (what.empty() && !aside.empty() && renameNoReplace(dir + name, aside + name, why))
                     ++moved;
                 else
                     stayed[name] = why;
@@ -673,18 +718,16 @@ namespace vrx
             logMessage("Error: The profile file '" + path + "' can't be set aside (" + why + "): it stays where it is");
         }
 
-        Bool isListFile(const String& name) { return name == kListFile || name == String(kBackupPrefix) + kListFile; }
     }
 
     ULong cProfile::setProfileFilesAside(tStays* listsLeft)
     {
         const String dir = getProfilesDir();
-        StringVectorPtr found = iFileManager::getSingleton().findFiles(dir, false);
         std::vector<String> names;
-        for (const String& path : *found)
+        for (const String& name : folderNames(dir))
         {
-            if (isProfileFile(baseName(path)))
-                names.push_back(baseName(path));
+            if (isProfileFile(name))
+                names.push_back(name);
         }
         tStays stayed;
         if (!names.empty())
@@ -708,12 +751,13 @@ namespace vrx
     void cProfile::setPlayerFilesAside(const String& id)
     {
         const String dir = getProfilesDir();
-        StringVectorPtr found = iFileManager::getSingleton().findFiles(dir, false);
         std::vector<String> names;
-        for (const String& path : *found)
+        for (const String& name : folderNames(dir))
         {
-            if (idPart(baseName(path)) == id)
-                names.push_back(baseName(path));
+            // His files in the game's own forms only, as a deletion takes them.
+            const unsigned long long number = idNumber(name);
+            if (number != 0 && formatProfileID(static_cast<ULong>(number)) == id)
+                names.push_back(name);
         }
         if (names.empty())
             return;
@@ -734,24 +778,15 @@ namespace vrx
         for (const String& name : {String(kListFile), String(kBackupPrefix) + kListFile})
         {
             const String path = dir + name;
-            if (!somethingAt(path))
+            struct stat info;
+            if (lstat(path.c_str(), &info) != 0)
                 continue;
             const auto why = whyNotAside.find(name);
             const String notAside = why == whyNotAside.end() ? String() : " can't be set aside (" + why->second + ") and";
             // In the profiles folder itself, under a name no start reads: "profiles.xml.damaged-1".
             // A name that is taken, by an older damaged list above all, is never written over.
-            String kept;
             String refused;
-            for (UInt number = 1; kept.empty() && refused.empty(); ++number)
-            {
-                const String candidate = path + ".damaged-" + std::to_string(number);
-                if (somethingAt(candidate))
-                    continue;
-                if (std::rename(path.c_str(), candidate.c_str()) == 0)
-                    kept = candidate;
-                else
-                    refused = lastSystemError();
-            }
+            const String kept = keepApart(path, [&path](UInt n) { return path + ".damaged-" + std::to_string(n); }, refused);
             if (!kept.empty())
             {
                 logMessage("Error: The damaged profile list '" + path + "'" + notAside + " is kept as '" + kept + "'");

@@ -124,8 +124,13 @@ namespace vrx
 
     private:
         void load();
-        // Parses a file of the profiles folder into doc; false when it is missing or damaged.
-        static Bool readXmlFile(const String& path, cXml& doc);
+        // Reads the current player's properties from his file or its backup. A file that can't be
+        // read leaves him playing in memory; damaged files with no backup that reads set his files
+        // aside, and he starts anew under a new ID.
+        void loadProperties();
+        // This session's player lives in memory only, from the beginning, under the ID 0 that no
+        // file carries: nothing of his is kept, and nothing on disk is written over.
+        void playInMemory();
         UTFString composeHeaders() const;
         // Moves the files of the current player's ID (its properties, their backup, its level
         // save) into a new set-aside folder, and logs where.

@@ -3,6 +3,7 @@
 #include "vrxEngine.h"
 #include "vrxFileManager.h"
 #include "vrxLog.h"
+#include "vrxUserFiles.h"
 #include "vrxXml.h"
 #include "vrxXmlManager.h"
 
@@ -11,8 +12,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <memory>
 
 namespace vrx
@@ -53,17 +52,6 @@ namespace vrx
 
     cSettings::~cSettings() = default;
 
-    namespace
-    {
-        String readWholeFile(const String& path)
-        {
-            std::ifstream in(path.c_str(), std::ios::binary);
-            std::ostringstream bytes;
-            bytes << in.rdbuf();
-            return bytes.str();
-        }
-    }
-
     String cSettings::userPath() const
     {
         String folder = m_user_folder;
@@ -75,33 +63,57 @@ namespace vrx
     void cSettings::load()
     {
         VRX_TRY
-        XmlResourcePtr document = cXmlManager::loadDocument(m_file_name);
-        iFileManager* files = iFileManager::getSingletonPtr();
+        m_loaded = false;
+        readCopies();
+        m_loaded = true;
+        VRX_CATCH("void cSettings::load(const String &_filename)")
+    }
+
+    void cSettings::readCopies()
+    {
         const String path = userPath();
-        const Bool userCopy = files && files->fileExists(path);
-        // A per-user copy that does not parse gives way to the shipped one already: passedOver says so.
-        const Bool userCopyRead = document->isParsed() && document->passedOver().empty();
-        if (userCopyRead || !userCopy)
+        const sUserFile user = readUserFile(path);
+        if (user.state == UF_UNREADABLE)
         {
-            if (!userCopy)
-                logMessage("No per-user settings '" + path + "': the shipped settings are used");
-            m_table.read(*document->getXml());
-        }
-        else
-        {
-            // The per-user copy wins the lookup, so a broken one would hide the shipped values. The
-            // shipped values come first, then whatever of the player's still reads; the damaged file
-            // is kept aside for the player, and the next save writes a whole one in its place.
+            // The player's file stays exactly as it is, for a start that can read it: the shipped
+            // values serve this session, and nothing is written in its place.
+            m_keeps_nothing = true;
             if (!readShippedCopy())
                 logMessage("Error: No shipped settings '" + m_file_name + "': the settings start empty");
-            const UInt kept = m_table.salvage(readWholeFile(path));
-            const String aside = path + ".bad";
-            const String where = std::rename(path.c_str(), aside.c_str()) == 0 ? "kept as '" + aside + "'"
-                                                                              : "can't be renamed '" + aside + "'";
-            logMessage("Error: The per-user settings '" + path + "' are unreadable (" + where + "): " +
-                       std::to_string(kept) + " values that still read are kept, the shipped settings give the rest");
+            logError("The per-user settings '" + path + "' can't be read: it is " + user.what +
+                     ". It is left as it is, the shipped settings are used, and this session's settings are not kept");
+            return;
         }
-        VRX_CATCH("void cSettings::load(const String &_filename)")
+        XmlResourcePtr document = cXmlManager::loadDocument(m_file_name);
+        // A per-user copy that does not parse gives way to the shipped one already: passedOver says so.
+        const Bool userCopyRead = document->isParsed() && document->passedOver().empty();
+        if (userCopyRead || user.state == UF_ABSENT)
+        {
+            if (user.state == UF_ABSENT)
+                logMessage("No per-user settings '" + path + "': the shipped settings are used");
+            m_table.read(*document->getXml());
+            return;
+        }
+        // The per-user copy wins the lookup, so a broken one would hide the shipped values. The
+        // shipped values come first, then whatever of the player's still reads; the damaged file
+        // is kept beside for the player, never over an earlier one, and the next save writes a
+        // whole one in its place.
+        if (!readShippedCopy())
+            logMessage("Error: No shipped settings '" + m_file_name + "': the settings start empty");
+        const UInt kept = m_table.salvage(user.bytes);
+        String reason;
+        const String aside = keepApart(
+            path, [&path](UInt n) { return n == 1 ? path + ".bad" : path + ".bad-" + std::to_string(n); }, reason);
+        String where = "kept as '" + aside + "'";
+        if (aside.empty())
+        {
+            // Written over, the player's file would be lost: it stays, and so do this session's settings.
+            leaveAlone(path, "damaged settings that can't be kept apart (" + reason + ")");
+            m_keeps_nothing = true;
+            where = "can't be kept apart (" + reason + "): it is left as it is, and this session's settings are not kept";
+        }
+        logMessage("Error: The per-user settings '" + path + "' are damaged (" + where + "): " + std::to_string(kept) +
+                   " values that still read are kept, the shipped settings give the rest");
     }
 
     Bool cSettings::readShippedCopy()
@@ -193,6 +205,23 @@ namespace vrx
     void cSettings::save()
     {
         VRX_TRY
+        if (!m_loaded)
+        {
+            // A table that was never read whole would put the player's values out of his file.
+            logMessage("The settings are not saved: they were not read");
+            return;
+        }
+        if (m_keeps_nothing)
+        {
+            logMessage("The settings are not saved: the per-user settings '" + userPath() + "' are left as they are");
+            return;
+        }
+        const String what = unwritableFileAt(userPath());
+        if (!what.empty())
+        {
+            logError("The settings are not saved: '" + userPath() + "' is " + what + ", which is left as it is");
+            return;
+        }
         writeStringToFile(userPath(), m_table.toXmlText());
         VRX_CATCH("void cSettings::save()")
     }

@@ -48,7 +48,10 @@ namespace vrx
         ~cSettings() override;
 
         // Reads the file as the resource locations give it. A per-user copy that does not parse is
-        // reported and the shipped copy is read in its place.
+        // reported, kept beside as "NAME.bad" (then "NAME.bad-2", ...), and the shipped copy is read
+        // in its place with what still reads of the player's. One that can't be read (a link, a
+        // pipe, no permission, another user's) is left as it is: the shipped copy serves the
+        // session, and save writes nothing.
         void load();
 
         Bool getProperty(const String& section, const String& name, Color& value) override;
@@ -71,7 +74,8 @@ namespace vrx
         void setProperty(const String& section, const String& name, const Int& value) override;
         void setProperty(const String& section, const String& name, const Bool& value) override;
 
-        // Writes the whole table into the per-user folder, replacing the old file whole.
+        // Writes the whole table into the per-user folder, replacing the old file whole; whatever
+        // else than a writable file of the player's stands there is left as it is, and logged.
         void save() override;
 
     private:
@@ -80,10 +84,17 @@ namespace vrx
         template <class T>
         void setPropertyT(const String& section, const String& name, const T& value, const char* signature);
         String userPath() const;
+        // The per-user copy, else the shipped one; load's work.
+        void readCopies();
         Bool readShippedCopy();
 
         cPropertyTable m_table;
         String m_file_name;
         String m_user_folder;
+        // The per-user copy could not be read, or was damaged and could not be kept apart: this
+        // session writes nothing in its place.
+        Bool m_keeps_nothing = false;
+        // Set once load has read the settings whole; until then save writes nothing.
+        Bool m_loaded = false;
     };
 }

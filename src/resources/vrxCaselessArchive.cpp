@@ -1,6 +1,7 @@
 #include "vrxCaselessArchive.h"
 #include "vrxFileManager.h"
 #include "vrxLog.h"
+#include "vrxUserFiles.h"
 
 #include <OgreArchiveManager.h>
 #include <OgreFileSystem.h>
@@ -70,7 +71,17 @@ namespace vrx
         // was loaded; a folder's names lead to the file system, which may hold anything at any time.
         if (m_inner->getType() != "FileSystem")
             return m_folders.count(lowered(name)) == 0;
-        return isReadableOrAbsent(getName() + "/" + name);
+        if (!m_link_free)
+            return isReadableOrAbsent(getName() + "/" + name);
+        // The per-user folder is the player's: a file there that can't be read (no permission,
+        // another user's) gives way to the game's own, where there is one, and stays as it is.
+        const String path = getName() + "/" + name;
+        const String what = unreadableFileAt(path);
+        if (what.empty())
+            return true;
+        if (m_unreadable_named.insert(path).second)
+            logMessage("Error: '" + path + "' is " + what + ", which can't be read: it is left as it is");
+        return false;
     }
 
     StringVectorPtr cCaselessArchive::readableOnly(StringVectorPtr names) const

@@ -69,6 +69,8 @@ namespace vrx
         Bool m_link_free;
         // The folders too deep to walk that the log has named.
         mutable std::set<String> m_too_deep;
+        // The per-user files that can't be read that the log has named.
+        mutable std::set<String> m_unreadable_named;
     };
 
 

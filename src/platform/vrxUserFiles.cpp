@@ -1,0 +1,303 @@
+#include "vrxUserFiles.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vrx
+{
+    namespace
+    {
+        const UInt kMostKeptNames = 1000;
+
+        String systemError(int error) { return std::strerror(error); }
+
+        // The names this session found unreadable, with what stood there: a file whose read failed
+        // on an I/O error looks like any other until it is read again.
+        std::mutex g_unreadable_lock;
+        std::map<String, String> g_unreadable;
+
+        void remember(const String& path, const String& what)
+        {
+            std::lock_guard<std::mutex> hold(g_unreadable_lock);
+            if (what.empty())
+                g_unreadable.erase(path);
+            else
+                g_unreadable[path] = what;
+        }
+
+        // The names the session leaves alone whatever a later read finds.
+        std::map<String, String> g_left_alone;
+
+        String remembered(const String& path)
+        {
+            std::lock_guard<std::mutex> hold(g_unreadable_lock);
+            const auto left = g_left_alone.find(path);
+            if (left != g_left_alone.end())
+                return left->second;
+            const auto found = g_unreadable.find(path);
+            return found == g_unreadable.end() ? String() : found->second;
+        }
+
+        String kindOf(mode_t mode)
+        {
+            if (S_ISFIFO(mode))
+                return "a pipe";
+            if (S_ISSOCK(mode))
+                return "a socket";
+            if (S_ISDIR(mode))
+                return "a folder";
+            if (S_ISLNK(mode))
+                return "a link";
+            if (S_ISREG(mode))
+                return "a file";
+            return "a device";
+        }
+
+        // "a link to 'target'", with what stands at the target when that is not a plain file.
+        String describeLink(const String& path)
+        {
+            char target[4096];
+            const ssize_t length = readlink(path.c_str(), target, sizeof(target) - 1);
+            if (length < 0)
+                return "a link";
+            const String to(target, static_cast<size_t>(length));
+            struct stat info;
+            if (stat(path.c_str(), &info) != 0)
+            {
+                if (errno == ELOOP)
+                    return "a link to '" + to + "' that goes round in a loop";
+                if (errno == ENOENT)
+                    return "a link to '" + to + "', where nothing stands";
+                return "a link to '" + to + "' (" + systemError(errno) + ")";
+            }
+            if (S_ISREG(info.st_mode))
+                return "a link to '" + to + "'";
+            return "a link to '" + to + "', " + kindOf(info.st_mode);
+        }
+
+        // What stands at path, from lstat alone: empty for nothing or for a regular file of ours.
+        // absent tells the two apart.
+        String kindAt(const String& path, Bool& absent, struct stat& info)
+        {
+            absent = false;
+            if (lstat(path.c_str(), &info) != 0)
+            {
+                // A file standing where a folder on the way should be leaves no room for the name.
+                if (errno == ENOENT || errno == ENOTDIR)
+                {
+                    absent = true;
+                    return String();
+                }
+                // A folder on the way that may not be entered, a loop of links on the way.
+                return "a name that can't be reached (" + systemError(errno) + ")";
+            }
+            if (S_ISLNK(info.st_mode))
+                return describeLink(path);
+            if (!S_ISREG(info.st_mode))
+                return kindOf(info.st_mode);
+            // Written over by the game, another user's file would become the player's and be lost
+            // to its owner, and the other way round when the game runs as another user.
+            if (info.st_uid != geteuid())
+                return "a file of another user";
+            return String();
+        }
+
+        int openForReading(const String& path)
+        {
+            for (;;)
+            {
+                const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+                if (fd >= 0 || errno != EINTR)
+                    return fd;
+            }
+        }
+    }
+
+    sUserFile readUserFile(const String& path, size_t mostBytes)
+    {
+        sUserFile file;
+        Bool absent = false;
+        struct stat info;
+        file.what = kindAt(path, absent, info);
+        if (absent)
+        {
+            remember(path, String());
+            return file;
+        }
+        file.state = UF_UNREADABLE;
+        if (file.what.empty())
+        {
+            const int fd = openForReading(path);
+            struct stat opened;
+            if (fd < 0)
+            {
+                file.what = "a file that can't be read (" + systemError(errno) + ")";
+            }
+            else if (fstat(fd, &opened) != 0 || opened.st_ino != info.st_ino || opened.st_dev != info.st_dev ||
+                     !S_ISREG(opened.st_mode))
+            {
+                // Something else took the name between the look and the open.
+                file.what = "a file that changed while it was opened";
+            }
+            else
+            {
+                file.size = static_cast<size_t>(opened.st_size);
+                const size_t wanted = std::min(file.size, mostBytes + 1);
+                file.bytes.resize(wanted);
+                size_t done = 0;
+                int error = 0;
+                while (done < wanted && !error)
+                {
+                    const ssize_t got = read(fd, &file.bytes[done], wanted - done);
+                    if (got < 0 && errno != EINTR)
+                        error = errno;
+                    else if (got == 0)
+                        break;
+                    else if (got > 0)
+                        done += static_cast<size_t>(got);
+                }
+                file.bytes.resize(done);
+                if (error)
+                    file.what = "a file that can't be read (" + systemError(error) + ")";
+                else
+                    file.state = UF_READ;
+            }
+            if (fd >= 0)
+                close(fd);
+        }
+        if (file.state != UF_READ)
+            file.bytes.clear();
+        remember(path, file.what);
+        return file;
+    }
+
+    Bool nothingAt(const String& path)
+    {
+        Bool absent = false;
+        struct stat info;
+        kindAt(path, absent, info);
+        return absent;
+    }
+
+    String unreadableFileAt(const String& path)
+    {
+        Bool absent = false;
+        struct stat info;
+        const String what = kindAt(path, absent, info);
+        if (absent || !what.empty())
+            return what;
+        const int fd = openForReading(path);
+        if (fd < 0)
+            return "a file that can't be read (" + systemError(errno) + ")";
+        close(fd);
+        return remembered(path);
+    }
+
+    String unwritableFileAt(const String& path)
+    {
+        const String what = unreadableFileAt(path);
+        if (!what.empty() || nothingAt(path))
+            return what;
+        if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES)
+            return "a read-only file";
+        return String();
+    }
+
+    void leaveAlone(const String& path, const String& what)
+    {
+        std::lock_guard<std::mutex> hold(g_unreadable_lock);
+        g_left_alone[path] = what;
+    }
+
+    Bool renameNoReplace(const String& from, const String& to, String& reason)
+    {
+        if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+            return true;
+        if (errno == EEXIST)
+        {
+            reason = "'" + to + "' is taken";
+            return false;
+        }
+        if (errno != EINVAL && errno != ENOSYS)
+        {
+            reason = systemError(errno);
+            return false;
+        }
+        // A file system that cannot refuse the target itself: a hard link can be made only where
+        // nothing stands, and the old name then goes.
+        if (link(from.c_str(), to.c_str()) == 0)
+        {
+            if (unlink(from.c_str()) == 0)
+                return true;
+            reason = systemError(errno);
+            unlink(to.c_str());
+            return false;
+        }
+        if (errno == EEXIST)
+        {
+            reason = "'" + to + "' is taken";
+            return false;
+        }
+        struct stat info;
+        if (lstat(to.c_str(), &info) == 0)
+        {
+            reason = "'" + to + "' is taken";
+            return false;
+        }
+        if (std::rename(from.c_str(), to.c_str()) == 0)
+            return true;
+        reason = systemError(errno);
+        return false;
+    }
+
+    String keepApart(const String& path, const std::function<String(UInt)>& nameOf, String& reason)
+    {
+        for (UInt number = 1; number <= kMostKeptNames; ++number)
+        {
+            const String kept = nameOf(number);
+            String why;
+            if (renameNoReplace(path, kept, why))
+                return kept;
+            struct stat info;
+            if (lstat(kept.c_str(), &info) != 0)
+            {
+                // Not a taken name: the move itself failed.
+                reason = why;
+                return String();
+            }
+        }
+        reason = "every name up to '" + nameOf(kMostKeptNames) + "' is taken";
+        return String();
+    }
+
+    StringVector folderNames(const String& folder)
+    {
+        StringVector names;
+        const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            return names;
+        DIR* listing = fdopendir(fd);
+        if (!listing)
+        {
+            close(fd);
+            return names;
+        }
+        while (const dirent* entry = readdir(listing))
+        {
+            const String name = entry->d_name;
+            if (name != "." && name != "..")
+                names.push_back(name);
+        }
+        closedir(listing);
+        return names;
+    }
+}

@@ -1,0 +1,68 @@
+// What a file of the per-user folder is, decided in one place for every reader and writer there
+// (the player list, a player's properties, his level save, the settings, the files that override
+// the game's own). A file is absent, read whole, or unreadable; whether bytes read whole are
+// damaged is the reader's call. Whatever could not be read is the player's business: it is never
+// moved, renamed, deleted, nor written at its name or through it.
+#pragma once
+
+#include "vrxTypes.h"
+
+#include <functional>
+#include <string>
+
+namespace vrx
+{
+    enum eUserFile
+    {
+        UF_ABSENT = 0,    // nothing stands at the name: it is made when first written
+        UF_READ = 1,      // a regular file of the player's, read whole
+        UF_UNREADABLE = 2 // anything else: a link, a pipe, a folder, another user's file, no permission, an I/O error
+    };
+
+    struct sUserFile
+    {
+        eUserFile state = UF_ABSENT;
+        // The file's bytes once read; at most the most asked for plus one.
+        std::string bytes;
+        // The file's size on disk when it was read.
+        size_t size = 0;
+        // What stands at the name when it is unreadable, for the log: "a pipe", "a link to '/dev/zero'",
+        // "a file of another user", "a file that can't be read (Permission denied)".
+        String what;
+    };
+
+    // Reads the file at path whole, never through a link and never waiting on a pipe. A file longer
+    // than mostBytes gives its first mostBytes + 1 bytes only, and its size says how long it is. The
+    // session remembers a name it found unreadable until a later read finds it otherwise, so that
+    // nothing is written there meanwhile.
+    sUserFile readUserFile(const String& path, size_t mostBytes = 64u << 20);
+
+    // True when nothing at all stands at path (not even a link).
+    Bool nothingAt(const String& path);
+
+    // What stands at path when it is not a regular file of the player's that he can read (see
+    // sUserFile::what); empty when it is one, or when nothing stands there. Such a file must not be
+    // moved, renamed or deleted.
+    String unreadableFileAt(const String& path);
+
+    // The same, and also a read-only file of the player's: nothing may be written at path, nor may
+    // it be deleted, while this is not empty.
+    String unwritableFileAt(const String& path);
+
+    // Marks a name the session must leave alone from now on (a damaged file that could not be kept
+    // apart): unreadableFileAt and unwritableFileAt answer what for it.
+    void leaveAlone(const String& path, const String& what);
+
+    // Renames from to to, never over anything that stands at to, a link included. False with the
+    // reason ("'…' is taken", or the system's) when nothing was moved.
+    Bool renameNoReplace(const String& from, const String& to, String& reason);
+
+    // Keeps a damaged file beside itself under the first name nameOf(1), nameOf(2), ... that nothing
+    // stands at (never over an earlier kept copy), and answers that name; empty, with the reason,
+    // when it could not be moved. At most a thousand names are tried.
+    String keepApart(const String& path, const std::function<String(UInt)>& nameOf, String& reason);
+
+    // Every name in the folder, whatever stands there (a link is not followed), without "." and
+    // "..". Empty when the folder cannot be listed.
+    StringVector folderNames(const String& folder);
+}
