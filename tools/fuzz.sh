@@ -7,6 +7,10 @@
 # Seeds come from the game's data and fuzz/seeds/; each target keeps what it learns in
 # build-fuzz/corpus/TARGET/ and writes the input of any fault it finds to build-fuzz/found/TARGET/,
 # where a copy into tests/fuzz_cases/TARGET/ keeps it as a test. Logs: build-fuzz/logs/TARGET.log.
+# A target that did not run its whole time cleanly (a status other than 0, libFuzzer not saying it
+# finished, or an error report in its log, such as a fault while the target sets up or a leak found
+# at exit) is named with its exit status, what ended it, where the input of a fault it found is
+# kept, and its report's and log's last lines; the script then ends with a failure.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 out="$top/build-fuzz"
@@ -73,19 +77,18 @@ run() {
     dict=""
     [ -f "$top/fuzz/dicts/$t.dict" ] && dict="-dict=$top/fuzz/dicts/$t.dict"
     echo "fuzzing $t for $seconds s ($(ls "$seeds" | wc -l) seeds)"
-    status=0
-    "$out/fuzz/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=5 -max_len=65536 \
+    fuzz_run_target "$t" "$out/fuzz/fuzz_$t" "$out/logs/$t.log" \
+        -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=5 -max_len=65536 \
         -print_final_stats=1 -artifact_prefix="$out/found/$t/" $dict ${FUZZ_FLAGS:-} \
-        "$out/corpus/$t" "$seeds" >"$out/logs/$t.log" 2>&1 || status=$?
-    fuzz_outcome "$t" "$status" "$out/logs/$t.log" || echo "$t" >>"$unfinished"
+        "$out/corpus/$t" "$seeds"
     echo "$t: $(grep -E "^#[0-9]+.*(DONE|cov:)" "$out/logs/$t.log" | tail -1)"
     sweep
 }
 
-# The targets whose run did not go its whole time; the script then ends with a failure.
+# The targets whose run did not go its whole time cleanly; the script then ends with a failure.
 . "$top/tools/fuzz_outcome.sh"
-unfinished="$out/logs/unfinished"
-rm -f "$unfinished"
+mkdir -p "$out/logs"
+fuzz_tally_start "$out/logs/unfinished"
 
 jobs=${FUZZ_JOBS:-1}
 running=0
@@ -98,7 +101,4 @@ for t in $targets; do
     fi
 done
 wait
-if [ -s "$unfinished" ]; then
-    echo "not every target ran its whole time: $(tr '\n' ' ' <"$unfinished")" >&2
-    exit 1
-fi
+fuzz_tally
