@@ -249,6 +249,18 @@ namespace vrx
             return "is damaged and can't be kept apart (" + reason + "): it is left as it is";
         }
 
+        // The log's words for a file and its backup of which neither reads, one of them at least
+        // unreadable: "is a pipe, which can't be read, and its backup '…' is missing". A damaged one
+        // is kept beside as it is told.
+        String unreadPair(const String& path, eProfileRead read, const String& kind, const String& backup,
+                          eProfileRead backupRead, const String& backupKind)
+        {
+            auto told = [](const String& file, eProfileRead state, const String& what) {
+                return state == PR_DAMAGED ? keepDamagedFile(file) : howItStands(state, what);
+            };
+            return told(path, read, kind) + ", and its backup '" + backup + "' " + told(backup, backupRead, backupKind);
+        }
+
         // What the log says of a file read from its backup, by what stood at its own name.
         String restoredFromBackup(const String& what, const String& path, eProfileRead read, const String& kind,
                                   const String& backup)
@@ -361,14 +373,8 @@ namespace vrx
             {
                 // A list that can't be read is not lost: the players and their files stay as they
                 // are for a start that can read it, and nothing is written in its place meanwhile.
-                String damaged;
-                for (const auto& file : {std::make_pair(list, listRead), std::make_pair(listBackup, listBackupRead)})
-                {
-                    if (file.second == PR_DAMAGED)
-                        damaged += "; '" + file.first + "' " + keepDamagedFile(file.first);
-                }
-                logError("The player list can't be read: '" + list + "' " + howItStands(listRead, listKind) +
-                         ", and its backup '" + listBackup + "' " + howItStands(listBackupRead, backupKind) + damaged +
+                logError("The player list can't be read: '" + list + "' " + unreadPair(list, listRead, listKind, listBackup,
+                                                                                        listBackupRead, backupKind) +
                          ". What can't be read is left as it is, and this session's progress is not kept");
                 playInMemory();
             }
@@ -427,15 +433,8 @@ namespace vrx
         {
             // His progress may come back once the file reads again: nothing of his is moved or
             // written over meanwhile, and he plays this session from the start.
-            String damaged;
-            for (const auto& file : {std::make_pair(props, read), std::make_pair(propsBackup, backupRead)})
-            {
-                if (file.second == PR_DAMAGED)
-                    damaged += "; '" + file.first + "' " + keepDamagedFile(file.first);
-            }
             logError("The profile of the player \"" + m_name.asUTF8() + "\" can't be read: '" + props + "' " +
-                     howItStands(read, kind) + ", and its backup '" + propsBackup + "' " +
-                     howItStands(backupRead, backupKind) + damaged +
+                     unreadPair(props, read, kind, propsBackup, backupRead, backupKind) +
                      ". What can't be read is left as it is; the player starts from the beginning, and this session's "
                      "progress is not kept");
             playInMemory();

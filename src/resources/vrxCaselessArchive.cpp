@@ -75,12 +75,13 @@ namespace vrx
             return isReadableOrAbsent(getName() + "/" + name);
         // The per-user folder is the player's: a file there that can't be read (no permission,
         // another user's) gives way to the game's own, where there is one, and stays as it is.
-        const String path = getName() + "/" + name;
+        const String& folder = getName();
+        const String path = folder + (!folder.empty() && folder.back() == '/' ? "" : "/") + name;
         const String what = unreadableFileAt(path);
         if (what.empty())
             return true;
         if (m_unreadable_named.insert(path).second)
-            logMessage("Error: '" + path + "' is " + what + ", which can't be read: it is left as it is");
+            logMessage("Error: '" + path + "' is " + what + ": it is left as it is, and the game reads its own copy, if any");
         return false;
     }
 
