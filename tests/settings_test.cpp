@@ -247,6 +247,48 @@ namespace vrx
         }
     }
 
+    // Every damaged copy the player had is kept under a name of its own, never over an earlier one;
+    // and settings that were never read whole are never saved over the player's file.
+    TEST_F(SettingsTest, KeptCopiesAreNeverWrittenOverNorAreSettingsThatWereNotRead)
+    {
+        const std::string path = userFolder() + "common/settings.xml";
+        const char* const damaged[] = {"<main><graph vsync='0' res", "garbage", ""};
+        const char* const keptAs[] = {".bad", ".bad-2", ".bad-3"};
+        setUpData(damaged[0]);
+        for (size_t i = 0; i < 3; ++i)
+        {
+            SCOPED_TRACE(keptAs[i]);
+            writeData("user/common/settings.xml", damaged[i]);
+            cXmlManager::getSingleton().removeAll();
+            m_lines.clear();
+            cSettings settings("common/settings.xml", userFolder());
+            settings.load();
+            EXPECT_EQ(1u, linesWith("are damaged (kept as '" + path + keptAs[i] + "')").size());
+            settings.save();
+        }
+        for (size_t i = 0; i < 3; ++i)
+        {
+            std::ifstream in(path + keptAs[i], std::ios::binary);
+            std::stringstream kept;
+            kept << in.rdbuf();
+            EXPECT_EQ(damaged[i], kept.str()) << keptAs[i];
+        }
+
+        // A load that fails (no copy anywhere) leaves nothing to save: the player's file stays.
+        const std::string before = savedText();
+        cSettings unread("common/none.xml", userFolder());
+        EXPECT_ANY_THROW(unread.load());
+        unread.setProperty("graph", "vsync", true);
+        std::rename(path.c_str(), (userFolder() + "common/none.xml").c_str());
+        m_lines.clear();
+        unread.save();
+        std::ifstream in(userFolder() + "common/none.xml", std::ios::binary);
+        std::stringstream after;
+        after << in.rdbuf();
+        EXPECT_EQ(before, after.str()) << "nothing is written over a file the settings never read";
+        EXPECT_EQ(1u, linesWith("The settings are not saved: they were not read").size());
+    }
+
     TEST_F(SettingsTest, ConstantsReadOnly)
     {
         writeData("shipped/common/constants.xml",
