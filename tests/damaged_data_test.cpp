@@ -309,9 +309,9 @@ namespace vrx::test
         PerUserFolder, PlacedDamage,
         ::testing::Values(
             sPlacedDamage{"FolderAtMenuPicture", "UI/MainMenu/Board.png", nullptr,
-                          "MainMenu/Board.png' is not a regular file but a folder"},
+                          "MainMenu/Board.png' is a folder: it is left as it is"},
             sPlacedDamage{"FolderAtComicsPicture", "Comics/Hills.png", nullptr,
-                          "Comics/Hills.png' is not a regular file but a folder"},
+                          "Comics/Hills.png' is a folder: it is left as it is"},
             sPlacedDamage{"MenuPictureEmpty", kMenuPicture, [] { return ""; }, kMenuPicturePassedOver},
             sPlacedDamage{"MenuPictureCut", kMenuPicture,
                           [] { return shippedFile(kMenuPicture).substr(0, shippedFile(kMenuPicture).size() / 2); },
@@ -335,7 +335,7 @@ namespace vrx::test
                               return nested;
                           },
                           kMenuLayoutPassedOver},
-            sPlacedDamage{"FolderAtMenuLayout", kMenuLayout, nullptr, "MainMenu.xml' is not a regular file but a folder"}),
+            sPlacedDamage{"FolderAtMenuLayout", kMenuLayout, nullptr, "MainMenu.xml' is a folder: it is left as it is"}),
         [](const ::testing::TestParamInfo<sPlacedDamage>& info) { return info.param.name; });
 
     // A sounds file that parses but names its sounds' files wrongly: every sound of the shipped file

@@ -325,6 +325,7 @@ namespace vrx
     {
         const char* kind;
         mode_t type;
+        const char* what; // as the log names it
     };
 
     void PrintTo(const sInTheWay& in_the_way, std::ostream* out) { *out << in_the_way.kind; }
@@ -363,7 +364,8 @@ namespace vrx
         EXPECT_TRUE(clickUntilPlayed(log, std::chrono::seconds(60), kLevelOneOnMap)) << test::readFile(log);
         const std::string text = test::readFile(log);
         EXPECT_EQ(std::string::npos, text.find(kContinued)) << "the level starts afresh";
-        EXPECT_NE(std::string::npos, text.find(save + "' is not a regular file")) << text;
+        EXPECT_NE(std::string::npos, text.find("Save " + save + " can't be read: it is " + GetParam().what +
+                                               ", which is left as it is")) << text;
         struct stat info{};
         EXPECT_EQ(0, lstat(save.c_str(), &info));
         EXPECT_EQ(GetParam().type, info.st_mode & S_IFMT) << "what lies there is left alone";
@@ -371,8 +373,9 @@ namespace vrx
     }
 
     INSTANTIATE_TEST_SUITE_P(AtTheSavesPath, GameBinaryInTheWay,
-                             ::testing::Values(sInTheWay{"Pipe", S_IFIFO}, sInTheWay{"Socket", S_IFSOCK},
-                                               sInTheWay{"Folder", S_IFDIR}),
+                             ::testing::Values(sInTheWay{"Pipe", S_IFIFO, "a pipe"},
+                                               sInTheWay{"Socket", S_IFSOCK, "a socket"},
+                                               sInTheWay{"Folder", S_IFDIR, "a folder"}),
                              [](const ::testing::TestParamInfo<sInTheWay>& in_the_way) {
                                  return std::string(in_the_way.param.kind);
                              });

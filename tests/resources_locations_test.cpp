@@ -167,8 +167,9 @@ namespace vrx
         }
 
         // The per-user folder's names are its own regular files and folders: no link is listed or
-        // entered, no hidden name is listed, and folders deeper than the walk goes are left out. A file reached by a link is
-        // still read when asked for by name.
+        // entered, no hidden name is listed, and folders deeper than the walk goes are left out. Nor is
+        // a file read through a link when asked for by name: the link is left as it is, and only the
+        // game's own copy of that name would be read.
         TEST_F(ResourceLocations, ThePerUserFolderIsListedWithoutFollowingLinks)
         {
             const Ogre::Archive* user = nullptr;
@@ -204,7 +205,8 @@ namespace vrx
                 EXPECT_EQ(String::npos, name.find(".x.xml")) << name;
                 EXPECT_EQ(String::npos, name.find("Inside.xml")) << name;
             }
-            EXPECT_EQ("folder only", contentOf("UI/Linked.xml"));
+            EXPECT_THROW(contentOf("UI/Linked.xml"), Ogre::FileNotFoundException);
+            EXPECT_TRUE(fs::is_symlink(s_top / "user/UI/Linked.xml"));
         }
     }
 }

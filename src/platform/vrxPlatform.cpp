@@ -6,6 +6,7 @@
 #undef Status
 
 #include "vrxPlatform.h"
+#include "vrxUserFiles.h"
 #include "vrxWindowEvents.h"
 
 #include <OgreException.h>
@@ -47,19 +48,6 @@ namespace vrx
         void noteStopSignal(int number) { g_stop_signal = number; }
 
         String systemError(int error) { return std::strerror(error); }
-
-        String kindOfFile(mode_t mode)
-        {
-            if (S_ISFIFO(mode))
-                return "a pipe";
-            if (S_ISSOCK(mode))
-                return "a socket";
-            if (S_ISDIR(mode))
-                return "a folder";
-            if (S_ISLNK(mode))
-                return "a link";
-            return "a device";
-        }
 
         // The account's home folder: $HOME when set, else the password database's entry.
         String homeFolder()
@@ -258,7 +246,7 @@ namespace vrx
             struct stat info;
             if (lstat(path.c_str(), &info) == 0 && (!S_ISREG(info.st_mode) || info.st_uid != geteuid()))
             {
-                what = S_ISREG(info.st_mode) ? "a file of another user" : kindOfFile(info.st_mode);
+                what = S_ISREG(info.st_mode) ? "a file of another user" : fileKindName(info.st_mode);
                 return -1;
             }
             const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
@@ -507,7 +495,7 @@ namespace vrx
         struct stat info;
         if (path.empty() || stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode))
             return String();
-        return kindOfFile(info.st_mode);
+        return fileKindName(info.st_mode);
     }
 
     String replaceFile(const String& path, const String& bytes)
@@ -614,13 +602,13 @@ namespace vrx
         {
             const int error = errno;
             if (lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
-                refused = "is " + kindOfFile(info.st_mode) + ", not a file";
+                refused = "is " + fileKindName(info.st_mode) + ", not a file";
             else
                 refused = "can't be written: " + systemError(error == ENOENT && create_error != 0 ? create_error : error);
             return note;
         }
         if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-            refused = "is " + kindOfFile(info.st_mode) + ", not a file";
+            refused = "is " + fileKindName(info.st_mode) + ", not a file";
         close(fd);
         return note;
     }

@@ -14,6 +14,21 @@
 
 namespace vrx
 {
+    String fileKindName(unsigned int mode)
+    {
+        if (S_ISFIFO(mode))
+            return "a pipe";
+        if (S_ISSOCK(mode))
+            return "a socket";
+        if (S_ISDIR(mode))
+            return "a folder";
+        if (S_ISLNK(mode))
+            return "a link";
+        if (S_ISREG(mode))
+            return "a file";
+        return "a device";
+    }
+
     namespace
     {
         const UInt kMostKeptNames = 1000;
@@ -47,21 +62,6 @@ namespace vrx
             return found == g_unreadable.end() ? String() : found->second;
         }
 
-        String kindOf(mode_t mode)
-        {
-            if (S_ISFIFO(mode))
-                return "a pipe";
-            if (S_ISSOCK(mode))
-                return "a socket";
-            if (S_ISDIR(mode))
-                return "a folder";
-            if (S_ISLNK(mode))
-                return "a link";
-            if (S_ISREG(mode))
-                return "a file";
-            return "a device";
-        }
-
         // "a link to 'target'", with what stands at the target when that is not a plain file.
         String describeLink(const String& path)
         {
@@ -81,7 +81,7 @@ namespace vrx
             }
             if (S_ISREG(info.st_mode))
                 return "a link to '" + to + "'";
-            return "a link to '" + to + "', " + kindOf(info.st_mode);
+            return "a link to '" + to + "', " + fileKindName(info.st_mode);
         }
 
         // What stands at path, from lstat alone: empty for nothing or for a regular file of ours.
@@ -103,7 +103,7 @@ namespace vrx
             if (S_ISLNK(info.st_mode))
                 return describeLink(path);
             if (!S_ISREG(info.st_mode))
-                return kindOf(info.st_mode);
+                return fileKindName(info.st_mode);
             // Written over by the game, another user's file would become the player's and be lost
             // to its owner, and the other way round when the game runs as another user.
             if (info.st_uid != geteuid())

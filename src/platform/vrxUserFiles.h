@@ -31,6 +31,10 @@ namespace vrx
         String what;
     };
 
+    // What a file's mode says stands there: "a pipe", "a socket", "a folder", "a link", "a file" or
+    // "a device".
+    String fileKindName(unsigned int mode);
+
     // Reads the file at path whole, never through a link and never waiting on a pipe. A file longer
     // than mostBytes gives its first mostBytes + 1 bytes only, and its size says how long it is. The
     // session remembers a name it found unreadable until a later read finds it otherwise, so that
