@@ -213,7 +213,9 @@ namespace vrx
         }
         if (m_keeps_nothing)
         {
-            logMessage("The settings are not saved: the per-user settings '" + userPath() + "' are left as they are");
+            const String what = unwritableFileAt(userPath());
+            logMessage("The settings are not saved: the per-user settings '" + userPath() + "' are left as they are" +
+                       (what.empty() ? String() : ": it is " + what));
             return;
         }
         const String what = unwritableFileAt(userPath());
