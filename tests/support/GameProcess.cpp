@@ -1,10 +1,12 @@
 #include "GameProcess.h"
+#include "AnotherUser.h"
 #include "TestApplication.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <thread>
@@ -15,11 +17,17 @@
 
 namespace vrx::test
 {
-    pid_t startGame(const std::string& folder, const std::string& errors)
+    pid_t startGame(const std::string& folder, const std::string& errors, bool unprivileged)
     {
         const pid_t pid = fork();
         if (pid == 0)
         {
+            if (unprivileged)
+            {
+                const char* data = std::getenv("XDG_DATA_HOME");
+                if (!data || setenv("HOME", data, 1) != 0 || !becomeAnotherUser())
+                    _exit(125);
+            }
             if (chdir(folder.c_str()) != 0)
                 _exit(126);
             if (!errors.empty())
@@ -118,9 +126,9 @@ namespace vrx::test
         }
     }
 
-    pid_t startPastTheLogos(const std::string& log, const char* new_player)
+    pid_t startPastTheLogos(const std::string& log, const char* new_player, bool unprivileged)
     {
-        const pid_t game = startGame();
+        const pid_t game = startGame(VRX_TEST_BINARY_DIR, std::string(), unprivileged);
         if (!waitForLogLine(log, "-*- Initialize main loop -*-", std::chrono::seconds(60)))
             return game;
         const std::string id = gameWindow();

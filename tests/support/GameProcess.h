@@ -11,7 +11,10 @@ namespace vrx::test
 {
     // Starts the game program from the build folder, or from another folder that holds its "Data";
     // its process id. What the game writes to standard error goes to the file errors, when given.
-    pid_t startGame(const std::string& folder = VRX_TEST_BINARY_DIR, const std::string& errors = std::string());
+    // unprivileged: the game runs as the user AnotherUser.h names, with XDG_DATA_HOME as it is here
+    // and its home there too; it exits at once with 125 when that user can't be had.
+    pid_t startGame(const std::string& folder = VRX_TEST_BINARY_DIR, const std::string& errors = std::string(),
+                    bool unprivileged = false);
     // Waits up to the given time for the child to end: its exit code (128 + the signal when a
     // signal ended it), or -1 when it is still running.
     int waitForExit(pid_t pid, std::chrono::seconds limit);
@@ -29,7 +32,7 @@ namespace vrx::test
     // One key while each logo is up: the log tells when each one's picture has loaded.
     void skipLogos(const std::string& log, const std::string& window);
     // A start that goes past the logos with a key each; a new player's name is typed then.
-    pid_t startPastTheLogos(const std::string& log, const char* new_player = nullptr);
+    pid_t startPastTheLogos(const std::string& log, const char* new_player = nullptr, bool unprivileged = false);
     // The close request a window manager sends when the player closes the window.
     void sendCloseRequest(unsigned long window);
     // Where the window lies on the screen and how large it is, as xdotool tells; all zero when it
