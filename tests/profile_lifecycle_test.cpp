@@ -456,6 +456,7 @@ namespace vrx
             std::vector<const char*> planted;   // files of a player's that stay
             bool asideTaken;                    // every set-aside name is taken
             const char* id;                     // the new player's
+            const char* counter = nullptr;      // the list's NextID once he is made, at every start; null: any
         };
         const sCase cases[] = {
             {"the last ID's file beside a good list", anna, {"4294967295.xml"}, false, "00000002"},
@@ -472,6 +473,20 @@ namespace vrx
             {"a name that begins with an ID", anna, {"00000009.xml.old"}, false, "00000002"},
             {"an ID padded past eight digits", anna, {"000000009.xml"}, false, "00000002"},
             {"an ID not padded", anna, {"9.save"}, false, "00000002"},
+            {"names one digit short or long of an ID, and names that begin with one", anna,
+             {"0000002.xml", "000000002.xml", "0123456789.xml", "00000002_notes.txt", "00000002.xml.orig",
+              "00000002.xml.damaged-1", "00000002.save.bad"},
+             false, "00000002", "3"},
+            {"eight digits without padding", anna, {"12345678.xml"}, false, "12345679", "12345680"},
+            {"IDs of nine and ten digits", anna, {"123456789.save", "1234567890_b.xml.tmp"}, false, "1234567891",
+             "1234567892"},
+            {"the counter at an ID of nine digits", "<Profiles NextID=\"123456789\"><Profile Name=\"Anna\" ID=\"1\"/></Profiles>",
+             {}, false, "123456789", "123456790"},
+            {"the counter at an ID of ten digits", "<Profiles NextID=\"1234567890\"><Profile Name=\"Anna\" ID=\"1\"/></Profiles>",
+             {}, false, "1234567890", "1234567891"},
+            {"a counter past the last ID, the lowest IDs held",
+             "<Profiles NextID=\"4294967296\"><Profile Name=\"Anna\" ID=\"1\"/></Profiles>", {"00000002.save"}, false,
+             "00000003", "4294967296"},
             // Last: the player who gets the last ID comes back below.
             {"the counter at the last ID", "<Profiles NextID=\"4294967295\"><Profile Name=\"Anna\" ID=\"1\"/></Profiles>", {},
              false, "4294967295"},
@@ -495,6 +510,15 @@ namespace vrx
             delete cProfile::getSingletonPtr();
             for (const char* planted : c.planted)
                 EXPECT_EQ("a player's own", read(planted)) << planted;
+            if (c.counter)
+            {
+                EXPECT_NE(std::string::npos, read("profiles.xml").find(std::string("NextID=\"") + c.counter + "\""));
+                // Read back at the next start, and written back as it was.
+                EXPECT_EQ(c.id, switchTo("Bob").getProfileID());
+                delete cProfile::getSingletonPtr();
+                EXPECT_NE(std::string::npos, read("profiles.xml").find(std::string("NextID=\"") + c.counter + "\""))
+                    << read("profiles.xml");
+            }
             EXPECT_EQ("Bob", cProfile::readCurrentUser().asUTF8()) << "no name is asked for at the next start";
             EXPECT_EQ(std::string::npos, read("profiles.xml").find("NextID=\"0\""));
             EXPECT_EQ(std::string::npos, read("b_profiles.xml").find("NextID=\"0\""));
@@ -508,6 +532,73 @@ namespace vrx
         EXPECT_EQ("00000003", switchTo("Dan").getProfileID());
         delete cProfile::getSingletonPtr();
         EXPECT_EQ(std::string::npos, read("profiles.xml").find("NextID=\"0\""));
+    }
+
+    // A player's files are the names his ID gives in the game's own forms: the ID padded to eight
+    // digits (a longer one as it is) and ".xml", "_b.xml" or ".save", each also with ".tmp". Names one
+    // digit short or long, names that only begin with his ID, kept copies and other players' IDs are
+    // not his: they stay where they are when his files are set aside and when he is deleted.
+    TEST_F(ProfileLifeCycleTest, OnlyTheNamesHisIDGivesInTheGamesFormsAreAPlayersFiles)
+    {
+        const struct
+        {
+            const char* counter; // the list's NextID, which gives Anna her ID
+            const char* id;
+            std::vector<std::string> others;
+        } cases[] = {
+            {"2", "00000002",
+             {"0000002.xml", "000000002.xml", "00000002_notes.txt", "00000002.xml.orig", "00000002.xml.damaged-1",
+              "00000002.save.bad", "2.save"}},
+            {"12345678", "12345678", {"012345678.xml", "1234567.xml", "12345678_notes.txt", "12345678.save.orig"}},
+            {"123456789", "123456789", {"0123456789.xml", "12345678.xml", "123456789_b.xml.orig", "123456789.tmp"}},
+            {"1234567890", "1234567890",
+             {"01234567890.xml", "123456789.xml", "1234567890.xml.damaged-1", "1234567890.save.bad"}},
+        };
+        auto sorted = [](std::vector<std::string> names) {
+            std::sort(names.begin(), names.end());
+            return names;
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.id);
+            const std::string id = c.id;
+            const std::vector<std::string> his = {id + ".save", id + ".xml.tmp", id + "_b.xml.tmp", id + ".save.tmp"};
+            for (bool aside : {true, false})
+            {
+                startOver();
+                write("profiles.xml", std::string("<Profiles NextID=\"") + c.counter + "\"/>");
+                for (const std::string& other : c.others)
+                    write(other, "not Anna's");
+                ASSERT_EQ(id, switchTo("Anna").getProfileID());
+                cProfile::setIntProperty("Level", 7);
+                delete cProfile::getSingletonPtr();
+                for (const std::string& name : his)
+                    write(name, "Anna's " + name);
+                if (aside)
+                {
+                    // Her properties damaged, no backup: her files, and hers only, go.
+                    write(id + ".xml", "<Props><prop Name=\"Level\" Val=\"7\" Ty");
+                    remove(id + "_b.xml");
+                    switchTo("Anna");
+                    std::vector<std::string> moved;
+                    for (const auto& entry : std::filesystem::directory_iterator(dir() + "set-aside-1"))
+                        moved.push_back(entry.path().filename().string());
+                    std::vector<std::string> expected = his;
+                    expected.push_back(id + ".xml");
+                    EXPECT_EQ(sorted(expected), sorted(moved));
+                    EXPECT_NE(id, cProfile::getSingleton().getProfileID()) << "she starts anew under a new ID";
+                    cProfile::getSingleton().deleteProfile("Anna");
+                }
+                else
+                {
+                    switchTo("Anna").deleteProfile("Anna");
+                }
+                delete cProfile::getSingletonPtr();
+                EXPECT_EQ(sorted(c.others), files()) << (aside ? "set aside, then deleted" : "deleted");
+                for (const std::string& other : c.others)
+                    EXPECT_EQ("not Anna's", read(other)) << other;
+            }
+        }
     }
 
     // A player's property file that does not read, with a backup that does not either or with none:
