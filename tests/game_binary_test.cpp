@@ -7,7 +7,10 @@
 // menu's Exit and Yes end the program. Files that cannot be written (the save, the profile) are
 // logged and the game plays on, the old save kept; a start that fails still shuts down. A player
 // list that no file gives back sets the players' files aside, and a save whose level file is
-// damaged waits, whole, for the file to be mended.
+// damaged waits, whole, for the file to be mended. A per-user file that can't be read (a list
+// behind a link, settings without permissions, another user's list files, these two for a game run
+// unprivileged) is left as it stands while a new player plays.
+#include "AnotherUser.h"
 #include "GameProcess.h"
 #include "TestApplication.h"
 
@@ -19,6 +22,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <regex>
 #include <sys/socket.h>
@@ -752,4 +756,147 @@ namespace vrx
         EXPECT_FALSE(fileThere(save + ".bad"));
         stopGame(game, SIGTERM);
     }
+}
+
+namespace vrx
+{
+    using namespace vrx::test;
+
+    namespace
+    {
+        // What stands at a name, as one line: its kind, mode, owner, a link's target, a file's bytes.
+        std::string standing(const std::string& path)
+        {
+            struct stat info{};
+            if (lstat(path.c_str(), &info) != 0)
+                return "nothing";
+            std::string text = "mode " + std::to_string(info.st_mode) + " owner " + std::to_string(info.st_uid);
+            if (S_ISLNK(info.st_mode))
+            {
+                char target[4096];
+                const ssize_t length = readlink(path.c_str(), target, sizeof(target));
+                text += " to '" + std::string(target, length > 0 ? static_cast<size_t>(length) : 0) + "'";
+            }
+            if (S_ISREG(info.st_mode))
+                text += " holding '" + test::readFile(path) + "'";
+            return text;
+        }
+
+        // What one start finds at a per-user file that it can't read: a game run as root or as
+        // another user, given the per-user folder "shared" to plant in; answers the names below it
+        // that must stand unchanged.
+        struct sUnreadable
+        {
+            const char* name;
+            bool unprivileged;
+            std::function<std::vector<std::string>(const std::string& shared)> plant;
+            const char* logged; // SHARED stands for the per-user folder
+            const char* notMade; // below the per-user folder; null: none
+        };
+
+        void PrintTo(const sUnreadable& row, std::ostream* out) { *out << row.name; }
+
+        // Ada's list, properties, their backup and her level save, with a backup of the list.
+        std::vector<std::string> plantAda(const std::string& shared)
+        {
+            const std::string list = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                     "<Profiles NextID=\"2\" CurrentUser=\"Ada\" NowPlaying=\"0\" >\n"
+                                     "<Profile Name=\"Ada\" ID=\"1\" />\n</Profiles>";
+            std::vector<std::string> names;
+            for (const auto& file : plantAPlayer(shared, list))
+                names.push_back("Profiles/" + file.first);
+            writeBytes(shared + "Profiles/b_profiles.xml", list);
+            names.push_back("Profiles/b_profiles.xml");
+            return names;
+        }
+
+        const sUnreadable kUnreadable[] = {
+            {"ListLinkedToAGoodList", false,
+             [](const std::string& shared) {
+                 std::vector<std::string> names = plantAda(shared);
+                 std::remove((shared + "Profiles/b_profiles.xml").c_str());
+                 names.pop_back();
+                 EXPECT_EQ(0, std::system(("mkdir -p '" + shared + "lists' && mv '" + shared + "Profiles/profiles.xml' '" +
+                                           shared + "lists/' && ln -s '" + shared + "lists/profiles.xml' '" + shared +
+                                           "Profiles/profiles.xml'")
+                                              .c_str()));
+                 names.push_back("lists/profiles.xml");
+                 return names;
+             },
+             "The player list can't be read: 'SHARED/Profiles/profiles.xml' is a link to 'SHARED/lists/profiles.xml', "
+             "which can't be read, and its backup 'SHARED/Profiles/b_profiles.xml' is missing",
+             "Profiles/b_profiles.xml"},
+            {"SettingsWithoutPermissions", true,
+             [](const std::string& shared) {
+                 const std::string settings = shared + "common/settings.xml";
+                 EXPECT_EQ(0, std::system(("mkdir -p '" + shared + "common'").c_str()));
+                 writeBytes(settings, "<main><sound music_volume=\"20\"/></main>");
+                 EXPECT_TRUE(giveToAnotherUser(shared.substr(0, shared.find("/Sorvane/"))));
+                 EXPECT_EQ(0, chmod(settings.c_str(), 0));
+                 return std::vector<std::string>{"common/settings.xml"};
+             },
+             "The per-user settings 'SHARED/common/settings.xml' can't be read: it is a file that can't be read "
+             "(Permission denied)",
+             nullptr},
+            {"ListFilesOfRoot", true,
+             [](const std::string& shared) {
+                 const std::vector<std::string> names = plantAda(shared);
+                 EXPECT_TRUE(giveToAnotherUser(shared.substr(0, shared.find("/Sorvane/"))));
+                 for (const char* list : {"Profiles/profiles.xml", "Profiles/b_profiles.xml"})
+                 {
+                     EXPECT_EQ(0, lchown((shared + list).c_str(), 0, 0));
+                     EXPECT_EQ(0, chmod((shared + list).c_str(), 0600));
+                 }
+                 return names;
+             },
+             "The player list can't be read: 'SHARED/Profiles/profiles.xml' is a file of another user, which can't be "
+             "read, and its backup 'SHARED/Profiles/b_profiles.xml' is a file of another user",
+             nullptr},
+        };
+
+        std::string inShared(std::string text, const std::string& shared)
+        {
+            for (size_t at; (at = text.find("SHARED/")) != std::string::npos;)
+                text.replace(at, 7, shared);
+            return text;
+        }
+    }
+
+    class GameBinaryUnreadable : public GameBinary, public ::testing::WithParamInterface<sUnreadable>
+    {
+    };
+
+    // A per-user file the game can't read is left as it stands: the start asks for a name, the new
+    // player plays level 1 held in memory (or on the shipped settings), and after the end signal
+    // every planted file stands as it stood, nothing is set aside or written in its place, and the
+    // log says what stands there.
+    TEST_P(GameBinaryUnreadable, IsLeftAsItStandsAndTheGamePlays)
+    {
+        const sUnreadable& row = GetParam();
+        if (row.unprivileged && !whyNoOtherUser().empty())
+            GTEST_SKIP() << whyNoOtherUser();
+        const std::vector<std::string> names = row.plant(shared);
+        std::vector<std::string> before;
+        for (const std::string& name : names)
+            before.push_back(standing(shared + name));
+
+        const pid_t game = startPastTheLogos(log, "Ben", row.unprivileged);
+        const bool played = clickUntilPlayed(log, std::chrono::seconds(60), kLevelOneOnMap);
+        EXPECT_TRUE(played) << test::readFile(log);
+        EXPECT_EQ(0, stopGame(game, played ? SIGTERM : SIGKILL));
+        const std::string text = test::readFile(log);
+        EXPECT_NE(std::string::npos, text.find(inShared(row.logged, shared))) << text;
+        EXPECT_EQ(std::string::npos, text.find("can't start")) << text;
+        EXPECT_TRUE(test::containsInOrder(text, {"-*- Shutdown engine -*-"})) << text;
+        for (size_t k = 0; k < names.size(); ++k)
+            EXPECT_EQ(before[k], standing(shared + names[k])) << names[k];
+        EXPECT_FALSE(fileThere(shared + "Profiles/set-aside-1")) << "nothing is set aside";
+        if (row.notMade)
+        {
+            EXPECT_FALSE(fileThere(shared + row.notMade)) << "nothing is written in its place";
+        }
+    }
+
+    INSTANTIATE_TEST_SUITE_P(AtThePerUserFiles, GameBinaryUnreadable, ::testing::ValuesIn(kUnreadable),
+                             [](const ::testing::TestParamInfo<sUnreadable>& row) { return std::string(row.param.name); });
 }
