@@ -2,6 +2,7 @@
 // and deleting profiles, repair of damaged files from their backups, the players' files set aside
 // whole when no list reads, names that need escaping, and sound volumes that must come back
 // unchanged however often they are saved.
+#include "AnotherUser.h"
 #include "FuzzCases.h"
 #include "OwnMounts.h"
 #include "ProfileFixture.h"
@@ -745,6 +746,50 @@ namespace vrx
         EXPECT_FALSE(exists("b_profiles.xml")) << "no list is written in its place";
         EXPECT_EQ(1u, linesWith("The player list can't be read: '" + dir() + "profiles.xml' is a link to 'elsewhere.xml', "
                                 "which can't be read, and its backup '" + dir() + "b_profiles.xml' is missing").size());
+    }
+
+    // A profiles folder the player may not enter can't be read: the list is not lost. A new name plays
+    // in memory under the ID no file carries, the log says what stands in the way, and the players'
+    // files stay as they are for a start that can read them.
+    TEST_F(ProfileLifeCycleTest, AProfilesFolderThatCantBeEnteredIsLeftAsItIs)
+    {
+        const bool root = geteuid() == 0;
+        if (root && !test::whyNoOtherUser().empty())
+            GTEST_SKIP() << test::whyNoOtherUser();
+        switchTo("Anna");
+        cProfile::setIntProperty("Level", 7);
+        delete cProfile::getSingletonPtr();
+        const std::vector<std::string> names = files();
+        std::vector<std::string> bytes;
+        for (const std::string& name : names)
+            bytes.push_back(read(name));
+        if (root)
+        {
+            ASSERT_TRUE(test::giveToAnotherUser(m_user->path()));
+            ASSERT_TRUE(test::giveToAnotherUser(m_dir));
+        }
+        ASSERT_EQ(0, chmod(dir().c_str(), 0));
+        auto ben = [this]() {
+            m_lines.clear();
+            cProfile& profile = switchTo("Ben");
+            std::string fault;
+            if (profile.keepsProgress())
+                fault += "Ben's progress is kept; ";
+            if (profile.getProfileID() != "00000000")
+                fault += "Ben has the ID " + profile.getProfileID() + "; ";
+            delete cProfile::getSingletonPtr();
+            if (linesWith("The player list can't be read: '" + dir() + "profiles.xml' is a name that can't be reached "
+                          "(Permission denied), which can't be read")
+                    .size() != 1)
+                fault += "the log does not say why the list can't be read";
+            return fault;
+        };
+        const std::string answer = root ? test::asAnotherUser(ben) : ben();
+        ASSERT_EQ(0, chmod(dir().c_str(), 0700));
+        EXPECT_EQ("", answer);
+        EXPECT_EQ(names, files()) << "nothing is set aside, nothing is added";
+        for (size_t i = 0; i < names.size(); ++i)
+            EXPECT_EQ(bytes[i], read(names[i])) << names[i];
     }
 
     // A file that cannot be written (a full disk, a folder made read-only; here a folder where its
