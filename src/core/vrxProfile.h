@@ -43,8 +43,9 @@ namespace vrx
         // there, and is otherwise the lowest that neither holds; only when every 32-bit ID is held
         // is the profile held in memory only (keepsProgress), and the log says so.
         void createProfile();
-        // Removes the profile and its files; the first remaining name becomes the current one, and
-        // the caller is expected to replace this object by one for it.
+        // Removes the profile and its files: the names his ID gives in the game's own forms, and only
+        // those that are the player's own writable files. The first remaining name becomes the
+        // current one, and the caller is expected to replace this object by one for it.
         void deleteProfile(const UTFString& name);
         // Appends every profile name in list order.
         void getNames(NAME_LIST& names) const;
@@ -63,17 +64,19 @@ namespace vrx
         // read again.
         static Bool isControlCode(UInt code);
         static UTFString withoutControls(const UTFString& name);
-        // Moves every profile file of the profiles folder (the list files and the files named by an
-        // ID) into a new sub-folder of its own, "set-aside-" and the first number whose folder does
-        // not exist yet, and logs where. Anything else there, and every sub-folder, stays. A file
-        // that cannot be moved stays where it is, logged with the reason; a list file that stays is
+        // Moves every profile file of the profiles folder (the list files and the files an ID names in
+        // the game's own forms) into a new sub-folder of its own, "set-aside-" and the first number
+        // whose folder does not exist yet, and logs where. Anything else there, and every sub-folder,
+        // stays. A file that can't be read (a link, a pipe, another user's) or cannot be moved stays
+        // where it is, logged with the reason; a list file that stays is
         // given to listsLeft instead, when given, for the caller to say what becomes of it. Never
         // throws. Answers the ID a new player would get beside the files that stay, 0 when none is
         // free.
         static ULong setProfileFilesAside(tStays* listsLeft = nullptr);
         // False when this profile is held in memory only, and nothing of it reaches the disk: no ID
-        // was left for it, or a damaged list could not be kept from being written over. The game
-        // plays on; a level save is not written either.
+        // was left for it, a damaged list could not be kept from being written over, or the list or
+        // the player's properties could not be read. The game plays on; a level save is neither
+        // written, continued nor removed.
         Bool keepsProgress() const { return !m_keeps_nothing; }
 
         // Typed properties of the current profile. A get of an absent name adds it with the type's
