@@ -3,11 +3,14 @@
 // save that can't happen says where and why and leaves the old file whole, the desktop opener's
 // child is reaped, a call a caught stop signal interrupts is taken up again, the frame pacer keeps a
 // loop whose driver does not wait to the display's rate, and whatever stands at the instance lock's
-// name, one copy holds a lock that a second one finds held; a log that cannot be made says why.
+// name, one copy holds a lock that a second one finds held; a log that cannot be made says why. A
+// file whose read fails is one the game can't read, and a file the session leaves alone is that
+// very file, not whatever is put at its name later.
 #include "vrxFileManager.h"
 #include "vrxFramePacer.h"
 #include "vrxParsers.h"
 #include "vrxPlatform.h"
+#include "vrxUserFiles.h"
 #include "OwnMounts.h"
 #include "TestApplication.h"
 
@@ -57,6 +60,29 @@ namespace vrx
 
             std::string m_dir;
         };
+    }
+
+    TEST_F(FilesTest, AFileWhoseReadFailsIsLeftAloneUntilItReadsAgain)
+    {
+        // The process's own memory reads as an I/O error at offset 0, where nothing is mapped.
+        const std::string failing = "/proc/self/mem";
+        const sUserFile read = readUserFile(failing);
+        EXPECT_EQ(UF_UNREADABLE, read.state);
+        EXPECT_EQ("a file that can't be read (Input/output error)", read.what);
+        EXPECT_TRUE(read.bytes.empty());
+        EXPECT_EQ(read.what, unwritableFileAt(failing)) << "nothing is written over it this session";
+
+        // A damaged file left alone is that file: one put at its name afterwards is the player's new
+        // file, and a later read clears what an earlier one found.
+        const std::string path = m_dir + "/kept.xml";
+        std::ofstream(path) << "damaged";
+        leaveAlone(path, "a damaged file that can't be kept apart (Read-only file system)");
+        EXPECT_EQ("a damaged file that can't be kept apart (Read-only file system)", unwritableFileAt(path));
+        ASSERT_EQ("", replaceFile(path + ".new", "whole"));
+        ASSERT_EQ(0, std::rename((path + ".new").c_str(), path.c_str()));
+        EXPECT_EQ("", unwritableFileAt(path));
+        EXPECT_EQ(UF_READ, readUserFile(path).state);
+        EXPECT_EQ("whole", readUserFile(path).bytes);
     }
 
     TEST_F(FilesTest, ALinkPlantedAsTheTemporaryIsNeverWrittenThrough)

@@ -7,7 +7,9 @@
 #include "vrxSettings.h"
 #include "vrxXml.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 VRX_FUZZ_TARGET(settings)
 {
@@ -32,6 +34,14 @@ VRX_FUZZ_TARGET(settings)
         settings.save();
     }
     world.forgetResources();
+    // A damaged input is kept beside under a name of its own; one input must not find what another
+    // left, nor may a long run use up the names.
+    for (vrx::UInt number = 1; number <= 1000; ++number)
+    {
+        const std::string kept = path + (number == 1 ? ".bad" : ".bad-" + std::to_string(number));
+        if (std::remove(kept.c_str()) != 0)
+            break;
+    }
 
     vrx::cXml saved;
     if (!saved.load(vrx::iFileManager::getSingleton().openFile(path), TIXML_ENCODING_UTF8))

@@ -35,31 +35,45 @@ namespace vrx
 
         String systemError(int error) { return std::strerror(error); }
 
-        // The names this session found unreadable, with what stood there: a file whose read failed
-        // on an I/O error looks like any other until it is read again.
-        std::mutex g_unreadable_lock;
-        std::map<String, String> g_unreadable;
-
-        void remember(const String& path, const String& what)
+        // What the session found of one file at a name: it stands for that very file only, so that
+        // another file put at the name later is looked at afresh.
+        struct sMark
         {
-            std::lock_guard<std::mutex> hold(g_unreadable_lock);
+            String what;
+            dev_t device;
+            ino_t inode;
+        };
+
+        // The files this session found unreadable: one whose read failed on an I/O error looks
+        // like any other until it is read again. And the files it leaves alone whatever a later read
+        // finds (a damaged file that could not be kept apart).
+        std::mutex g_marks_lock;
+        std::map<String, sMark> g_unreadable;
+        std::map<String, sMark> g_left_alone;
+
+        void mark(std::map<String, sMark>& marks, const String& path, const String& what, const struct stat& info)
+        {
+            std::lock_guard<std::mutex> hold(g_marks_lock);
             if (what.empty())
-                g_unreadable.erase(path);
+                marks.erase(path);
             else
-                g_unreadable[path] = what;
+                marks[path] = sMark{what, info.st_dev, info.st_ino};
         }
 
-        // The names the session leaves alone whatever a later read finds.
-        std::map<String, String> g_left_alone;
-
-        String remembered(const String& path)
+        String marked(const std::map<String, sMark>& marks, const String& path, const struct stat& info)
         {
-            std::lock_guard<std::mutex> hold(g_unreadable_lock);
-            const auto left = g_left_alone.find(path);
-            if (left != g_left_alone.end())
-                return left->second;
-            const auto found = g_unreadable.find(path);
-            return found == g_unreadable.end() ? String() : found->second;
+            const auto found = marks.find(path);
+            if (found == marks.end() || found->second.device != info.st_dev || found->second.inode != info.st_ino)
+                return String();
+            return found->second.what;
+        }
+
+        // What the session knows of the regular file at path that lstat described.
+        String remembered(const String& path, const struct stat& info)
+        {
+            std::lock_guard<std::mutex> hold(g_marks_lock);
+            const String left = marked(g_left_alone, path, info);
+            return left.empty() ? marked(g_unreadable, path, info) : left;
         }
 
         // "a link to 'target'", with what stands at the target when that is not a plain file.
@@ -130,7 +144,7 @@ namespace vrx
         file.what = kindAt(path, absent, info);
         if (absent)
         {
-            remember(path, String());
+            mark(g_unreadable, path, String(), info);
             return file;
         }
         file.state = UF_UNREADABLE;
@@ -150,14 +164,15 @@ namespace vrx
             }
             else
             {
-                file.size = static_cast<size_t>(opened.st_size);
-                const size_t wanted = std::min(file.size, mostBytes + 1);
-                file.bytes.resize(wanted);
+                // Read to the end, not to the size the folder gives: a file may say less than it
+                // holds, and the end is where a read error shows.
+                const size_t wanted = mostBytes + 1;
                 size_t done = 0;
                 int error = 0;
                 while (done < wanted && !error)
                 {
-                    const ssize_t got = read(fd, &file.bytes[done], wanted - done);
+                    file.bytes.resize(std::min(wanted, std::max<size_t>(done * 2, 64u << 10)));
+                    const ssize_t got = read(fd, &file.bytes[done], file.bytes.size() - done);
                     if (got < 0 && errno != EINTR)
                         error = errno;
                     else if (got == 0)
@@ -165,6 +180,7 @@ namespace vrx
                     else if (got > 0)
                         done += static_cast<size_t>(got);
                 }
+                file.size = std::max(static_cast<size_t>(opened.st_size), done);
                 file.bytes.resize(done);
                 if (error)
                     file.what = "a file that can't be read (" + systemError(error) + ")";
@@ -176,7 +192,7 @@ namespace vrx
         }
         if (file.state != UF_READ)
             file.bytes.clear();
-        remember(path, file.what);
+        mark(g_unreadable, path, file.what, info);
         return file;
     }
 
@@ -199,7 +215,7 @@ namespace vrx
         if (fd < 0)
             return "a file that can't be read (" + systemError(errno) + ")";
         close(fd);
-        return remembered(path);
+        return remembered(path, info);
     }
 
     String unwritableFileAt(const String& path)
@@ -214,8 +230,9 @@ namespace vrx
 
     void leaveAlone(const String& path, const String& what)
     {
-        std::lock_guard<std::mutex> hold(g_unreadable_lock);
-        g_left_alone[path] = what;
+        struct stat info;
+        if (lstat(path.c_str(), &info) == 0)
+            mark(g_left_alone, path, what, info);
     }
 
     Bool renameNoReplace(const String& from, const String& to, String& reason)

@@ -37,8 +37,8 @@ namespace vrx
 
     // Reads the file at path whole, never through a link and never waiting on a pipe. A file longer
     // than mostBytes gives its first mostBytes + 1 bytes only, and its size says how long it is. The
-    // session remembers a name it found unreadable until a later read finds it otherwise, so that
-    // nothing is written there meanwhile.
+    // session remembers a file it found unreadable until a later read finds it otherwise, so that
+    // nothing is written over it meanwhile; another file put at its name is looked at afresh.
     sUserFile readUserFile(const String& path, size_t mostBytes = 64u << 20);
 
     // True when nothing at all stands at path (not even a link).
@@ -53,8 +53,9 @@ namespace vrx
     // it be deleted, while this is not empty.
     String unwritableFileAt(const String& path);
 
-    // Marks a name the session must leave alone from now on (a damaged file that could not be kept
-    // apart): unreadableFileAt and unwritableFileAt answer what for it.
+    // Marks the file at path as one the session must leave alone from now on (a damaged file that
+    // could not be kept apart): unreadableFileAt and unwritableFileAt answer what for it, for as
+    // long as that very file stands there.
     void leaveAlone(const String& path, const String& what);
 
     // Renames from to to, never over anything that stands at to, a link included. False with the
