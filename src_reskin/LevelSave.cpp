@@ -12,15 +12,14 @@
 #include "vrxLog.h"
 #include "vrxPlatform.h"
 #include "vrxProfile.h"
-#include "vrxUserFiles.h"
 #include "vrxResourceManager.h"
+#include "vrxUserFiles.h"
 #include "vrxXml.h"
 #include "vrxXmlResource.h"
 
 #include <OgreDataStream.h>
 
 #include <cassert>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -137,7 +136,7 @@ namespace
     {
         String reason;
         const String aside = vrx::keepApart(
-            path, [&path](vrx::UInt n) { return n == 1 ? path + ".bad" : path + ".bad-" + std::to_string(n); }, reason);
+            path, [&path](vrx::UInt n) { return vrx::keptCopyName(path + ".bad", n); }, reason);
         if (!aside.empty())
         {
             vrx::logError("Save " + path + " is refused and kept as " + aside);
@@ -245,14 +244,9 @@ void deleteBinarySave()
     if (!vrx::cProfile::getSingletonPtr() || !vrx::cProfile::getSingleton().keepsProgress())
         return;
     const String path = getBinarySaveName();
-    const String what = vrx::unwritableFileAt(path);
-    if (!what.empty())
-    {
-        vrx::logError("Save " + path + " is not removed: it is " + what + ", which is left as it is");
-        return;
-    }
-    if (std::remove(path.c_str()) != 0 && errno != ENOENT)
-        vrx::logError("Save " + path + " can't be removed: " + std::strerror(errno));
+    String why;
+    if (!vrx::removeUserFile(path, why))
+        vrx::logError("Save " + path + " " + why);
     VRX_CATCH("void deleteBinarySave()")
 }
 

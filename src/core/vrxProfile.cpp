@@ -5,7 +5,6 @@
 #include "vrxCallStack.h"
 #include "vrxConstants.h"
 #include "vrxEngine.h"
-#include "vrxFileManager.h"
 #include "vrxLog.h"
 #include "vrxParsers.h"
 #include "vrxPlatform.h"
@@ -74,14 +73,9 @@ namespace vrx
         // Removes a file of the player's that the game wrote; whatever else stands there is left.
         void removeProfileFile(const String& path)
         {
-            const String what = unwritableFileAt(path);
-            if (!what.empty())
-            {
-                logError("The profile file " + path + " is not removed: it is " + what + ", which is left as it is");
-                return;
-            }
-            if (std::remove(path.c_str()) != 0 && errno != ENOENT)
-                logError("The profile file " + path + " can't be removed: " + std::strerror(errno));
+            String why;
+            if (!removeUserFile(path, why))
+                logError("The profile file " + path + " " + why);
         }
 
         // The ID a file of the profiles folder is named by: the ID text as formatProfileID writes it
@@ -236,13 +230,20 @@ namespace vrx
             return next > kLastID ? 0 : next;
         }
 
+        // Moves a damaged profile file to "NAME.damaged-N", the first N free, and answers that name;
+        // empty, with the reason, when it can't be moved.
+        String keepDamagedApart(const String& path, String& reason)
+        {
+            return keepApart(path, [&path](UInt n) { return path + ".damaged-" + std::to_string(n); }, reason);
+        }
+
         // Keeps a damaged profile file beside itself as "NAME.damaged-N", the first N free; a file
         // that can't be moved is left alone for the session, so that no save writes over it. The
         // answer is the log's words for what became of it.
         String keepDamagedFile(const String& path)
         {
             String reason;
-            const String kept = keepApart(path, [&path](UInt n) { return path + ".damaged-" + std::to_string(n); }, reason);
+            const String kept = keepDamagedApart(path, reason);
             if (!kept.empty())
                 return "is damaged: it is kept as '" + kept + "'";
             leaveAlone(path, "a damaged file that can't be kept apart (" + reason + ")");
@@ -777,15 +778,14 @@ namespace vrx
         for (const String& name : {String(kListFile), String(kBackupPrefix) + kListFile})
         {
             const String path = dir + name;
-            struct stat info;
-            if (lstat(path.c_str(), &info) != 0)
+            if (nothingAt(path))
                 continue;
             const auto why = whyNotAside.find(name);
             const String notAside = why == whyNotAside.end() ? String() : " can't be set aside (" + why->second + ") and";
             // In the profiles folder itself, under a name no start reads: "profiles.xml.damaged-1".
             // A name that is taken, by an older damaged list above all, is never written over.
             String refused;
-            const String kept = keepApart(path, [&path](UInt n) { return path + ".damaged-" + std::to_string(n); }, refused);
+            const String kept = keepDamagedApart(path, refused);
             if (!kept.empty())
             {
                 logMessage("Error: The damaged profile list '" + path + "'" + notAside + " is kept as '" + kept + "'");

@@ -1,17 +1,16 @@
 #include "vrxSettings.h"
 #include "vrxCallStack.h"
 #include "vrxEngine.h"
-#include "vrxFileManager.h"
 #include "vrxLog.h"
 #include "vrxUserFiles.h"
 #include "vrxXml.h"
 #include "vrxXmlManager.h"
 
 #include <OgreArchive.h>
+#include <OgreDataStream.h>
 #include <OgreResourceGroupManager.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 
 namespace vrx
@@ -73,37 +72,42 @@ namespace vrx
     {
         const String path = userPath();
         const sUserFile user = readUserFile(path);
+        if (user.state == UF_ABSENT)
+        {
+            logMessage("No per-user settings '" + path + "': the shipped settings are used");
+            m_table.read(*cXmlManager::loadDocument(m_file_name)->getXml());
+            return;
+        }
+        if (user.state == UF_READ)
+        {
+            // The bytes read are the ones parsed: the player's file is looked at once.
+            cXml copy;
+            Ogre::DataStreamPtr stream(new Ogre::MemoryDataStream(m_file_name, const_cast<char*>(user.bytes.data()),
+                                                                 user.bytes.size(), false, true));
+            if (copy.load(stream, TIXML_ENCODING_UTF8))
+            {
+                m_table.read(copy);
+                return;
+            }
+        }
+        // A copy that can't be read or does not parse must not hide the shipped values: they come
+        // first.
+        if (!readShippedCopy())
+            logMessage("Error: No shipped settings '" + m_file_name + "': the settings start empty");
         if (user.state == UF_UNREADABLE)
         {
-            // The player's file stays exactly as it is, for a start that can read it: the shipped
-            // values serve this session, and nothing is written in its place.
+            // The player's file stays exactly as it is, for a start that can read it, and nothing
+            // is written in its place.
             m_keeps_nothing = true;
-            if (!readShippedCopy())
-                logMessage("Error: No shipped settings '" + m_file_name + "': the settings start empty");
             logError("The per-user settings '" + path + "' can't be read: it is " + user.what +
                      ". It is left as it is, the shipped settings are used, and this session's settings are not kept");
             return;
         }
-        XmlResourcePtr document = cXmlManager::loadDocument(m_file_name);
-        // A per-user copy that does not parse gives way to the shipped one already: passedOver says so.
-        const Bool userCopyRead = document->isParsed() && document->passedOver().empty();
-        if (userCopyRead || user.state == UF_ABSENT)
-        {
-            if (user.state == UF_ABSENT)
-                logMessage("No per-user settings '" + path + "': the shipped settings are used");
-            m_table.read(*document->getXml());
-            return;
-        }
-        // The per-user copy wins the lookup, so a broken one would hide the shipped values. The
-        // shipped values come first, then whatever of the player's still reads; the damaged file
-        // is kept beside for the player, never over an earlier one, and the next save writes a
-        // whole one in its place.
-        if (!readShippedCopy())
-            logMessage("Error: No shipped settings '" + m_file_name + "': the settings start empty");
+        // Then whatever of the player's still reads; the damaged file is kept beside for the player,
+        // never over an earlier one, and the next save writes a whole one in its place.
         const UInt kept = m_table.salvage(user.bytes);
         String reason;
-        const String aside = keepApart(
-            path, [&path](UInt n) { return n == 1 ? path + ".bad" : path + ".bad-" + std::to_string(n); }, reason);
+        const String aside = keepApart(path, [&path](UInt n) { return keptCopyName(path + ".bad", n); }, reason);
         String where = "kept as '" + aside + "'";
         if (aside.empty())
         {

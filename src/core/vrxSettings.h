@@ -47,8 +47,9 @@ namespace vrx
         explicit cSettings(const String& fileName, const String& userFolder = "");
         ~cSettings() override;
 
-        // Reads the file as the resource locations give it. A per-user copy that does not parse is
-        // reported, kept beside as "NAME.bad" (then "NAME.bad-2", ...), and the shipped copy is read
+        // Reads the per-user copy, or without one the file as the resource locations give it. A
+        // per-user copy that does not parse is reported, kept beside as "NAME.bad" (then
+        // "NAME.bad-2", ...), and the shipped copy is read
         // in its place with what still reads of the player's. One that can't be read (a link, a
         // pipe, no permission, another user's) is left as it is: the shipped copy serves the
         // session, and save writes nothing.

@@ -204,28 +204,53 @@ namespace vrx
         return absent;
     }
 
+    namespace
+    {
+        String unreadableFileAt(const String& path, Bool& absent)
+        {
+            struct stat info;
+            const String what = kindAt(path, absent, info);
+            if (absent || !what.empty())
+                return what;
+            const int fd = openForReading(path);
+            if (fd < 0)
+                return "a file that can't be read (" + systemError(errno) + ")";
+            close(fd);
+            return remembered(path, info);
+        }
+    }
+
     String unreadableFileAt(const String& path)
     {
         Bool absent = false;
-        struct stat info;
-        const String what = kindAt(path, absent, info);
-        if (absent || !what.empty())
-            return what;
-        const int fd = openForReading(path);
-        if (fd < 0)
-            return "a file that can't be read (" + systemError(errno) + ")";
-        close(fd);
-        return remembered(path, info);
+        return unreadableFileAt(path, absent);
     }
 
     String unwritableFileAt(const String& path)
     {
-        const String what = unreadableFileAt(path);
-        if (!what.empty() || nothingAt(path))
+        Bool absent = false;
+        const String what = unreadableFileAt(path, absent);
+        if (!what.empty() || absent)
             return what;
         if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES)
             return "a read-only file";
         return String();
+    }
+
+    Bool removeUserFile(const String& path, String& why)
+    {
+        const String what = unwritableFileAt(path);
+        if (!what.empty())
+        {
+            why = "is not removed: it is " + what + ", which is left as it is";
+            return false;
+        }
+        if (unlink(path.c_str()) != 0 && errno != ENOENT)
+        {
+            why = "can't be removed: " + systemError(errno);
+            return false;
+        }
+        return true;
     }
 
     void leaveAlone(const String& path, const String& what)
@@ -294,6 +319,11 @@ namespace vrx
         }
         reason = "every name up to '" + nameOf(kMostKeptNames) + "' is taken";
         return String();
+    }
+
+    String keptCopyName(const String& first, UInt number)
+    {
+        return number == 1 ? first : first + "-" + std::to_string(number);
     }
 
     StringVector folderNames(const String& folder)

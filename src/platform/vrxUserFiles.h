@@ -53,6 +53,11 @@ namespace vrx
     // it be deleted, while this is not empty.
     String unwritableFileAt(const String& path);
 
+    // Removes the file at path when it is the player's own writable file, and when nothing stands
+    // there; otherwise false, with the log's words for why: "is not removed: it is a pipe, which is
+    // left as it is", or "can't be removed: " and the system's reason.
+    Bool removeUserFile(const String& path, String& why);
+
     // Marks the file at path as one the session must leave alone from now on (a damaged file that
     // could not be kept apart): unreadableFileAt and unwritableFileAt answer what for it, for as
     // long as that very file stands there.
@@ -66,6 +71,9 @@ namespace vrx
     // stands at (never over an earlier kept copy), and answers that name; empty, with the reason,
     // when it could not be moved. At most a thousand names are tried.
     String keepApart(const String& path, const std::function<String(UInt)>& nameOf, String& reason);
+
+    // The kept copies' names that begin with a plain one: "NAME.bad", then "NAME.bad-2", ...
+    String keptCopyName(const String& first, UInt number);
 
     // Every name in the folder, whatever stands there (a link is not followed), without "." and
     // "..". Empty when the folder cannot be listed.

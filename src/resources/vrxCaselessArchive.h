@@ -22,7 +22,8 @@ namespace vrx
     class cCaselessArchive : public Ogre::Archive
     {
     public:
-        // linkFree: the folder is listed by walkFolder, not by the rendering library.
+        // linkFree: the per-user folder, listed by walkFolder, not by the rendering library, and read
+        // only where a file there is the player's own that he can read.
         cCaselessArchive(const String& name, const String& type, Ogre::ArchiveFactory& inner, Bool readOnly,
                          Bool linkFree = false);
         ~cCaselessArchive() override;
@@ -46,9 +47,10 @@ namespace vrx
         String spelling(const String& filename) const;
         // The infos as this archive's own; of files, the regular ones only.
         Ogre::FileInfoListPtr ownInfos(Ogre::FileInfoListPtr infos, bool dirs) const;
-        // Whether the name may be read: only a regular file is. Anything else at a file's name (a
-        // pack's folder; in a folder, a folder, pipe, socket or device, which is logged) is passed
-        // over, so that the file of that name in a place of lower precedence is found.
+        // Whether the name may be read: only a regular file is, and in the per-user folder only one
+        // of the player's that he can read, never a link. Anything else at a file's name (a pack's
+        // folder; in a folder, a folder, pipe, socket or device, which is logged) is passed over, so
+        // that the file of that name in a place of lower precedence is found.
         Bool readable(const String& name) const;
         StringVectorPtr readableOnly(StringVectorPtr names) const;
         // The inner archive's names and infos, or those of walkFolder.
