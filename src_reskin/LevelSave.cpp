@@ -171,9 +171,14 @@ namespace
             vrx::logError("The level is not saved: '" + path + "' is " + what + ", which is left as it is");
             return false;
         }
-        const String failure = vrx::replaceFile(path, bytes);
+        String notSynced;
+        const String failure = vrx::replaceFile(path, bytes, &notSynced);
         if (failure.empty())
+        {
+            if (!notSynced.empty())
+                vrx::logMessage(vrx::unsyncedLine(path, notSynced));
             return true;
+        }
         vrx::logError("The level is not saved: " + failure);
         return false;
     }

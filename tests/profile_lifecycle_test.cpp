@@ -792,6 +792,179 @@ namespace vrx
             EXPECT_EQ(bytes[i], read(names[i])) << names[i];
     }
 
+    // A profiles folder that can be entered but not listed (0300, 0100), or listed but not written
+    // (0500), with the list files or without them, beside Nob's files. A new player, Zoe, is never
+    // given an ID from a folder that can't be listed: she plays in memory under the ID no file
+    // carries, and the log says why. Nothing is set aside, written or removed, and no ID is taken
+    // twice.
+    TEST_F(ProfileLifeCycleTest, AFolderThatCantBeListedGivesNoIDAndChangesNoFile)
+    {
+        const bool root = geteuid() == 0;
+        if (root && !test::whyNoOtherUser().empty())
+            GTEST_SKIP() << test::whyNoOtherUser();
+        const struct
+        {
+            mode_t mode;
+            bool lists;
+            bool listed; // the folder can be listed
+        } cases[] = {
+            {0300, true, false}, {0300, false, false}, {0500, true, true},
+            {0500, false, true}, {0100, true, false},  {0100, false, false},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE("mode " + std::to_string(c.mode) + (c.lists ? " with the list files" : " without them"));
+            startOver();
+            switchTo("Nob");
+            cProfile::setIntProperty("Level", 4);
+            delete cProfile::getSingletonPtr();
+            write("00000001.save", "Nob's street");
+            write("notes.txt", "the player's own");
+            if (!c.lists)
+            {
+                remove("profiles.xml");
+                remove("b_profiles.xml");
+            }
+            const std::vector<std::string> names = files();
+            std::vector<std::string> bytes;
+            for (const std::string& name : names)
+                bytes.push_back(read(name));
+            if (root)
+            {
+                ASSERT_TRUE(test::giveToAnotherUser(m_user->path()));
+                ASSERT_TRUE(test::giveToAnotherUser(m_dir));
+            }
+            ASSERT_EQ(0, chmod(dir().c_str(), c.mode));
+            const bool listed = c.listed;
+            auto zoe = [this, listed]() {
+                m_lines.clear();
+                cProfile& profile = switchTo("Zoe");
+                cProfile::setIntProperty("Level", 2);
+                std::string fault;
+                const std::string id = profile.getProfileID();
+                if (id == "00000001")
+                    fault += "Zoe has Nob's ID; ";
+                if (!listed && (profile.keepsProgress() || id != "00000000"))
+                    fault += "Zoe has the ID " + id + " from a folder that can't be listed; ";
+                delete cProfile::getSingletonPtr();
+                if (!listed && linesWith("'" + dir() + "' can't be listed (Permission denied)").size() != 1)
+                    fault += "the log does not say once that the folder can't be listed; ";
+                if (!linesWith("set aside in").empty())
+                    fault += "something is said to be set aside; ";
+                return fault;
+            };
+            const std::string answer = root ? test::asAnotherUser(zoe) : zoe();
+            ASSERT_EQ(0, chmod(dir().c_str(), 0700));
+            EXPECT_EQ("", answer);
+            std::vector<std::string> now;
+            for (const auto& entry : std::filesystem::directory_iterator(dir()))
+                now.push_back(entry.path().filename().string());
+            std::sort(now.begin(), now.end());
+            EXPECT_EQ(names, now) << "nothing is set aside, added or removed";
+            for (size_t i = 0; i < names.size(); ++i)
+                EXPECT_EQ(bytes[i], read(names[i])) << names[i];
+        }
+    }
+
+    // A folder that can be written but not listed can't be synced either: the list and the player's
+    // files are saved all the same, and the log says what was not synced instead of calling the
+    // files not saved.
+    TEST_F(ProfileLifeCycleTest, AFileSavedIntoAFolderThatCantBeSyncedIsNotCalledUnsaved)
+    {
+        const bool root = geteuid() == 0;
+        if (root && !test::whyNoOtherUser().empty())
+            GTEST_SKIP() << test::whyNoOtherUser();
+        switchTo("Nob");
+        delete cProfile::getSingletonPtr();
+        if (root)
+        {
+            ASSERT_TRUE(test::giveToAnotherUser(m_user->path()));
+            ASSERT_TRUE(test::giveToAnotherUser(m_dir));
+        }
+        ASSERT_EQ(0, chmod(dir().c_str(), 0300));
+        auto nob = [this]() {
+            m_lines.clear();
+            switchTo("Nob");
+            cProfile::setIntProperty("Level", 5);
+            delete cProfile::getSingletonPtr();
+            std::string fault;
+            if (!linesWith("not saved").empty())
+                fault += "a file is called not saved; ";
+            for (const char* name : {"profiles.xml", "00000001.xml"})
+            {
+                if (linesWith("'" + dir() + name + "' is saved, but the folder '" + dir().substr(0, dir().size() - 1) +
+                              "' can't be synced (Permission denied)")
+                        .empty())
+                    fault += std::string("no line says that ") + name + " is saved but not synced; ";
+            }
+            return fault;
+        };
+        const std::string answer = root ? test::asAnotherUser(nob) : nob();
+        ASSERT_EQ(0, chmod(dir().c_str(), 0700));
+        EXPECT_EQ("", answer);
+        EXPECT_NE(std::string::npos, read("00000001.xml").find("Name=\"Level\" Val=\"5\""));
+    }
+
+    // A file of a lost list that can't be read (a link, a pipe, another user's file) is not known to
+    // be a player's file: it stays at its name, and the log says what stands there, while the
+    // player's own files are set aside.
+    TEST_F(ProfileLifeCycleTest, FilesThatCantBeReadStayWhenTheListIsLost)
+    {
+        write("00000001.xml", "<Props/>");
+        write("00000001.save", "a street");
+        std::filesystem::create_directories(dir() + "../elsewhere");
+        write("../elsewhere/props.xml", "<Props/>");
+        ASSERT_EQ(0, symlink((dir() + "../elsewhere/props.xml").c_str(), (dir() + "00000002.xml").c_str()));
+        ASSERT_EQ(0, mkfifo((dir() + "00000003.save").c_str(), 0600));
+        std::vector<std::string> stay = {"00000002.xml", "00000003.save"};
+        if (test::whyNoOtherUser().empty())
+        {
+            write("00000004.xml", "<Props/>");
+            ASSERT_EQ(0, chown((dir() + "00000004.xml").c_str(), test::kAnotherUser, test::kAnotherGroup));
+            stay.push_back("00000004.xml");
+        }
+        switchTo("Anna");
+        EXPECT_EQ("a street", read("set-aside-1/00000001.save"));
+        for (const std::string& name : stay)
+        {
+            struct stat info;
+            EXPECT_EQ(0, lstat((dir() + name).c_str(), &info)) << name << " stays at its name";
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir() + "set-aside-1/" + name)))
+                << name << " is not set aside";
+            EXPECT_EQ(1u, linesWith("'" + dir() + name + "' can't be set aside (it is a").size()) << name;
+        }
+        EXPECT_EQ(0u, cProfile::getSingleton().getProfileID().rfind("0000000", 0)) << "no ID of a file that stays";
+        EXPECT_GT(cProfile::getSingleton().getProfileID(), std::string("00000004"));
+    }
+
+    // A player held in memory writes no list, so a delete of another player would come undone at the
+    // next start: it is refused, and the other player's name and files stay.
+    TEST_F(ProfileLifeCycleTest, APlayerHeldInMemoryDeletesNobody)
+    {
+        switchTo("Bob");
+        cProfile::setIntProperty("Level", 3);
+        write("00000001.save", "Bob's street");
+        switchTo("Anna");
+        delete cProfile::getSingletonPtr();
+        remove("00000002.xml");
+        remove("00000002_b.xml");
+        ASSERT_EQ(0, mkfifo((dir() + "00000002.xml").c_str(), 0600));
+        const std::vector<std::string> before = files();
+        std::vector<std::string> bytes;
+        for (const std::string& name : before)
+            bytes.push_back(read(name));
+
+        cProfile& anna = switchTo("Anna");
+        ASSERT_FALSE(anna.keepsProgress());
+        EXPECT_FALSE(anna.deleteProfile("Bob"));
+        EXPECT_EQ((std::vector<std::string>{"Anna", "Bob"}), names(anna)) << "Bob stays in the list";
+        delete cProfile::getSingletonPtr();
+        EXPECT_EQ(before, files());
+        for (size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(bytes[i], read(before[i])) << before[i];
+        EXPECT_EQ(3, switchTo("Bob").getIntProperty("Level")) << "Bob is there at the next start";
+    }
+
     // A file that cannot be written (a full disk, a folder made read-only; here a folder where its
     // temporary file goes, which stops root as well) costs that write only: nothing is thrown, the
     // reason and the file are logged, the profile stays as held, the file on disk as it was, and

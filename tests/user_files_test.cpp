@@ -63,7 +63,8 @@ namespace vrx::test
             NO_WRITE_PERMISSION,
             ANOTHER_USERS,
             ANOTHER_USERS_PRIVATE,
-            ROOTS_TO_AN_UNPRIVILEGED_GAME
+            ROOTS_TO_AN_UNPRIVILEGED_GAME,
+            READ_ONLY_TO_ROOT
         };
 
         // What becomes of the file, and of the player.
@@ -112,6 +113,8 @@ namespace vrx::test
             {"AnotherUsers", UNREADABLE, true, false, "a file of another user"},
             {"AnotherUsersPrivate", UNREADABLE, true, false, "a file of another user"},
             {"RootsToAnUnprivilegedGame", UNREADABLE, true, true, "a file of another user"},
+            // Run as it is: root may write any file, but one its owner made read-only stays so.
+            {"ReadOnlyToWhoeverRuns", READ_ONLY, false, false, "a read-only file"},
         };
 
         // One line of a file's table: the outcome beside the other file of its pair (or the shipped
@@ -131,6 +134,7 @@ namespace vrx::test
             {LINK_LOOP, FROM_BACKUP, IN_MEMORY},  {NO_READ_PERMISSION, FROM_BACKUP, IN_MEMORY},
             {NO_WRITE_PERMISSION, USED, USED},    {ANOTHER_USERS, FROM_BACKUP, IN_MEMORY},
             {ANOTHER_USERS_PRIVATE, FROM_BACKUP, IN_MEMORY}, {ROOTS_TO_AN_UNPRIVILEGED_GAME, FROM_BACKUP, IN_MEMORY},
+            {READ_ONLY_TO_ROOT, USED, USED},
         };
 
         // Beside a good list the backup is never read: a damaged one is written over with the list.
@@ -142,6 +146,7 @@ namespace vrx::test
             {LINK_LOOP, LEFT, IN_MEMORY},         {NO_READ_PERMISSION, LEFT, IN_MEMORY},
             {NO_WRITE_PERMISSION, LEFT, USED},    {ANOTHER_USERS, LEFT, IN_MEMORY},
             {ANOTHER_USERS_PRIVATE, LEFT, IN_MEMORY}, {ROOTS_TO_AN_UNPRIVILEGED_GAME, LEFT, IN_MEMORY},
+            {READ_ONLY_TO_ROOT, LEFT, USED},
         };
 
         const sOutcomes kProperties[] = {
@@ -152,6 +157,7 @@ namespace vrx::test
             {LINK_LOOP, FROM_BACKUP, IN_MEMORY},  {NO_READ_PERMISSION, FROM_BACKUP, IN_MEMORY},
             {NO_WRITE_PERMISSION, USED, USED},    {ANOTHER_USERS, FROM_BACKUP, IN_MEMORY},
             {ANOTHER_USERS_PRIVATE, FROM_BACKUP, IN_MEMORY}, {ROOTS_TO_AN_UNPRIVILEGED_GAME, FROM_BACKUP, IN_MEMORY},
+            {READ_ONLY_TO_ROOT, USED, USED},
         };
 
         const sOutcomes kPropertiesBackup[] = {
@@ -162,6 +168,7 @@ namespace vrx::test
             {LINK_LOOP, LEFT, IN_MEMORY},         {NO_READ_PERMISSION, LEFT, IN_MEMORY},
             {NO_WRITE_PERMISSION, LEFT, USED},    {ANOTHER_USERS, LEFT, IN_MEMORY},
             {ANOTHER_USERS_PRIVATE, LEFT, IN_MEMORY}, {ROOTS_TO_AN_UNPRIVILEGED_GAME, LEFT, IN_MEMORY},
+            {READ_ONLY_TO_ROOT, LEFT, USED},
         };
 
         // One column: the save has no backup of its own.
@@ -173,6 +180,7 @@ namespace vrx::test
             {LINK_LOOP, LEFT, LEFT},              {NO_READ_PERMISSION, LEFT, LEFT},
             {NO_WRITE_PERMISSION, USED, USED},    {ANOTHER_USERS, LEFT, LEFT},
             {ANOTHER_USERS_PRIVATE, LEFT, LEFT},  {ROOTS_TO_AN_UNPRIVILEGED_GAME, LEFT, LEFT},
+            {READ_ONLY_TO_ROOT, USED, USED},
         };
 
         // The shipped settings stand in for the player's; without them the settings start empty.
@@ -184,6 +192,7 @@ namespace vrx::test
             {LINK_LOOP, IN_MEMORY, IN_MEMORY},    {NO_READ_PERMISSION, IN_MEMORY, IN_MEMORY},
             {NO_WRITE_PERMISSION, USED, USED},    {ANOTHER_USERS, IN_MEMORY, IN_MEMORY},
             {ANOTHER_USERS_PRIVATE, IN_MEMORY, IN_MEMORY}, {ROOTS_TO_AN_UNPRIVILEGED_GAME, IN_MEMORY, IN_MEMORY},
+            {READ_ONLY_TO_ROOT, USED, USED},
         };
 
         struct sFile
@@ -531,6 +540,9 @@ namespace vrx::test
                 case ROOTS_TO_AN_UNPRIVILEGED_GAME:
                     put(at, good);
                     return chmod(at.c_str(), 0644) == 0;
+                case READ_ONLY_TO_ROOT:
+                    put(at, good);
+                    return chmod(at.c_str(), GetParam().file->file == SETTINGS ? 0444 : 0400) == 0;
                 }
                 return false;
             }
@@ -778,5 +790,206 @@ namespace vrx::test
         }
 
         INSTANTIATE_TEST_SUITE_P(EveryFile, UserFilesMatrix, ::testing::ValuesIn(matrix()), rowName);
+    }
+}
+
+namespace vrx::test
+{
+    namespace
+    {
+        // A list entry beside Anna's (ID 1): Zed with an ID that is no player's, a valid one of ten
+        // digits, or Anna's own.
+        struct sListEntry
+        {
+            const char* name;
+            const char* attribute; // Zed's ID attribute as written; null: none
+            unsigned long long id; // the ID the game takes from it; 0: none, the entry is dropped
+        };
+
+        const sListEntry kEntries[] = {
+            {"NoID", nullptr, 0},
+            {"Zero", "ID=\"0\"", 0},
+            {"Letters", "ID=\"abc\"", 0},
+            {"PastTheLastID", "ID=\"4294967296\"", 0},
+            {"Empty", "ID=\"\"", 0},
+            {"Negative", "ID=\"-1\"", 0},
+            {"TheLastID", "ID=\"4294967295\"", 4294967295ull},
+            {"AnnasID", "ID=\"1\"", 1},
+        };
+
+        enum eDeed
+        {
+            DELETE_ZED,    // Anna deletes Zed
+            ANNA_ASIDE,    // Anna's properties are damaged without a backup: her files are set aside
+            NEW_PLAYER     // Bea comes new to the list
+        };
+
+        struct sEntryRow
+        {
+            const sListEntry* entry;
+            eDeed deed;
+        };
+
+        std::vector<sEntryRow> entryRows()
+        {
+            std::vector<sEntryRow> rows;
+            for (const sListEntry& entry : kEntries)
+            {
+                for (eDeed deed : {DELETE_ZED, ANNA_ASIDE, NEW_PLAYER})
+                    rows.push_back({&entry, deed});
+            }
+            return rows;
+        }
+
+        std::string entryRowName(const ::testing::TestParamInfo<sEntryRow>& info)
+        {
+            const char* deeds[] = {"DeleteZed", "AnnaAside", "NewPlayer"};
+            return std::string(info.param.entry->name) + "_" + deeds[info.param.deed];
+        }
+
+        void PrintTo(const sEntryRow& row, std::ostream* out) { *out << entryRowName({row, 0}); }
+
+        // Names of the profiles folder that are no entry's files, whatever the list says: each must
+        // keep its bytes through every deed.
+        const char* const kNobodys[] = {"notes.txt",     "profiles.xml.damaged-1", "00000001.save.bad",
+                                        "00000000.xml",  "00000000.save",          "0.xml",
+                                        "4294967296.xml", "00000001_notes.txt"};
+
+        class ListEntries : public LevelFixture, public ::testing::WithParamInterface<sEntryRow>
+        {
+        protected:
+            void SetUp() override
+            {
+                LevelFixture::SetUp();
+                delete cProfile::getSingletonPtr();
+                std::filesystem::remove_all(profiles());
+            }
+
+            std::string profiles() const { return m_user->path() + "/vrxApplication/Profiles/"; }
+
+            void put(const std::string& name, const std::string& bytes) const
+            {
+                std::filesystem::create_directories(profiles());
+                std::ofstream(profiles() + name, std::ios::binary | std::ios::trunc) << bytes;
+            }
+
+            // Anna (ID 1, Level 7) with her files and Zed's entry in the list and its backup, Zed's
+            // files when his ID is one, and the files that are nobody's.
+            void plant()
+            {
+                const sListEntry& zed = *GetParam().entry;
+                new cProfile(UTFString("Anna"));
+                cProfile::setIntProperty("Level", 7);
+                delete cProfile::getSingletonPtr();
+                put("00000001.save", "Anna's street");
+                const std::string list = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") +
+                                         "<Profiles NextID=\"2\" CurrentUser=\"Anna\" NowPlaying=\"0\" >\n"
+                                         "<Profile Name=\"Anna\" ID=\"1\" />\n<Profile Name=\"Zed\" " +
+                                         (zed.attribute ? zed.attribute : "") + " />\n</Profiles>";
+                put("profiles.xml", list);
+                put("b_profiles.xml", list);
+                if (zed.id > 1)
+                {
+                    put("4294967295.xml", "<Props><prop Name=\"Level\" Val=\"9\" Type=\"Int\"/></Props>");
+                    put("4294967295.save", "Zed's street");
+                }
+                for (const char* name : kNobodys)
+                    put(name, std::string("nobody's ") + name);
+            }
+        };
+
+        TEST_P(ListEntries, TakeNoFileThatIsNotTheirs)
+        {
+            const sListEntry& zed = *GetParam().entry;
+            const eDeed deed = GetParam().deed;
+            plant();
+            if (deed == ANNA_ASIDE)
+            {
+                put("00000001.xml", "<Props><prop Name=\"Level\" Val=\"7\" Ty");
+                std::filesystem::remove(profiles() + "00000001_b.xml");
+            }
+            const tSnapshot before = snapshot(profiles());
+            m_lines.clear();
+
+            cProfile* profile = new cProfile(UTFString(deed == NEW_PLAYER ? "Bea" : "Anna"));
+            const std::string id = profile->getProfileID();
+            EXPECT_TRUE(profile->keepsProgress());
+            cProfile::NAME_LIST names;
+            profile->getNames(names);
+            const bool listed = std::find(names.begin(), names.end(), UTFString("Zed")) != names.end();
+            EXPECT_EQ(zed.id != 0, listed) << "whether Zed stays in the list";
+            if (zed.id == 0)
+            {
+                EXPECT_EQ(1u, linesWith("\"Zed\"").size()) << "one line tells Zed's entry is dropped";
+                EXPECT_EQ(1u, linesWith("the entry is dropped from the list, and no file is taken for it").size());
+            }
+            bool deleted = false;
+            if (deed == DELETE_ZED)
+                deleted = profile->deleteProfile(UTFString("Zed"));
+            delete cProfile::getSingletonPtr();
+            EXPECT_EQ(deed == DELETE_ZED && zed.id != 0, deleted) << "whether the delete is done";
+            EXPECT_EQ(deed != ANNA_ASIDE, linesWith("set aside in").empty()) << "only Anna's damaged files go aside";
+            EXPECT_TRUE(linesWith("The player list is lost").empty());
+            if (deed == NEW_PLAYER || deed == ANNA_ASIDE)
+            {
+                // Anna's own ID is free again once her files are set aside, unless Zed holds it.
+                for (const char* taken : {"00000000", "00000001", "4294967295"})
+                {
+                    if (deed == NEW_PLAYER || zed.id == 1 || std::string(taken) != "00000001")
+                    {
+                        EXPECT_NE(taken, id) << "a new ID is no ID the list or a file holds";
+                    }
+                }
+            }
+            else
+            {
+                EXPECT_EQ("00000001", id);
+            }
+
+            // Every file that is not Anna's or Zed's own keeps its bytes where it stood; Zed's go
+            // only with his delete while no other entry names his ID, Anna's only aside whole.
+            const tSnapshot after = snapshot(profiles());
+            for (const auto& file : before)
+            {
+                const std::string& name = file.first;
+                if (name == "profiles.xml" || name == "b_profiles.xml")
+                    continue;
+                const bool annas = name.rfind("00000001.", 0) == 0 || name.rfind("00000001_b.", 0) == 0;
+                const bool zeds = name.rfind("4294967295.", 0) == 0;
+                const auto now = after.find(name);
+                if (annas && name != "00000001.save.bad" && deed == ANNA_ASIDE)
+                {
+                    if (id != "00000001")
+                    {
+                        EXPECT_TRUE(now == after.end()) << name << " is set aside";
+                    }
+                    const auto aside = after.find("set-aside-1/" + name);
+                    ASSERT_TRUE(aside != after.end()) << name;
+                    EXPECT_EQ(file.second.bytes, aside->second.bytes) << name;
+                    continue;
+                }
+                if (zeds && deed == DELETE_ZED && zed.id > 1)
+                {
+                    EXPECT_TRUE(now == after.end()) << name << " goes with Zed";
+                    continue;
+                }
+                ASSERT_TRUE(now != after.end()) << name << " is gone";
+                // Anna's properties are saved again when she leaves.
+                const bool rewritten = annas && (name == "00000001.xml" || name == "00000001_b.xml") && deed == DELETE_ZED;
+                if (!rewritten)
+                {
+                    EXPECT_EQ(file.second.bytes, now->second.bytes) << name;
+                }
+            }
+
+            // Anna comes back as she was, unless her files were set aside.
+            m_lines.clear();
+            new cProfile(UTFString("Anna"));
+            EXPECT_EQ(deed == ANNA_ASIDE ? 0 : 7, cProfile::hasIntProperty("Level") ? cProfile::getIntProperty("Level") : 0);
+            delete cProfile::getSingletonPtr();
+            EXPECT_TRUE(linesWith("The player list is lost").empty());
+        }
+
+        INSTANTIATE_TEST_SUITE_P(BesideAnna, ListEntries, ::testing::ValuesIn(entryRows()), entryRowName);
     }
 }

@@ -198,16 +198,46 @@ namespace vrx
         }
 
         // Every ID a file of the profiles folder is named by, whatever stands there: a link or a
-        // folder at a player's name holds his ID as much as his file does.
-        std::set<unsigned long long> fileIDs(const String& dir)
+        // folder at a player's name holds his ID as much as his file does. False, with the reason,
+        // when the folder can't be listed: then any ID may be held.
+        Bool fileIDs(const String& dir, std::set<unsigned long long>& ids, String& why)
         {
-            std::set<unsigned long long> ids;
-            for (const String& name : folderNames(dir))
+            StringVector names;
+            if (!folderNames(dir, names, why))
+                return false;
+            for (const String& name : names)
             {
                 if (const unsigned long long id = idNumber(name))
                     ids.insert(id);
             }
-            return ids;
+            return true;
+        }
+
+        // The names a player's ID gives his files in the game's own forms: his properties, their
+        // backup and his level save, each also as the temporary of an interrupted write. No other
+        // name is ever his, and ID 0 (a player held in memory) has none.
+        std::vector<String> playerFileNames(unsigned long long id)
+        {
+            std::vector<String> names;
+            if (id == 0 || id > kLastID)
+                return names;
+            const String base = cProfile::formatProfileID(static_cast<ULong>(id));
+            for (const char* ending : {".xml", "_b.xml", ".save"})
+            {
+                names.push_back(base + ending);
+                names.push_back(base + ending + ".tmp");
+            }
+            return names;
+        }
+
+        // The ID a list entry gives: decimal digits for one of the IDs the game hands out, 1 to the
+        // last 32-bit one; 0 for anything else, which is no player's.
+        unsigned long long listedID(const String& text)
+        {
+            unsigned long long id = 0;
+            if (!parseCounter(text, id) || id > kLastID)
+                return 0;
+            return id;
         }
 
         // The ID for a new player: above the counter and every ID held while one is left there,
@@ -386,12 +416,23 @@ namespace vrx
                                "' can be read: the list " + howItStands(listRead, listKind) + ", the backup " +
                                howItStands(listBackupRead, backupKind));
                 // The players' files outlive their list: they are set aside, never deleted, and no new
-                // player is given the ID of a file that stays (createProfile looks past them).
+                // player is given the ID of a file that stays (createProfile looks past them). A
+                // folder that can't be listed may hold any of them: nothing there is touched.
                 tStays listsLeft;
-                setProfileFilesAside(&listsLeft);
-                if (!keepDamagedListApart(listsLeft))
-                    m_keeps_nothing = true;
-                createProfile();
+                String notListed;
+                if (!setProfileFilesAside(&listsLeft, &notListed))
+                {
+                    logError("The profiles folder '" + dir + "' can't be listed (" + notListed +
+                             "): nothing in it is set aside, and no player ID is given from it. What stands there "
+                             "is left as it is, and this session's progress is not kept");
+                    playInMemory();
+                }
+                else
+                {
+                    if (!keepDamagedListApart(listsLeft))
+                        m_keeps_nothing = true;
+                    createProfile();
+                }
             }
         }
         else if (!m_profiles.count(m_name))
@@ -450,7 +491,7 @@ namespace vrx
                            "' is missing");
             else
                 logMessage("Error: It is impossible to load profile. Profile is damaged");
-            setPlayerFilesAside(id);
+            setPlayerFilesAside(m_profiles.at(m_name));
             m_profiles.erase(m_name);
             createProfile();
             return;
@@ -479,8 +520,6 @@ namespace vrx
         iXml* child = nullptr;
         for (UInt i = 0; xml_doc->getChildAt(i, child, nullptr); ++i)
         {
-            ULong id = 0;
-            parseValue(id, child->getAttribute("ID"));
             const UTFString written(child->getAttribute("Name"));
             const UTFString name = withoutControls(written);
             if (name != written)
@@ -488,7 +527,18 @@ namespace vrx
                          name.asUTF8() + "\"");
             if (name.empty())
                 continue;
-            m_profiles.emplace(name, id);
+            // An entry without an ID the game gives names no file: kept, it would be matched to
+            // names that are no player's, and a delete would take them.
+            const String idText = child->getAttribute("ID");
+            const unsigned long long id = listedID(idText);
+            if (id == 0)
+            {
+                logError("The profile list gives \"" + name.asUTF8() + "\" " +
+                         (idText.empty() ? String("no ID") : "the ID \"" + idText + "\", which is no player's ID") +
+                         ": the entry is dropped from the list, and no file is taken for it");
+                continue;
+            }
+            m_profiles.emplace(name, static_cast<ULong>(id));
         }
         m_headers_changed = false;
         VRX_CATCH("void cProfile::loadHeaders(iXml *xml_doc)")
@@ -556,11 +606,22 @@ namespace vrx
         VRX_TRY
         // No player is ever given an ID the list holds or a file of the folder is named by,
         // whatever the list's counter says: another player's files would become his.
-        std::set<unsigned long long> held = fileIDs(getProfilesDir());
+        std::set<unsigned long long> held;
+        String notListed;
+        const Bool listed = fileIDs(getProfilesDir(), held, notListed);
         for (const auto& profile : m_profiles)
             held.insert(profile.second);
-        const unsigned long long next = freeID(held, m_next_id);
+        const unsigned long long next = listed ? freeID(held, m_next_id) : 0;
         clearAllProps();
+        if (!listed)
+        {
+            logError("The profiles folder '" + getProfilesDir() + "' can't be listed (" + notListed +
+                     "): no ID is given to the new player \"" + m_name.asUTF8() +
+                     "\", since it might be another player's. The game goes on, but this player's progress is not kept");
+            m_keeps_nothing = true;
+            m_profiles.emplace(m_name, 0);
+            return;
+        }
         if (next == 0)
         {
             // Every 32-bit ID is held: the player plays with a profile that lives in memory only,
@@ -580,30 +641,30 @@ namespace vrx
         VRX_CATCH("void cProfile::createProfile()")
     }
 
-    void cProfile::deleteProfile(const UTFString& name)
+    Bool cProfile::deleteProfile(const UTFString& name)
     {
         VRX_TRY
         auto found = m_profiles.find(name);
-        if (found == m_profiles.end())
-            return;
-        const unsigned long long found_id = found->second;
+        // A list that is not written would bring the name back at the next start.
+        if (found == m_profiles.end() || m_keeps_nothing)
+            return false;
+        const ULong found_id = found->second;
         m_profiles.erase(found);
         m_name = m_profiles.empty() ? UTFString() : m_profiles.begin()->first;
         m_headers_changed = true;
         saveHeaders();
         m_deleted = true;
-        // A list that is not written must not lose the files it still names on disk.
-        if (m_keeps_nothing)
-            return;
 
-        // Only the files his ID names in the game's own forms: "10000000" must not take
-        // "100000000.xml" with it, nor "00000002" the player's own "00000002_notes.txt".
-        const String dir = getProfilesDir();
-        for (const String& name : folderNames(dir))
+        // His files go only once no name left in the list holds his ID.
+        for (const auto& profile : m_profiles)
         {
-            if (idNumber(name) == found_id)
-                removeProfileFile(dir + name);
+            if (profile.second == found_id)
+                return true;
         }
+        const String dir = getProfilesDir();
+        for (const String& file : playerFileNames(found_id))
+            removeProfileFile(dir + file);
+        return true;
         VRX_CATCH("cProfile::deleteProfile")
     }
 
@@ -720,11 +781,21 @@ namespace vrx
 
     }
 
-    ULong cProfile::setProfileFilesAside(tStays* listsLeft)
+    Bool cProfile::setProfileFilesAside(tStays* listsLeft, String* notListed)
     {
         const String dir = getProfilesDir();
+        StringVector listed;
+        String why;
+        if (!folderNames(dir, listed, why))
+        {
+            if (notListed)
+                *notListed = why;
+            else
+                logMessage("Error: The profiles folder '" + dir + "' can't be listed (" + why + "): nothing in it is set aside");
+            return false;
+        }
         std::vector<String> names;
-        for (const String& name : folderNames(dir))
+        for (const String& name : listed)
         {
             if (isProfileFile(name))
                 names.push_back(name);
@@ -745,18 +816,17 @@ namespace vrx
             else
                 logStays(dir + stays.first, stays.second);
         }
-        return static_cast<ULong>(freeID(fileIDs(dir), 1));
+        return true;
     }
 
-    void cProfile::setPlayerFilesAside(const String& id)
+    void cProfile::setPlayerFilesAside(ULong id)
     {
         const String dir = getProfilesDir();
         std::vector<String> names;
-        for (const String& name : folderNames(dir))
+        // His files in the game's own forms only, as a deletion takes them.
+        for (const String& name : playerFileNames(id))
         {
-            // His files in the game's own forms only, as a deletion takes them.
-            const unsigned long long number = idNumber(name);
-            if (number != 0 && formatProfileID(static_cast<ULong>(number)) == id)
+            if (!nothingAt(dir + name))
                 names.push_back(name);
         }
         if (names.empty())
@@ -766,7 +836,7 @@ namespace vrx
         const UInt moved = moveAside(dir, names, aside, stayed);
         if (moved > 0)
             logMessage("Error: The files of the player \"" + m_name.asUTF8() + "\" (" + std::to_string(moved) +
-                       ", the ID " + id + ") are set aside in '" + aside + "', and the player starts anew");
+                       ", the ID " + formatProfileID(id) + ") are set aside in '" + aside + "', and the player starts anew");
         for (const auto& stays : stayed)
             logStays(dir + stays.first, stays.second);
     }

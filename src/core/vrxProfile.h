@@ -44,9 +44,12 @@ namespace vrx
         // is the profile held in memory only (keepsProgress), and the log says so.
         void createProfile();
         // Removes the profile and its files: the names his ID gives in the game's own forms, and only
-        // those that are the player's own writable files. The first remaining name becomes the
-        // current one, and the caller is expected to replace this object by one for it.
-        void deleteProfile(const UTFString& name);
+        // those that are the player's own writable files, once no name left in the list holds his
+        // ID. The first remaining name becomes the current one, and the caller is expected to
+        // replace this object by one for it. False, with nothing changed, when the name is not in
+        // the list or the list is not kept (keepsProgress): a delete that is never written would be
+        // undone by the next start.
+        Bool deleteProfile(const UTFString& name);
         // Appends every profile name in list order.
         void getNames(NAME_LIST& names) const;
         String getProfileID() const;
@@ -70,9 +73,9 @@ namespace vrx
         // stays. A file that can't be read (a link, a pipe, another user's) or cannot be moved stays
         // where it is, logged with the reason; a list file that stays is
         // given to listsLeft instead, when given, for the caller to say what becomes of it. Never
-        // throws. Answers the ID a new player would get beside the files that stay, 0 when none is
-        // free.
-        static ULong setProfileFilesAside(tStays* listsLeft = nullptr);
+        // throws. False, with nothing moved, when the folder can't be listed: the reason goes to
+        // notListed when given, else to the log.
+        static Bool setProfileFilesAside(tStays* listsLeft = nullptr, String* notListed = nullptr);
         // False when this profile is held in memory only, and nothing of it reaches the disk: no ID
         // was left for it, a damaged list could not be kept from being written over, or the list or
         // the player's properties could not be read. The game plays on; a level save is neither
@@ -137,7 +140,7 @@ namespace vrx
         UTFString composeHeaders() const;
         // Moves the files of the current player's ID (its properties, their backup, its level
         // save) into a new set-aside folder, and logs where.
-        void setPlayerFilesAside(const String& id);
+        void setPlayerFilesAside(ULong id);
         // Renames a list file that the setting aside left in place to a name of its own beside it,
         // logging it with the reason it was not set aside; false when one stays under its name,
         // which no new list may then replace.

@@ -498,7 +498,59 @@ namespace vrx
         return fileKindName(info.st_mode);
     }
 
-    String replaceFile(const String& path, const String& bytes)
+    namespace
+    {
+        // Moves the written temporary to path, and only over what the writer looked at: nothing, or
+        // a writable regular file of this user's. Whatever takes the name meanwhile (a link, a pipe,
+        // another file) is never replaced: the exchange is checked and undone. Answers the failure,
+        // or empty; the temporary is gone either way unless the answer says where it stays.
+        String putInPlace(const String& temporary, const String& path)
+        {
+            const String changed = "Can't replace file '" + path + "': something else took its name while it was written";
+            struct stat looked;
+            if (lstat(path.c_str(), &looked) != 0)
+            {
+                String reason;
+                if (renameNoReplace(temporary, path, reason))
+                    return String();
+                unlink(temporary.c_str());
+                return reason == "'" + path + "' is taken" ? changed : "Can't replace file '" + path + "': " + reason;
+            }
+            if (!S_ISREG(looked.st_mode) || looked.st_uid != geteuid() || !(looked.st_mode & S_IWUSR))
+            {
+                unlink(temporary.c_str());
+                return changed;
+            }
+            if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) != 0)
+            {
+                int error = errno;
+                if (error == EINVAL || error == ENOSYS)
+                {
+                    // A file system that can't exchange two names: the plain rename is all there is.
+                    if (std::rename(temporary.c_str(), path.c_str()) == 0)
+                        return String();
+                    error = errno;
+                }
+                unlink(temporary.c_str());
+                return "Can't replace file '" + path + "': " + systemError(error);
+            }
+            struct stat swapped;
+            if (lstat(temporary.c_str(), &swapped) == 0 && swapped.st_dev == looked.st_dev && swapped.st_ino == looked.st_ino)
+            {
+                unlink(temporary.c_str());
+                return String();
+            }
+            // Something else stood at the name by the time of the exchange: it goes back.
+            if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0)
+            {
+                unlink(temporary.c_str());
+                return changed;
+            }
+            return changed + ", and stays as '" + temporary + "' (" + systemError(errno) + ")";
+        }
+    }
+
+    String replaceFile(const String& path, const String& bytes, String* folderNotSynced)
     {
         const String temporary = path + ".tmp";
         const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
@@ -530,23 +582,25 @@ namespace vrx
             unlink(temporary.c_str());
             return "Can't write file '" + temporary + "': " + systemError(error);
         }
-        if (std::rename(temporary.c_str(), path.c_str()) != 0)
-        {
-            error = errno;
-            unlink(temporary.c_str());
-            return "Can't replace file '" + path + "': " + systemError(error);
-        }
-        // The rename itself lasts only once the folder that holds the name is on disk.
+        const String refused = putInPlace(temporary, path);
+        if (!refused.empty())
+            return refused;
+        // The rename itself lasts only once the folder that holds the name is on disk. The file is
+        // in place all the same, so a folder that can't be synced is no failure to write it.
         const size_t slash = path.rfind('/');
         const String folder = slash == String::npos ? String(".") : (slash == 0 ? String("/") : path.substr(0, slash));
         const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir < 0)
-            return "Can't sync folder '" + folder + "': " + systemError(errno);
-        error = fsync(dir) != 0 ? errno : 0;
-        close(dir);
-        if (error)
-            return "Can't sync folder '" + folder + "': " + systemError(error);
+        error = dir < 0 ? errno : (fsync(dir) != 0 ? errno : 0);
+        if (dir >= 0)
+            close(dir);
+        if (error && folderNotSynced)
+            *folderNotSynced = "the folder '" + folder + "' can't be synced (" + systemError(error) + ")";
         return String();
+    }
+
+    String unsyncedLine(const String& path, const String& folderNotSynced)
+    {
+        return "'" + path + "' is saved, but " + folderNotSynced + ": a crash soon after may lose the change";
     }
 
     String previousLogPath(const String& path)

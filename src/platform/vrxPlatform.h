@@ -76,10 +76,15 @@ namespace vrx
 
     // Replaces the file at path with bytes so that a crash leaves either the old file or the new
     // one: a temporary beside it is created exclusively (never through a link planted in its
-    // place), written, synced and renamed over path, and the folder is synced. On failure the
-    // temporary is removed, the old file is left as it was, and the reason (path and the system's
-    // error text) is returned; an empty text means success.
-    String replaceFile(const String& path, const String& bytes);
+    // place), written, synced and moved to path, and the folder is synced. Only nothing or a
+    // writable regular file of this user's is replaced, as it stands when the move is made. On
+    // failure the temporary is removed, the old file is left as it was, and the reason (path and
+    // the system's error text) is returned; an empty text means success. The file is written even
+    // when its folder can't be synced: folderNotSynced, when given, then says so.
+    String replaceFile(const String& path, const String& bytes, String* folderNotSynced = nullptr);
+
+    // The log's line for a file that replaceFile wrote into a folder it could not sync.
+    String unsyncedLine(const String& path, const String& folderNotSynced);
 
     // What lies at path when something is there that is not a regular file (links followed):
     // "a pipe", "a socket", "a folder", "a device"; empty for a regular file or for nothing at all.

@@ -232,7 +232,10 @@ namespace vrx
         const String what = unreadableFileAt(path, absent);
         if (!what.empty() || absent)
             return what;
-        if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES)
+        // The mode, not the right to write: root may write anything, and a file the player made
+        // read-only is his word that it stays as it is.
+        struct stat info;
+        if (lstat(path.c_str(), &info) == 0 && !(info.st_mode & S_IWUSR))
             return "a read-only file";
         return String();
     }
@@ -326,25 +329,45 @@ namespace vrx
         return number == 1 ? first : first + "-" + std::to_string(number);
     }
 
-    StringVector folderNames(const String& folder)
+    Bool folderNames(const String& folder, StringVector& names, String& why)
     {
-        StringVector names;
+        names.clear();
         const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        // A folder not made yet holds nothing.
+        if (fd < 0 && errno == ENOENT)
+            return true;
         if (fd < 0)
-            return names;
+        {
+            why = systemError(errno);
+            return false;
+        }
         DIR* listing = fdopendir(fd);
         if (!listing)
         {
+            why = systemError(errno);
             close(fd);
-            return names;
+            return false;
         }
-        while (const dirent* entry = readdir(listing))
+        int error = 0;
+        for (;;)
         {
+            // Only errno tells the end of the listing from a read that broke off.
+            errno = 0;
+            const dirent* entry = readdir(listing);
+            if (!entry)
+            {
+                error = errno;
+                break;
+            }
             const String name = entry->d_name;
             if (name != "." && name != "..")
                 names.push_back(name);
         }
         closedir(listing);
-        return names;
+        if (!error)
+            return true;
+        names.clear();
+        why = systemError(error);
+        return false;
     }
 }

@@ -49,8 +49,9 @@ namespace vrx
     // moved, renamed or deleted.
     String unreadableFileAt(const String& path);
 
-    // The same, and also a read-only file of the player's: nothing may be written at path, nor may
-    // it be deleted, while this is not empty.
+    // The same, and also a file of the player's whose mode gives him no right to write it, whoever
+    // runs the game (root too): nothing may be written at path, nor may it be deleted, while this
+    // is not empty.
     String unwritableFileAt(const String& path);
 
     // Removes the file at path when it is the player's own writable file, and when nothing stands
@@ -76,6 +77,8 @@ namespace vrx
     String keptCopyName(const String& first, UInt number);
 
     // Every name in the folder, whatever stands there (a link is not followed), without "." and
-    // "..". Empty when the folder cannot be listed.
-    StringVector folderNames(const String& folder);
+    // "..". A folder not made yet lists as empty. False, with the system's reason, when the folder
+    // can't be listed for any other cause: a folder that can't be listed is not an empty one, and
+    // names is then no answer.
+    Bool folderNames(const String& folder, StringVector& names, String& why);
 }

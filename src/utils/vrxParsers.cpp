@@ -376,9 +376,14 @@ namespace vrx
             files->createDirectories(folder);
 
         // The callers' wrappers keep only their signatures: the reason is logged here.
-        const String failure = replaceFile(path, text.asUTF8());
+        String notSynced;
+        const String failure = replaceFile(path, text.asUTF8(), &notSynced);
         if (failure.empty())
+        {
+            if (!notSynced.empty())
+                logMessage(unsyncedLine(path, notSynced));
             return;
+        }
         logError(failure);
         OGRE_EXCEPT(Ogre::Exception::ERR_CANNOT_WRITE_TO_FILE, failure, source);
     }
