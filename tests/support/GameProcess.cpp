@@ -1,5 +1,6 @@
 #include "GameProcess.h"
 #include "AnotherUser.h"
+#include "GameCopy.h"
 #include "TestApplication.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,18 @@ namespace vrx::test
 {
     pid_t startGame(const std::string& folder, const std::string& errors, bool unprivileged)
     {
+        std::string where = folder;
+        std::string program = VRX_GAME_BINARY;
+        if (unprivileged)
+        {
+            // The other user may not reach the build folder: wherever the checkout lies, the game
+            // then starts from a copy that user can reach.
+            const GameCopy& copy = GameCopy::forAnotherUser();
+            EXPECT_EQ("", copy.fault()) << "the game can't be had for another user";
+            program = copy.program();
+            if (folder == VRX_TEST_BINARY_DIR)
+                where = copy.folder();
+        }
         const pid_t pid = fork();
         if (pid == 0)
         {
@@ -28,7 +41,7 @@ namespace vrx::test
                 if (!data || setenv("HOME", data, 1) != 0 || !becomeAnotherUser())
                     _exit(125);
             }
-            if (chdir(folder.c_str()) != 0)
+            if (chdir(where.c_str()) != 0)
                 _exit(126);
             if (!errors.empty())
             {
@@ -37,7 +50,7 @@ namespace vrx::test
                     _exit(126);
                 close(fd);
             }
-            execl(VRX_GAME_BINARY, VRX_GAME_BINARY, static_cast<char*>(nullptr));
+            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         return pid;

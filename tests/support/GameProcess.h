@@ -12,7 +12,8 @@ namespace vrx::test
     // Starts the game program from the build folder, or from another folder that holds its "Data";
     // its process id. What the game writes to standard error goes to the file errors, when given.
     // unprivileged: the game runs as the user AnotherUser.h names, with XDG_DATA_HOME as it is here
-    // and its home there too; it exits at once with 125 when that user can't be had.
+    // and its home there too; it exits at once with 125 when that user can't be had. The program,
+    // and for the build folder its "Data" too, come from GameCopy.h's copy that user can reach.
     pid_t startGame(const std::string& folder = VRX_TEST_BINARY_DIR, const std::string& errors = std::string(),
                     bool unprivileged = false);
     // Waits up to the given time for the child to end: its exit code (128 + the signal when a
