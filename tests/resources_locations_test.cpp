@@ -239,6 +239,8 @@ namespace vrx
                 {"of the folder itself", "common/Once.xml", false, false},
                 {"as the game asks for it", "common/Once.xml", false, true},
                 {"over the game's own copy", "common/Both.xml", true, true},
+                // Each copy is tried as a picture, and the player's handed on when none is one.
+                {"a picture no copy of which decodes", "UI/Broken.rawimage", true, true},
             };
             Ogre::Archive* user = userFolder();
             ASSERT_NE(nullptr, user);

@@ -77,12 +77,17 @@ namespace vrx
         const size_t dot = name.find_last_of('.');
         if (places.size() < 2 || !pictureCodec(name))
             return places.front()->open(name);
+        // The first copy as it was read, handed on when no copy decodes: read again, the player's
+        // file could be another one by then.
+        Ogre::MemoryDataStreamPtr first;
         for (size_t i = 0; i < places.size(); ++i)
         {
             String refused;
             try
             {
                 Ogre::MemoryDataStreamPtr copy(new Ogre::MemoryDataStream(name, places[i]->open(name)));
+                if (i == 0)
+                    first = copy;
                 Ogre::Image picture;
                 picture.load(copy, name.substr(dot + 1));
                 copy->seek(0);
@@ -102,6 +107,9 @@ namespace vrx
             logError("\"" + name + "\" in '" + places[i]->getName() + "' can't be read as a picture: " + refused);
         }
         // No copy decodes: the first is handed on, and the loader says what it makes of it.
-        return places.front()->open(name);
+        if (!first)
+            return places.front()->open(name);
+        first->seek(0);
+        return first;
     }
 }
