@@ -65,8 +65,27 @@ namespace vrx
         }
     }
 
+    void cResourceLocator::handOver(const String& name, const String& group, Ogre::DataStreamPtr bytes)
+    {
+        std::lock_guard<std::mutex> hold(m_handed_lock);
+        if (bytes)
+            m_handed[std::make_pair(name, group)] = bytes;
+        else
+            m_handed.erase(std::make_pair(name, group));
+    }
+
     Ogre::DataStreamPtr cResourceLocator::resourceLoading(const String& name, const String& group, Ogre::Resource*)
     {
+        {
+            std::lock_guard<std::mutex> hold(m_handed_lock);
+            const auto handed = m_handed.find(std::make_pair(name, group));
+            if (handed != m_handed.end())
+            {
+                Ogre::DataStreamPtr bytes = handed->second;
+                m_handed.erase(handed);
+                return bytes;
+            }
+        }
         const std::vector<Ogre::Archive*> places = findResourceArchives(name, group);
         if (places.empty())
             return Ogre::DataStreamPtr();
