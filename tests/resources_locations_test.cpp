@@ -1,11 +1,14 @@
 // Which copy of a file the game gets when the packs, the data folder and the per-user folder hold
 // the same name, and that names are found whatever their case, in packs and folders alike. The
-// per-user folder is listed without following its links.
+// per-user folder is listed without following its links, and a file of it is opened once: the
+// bytes read are the ones the game gets.
+#include "OpenWatch.h"
 #include "vrxCaselessArchive.h"
 #include "vrxResourceLocations.h"
 #include "vrxResourceManager.h"
 
 #include <OgreArchive.h>
+#include <OgreLogManager.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreRoot.h>
 #include <gtest/gtest.h>
@@ -13,7 +16,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fcntl.h>
 #include <fstream>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace vrx
 {
@@ -100,6 +108,14 @@ namespace vrx
                 return Ogre::ResourceGroupManager::getSingleton().openResource(name, kGameDataGroup)->getAsString();
             }
 
+            static Ogre::Archive* userFolder()
+            {
+                for (const auto& location : Ogre::ResourceGroupManager::getSingleton().getResourceLocationList(kGameDataGroup))
+                    if (Ogre::StringUtil::endsWith(location.archive->getName(), "/user", false))
+                        return location.archive;
+                return nullptr;
+            }
+
             static inline fs::path s_top;
             static inline Ogre::Root* s_root = nullptr;
             static inline cResourceManager* s_manager = nullptr;
@@ -172,10 +188,7 @@ namespace vrx
         // game's own copy of that name would be read.
         TEST_F(ResourceLocations, ThePerUserFolderIsListedWithoutFollowingLinks)
         {
-            const Ogre::Archive* user = nullptr;
-            for (const auto& location : Ogre::ResourceGroupManager::getSingleton().getResourceLocationList(kGameDataGroup))
-                if (Ogre::StringUtil::endsWith(location.archive->getName(), "/user", false))
-                    user = location.archive;
+            const Ogre::Archive* user = userFolder();
             ASSERT_NE(nullptr, user);
             // "d", "d/d" and so on down to the deepest folder the walk enters.
             StringVector folders = {"UI", "UI/Button.xml", "UI/UserFolder.png", "common"};
@@ -207,6 +220,123 @@ namespace vrx
             }
             EXPECT_THROW(contentOf("UI/Linked.xml"), Ogre::FileNotFoundException);
             EXPECT_TRUE(fs::is_symlink(s_top / "user/UI/Linked.xml"));
+        }
+
+        // The player's file is opened once, by the per-user reader, from the look at it to the last
+        // byte the game gets: the look opens nothing, the file is read whole and closed before the
+        // game gets it, and what the game gets is what was read, whatever is written at the name
+        // afterwards. Opened again by name (by the rendering library's folder, say), it would be
+        // read late or twice.
+        TEST_F(ResourceLocations, APlayersFileIsOpenedOnceAndWhatWasReadIsWhatTheGameGets)
+        {
+            const struct
+            {
+                const char* how;
+                const char* name;
+                bool theGamesToo; // whether the data folder holds the name as well
+                bool byTheGame;   // asked of the resource groups, as the game asks; else of the folder
+            } cases[] = {
+                {"of the folder itself", "common/Once.xml", false, false},
+                {"as the game asks for it", "common/Once.xml", false, true},
+                {"over the game's own copy", "common/Both.xml", true, true},
+                // Each copy is tried as a picture, and the player's handed on when none is one.
+                {"a picture no copy of which decodes", "UI/Broken.rawimage", true, true},
+            };
+            Ogre::Archive* user = userFolder();
+            ASSERT_NE(nullptr, user);
+            for (const auto& c : cases)
+            {
+                SCOPED_TRACE(c.how);
+                const fs::path players = s_top / "user" / c.name;
+                const fs::path games = s_top / "Data" / c.name;
+                const std::string name = players.filename().string();
+                writeFile(players, "the player's");
+                if (c.theGamesToo)
+                    writeFile(games, "the game's");
+                test::OpenWatch watch(players.parent_path().string());
+                ASSERT_TRUE(watch.isWatching());
+
+                EXPECT_TRUE(user->exists(c.name));
+                EXPECT_EQ(1u, user->find(c.name)->size());
+                EXPECT_EQ(0, watch.take(name).opens) << "the look opens nothing";
+                Ogre::DataStreamPtr stream =
+                    c.byTheGame ? Ogre::ResourceGroupManager::getSingleton().openResource(c.name, kGameDataGroup)
+                                : user->open(c.name);
+                const test::sOpens read = watch.take(name);
+                EXPECT_EQ(1, read.opens);
+                EXPECT_EQ(1, read.closes) << "the file is read whole before the game gets it";
+
+                // The same file, written over where it stands.
+                std::ofstream(players, std::ios::binary | std::ios::trunc) << "written later";
+                watch.take(name);
+                EXPECT_EQ("the player's", stream->getAsString());
+                stream.reset();
+                EXPECT_EQ(0, watch.take(name).opens) << "nothing opens it again";
+                fs::remove(players);
+                fs::remove(games);
+            }
+        }
+
+        // What is put at a player's name after the look, in the file's place, is not read: a link
+        // is not followed, a pipe does not hold the game up. It is left as it stands, the game's
+        // own copy serves, and the log names it once.
+        TEST_F(ResourceLocations, WhatIsPutAtAPlayersNameAfterTheLookIsNotRead)
+        {
+            struct cLines : Ogre::LogListener
+            {
+                std::vector<std::string> lines;
+                void messageLogged(const String& message, Ogre::LogMessageLevel, bool, const String&, bool&) override
+                {
+                    lines.push_back(message);
+                }
+            } log;
+            const fs::path elsewhere = s_top / "not the player's.xml";
+            writeFile(elsewhere, "not the player's");
+            const struct
+            {
+                const char* name;
+                std::function<bool(const fs::path&)> put;
+                std::string what;
+            } cases[] = {
+                {"common/Linked.xml", [&](const fs::path& at) { return symlink(elsewhere.c_str(), at.c_str()) == 0; },
+                 "a link to '" + elsewhere.string() + "'"},
+                {"common/Piped.xml", [](const fs::path& at) { return mkfifo(at.c_str(), 0600) == 0; }, "a pipe"},
+                {"common/Folder.xml", [](const fs::path& at) { return fs::create_directory(at); }, "a folder"},
+            };
+            Ogre::Archive* user = userFolder();
+            ASSERT_NE(nullptr, user);
+            Ogre::LogManager::getSingleton().getDefaultLog()->addListener(&log);
+            for (const auto& c : cases)
+            {
+                SCOPED_TRACE(c.what);
+                const fs::path players = s_top / "user" / c.name;
+                writeFile(players, "the player's");
+                writeFile(s_top / "Data" / c.name, "the game's");
+                ASSERT_TRUE(user->exists(c.name));
+                fs::remove(players);
+                ASSERT_TRUE(c.put(players));
+                // Held open for writing by the test, a pipe would not hold up a reader that opened
+                // it: such a reader gets its bytes and fails here rather than waiting.
+                const int pipe = fs::is_fifo(fs::symlink_status(players)) ? ::open(players.c_str(), O_RDWR | O_NONBLOCK) : -1;
+                if (pipe >= 0)
+                {
+                    ASSERT_EQ(11, ::write(pipe, "from a pipe", 11));
+                }
+                log.lines.clear();
+
+                for (int twice = 0; twice < 2; ++twice)
+                    EXPECT_THROW(user->open(c.name), Ogre::FileNotFoundException);
+                EXPECT_EQ("the game's", contentOf(c.name));
+                const std::string line = "Error: '" + players.string() + "' is " + c.what +
+                                         ": it is left as it is, and the game reads its own copy, if any";
+                EXPECT_EQ(1, std::count(log.lines.begin(), log.lines.end(), line)) << "the log names it once";
+                EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(players))) << "what stands there stays";
+                if (pipe >= 0)
+                    close(pipe);
+                fs::remove(players);
+                fs::remove(s_top / "Data" / c.name);
+            }
+            Ogre::LogManager::getSingleton().getDefaultLog()->removeListener(&log);
         }
     }
 }

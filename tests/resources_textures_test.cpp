@@ -1,12 +1,16 @@
 // Textures asked of the resource manager in a real GL window: loaded from a pack whatever the case
 // of the name, without mipmaps, and a hit mask made from a grey picture's brightness; a picture of
-// the per-user folder that does not decode gives way to the game's own.
+// the per-user folder that does not decode gives way to the game's own, and a font there is read
+// once, for its check and its load alike.
+#include "OpenWatch.h"
 #include "XvfbDisplay.h"
 #include "vrxMask.h"
 #include "vrxResourceLocations.h"
 #include "vrxResourceManager.h"
 
 #include <Ogre.h>
+#include <Overlay/OgreFontManager.h>
+#include <Overlay/OgreOverlaySystem.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -157,6 +161,69 @@ namespace vrx
                 }
                 manager.shutdown();
                 Ogre::LogManager::getSingleton().getDefaultLog()->removeListener(&log);
+            }
+            fs::remove_all(top);
+        }
+
+        // A font is checked to be one before the rendering library loads it: the library loads the
+        // very bytes checked, and the player's file is opened once for both.
+        TEST(ResourceTextures, AFontOfThePerUserFolderIsOpenedOnceForItsCheckAndItsLoad)
+        {
+            test::XvfbDisplay display;
+            ASSERT_TRUE(display.isRunning());
+            const fs::path top = fs::temp_directory_path() / ("vrx_font_" + std::to_string(::getpid()));
+            fs::remove_all(top);
+            fs::create_directories(top / "user/UI");
+            {
+                Ogre::Root root("", "", (top / "ogre.log").string());
+                root.loadPlugin(String(VRX_OGRE_PLUGIN_DIR) + "/RenderSystem_GL");
+                root.setRenderSystem(root.getAvailableRenderers().front());
+                root.initialise(false);
+                root.createRenderWindow("font", 64, 64, false);
+                Ogre::OverlaySystem overlays;
+
+                cResourceManager manager;
+                manager.initialize();
+                addResourceLocationsLastWins({{(top / "user").string(), "UserFolder"}}, kGameDataGroup);
+                Ogre::ResourceGroupManager::getSingleton().initialiseResourceGroup(kGameDataGroup);
+
+                const struct
+                {
+                    const char* what;
+                    fs::path copiedFrom; // empty for a file that is no font
+                    bool loads;
+                } cases[] = {
+                    {"a font", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", true},
+                    {"no font", "", false},
+                };
+                for (const auto& c : cases)
+                {
+                    SCOPED_TRACE(c.what);
+                    const fs::path file = top / "user/UI/Face.ttf";
+                    if (c.copiedFrom.empty())
+                        std::ofstream(file, std::ios::binary | std::ios::trunc) << "no font at all";
+                    else
+                        fs::copy_file(c.copiedFrom, file, fs::copy_options::overwrite_existing);
+                    Ogre::FontPtr font = Ogre::FontManager::getSingleton().create("Face", kGameDataGroup);
+                    font->setType(Ogre::FT_TRUETYPE);
+                    font->setSource("UI/Face.ttf");
+                    font->setTrueTypeSize(16);
+                    font->setTrueTypeResolution(96);
+                    test::OpenWatch watch((top / "user/UI").string());
+                    ASSERT_TRUE(watch.isWatching());
+                    try
+                    {
+                        EXPECT_TRUE(manager.getFont("Face")->isLoaded());
+                        EXPECT_TRUE(c.loads);
+                    }
+                    catch (const Ogre::Exception& e)
+                    {
+                        EXPECT_FALSE(c.loads) << e.getDescription();
+                    }
+                    EXPECT_EQ(1, watch.take("Face.ttf").opens);
+                    Ogre::FontManager::getSingleton().remove("Face", kGameDataGroup);
+                }
+                manager.shutdown();
             }
             fs::remove_all(top);
         }

@@ -212,10 +212,9 @@ namespace vrx
             const String what = kindAt(path, absent, info);
             if (absent || !what.empty())
                 return what;
-            const int fd = openForReading(path);
-            if (fd < 0)
+            // Asked, not opened: the one read of the file is readUserFile's.
+            if (faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) != 0)
                 return "a file that can't be read (" + systemError(errno) + ")";
-            close(fd);
             return remembered(path, info);
         }
     }

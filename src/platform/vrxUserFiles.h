@@ -46,7 +46,7 @@ namespace vrx
 
     // What stands at path when it is not a regular file of the player's that he can read (see
     // sUserFile::what); empty when it is one, or when nothing stands there. Such a file must not be
-    // moved, renamed or deleted.
+    // moved, renamed or deleted. The file is looked at, never opened.
     String unreadableFileAt(const String& path);
 
     // The same, and also a file of the player's whose mode gives him no right to write it, whoever

@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <limits>
 #include <sys/stat.h>
 
 namespace vrx
@@ -75,14 +76,24 @@ namespace vrx
             return isReadableOrAbsent(getName() + "/" + name);
         // The per-user folder is the player's: a file there that can't be read (no permission,
         // another user's) gives way to the game's own, where there is one, and stays as it is.
-        const String& folder = getName();
-        const String path = folder + (!folder.empty() && folder.back() == '/' ? "" : "/") + name;
+        const String path = userPath(name);
         const String what = unreadableFileAt(path);
         if (what.empty())
             return true;
+        nameUnreadable(path, what);
+        return false;
+    }
+
+    String cCaselessArchive::userPath(const String& name) const
+    {
+        const String& folder = getName();
+        return folder + (!folder.empty() && folder.back() == '/' ? "" : "/") + name;
+    }
+
+    void cCaselessArchive::nameUnreadable(const String& path, const String& what) const
+    {
         if (m_unreadable_named.insert(path).second)
             logMessage("Error: '" + path + "' is " + what + ": it is left as it is, and the game reads its own copy, if any");
-        return false;
     }
 
     StringVectorPtr cCaselessArchive::readableOnly(StringVectorPtr names) const
@@ -95,10 +106,32 @@ namespace vrx
     Ogre::DataStreamPtr cCaselessArchive::open(const String& filename, bool readOnly) const
     {
         const String name = spelling(filename);
+        if (m_link_free)
+            return openUserFile(name);
         if (!readable(name))
             OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND, "'" + name + "' is not a regular file",
                         "cCaselessArchive::open");
         return m_inner->open(name, readOnly);
+    }
+
+    Ogre::DataStreamPtr cCaselessArchive::openUserFile(const String& name) const
+    {
+        // The file is read whole here and its bytes are what the game gets: opened again by name,
+        // it could by then be a pipe that holds the start up, or a link to a file not the player's.
+        // Any length is read, as the game's loaders take a whole file into memory anyway.
+        const String path = userPath(name);
+        const sUserFile file = readUserFile(path, std::numeric_limits<size_t>::max() - 1);
+        if (file.state == UF_ABSENT)
+            OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND, "Cannot open file: " + name, "cCaselessArchive::open");
+        if (file.state != UF_READ)
+        {
+            nameUnreadable(path, file.what);
+            OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND, "'" + name + "' is not a regular file",
+                        "cCaselessArchive::open");
+        }
+        Ogre::MemoryDataStreamPtr stream(new Ogre::MemoryDataStream(name, file.bytes.size(), true, true));
+        std::copy(file.bytes.begin(), file.bytes.end(), stream->getPtr());
+        return stream;
     }
 
     Ogre::DataStreamPtr cCaselessArchive::create(const String& filename)

@@ -53,6 +53,12 @@ namespace vrx
         // that the file of that name in a place of lower precedence is found.
         Bool readable(const String& name) const;
         StringVectorPtr readableOnly(StringVectorPtr names) const;
+        // The path of a name of the per-user folder.
+        String userPath(const String& name) const;
+        // Tells the log, once for each path, what stands at a per-user name that can't be read.
+        void nameUnreadable(const String& path, const String& what) const;
+        // The per-user file's bytes as read by the one per-user reader.
+        Ogre::DataStreamPtr openUserFile(const String& name) const;
         // The inner archive's names and infos, or those of walkFolder.
         StringVectorPtr innerFind(const String& pattern, bool recursive, bool dirs) const;
         Ogre::FileInfoListPtr innerFindInfo(const String& pattern, bool recursive, bool dirs) const;

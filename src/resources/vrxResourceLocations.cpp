@@ -65,8 +65,27 @@ namespace vrx
         }
     }
 
+    void cResourceLocator::handOver(const String& name, const String& group, Ogre::DataStreamPtr bytes)
+    {
+        std::lock_guard<std::mutex> hold(m_handed_lock);
+        if (bytes)
+            m_handed[std::make_pair(name, group)] = bytes;
+        else
+            m_handed.erase(std::make_pair(name, group));
+    }
+
     Ogre::DataStreamPtr cResourceLocator::resourceLoading(const String& name, const String& group, Ogre::Resource*)
     {
+        {
+            std::lock_guard<std::mutex> hold(m_handed_lock);
+            const auto handed = m_handed.find(std::make_pair(name, group));
+            if (handed != m_handed.end())
+            {
+                Ogre::DataStreamPtr bytes = handed->second;
+                m_handed.erase(handed);
+                return bytes;
+            }
+        }
         const std::vector<Ogre::Archive*> places = findResourceArchives(name, group);
         if (places.empty())
             return Ogre::DataStreamPtr();
@@ -77,12 +96,17 @@ namespace vrx
         const size_t dot = name.find_last_of('.');
         if (places.size() < 2 || !pictureCodec(name))
             return places.front()->open(name);
+        // The first copy as it was read, handed on when no copy decodes: read again, the player's
+        // file could be another one by then.
+        Ogre::MemoryDataStreamPtr first;
         for (size_t i = 0; i < places.size(); ++i)
         {
             String refused;
             try
             {
                 Ogre::MemoryDataStreamPtr copy(new Ogre::MemoryDataStream(name, places[i]->open(name)));
+                if (i == 0)
+                    first = copy;
                 Ogre::Image picture;
                 picture.load(copy, name.substr(dot + 1));
                 copy->seek(0);
@@ -102,6 +126,9 @@ namespace vrx
             logError("\"" + name + "\" in '" + places[i]->getName() + "' can't be read as a picture: " + refused);
         }
         // No copy decodes: the first is handed on, and the loader says what it makes of it.
-        return places.front()->open(name);
+        if (!first)
+            return places.front()->open(name);
+        first->seek(0);
+        return first;
     }
 }

@@ -7,6 +7,9 @@
 
 #include <OgreResourceGroupManager.h>
 
+#include <map>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 namespace vrx
@@ -33,5 +36,14 @@ namespace vrx
     {
     public:
         Ogre::DataStreamPtr resourceLoading(const String& name, const String& group, Ogre::Resource* resource) override;
+
+        // The bytes the next load of the name in the group gets in place of opening the file again,
+        // so that a file checked before the library loads it is the very file it loads; null takes
+        // back what was handed over and not yet loaded.
+        void handOver(const String& name, const String& group, Ogre::DataStreamPtr bytes);
+
+    private:
+        std::mutex m_handed_lock;
+        std::map<std::pair<String, String>, Ogre::DataStreamPtr> m_handed;
     };
 }

@@ -35,23 +35,24 @@ namespace vrx
             return *Ogre::ResourceGroupManager::getSingleton()._getResourceManager(typeName);
         }
 
-        // Whether FreeType reads the font's file as a face at the font's size. OGRE opens a FreeType
-        // library for a font before it reads the file and keeps it when the file fails it, so such
-        // a font is kept from OGRE's loading altogether.
-        Bool isReadableFace(const Ogre::Font& font)
+        // The font's file when FreeType reads it as a face at the font's size, null otherwise. OGRE
+        // opens a FreeType library for a font before it reads the file and keeps it when the file
+        // fails it, so such a font is kept from OGRE's loading altogether.
+        Ogre::MemoryDataStreamPtr readableFace(const Ogre::Font& font)
         {
-            Ogre::MemoryDataStream bytes(Ogre::ResourceGroupManager::getSingleton().openResource(font.getSource(), font.getGroup()));
+            Ogre::MemoryDataStreamPtr bytes(new Ogre::MemoryDataStream(
+                Ogre::ResourceGroupManager::getSingleton().openResource(font.getSource(), font.getGroup())));
             FT_Library library = nullptr;
             if (FT_Init_FreeType(&library) != 0)
-                return false;
+                return Ogre::MemoryDataStreamPtr();
             FT_Face face = nullptr;
             const FT_F26Dot6 size = static_cast<FT_F26Dot6>(font.getTrueTypeSize() * 64.0f);
             const Bool readable =
-                FT_New_Memory_Face(library, bytes.getPtr(), static_cast<FT_Long>(bytes.size()), 0, &face) == 0 &&
+                FT_New_Memory_Face(library, bytes->getPtr(), static_cast<FT_Long>(bytes->size()), 0, &face) == 0 &&
                 FT_Set_Char_Size(face, size, 0, font.getTrueTypeResolution(), font.getTrueTypeResolution()) == 0;
             // The library's faces go with it.
             FT_Done_FreeType(library);
-            return readable;
+            return readable ? bytes : Ogre::MemoryDataStreamPtr();
         }
     }
 
@@ -129,9 +130,23 @@ namespace vrx
             if (!resourceExists(font->getSource(), font->getGroup()))
                 OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND, "its file '" + font->getSource() + "' is missing",
                             "cResourceManager::getFont");
-            if (!isReadableFace(*font))
+            const Ogre::MemoryDataStreamPtr face = readableFace(*font);
+            if (!face)
                 OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
                             "its file '" + font->getSource() + "' is no font of that size", "cResourceManager::getFont");
+            // OGRE loads the very bytes found to be a face.
+            m_locator.handOver(font->getSource(), font->getGroup(), face);
+            try
+            {
+                Ogre::ResourcePtr loaded = fonts.load(name, kGameDataGroup);
+                m_locator.handOver(font->getSource(), font->getGroup(), nullptr);
+                return loaded;
+            }
+            catch (...)
+            {
+                m_locator.handOver(font->getSource(), font->getGroup(), nullptr);
+                throw;
+            }
         }
         return fonts.load(name, kGameDataGroup);
     }
