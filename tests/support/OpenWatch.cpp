@@ -1,6 +1,5 @@
 #include "OpenWatch.h"
 
-#include <cstring>
 #include <sys/inotify.h>
 #include <unistd.h>
 
