@@ -101,6 +101,47 @@ namespace vrx
         EXPECT_NE(0, lstat((target + ".tmp").c_str(), &info)) << "no temporary left behind";
     }
 
+    // Whatever takes a file's name after the writer looked at it (a link, a pipe, a folder, a file
+    // its owner made read-only, another user's file) is never replaced by the save: it stands as it
+    // stood, the save says so, and no temporary is left behind.
+    TEST_F(FilesTest, WhatTakesTheNameBeforeTheMoveIsNeverReplaced)
+    {
+        const std::string victim = m_dir + "/victim";
+        std::ofstream(victim) << "precious";
+        const struct
+        {
+            const char* name;
+            std::function<bool(const std::string&)> plant;
+        } cases[] = {
+            {"a link", [&](const std::string& at) { return symlink(victim.c_str(), at.c_str()) == 0; }},
+            {"a pipe", [](const std::string& at) { return mkfifo(at.c_str(), 0600) == 0; }},
+            {"a folder", [](const std::string& at) { return mkdir(at.c_str(), 0700) == 0; }},
+            {"a read-only file",
+             [](const std::string& at) { return bool(std::ofstream(at) << "mine") && chmod(at.c_str(), 0400) == 0; }},
+            {"another user's file",
+             [](const std::string& at) {
+                 return geteuid() == 0 && bool(std::ofstream(at) << "theirs") && chown(at.c_str(), 65534, 65534) == 0;
+             }},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            const std::string target = m_dir + "/" + c.name + ".xml";
+            if (!c.plant(target))
+                continue;
+            struct stat before;
+            ASSERT_EQ(0, lstat(target.c_str(), &before));
+            EXPECT_EQ("Can't replace file '" + target + "': something else took its name while it was written",
+                      replaceFile(target, "<main/>"));
+            struct stat after;
+            ASSERT_EQ(0, lstat(target.c_str(), &after));
+            EXPECT_EQ(before.st_ino, after.st_ino);
+            EXPECT_EQ(before.st_mode, after.st_mode);
+            EXPECT_NE(0, lstat((target + ".tmp").c_str(), &after)) << "no temporary left behind";
+        }
+        EXPECT_EQ("precious", readAll(victim));
+    }
+
     TEST_F(FilesTest, ATemporaryLeftByACrashDoesNotBlockTheNextSave)
     {
         const std::string target = m_dir + "/1.xml";
