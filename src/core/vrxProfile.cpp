@@ -580,21 +580,19 @@ namespace vrx
         VRX_CATCH("void cProfile::createProfile()")
     }
 
-    void cProfile::deleteProfile(const UTFString& name)
+    Bool cProfile::deleteProfile(const UTFString& name)
     {
         VRX_TRY
         auto found = m_profiles.find(name);
-        if (found == m_profiles.end())
-            return;
+        // A list that is not written would bring the name back at the next start.
+        if (found == m_profiles.end() || m_keeps_nothing)
+            return false;
         const unsigned long long found_id = found->second;
         m_profiles.erase(found);
         m_name = m_profiles.empty() ? UTFString() : m_profiles.begin()->first;
         m_headers_changed = true;
         saveHeaders();
         m_deleted = true;
-        // A list that is not written must not lose the files it still names on disk.
-        if (m_keeps_nothing)
-            return;
 
         // Only the files his ID names in the game's own forms: "10000000" must not take
         // "100000000.xml" with it, nor "00000002" the player's own "00000002_notes.txt".
@@ -604,6 +602,7 @@ namespace vrx
             if (idNumber(name) == found_id)
                 removeProfileFile(dir + name);
         }
+        return true;
         VRX_CATCH("cProfile::deleteProfile")
     }
 

@@ -45,8 +45,9 @@ namespace vrx
         void createProfile();
         // Removes the profile and its files: the names his ID gives in the game's own forms, and only
         // those that are the player's own writable files. The first remaining name becomes the
-        // current one, and the caller is expected to replace this object by one for it.
-        void deleteProfile(const UTFString& name);
+        // current one, and the caller is expected to replace this object by one for it. False, with
+        // nothing changed, when the list does not hold the name or this profile keeps nothing.
+        Bool deleteProfile(const UTFString& name);
         // Appends every profile name in list order.
         void getNames(NAME_LIST& names) const;
         String getProfileID() const;
