@@ -7,6 +7,7 @@
 #include "ui/views/uiTextAnimButton.h"
 #include "vrxCallStack.h"
 #include "vrxLog.h"
+#include "vrxProfile.h"
 #include "vrxXml.h"
 #include "vrxXmlResource.h"
 
@@ -98,6 +99,11 @@ void cYesNoExit::loadXML(vrx::iXml* xml_doc)
         if (xml_doc->getChild(child.key, element) && element)
             child.view->loadXML(element);
     }
+    // Nothing of a session held in memory is kept, a street left midway neither.
+    const vrx::cProfile* profile = vrx::cProfile::getSingletonPtr();
+    if (profile && !profile->keepsProgress() && !loadLayoutChild(xml_doc, "TextNotKept", m_text))
+        vrx::logError("\"" + LAYOUT_FILE + "\": \"TextNotKept\" is missing, so a player whose progress is not kept is "
+                      "asked as if it were");
     VRX_CATCH("void cYesNoExit::loadXML(iXml* xml_doc)")
 }
 
