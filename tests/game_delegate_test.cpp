@@ -78,6 +78,25 @@ namespace vrx::test
 
         class GameDelegateTest : public GameFixture
         {
+        protected:
+            // The dark pixels inside the box of the question's text, read from the window once the
+            // question has faded in: a text laid out but not drawn leaves none.
+            size_t inkOfTheQuestion(const cYesNoExit* question)
+            {
+                for (int i = 0; i < 120 && question->getFadeState() != FS_NONE; ++i)
+                    EXPECT_TRUE(m_app.frames(1));
+                const Ogre::Image shot = m_app.windowImage("ExitQuestion.png");
+                const Vector2 centre = question->text()->getPosition();
+                const Vector2 half = question->text()->getSize() / 2;
+                size_t ink = 0;
+                for (Float y = centre.y - half.y; y < centre.y + half.y; ++y)
+                    for (Float x = centre.x - half.x; x < centre.x + half.x; ++x)
+                    {
+                        const Ogre::ColourValue colour = shot.getColourAt(static_cast<size_t>(x), static_cast<size_t>(y), 0);
+                        ink += colour.r + colour.g + colour.b < 1.2f ? 1 : 0;
+                    }
+                return ink;
+            }
         };
 
         // Yes to the map's offer to continue a saved level, as soon as it takes clicks.
@@ -373,6 +392,7 @@ namespace vrx::test
             cYesNoExit* question = exitQuestion();
             ASSERT_NE(nullptr, question);
             EXPECT_EQ(c.keeps ? kept : notKept, question->text()->getText().asUTF8());
+            EXPECT_GT(inkOfTheQuestion(question), 1000u) << "the text is drawn";
             cYesNoExit::onNoButton(question->noButton());
             ASSERT_TRUE(framesUntil([] { return exitQuestions() == 0; }, 120, false));
         }
