@@ -2,7 +2,8 @@
 // a new player types a name, a second player is made in the chooser, the first is chosen again,
 // and the second is deleted once the confirmation's Yes has waited out its delay. The profile
 // files on disk follow every step. Also the characters a name refuses, the limit of fifteen
-// players and the chooser after its last player is deleted.
+// players, the chooser after its last player is deleted, and a deletion that a session keeping
+// nothing refuses.
 #include "DialogFixture.h"
 #include "ui/dialogs/uiNewProfile.h"
 #include "ui/dialogs/uiSelectProfile.h"
@@ -13,12 +14,17 @@
 
 #include <X11/keysym.h>
 
+#include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 #include <fstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vrx
 {
@@ -59,9 +65,20 @@ namespace vrx
             // Chooses the row, asks to delete it and answers once Yes can be clicked.
             void deleteRow(cSelectProfile* chooser, UInt row, Bool confirm)
             {
+                chooseRow(chooser, row);
+                askToDelete(chooser, confirm);
+            }
+
+            void chooseRow(cSelectProfile* chooser, UInt row)
+            {
                 const UTFString name = chooser->getUserList()->getRows().at(row)->getLabel()->getText();
                 click(chooser->getUserList()->getRows()[row]->getPosition(),
                       [&] { return cProfile::getSingleton().m_name == name; });
+            }
+
+            // Delete, and the answer once Yes can be clicked.
+            void askToDelete(cSelectProfile* chooser, Bool confirm)
+            {
                 click(chooser->getDeleteButton()->getPosition(), [chooser] { return !chooser->isVisible(); });
                 cYesNo* box = openBox();
                 ASSERT_NE(nullptr, box);
@@ -254,6 +271,75 @@ namespace vrx
         ASSERT_EQ(static_cast<size_t>(players), chooser->getUserList()->getRows().size());
         EXPECT_EQ("P1", names(chooser->getUserList()).front());
         EXPECT_LT(seconds, 1.5) << "the processor time the chooser took to open";
+    }
+
+    // A session that keeps nothing would have a deleted player back at the next start: Yes leaves
+    // him listed and current, the dialog as it stood and his session going on, and changes nothing
+    // in the profiles folder. A player whose files read is deleted as ever.
+    TEST_F(ProfileDialogs, ADeletionThatCantBeKeptLeavesThePlayerListed)
+    {
+        const std::string dir = cProfile::getProfilesDir();
+        const struct
+        {
+            const char* what;
+            std::function<void()> lay;
+            std::vector<std::string> listed;
+            UInt row;          // the player held in memory
+            const char* kept;  // a player whose files read, deleted afterwards; null: none
+        } cases[] = {
+            {"the list behind a link",
+             [&] {
+                 iFileManager::getSingleton().createDirectories(dir);
+                 ASSERT_EQ(0, symlink("elsewhere.xml", (dir + "profiles.xml").c_str()));
+                 makeProfiles({"Ada"});
+             },
+             {"Ada"}, 0, nullptr},
+            {"his own file a pipe",
+             [&] {
+                 makeProfiles({"Ada", "Bea"});
+                 delete cProfile::getSingletonPtr();
+                 std::remove((dir + "00000002_b.xml").c_str());
+                 std::remove((dir + "00000002.xml").c_str());
+                 ASSERT_EQ(0, mkfifo((dir + "00000002.xml").c_str(), 0600));
+                 makeProfiles({"Bea"});
+             },
+             {"Ada", "Bea"}, 1, "Ada"},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            cScavenger::freeAll();
+            delete cSelectProfile::getSingletonPtr();
+            delete cProfile::getSingletonPtr();
+            std::filesystem::remove_all(dir);
+            c.lay();
+            cSelectProfile* chooser = open(new cSelectProfile(false, true));
+            ASSERT_EQ(c.listed, names(chooser->getUserList()));
+            chooseRow(chooser, c.row);
+            ASSERT_FALSE(cProfile::getSingleton().keepsProgress());
+            const UTFString name = cProfile::getSingleton().m_name;
+            cProfile::setIntProperty("Level", 3);
+            const std::vector<std::string> files = profileFiles();
+
+            askToDelete(chooser, true);
+            EXPECT_TRUE(chooser->wasDeleteRefused());
+            EXPECT_EQ(c.listed, names(chooser->getUserList()));
+            EXPECT_EQ(name, chooser->getNameEdit()->getText());
+            EXPECT_EQ(name, cProfile::getSingleton().m_name);
+            EXPECT_EQ(3, cProfile::getIntProperty("Level")) << "his session goes on";
+            EXPECT_TRUE(chooser->getDeleteButton()->isVisible());
+            EXPECT_TRUE(chooser->getExitButton()->isVisible()) << "nothing changed that Exit may not leave";
+            EXPECT_EQ(files, profileFiles());
+
+            if (c.kept)
+            {
+                deleteRow(chooser, 0, true);
+                EXPECT_FALSE(chooser->wasDeleteRefused());
+                EXPECT_EQ(std::vector<std::string>{name.asUTF8()}, names(chooser->getUserList()));
+                EXPECT_EQ(std::string::npos, listFile().find(c.kept));
+                EXPECT_FALSE(std::ifstream(dir + "00000001_b.xml").good()) << "his files go";
+            }
+        }
     }
 
     TEST_F(ProfileDialogs, DeclineKeepsThePlayerAndDeletingTheLastLeavesOnlyCreating)

@@ -3,7 +3,8 @@
 // under the exit question over the dimming layer, a second close adds no second question, No and
 // Escape resume the level, Yes ends the level and the main loop (saving a level being played, which the next start
 // continues from the map's offer; a level not yet played leaves no save); the question's text holds
-// on every screen; shutdown takes the game's objects down.
+// on every screen, and promises a kept street only to a player whose progress is kept; shutdown
+// takes the game's objects down.
 #include "AppDelegate.h"
 #include "GameFixture.h"
 #include "Game.h"
@@ -33,10 +34,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vrx::test
 {
@@ -73,6 +78,25 @@ namespace vrx::test
 
         class GameDelegateTest : public GameFixture
         {
+        protected:
+            // The dark pixels inside the box of the question's text, read from the window once the
+            // question has faded in: a text laid out but not drawn leaves none.
+            size_t inkOfTheQuestion(const cYesNoExit* question)
+            {
+                for (int i = 0; i < 120 && question->getFadeState() != FS_NONE; ++i)
+                    EXPECT_TRUE(m_app.frames(1));
+                const Ogre::Image shot = m_app.windowImage("ExitQuestion.png");
+                const Vector2 centre = question->text()->getPosition();
+                const Vector2 half = question->text()->getSize() / 2;
+                size_t ink = 0;
+                for (Float y = centre.y - half.y; y < centre.y + half.y; ++y)
+                    for (Float x = centre.x - half.x; x < centre.x + half.x; ++x)
+                    {
+                        const Ogre::ColourValue colour = shot.getColourAt(static_cast<size_t>(x), static_cast<size_t>(y), 0);
+                        ink += colour.r + colour.g + colour.b < 1.2f ? 1 : 0;
+                    }
+                return ink;
+            }
         };
 
         // Yes to the map's offer to continue a saved level, as soon as it takes clicks.
@@ -317,6 +341,61 @@ namespace vrx::test
         cGame::getSingleton().showAchievements();
         ASSERT_TRUE(m_app.frames(30));
         ask("the results of a level won");
+    }
+
+    // Only a player whose progress is kept is promised a kept street: nothing of a session held in
+    // memory is, whether his own file or the list can't be read.
+    TEST_F(GameDelegateTest, TheExitQuestionPromisesAKeptStreetOnlyWhenProgressIsKept)
+    {
+        const std::string kept = "Leave the town for now? A street left midway is kept.";
+        const std::string notKept = "Leave the town for now? This session's progress is not kept.";
+        const std::string dir = cProfile::getProfilesDir();
+        const auto again = [] {
+            delete cProfile::getSingletonPtr();
+            new cProfile(UTFString("Kim"));
+        };
+        const struct
+        {
+            const char* player;
+            std::function<void()> lay;
+            bool keeps;
+        } cases[] = {
+            {"no player yet", [] {}, true},
+            {"a player whose files read", again, true},
+            {"a player whose own file is a pipe",
+             [&] {
+                 delete cProfile::getSingletonPtr();
+                 std::remove((dir + "00000001_b.xml").c_str());
+                 std::remove((dir + "00000001.xml").c_str());
+                 ASSERT_EQ(0, mkfifo((dir + "00000001.xml").c_str(), 0600));
+                 again();
+             },
+             false},
+            {"a player behind a list that is a link",
+             [&] {
+                 delete cProfile::getSingletonPtr();
+                 std::remove((dir + "b_profiles.xml").c_str());
+                 std::remove((dir + "profiles.xml").c_str());
+                 ASSERT_EQ(0, symlink("elsewhere.xml", (dir + "profiles.xml").c_str()));
+                 again();
+             },
+             false},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.player);
+            c.lay();
+            const cProfile* profile = cProfile::getSingletonPtr();
+            ASSERT_EQ(c.keeps, !profile || profile->keepsProgress());
+            m_game.onClose();
+            ASSERT_TRUE(m_app.frames(1));
+            cYesNoExit* question = exitQuestion();
+            ASSERT_NE(nullptr, question);
+            EXPECT_EQ(c.keeps ? kept : notKept, question->text()->getText().asUTF8());
+            EXPECT_GT(inkOfTheQuestion(question), 1000u) << "the text is drawn";
+            cYesNoExit::onNoButton(question->noButton());
+            ASSERT_TRUE(framesUntil([] { return exitQuestions() == 0; }, 120, false));
+        }
     }
 
     TEST_F(GameDelegateTest, YesBeforeTheLevelIsPlayedSavesNothing)

@@ -1,19 +1,26 @@
 // The game's player chooser in the running game's window, driven by real clicks: the scroll bar's
 // range follows the names and the list's five rows (every list scrolls when the layout gives no
 // row count), the arrows and the wheel page through, a deletion asks in the game's question box
-// (Yes deletes and goes back to the top, No changes nothing), and choosing a row before leaving by
-// Exit or Escape tells the opener that the player changed.
+// (Yes deletes and goes back to the top, No changes nothing; a deletion a session keeping nothing
+// refuses is told in the game's message box), and choosing a row before leaving by Exit or Escape
+// tells the opener that the player changed.
 #include "DialogFixture.h"
 #include "UI/GCSelectProfile.h"
 #include "UI/GCYesNo.h"
 #include "UI/ScrollBar.h"
+#include "UI/SystemMessage.h"
 #include "UI/UIButton.h"
+#include "ui/views/uiMultilineText.h"
 #include "ui/views/uiTextAnimButton.h"
+#include "vrxFileManager.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace vrx
 {
@@ -72,12 +79,28 @@ namespace vrx
                 }
             }
 
+            // Ada alone, behind a list that is a link with no backup: nothing of her session is kept.
+            void adaHeldInMemory()
+            {
+                const std::string dir = cProfile::getProfilesDir();
+                iFileManager::getSingleton().createDirectories(dir);
+                ASSERT_EQ(0, symlink("elsewhere.xml", (dir + "profiles.xml").c_str()));
+                makeProfiles({"Ada"});
+            }
+
             // Chooses the row, asks to delete it and answers once Yes can be clicked.
             void deleteRow(cGCSelectProfile* chooser, UInt row, Bool confirm)
             {
                 const UTFString name = chooser->getUserList()->getRows().at(row)->getLabel()->getText();
                 click(chooser->getUserList()->getRows()[row]->getPosition(),
                       [&] { return cProfile::getSingleton().m_name == name; });
+                askToDelete(chooser, confirm);
+                EXPECT_TRUE(chooser->isEnabled());
+            }
+
+            // Delete, and the answer once Yes can be clicked.
+            void askToDelete(cGCSelectProfile* chooser, Bool confirm)
+            {
                 click(chooser->getDeleteButton()->getPosition(), [chooser] { return !chooser->isVisible(); });
                 cGCYesNo* box = processed<cGCYesNo>();
                 ASSERT_NE(nullptr, box);
@@ -85,8 +108,22 @@ namespace vrx
                 ASSERT_TRUE(m_app.frames(15, 0.1f));
                 const Vector2 at = (confirm ? box->m_yes_button : box->m_no_button)->getPosition();
                 click(at, [chooser] { return chooser->isVisible(); });
-                EXPECT_TRUE(chooser->isEnabled());
                 EXPECT_EQ(nullptr, processed<cGCYesNo>());
+            }
+        };
+
+        // The shipped layout without the message that a deletion can't be kept.
+        class PlayerChoiceWithoutNotDeletedText : public PlayerChoice
+        {
+        protected:
+            void beforeStart() override
+            {
+                std::string layout = test::readFile(std::string(VRX_TEST_SOURCE_DIR) + "/data/game/UI/SelectUser.xml");
+                const size_t from = layout.find("<NotDeletedTxt>");
+                const std::string end = "</NotDeletedTxt>";
+                ASSERT_NE(std::string::npos, from);
+                layout.erase(from, layout.find(end) + end.size() - from);
+                writeUserFile("UI/SelectUser.xml", layout);
             }
         };
 
@@ -219,5 +256,64 @@ namespace vrx
             EXPECT_EQ(c.changed, cProfile::getSingleton().m_name != before);
             framesUntil([] { return cSelectProfile::getSingletonPtr() == nullptr; });
         }
+    }
+
+    // A session that keeps nothing would have a deleted player back at the next start: Yes brings
+    // the chooser back with his name still listed, under the game's message box saying why, and the
+    // box's OK gives the chooser back. A list that reads deletes him, and nothing is told.
+    TEST_F(PlayerChoice, ADeletionThatCantBeKeptIsToldAndTheNameStays)
+    {
+        const std::string dir = cProfile::getProfilesDir();
+        const struct
+        {
+            const char* list;
+            bool link; // with no backup, so that the list can't be read
+            std::vector<std::string> after;
+        } cases[] = {
+            {"a link", true, {"Ada"}},
+            {"a file that reads", false, {}},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.list);
+            closeChooser();
+            delete cProfile::getSingletonPtr();
+            std::filesystem::remove_all(dir);
+            if (c.link)
+                adaHeldInMemory();
+            else
+                makeProfiles({"Ada"});
+            cGCSelectProfile* chooser = openChooser();
+            askToDelete(chooser, true);
+            cSystemMessage* told = processed<cSystemMessage>();
+            ASSERT_EQ(c.link, told != nullptr);
+            if (told)
+            {
+                EXPECT_EQ("This player can't be deleted now: nothing of this session is kept.",
+                          told->message()->getText().asUTF8());
+                EXPECT_TRUE(chooser->isVisible());
+                EXPECT_FALSE(chooser->isEnabled()) << "the box is answered first";
+                EXPECT_EQ(std::vector<std::string>{"Ada"}, names(chooser->getUserList()));
+                click(told->okButton()->getPosition(), [] { return processed<cSystemMessage>() == nullptr; });
+            }
+            EXPECT_TRUE(chooser->isEnabled());
+            EXPECT_EQ(c.after, names(chooser->getUserList()));
+            EXPECT_EQ(c.link, chooser->getDeleteButton()->isVisible());
+        }
+    }
+
+    // Without its text the box would tell nothing: none comes, the log says why, and the chooser
+    // takes clicks at once, the name still listed.
+    TEST_F(PlayerChoiceWithoutNotDeletedText, ARefusedDeletionIsLoggedAndTheChooserComesBack)
+    {
+        adaHeldInMemory();
+        cGCSelectProfile* chooser = openChooser();
+        askToDelete(chooser, true);
+        EXPECT_EQ(nullptr, processed<cSystemMessage>());
+        EXPECT_TRUE(chooser->isEnabled());
+        EXPECT_EQ(std::vector<std::string>{"Ada"}, names(chooser->getUserList()));
+        const std::string log = m_app.readLog();
+        const std::string missing = "\"UI/SelectUser.xml\": \"NotDeletedTxt\" is missing";
+        EXPECT_NE(std::string::npos, log.find(missing)) << log;
     }
 }

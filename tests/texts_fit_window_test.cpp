@@ -2,10 +2,10 @@
 // control is loaded from the shipped element that shows the text, given the text, and must keep its
 // lines inside its box, no wider than the box and, when wrapped, no taller, its lines clear of each
 // other. Texts that come from elsewhere (tips, hints, goals, briefings, awards, the names on the build
-// cards and in the tips, the questions) go into the control that shows them; every text a screen file
-// gives its own control goes into that control, whose box is its own size or that of the element it
-// stands in (a button's caption in its button), or the panel of its screen. The tutorial's text box
-// stays between the card's band and its OK button.
+// cards and in the tips, the questions and the messages) go into the control that shows them; every
+// text a screen file gives its own control goes into that control, whose box is its own size or that
+// of the element it stands in (a button's caption in its button), or the panel of its screen. The
+// tutorial's text box stays between the card's band and its OK button.
 #include "DialogFixture.h"
 #include "ShippedTexts.h"
 #include "ui/views/uiMultilineText.h"
@@ -176,6 +176,7 @@ namespace vrx::test
             {"UI/Tooltip.xml", "ProblemUnitTip/Texts/Name", "ProblemUnitTip", [] { return planNames(); }},
             {"UI/Tooltip.xml", "ToolBtnTip/Texts/Name", "ToolBtnTip", [] { return toolButtonNames(); }},
             {"UI/YesNo.xml", "Text", "", [] { return questionTexts(); }},
+            {"UI/SystemMessage.xml", "Msg", "", [] { return messageTexts(); }},
         };
         for (const sShownText& row : shown)
         {

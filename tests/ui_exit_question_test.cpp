@@ -1,10 +1,14 @@
 // The exit question, windowless: the bee's pose follows the button under the pointer and stays on a
 // pressed one, Escape answers No once (also after a button answered), and without answers set
-// every answer only hides the box.
+// every answer only hides the box. The layout's second text is asked of a player whose session
+// keeps nothing.
+#include "ProfileFixture.h"
 #include "UI/YesNoExit.h"
+#include "XmlText.h"
 #include "ui/input/uiInputManager.h"
 #include "ui/utils/uiLogicUI.h"
 #include "ui/utils/uiScavenger.h"
+#include "ui/views/uiMultilineText.h"
 #include "ui/views/uiPicture.h"
 #include "ui/views/uiTextAnimButton.h"
 #include "vrxTime.h"
@@ -13,6 +17,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 namespace vrx
 {
@@ -102,6 +109,69 @@ namespace vrx
             else
                 escape();
             EXPECT_FALSE(m_box->isOwnVisible());
+        }
+    }
+
+    namespace
+    {
+        // The question laid out from a layout of the test's own, for the player the profiles hold.
+        class ExitQuestionText : public test::ProfileFixture
+        {
+        protected:
+            void TearDown() override
+            {
+                cScavenger::freeAll();
+                test::ProfileFixture::TearDown();
+            }
+
+            // What the question asks, laid out from layout.
+            std::string asked(const String& layout)
+            {
+                const std::unique_ptr<cYesNoExit> box(new cYesNoExit());
+                box->loadXML(test::parseElement(m_documents, layout));
+                return box->text()->getText().asUTF8();
+            }
+
+            cTime m_time;
+            cLogicUI m_logic;
+            cInputManagerUI m_input;
+            std::vector<std::unique_ptr<cXml>> m_documents;
+        };
+    }
+
+    TEST_F(ExitQuestionText, OnlyAPlayerWhoseProgressIsKeptIsPromisedAKeptStreet)
+    {
+        const String both = "<YesNoExit><Text String='kept'/><TextNotKept String='not kept'/></YesNoExit>";
+        const String first = "<YesNoExit><Text String='kept'/></YesNoExit>";
+        const struct
+        {
+            const char* player; // null: none yet
+            bool listALink;     // with no backup, so that the list can't be read
+            String layout;
+            const char* asked;
+            size_t logged; // lines naming the missing second text, a fault of the data
+        } cases[] = {
+            {nullptr, false, both, "kept", 0},
+            {"Kim", false, both, "kept", 0},
+            {"Kim", true, both, "not kept", 0},
+            {"Kim", true, first, "kept", 1},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.player ? c.player : "no player") + (c.listALink ? " behind a link " : " ") + c.layout);
+            startOver();
+            if (c.listALink)
+            {
+                write("elsewhere.xml", "<Profiles/>");
+                ASSERT_EQ(0, symlink("elsewhere.xml", (dir() + "profiles.xml").c_str()));
+            }
+            if (c.player)
+            {
+                ASSERT_EQ(!c.listALink, switchTo(c.player).keepsProgress());
+            }
+            m_lines.clear();
+            EXPECT_EQ(c.asked, asked(c.layout));
+            EXPECT_EQ(c.logged, linesWith("\"TextNotKept\" is missing").size());
         }
     }
 }

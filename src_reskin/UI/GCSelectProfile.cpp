@@ -3,10 +3,12 @@
 #include "GCYesNo.h"
 #include "LayoutFile.h"
 #include "ScrollBar.h"
+#include "SystemMessage.h"
 #include "ui/views/uiListBox.h"
 #include "ui/views/uiMultilineText.h"
 #include "ui/views/uiTextAnimButton.h"
 #include "vrxCallStack.h"
+#include "vrxLog.h"
 #include "vrxParsers.h"
 #include "vrxProfile.h"
 #include "vrxXml.h"
@@ -49,6 +51,9 @@ void cGCSelectProfile::loadXML(vrx::iXml* xml_doc)
     vrx::iXml* list = nullptr;
     if (xml_doc->getChild("UserList", list) && list)
         vrx::parseValue(m_max_rows, list->getAttribute("MaxRows"));
+    vrx::iXml* text = nullptr;
+    if (xml_doc->getChild("NotDeletedTxt", text) && text)
+        m_not_deleted_text = text->getValue();
     resetScroll();
     onScrollChange(0);
     m_scroll_bar->setOnScrollChange(&cGCSelectProfile::onScrollChange_s);
@@ -118,13 +123,52 @@ void cGCSelectProfile::onDeleteConfirm(vrx::cView* yesno)
 {
     VRX_TRY
     vrx::cSelectProfile::onDeleteConfirm(yesno);
-    if (cGCSelectProfile* dialog = instance())
+    cGCSelectProfile* dialog = instance();
+    if (!dialog)
+        return;
+    if (dialog->wasDeleteRefused())
     {
-        dialog->makeCurrentScreen();
-        dialog->resetScroll();
-        dialog->onScrollChange(0);
+        dialog->tellNotDeleted();
+        return;
     }
+    dialog->makeCurrentScreen();
+    dialog->resetScroll();
+    dialog->onScrollChange(0);
     VRX_CATCH("void cGCSelectProfile::onDeleteConfirm(cView* yesno)")
+}
+
+void cGCSelectProfile::tellNotDeleted()
+{
+    VRX_TRY
+    // An empty box would tell nothing; the name still listed is then all the player sees.
+    if (m_not_deleted_text.empty())
+    {
+        vrx::logError("\"" + LAYOUT_FILE + "\": \"NotDeletedTxt\" is missing, so a player who can't be deleted is not "
+                      "told why");
+        makeCurrentScreen();
+        return;
+    }
+    cSystemMessage* message = new cSystemMessage();
+    message->message()->setText(m_not_deleted_text, true);
+    disable();
+    message->m_on_finish = &cGCSelectProfile::onNotDeletedRead;
+    message->m_finish_view = this;
+    message->show();
+    message->enable();
+    if (vrx::cAppDelegate* delegate = vrx::cAppDelegate::getSingletonPtr())
+        delegate->setCurrentScreen(message);
+    VRX_CATCH("void cGCSelectProfile::tellNotDeleted()")
+}
+
+void cGCSelectProfile::onNotDeletedRead(vrx::cView* dialog)
+{
+    VRX_TRY
+    if (cGCSelectProfile* chooser = dynamic_cast<cGCSelectProfile*>(dialog))
+    {
+        chooser->enable();
+        chooser->makeCurrentScreen();
+    }
+    VRX_CATCH("void cGCSelectProfile::onNotDeletedRead(cView* dialog)")
 }
 
 void cGCSelectProfile::onDeleteDecline(vrx::cView* yesno)

@@ -1,7 +1,8 @@
 // The game's player chooser: the engine's profile dialog with a scroll bar that pages through the
 // names when there are more than the list shows, and a deletion that asks in the game's question
 // box. It also tells its opener whether the current player changed while it was open: choosing a
-// row makes that player current at once, even when the dialog is then left by Exit or Escape.
+// row makes that player current at once, even when the dialog is then left by Exit or Escape. A
+// deletion the profiles refuse is told in the game's message box, the name still listed below it.
 #pragma once
 
 #include "ui/dialogs/uiSelectProfile.h"
@@ -18,8 +19,8 @@ public:
     ~cGCSelectProfile() override;
 
     using vrx::cSelectProfile::loadXML;
-    // The engine dialog's keys and names, then "ScrollBar" and the list's "MaxRows"; the list then
-    // shows from its first name.
+    // The engine dialog's keys and names, then "ScrollBar", the list's "MaxRows" and the text of
+    // "NotDeletedTxt"; the list then shows from its first name.
     void loadXML(vrx::iXml* xml_doc) override;
 
     // The open chooser when it is the game's; null otherwise.
@@ -31,6 +32,8 @@ public:
     static void onDelete(vrx::cView* _parent);
     static void onDeleteConfirm(vrx::cView* yesno);
     static void onDeleteDecline(vrx::cView* yesno);
+    // The message box's OK: the dialog takes clicks again.
+    static void onNotDeletedRead(vrx::cView* dialog);
     static void onScrollChange_s(vrx::cView* _self, vrx::Float _val);
     // Shows the list from row _val (truncated) when it holds more names than its rows.
     void onScrollChange(vrx::Float _val);
@@ -42,9 +45,11 @@ private:
     // 0 to max(1, names - "MaxRows"), the value at 0 and the slider placed there.
     void resetScroll();
     void makeCurrentScreen();
+    void tellNotDeleted();
 
     cScrollBar* m_scroll_bar = nullptr;
     vrx::UInt m_max_rows = 0;
     // The current player when the dialog opened; empty when there was none.
     vrx::UTFString m_opening_player;
+    vrx::UTFString m_not_deleted_text;
 };

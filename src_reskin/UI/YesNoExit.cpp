@@ -7,6 +7,7 @@
 #include "ui/views/uiTextAnimButton.h"
 #include "vrxCallStack.h"
 #include "vrxLog.h"
+#include "vrxProfile.h"
 #include "vrxXml.h"
 #include "vrxXmlResource.h"
 
@@ -86,11 +87,18 @@ void cYesNoExit::loadXML(vrx::iXml* xml_doc)
 {
     VRX_TRY
     vrx::cBack::loadXML(xml_doc);
+    // Nothing of a session held in memory is kept, a street left midway neither. The text is laid
+    // out from one element only: a text laid out a second time measures its lines wrong.
+    const vrx::cProfile* profile = vrx::cProfile::getSingletonPtr();
+    vrx::iXml* not_kept = nullptr;
+    if (profile && !profile->keepsProgress() && !(xml_doc->getChild("TextNotKept", not_kept) && not_kept))
+        vrx::logError("\"" + LAYOUT_FILE + "\": \"TextNotKept\" is missing, so a player whose progress is not kept is "
+                      "asked as if it were");
     const struct
     {
         const char* key;
         vrx::cView* view;
-    } children[] = {{"YesButton", m_yes_button}, {"NoButton", m_no_button}, {"Text", m_text},
+    } children[] = {{"YesButton", m_yes_button}, {"NoButton", m_no_button}, {not_kept ? "TextNotKept" : "Text", m_text},
                     {"Bee0", m_bee0},           {"Bee1", m_bee1},         {"Bee2", m_bee2}};
     for (const auto& child : children)
     {

@@ -1,6 +1,7 @@
 // The box that asks whether to quit when the player closes the window: a question, Yes and No, and
 // a character whose pose follows the button under the pointer. Escape answers No. The delegate
-// creates it, sets the two answers and fades it in over the dimming layer.
+// creates it, sets the two answers and fades it in over the dimming layer. The question says what
+// Yes keeps: for a player whose session keeps nothing, that nothing is kept.
 #pragma once
 
 #include "ui/views/uiBack.h"

@@ -187,6 +187,14 @@ namespace vrx::test
         return texts;
     }
 
+    tShippedTexts messageTexts()
+    {
+        tShippedTexts texts;
+        if (iXml* element = childAt(shippedXml("UI/SelectUser.xml"), "NotDeletedTxt"))
+            add(texts, "UI/SelectUser.xml NotDeletedTxt", element->getValue());
+        return texts;
+    }
+
     tShippedTexts translations()
     {
         tShippedTexts texts;
@@ -226,7 +234,7 @@ namespace vrx::test
         for (const tShippedTexts& part :
              {tipTexts(), hintTexts("title"), hintTexts("descr"), goalTexts("title"), goalTexts("descr"),
               goalTexts("text"), briefTexts("title"), briefTexts("text"), awardTexts("Name"), awardTexts("Text"),
-              planNames(), toolButtonNames(), questionTexts(), translations(), layoutTexts()})
+              planNames(), toolButtonNames(), questionTexts(), messageTexts(), translations(), layoutTexts()})
             all.insert(all.end(), part.begin(), part.end());
         return all;
     }

@@ -1,7 +1,8 @@
 // Every text of the shipped data that the player reads, each with the place it comes from, read
 // through the resource manager: tips, loading hints, goals, briefings, awards, the names of the
-// buildings and of the tool panel's buttons, the questions the screens ask, the translations, and
-// the captions and texts that the screen files give their text controls.
+// buildings and of the tool panel's buttons, the questions the screens ask and what they tell in
+// the message box, the translations, and the captions and texts that the screen files give their
+// text controls.
 #pragma once
 
 #include "vrxTypes.h"
@@ -43,6 +44,8 @@ namespace vrx::test
     tShippedTexts toolButtonNames();
     // The questions the screens ask in the yes/no box.
     tShippedTexts questionTexts();
+    // What the screens tell in the message box.
+    tShippedTexts messageTexts();
     tShippedTexts translations();
     // The text ("String", or the child "Text") of every element with a font in the screen files.
     tShippedTexts layoutTexts();

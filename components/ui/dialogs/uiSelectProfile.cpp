@@ -302,11 +302,19 @@ namespace vrx
         VRX_TRY
         cSelectProfile* dialog = getSingletonPtr();
         assert(dialog && "the dialog waits hidden while its confirmation is up");
+        dialog->m_delete_refused = false;
         if (!dialog->isNameEmpty())
         {
             cProfile* profile = cProfile::getSingletonPtr();
             assert(profile && "a listed name means the profiles were read");
-            profile->deleteProfile(dialog->m_name_edit->getText());
+            if (!profile->deleteProfile(dialog->m_name_edit->getText()))
+            {
+                // Nothing of this session is written, and the name would be back at the next
+                // start: the dialog comes back as it stood.
+                dialog->m_delete_refused = true;
+                onDeleteDecline(yesno);
+                return;
+            }
             dialog->updateList();
             dialog->m_delete->hide();
             dialog->m_name_edit->setText(UTFString());

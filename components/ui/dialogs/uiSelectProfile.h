@@ -1,6 +1,7 @@
 // The engine's dialog for choosing, creating and deleting player profiles: every profile's name in
 // a list, the current one in an editable field. Choosing a row makes that profile current at once;
-// a new name and OK create a profile; Delete asks first.
+// a new name and OK create a profile; Delete asks first, and a deletion the profiles refuse leaves
+// the name listed.
 #pragma once
 
 #include "ui/views/uiBack.h"
@@ -53,6 +54,9 @@ namespace vrx
         cTextAnimButton* getOkButton() const { return m_ok; }
         cTextAnimButton* getCancelButton() const { return m_cancel; }
         Int getSelected() const { return m_selected; }
+        // Whether the last deletion confirmed was refused by the profiles, the name left listed;
+        // telling the player why is the game's.
+        Bool wasDeleteRefused() const { return m_delete_refused; }
         Bool isLoaded() const { return m_loaded; }
 
         fUserCallback m_user_ok_callback = nullptr;
@@ -82,5 +86,6 @@ namespace vrx
         UTFString m_new_text;
         UTFString m_confirm_text;
         Bool m_loaded = false;
+        Bool m_delete_refused = false;
     };
 }
