@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 
 #include <cerrno>
 #include <cstring>
@@ -35,7 +37,33 @@ namespace vrx
             return out;
         }
 
-        typedef ProfileFixture ProfileLifeCycleTest;
+        class ProfileLifeCycleTest : public ProfileFixture
+        {
+        protected:
+            // The plain files of the profiles folder with their bytes.
+            std::map<std::string, std::string> contents() const
+            {
+                std::map<std::string, std::string> taken;
+                for (const std::string& name : files())
+                    taken[name] = read(name);
+                return taken;
+            }
+
+            // Runs body as a player whose profiles folder has mode (permissions bind only him: a test
+            // run as root runs body as another user, to whom the folders are given), and answers
+            // what it found wrong; the folder has its own mode back afterwards.
+            std::string withFolderMode(mode_t mode, const std::function<std::string()>& body)
+            {
+                const bool root = geteuid() == 0;
+                if (root && (!test::giveToAnotherUser(m_user->path()) || !test::giveToAnotherUser(m_dir)))
+                    return "the folders can't be given to another user";
+                if (chmod(dir().c_str(), mode) != 0)
+                    return "the profiles folder's mode can't be set";
+                const std::string answer = root ? test::asAnotherUser(body) : body();
+                chmod(dir().c_str(), 0700);
+                return answer;
+            }
+        };
     }
 
     TEST_F(ProfileLifeCycleTest, FirstRunWritesTheListThenThePropertiesWhenTheProfileIsLeft)
@@ -759,16 +787,7 @@ namespace vrx
         switchTo("Anna");
         cProfile::setIntProperty("Level", 7);
         delete cProfile::getSingletonPtr();
-        const std::vector<std::string> names = files();
-        std::vector<std::string> bytes;
-        for (const std::string& name : names)
-            bytes.push_back(read(name));
-        if (root)
-        {
-            ASSERT_TRUE(test::giveToAnotherUser(m_user->path()));
-            ASSERT_TRUE(test::giveToAnotherUser(m_dir));
-        }
-        ASSERT_EQ(0, chmod(dir().c_str(), 0));
+        const auto before = contents();
         auto ben = [this]() {
             m_lines.clear();
             cProfile& profile = switchTo("Ben");
@@ -784,12 +803,8 @@ namespace vrx
                 fault += "the log does not say why the list can't be read";
             return fault;
         };
-        const std::string answer = root ? test::asAnotherUser(ben) : ben();
-        ASSERT_EQ(0, chmod(dir().c_str(), 0700));
-        EXPECT_EQ("", answer);
-        EXPECT_EQ(names, files()) << "nothing is set aside, nothing is added";
-        for (size_t i = 0; i < names.size(); ++i)
-            EXPECT_EQ(bytes[i], read(names[i])) << names[i];
+        EXPECT_EQ("", withFolderMode(0, ben));
+        EXPECT_EQ(before, contents()) << "nothing is set aside, nothing is added";
     }
 
     // A profiles folder that can be entered but not listed (0300, 0100), or listed but not written
@@ -825,16 +840,7 @@ namespace vrx
                 remove("profiles.xml");
                 remove("b_profiles.xml");
             }
-            const std::vector<std::string> names = files();
-            std::vector<std::string> bytes;
-            for (const std::string& name : names)
-                bytes.push_back(read(name));
-            if (root)
-            {
-                ASSERT_TRUE(test::giveToAnotherUser(m_user->path()));
-                ASSERT_TRUE(test::giveToAnotherUser(m_dir));
-            }
-            ASSERT_EQ(0, chmod(dir().c_str(), c.mode));
+            const auto before = contents();
             const bool listed = c.listed;
             auto zoe = [this, listed]() {
                 m_lines.clear();
@@ -853,16 +859,11 @@ namespace vrx
                     fault += "something is said to be set aside; ";
                 return fault;
             };
-            const std::string answer = root ? test::asAnotherUser(zoe) : zoe();
-            ASSERT_EQ(0, chmod(dir().c_str(), 0700));
-            EXPECT_EQ("", answer);
-            std::vector<std::string> now;
-            for (const auto& entry : std::filesystem::directory_iterator(dir()))
-                now.push_back(entry.path().filename().string());
-            std::sort(now.begin(), now.end());
-            EXPECT_EQ(names, now) << "nothing is set aside, added or removed";
-            for (size_t i = 0; i < names.size(); ++i)
-                EXPECT_EQ(bytes[i], read(names[i])) << names[i];
+            EXPECT_EQ("", withFolderMode(c.mode, zoe));
+            EXPECT_EQ(before, contents()) << "nothing is set aside, added or removed";
+            EXPECT_EQ(static_cast<long>(before.size()), std::distance(std::filesystem::directory_iterator(dir()),
+                                                                      std::filesystem::directory_iterator()))
+                << "nor is a folder made";
         }
     }
 
@@ -876,12 +877,6 @@ namespace vrx
             GTEST_SKIP() << test::whyNoOtherUser();
         switchTo("Nob");
         delete cProfile::getSingletonPtr();
-        if (root)
-        {
-            ASSERT_TRUE(test::giveToAnotherUser(m_user->path()));
-            ASSERT_TRUE(test::giveToAnotherUser(m_dir));
-        }
-        ASSERT_EQ(0, chmod(dir().c_str(), 0300));
         auto nob = [this]() {
             m_lines.clear();
             switchTo("Nob");
@@ -899,9 +894,7 @@ namespace vrx
             }
             return fault;
         };
-        const std::string answer = root ? test::asAnotherUser(nob) : nob();
-        ASSERT_EQ(0, chmod(dir().c_str(), 0700));
-        EXPECT_EQ("", answer);
+        EXPECT_EQ("", withFolderMode(0300, nob));
         EXPECT_NE(std::string::npos, read("00000001.xml").find("Name=\"Level\" Val=\"5\""));
     }
 
