@@ -171,12 +171,12 @@ namespace
             vrx::logError("The level is not saved: '" + path + "' is " + what + ", which is left as it is");
             return false;
         }
-        String notSynced;
-        const String failure = vrx::replaceFile(path, bytes, &notSynced);
+        String unsynced;
+        const String failure = vrx::replaceFile(path, bytes, &unsynced);
         if (failure.empty())
         {
-            if (!notSynced.empty())
-                vrx::logMessage(vrx::unsyncedLine(path, notSynced));
+            if (!unsynced.empty())
+                vrx::logMessage(unsynced);
             return true;
         }
         vrx::logError("The level is not saved: " + failure);

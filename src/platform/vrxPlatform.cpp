@@ -550,7 +550,7 @@ namespace vrx
         }
     }
 
-    String replaceFile(const String& path, const String& bytes, String* folderNotSynced)
+    String replaceFile(const String& path, const String& bytes, String* unsynced)
     {
         const String temporary = path + ".tmp";
         const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
@@ -593,14 +593,10 @@ namespace vrx
         error = dir < 0 ? errno : (fsync(dir) != 0 ? errno : 0);
         if (dir >= 0)
             close(dir);
-        if (error && folderNotSynced)
-            *folderNotSynced = "the folder '" + folder + "' can't be synced (" + systemError(error) + ")";
+        if (error && unsynced)
+            *unsynced = "'" + path + "' is saved, but the folder '" + folder + "' can't be synced (" + systemError(error) +
+                        "): a crash soon after may lose the change";
         return String();
-    }
-
-    String unsyncedLine(const String& path, const String& folderNotSynced)
-    {
-        return "'" + path + "' is saved, but " + folderNotSynced + ": a crash soon after may lose the change";
     }
 
     String previousLogPath(const String& path)

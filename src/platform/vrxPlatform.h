@@ -80,11 +80,8 @@ namespace vrx
     // writable regular file of this user's is replaced, as it stands when the move is made. On
     // failure the temporary is removed, the old file is left as it was, and the reason (path and
     // the system's error text) is returned; an empty text means success. The file is written even
-    // when its folder can't be synced: folderNotSynced, when given, then says so.
-    String replaceFile(const String& path, const String& bytes, String* folderNotSynced = nullptr);
-
-    // The log's line for a file that replaceFile wrote into a folder it could not sync.
-    String unsyncedLine(const String& path, const String& folderNotSynced);
+    // when its folder can't be synced: unsynced, when given, then gets the log's line that says so.
+    String replaceFile(const String& path, const String& bytes, String* unsynced = nullptr);
 
     // What lies at path when something is there that is not a regular file (links followed):
     // "a pipe", "a socket", "a folder", "a device"; empty for a regular file or for nothing at all.

@@ -206,9 +206,9 @@ namespace vrx
 
     namespace
     {
-        String unreadableFileAt(const String& path, Bool& absent)
+        // info: what the look found at path, for callers that ask more of the same file.
+        String unreadableFileAt(const String& path, Bool& absent, struct stat& info)
         {
-            struct stat info;
             const String what = kindAt(path, absent, info);
             if (absent || !what.empty())
                 return what;
@@ -222,19 +222,20 @@ namespace vrx
     String unreadableFileAt(const String& path)
     {
         Bool absent = false;
-        return unreadableFileAt(path, absent);
+        struct stat info;
+        return unreadableFileAt(path, absent, info);
     }
 
     String unwritableFileAt(const String& path)
     {
         Bool absent = false;
-        const String what = unreadableFileAt(path, absent);
+        struct stat info;
+        const String what = unreadableFileAt(path, absent, info);
         if (!what.empty() || absent)
             return what;
         // The mode, not the right to write: root may write anything, and a file the player made
         // read-only is his word that it stays as it is.
-        struct stat info;
-        if (lstat(path.c_str(), &info) == 0 && !(info.st_mode & S_IWUSR))
+        if (!(info.st_mode & S_IWUSR))
             return "a read-only file";
         return String();
     }

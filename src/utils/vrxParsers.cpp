@@ -376,12 +376,12 @@ namespace vrx
             files->createDirectories(folder);
 
         // The callers' wrappers keep only their signatures: the reason is logged here.
-        String notSynced;
-        const String failure = replaceFile(path, text.asUTF8(), &notSynced);
+        String unsynced;
+        const String failure = replaceFile(path, text.asUTF8(), &unsynced);
         if (failure.empty())
         {
-            if (!notSynced.empty())
-                logMessage(unsyncedLine(path, notSynced));
+            if (!unsynced.empty())
+                logMessage(unsynced);
             return;
         }
         logError(failure);
