@@ -11,6 +11,7 @@
 #include "vrxParsers.h"
 #include "vrxPlatform.h"
 #include "vrxUserFiles.h"
+#include "AnotherUser.h"
 #include "OwnMounts.h"
 #include "TestApplication.h"
 
@@ -283,6 +284,8 @@ namespace vrx
             // The kind of thing left at the lock's name afterwards, and the note's words.
             mode_t left;
             const char* note;
+            // Only root can plant a file of another user.
+            bool anotherUsers = false;
         };
         auto shell = [](const std::string& line) { ASSERT_EQ(0, std::system(line.c_str())) << line; };
         const sCase cases[] = {
@@ -307,11 +310,14 @@ namespace vrx
              [&](const std::string&, const std::string& lock) {
                  shell("echo theirs > '" + lock + "' && chmod 0600 '" + lock + "' && chown 65534 '" + lock + "'");
              },
-             S_IFREG, "is a file of another user: it is left alone, and the per-user folder itself holds this copy's lock"},
+             S_IFREG, "is a file of another user: it is left alone, and the per-user folder itself holds this copy's lock",
+             true},
         };
         for (const sCase& c : cases)
         {
             SCOPED_TRACE(c.planted);
+            if (c.anotherUsers && !test::whyNoOtherUser().empty())
+                continue;
             test::TemporaryUserFolder user;
             const std::string name = "Sorvane/InstanceLockTest";
             const std::string shared = user.path() + "/" + name + "/";

@@ -927,7 +927,7 @@ namespace vrx
             EXPECT_EQ(1u, linesWith("'" + dir() + name + "' can't be set aside (it is a").size()) << name;
         }
         EXPECT_EQ(0u, cProfile::getSingleton().getProfileID().rfind("0000000", 0)) << "no ID of a file that stays";
-        EXPECT_GT(cProfile::getSingleton().getProfileID(), std::string("00000004"));
+        EXPECT_GT(cProfile::getSingleton().getProfileID(), stay.back().substr(0, 8)) << "past the IDs of the files that stay";
     }
 
     // A player held in memory writes no list, so a delete of another player would come undone at the
