@@ -2,6 +2,7 @@
 // system as indexed triangles from the start of the kit's buffer, blend numbers map onto the
 // renderer's factors, effect pictures become named textures, and an effect drawn in the sprite
 // renderer's pass shows on screen.
+#include "LogLines.h"
 #include "SpriteWindow.h"
 #include "ui/pyro/uiPyroGraphicsDevice.h"
 #include "ui/pyro/uiPyroResource.h"
@@ -26,17 +27,6 @@ namespace vrx
     {
         using PyroParticles::CGraphicsDevice_Ogre;
         namespace PG = PyroParticles::PyroGraphics;
-
-        class LogLines : public Ogre::LogListener
-        {
-        public:
-            void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&,
-                               bool&) override
-            {
-                lines.push_back(message);
-            }
-            std::vector<std::string> lines;
-        };
 
         // Draws an emitter at its place among the sprites, as an effect control does.
         struct sEmitterElement : iSelfRenderable
@@ -82,13 +72,13 @@ namespace vrx
             static test::SpriteWindow* s_window;
             static cSpriteManager* s_sprites;
             static cPyroRoot* s_pyro;
-            static LogLines s_log;
+            static test::LogLines s_log;
         };
 
         test::SpriteWindow* PyroDeviceTest::s_window = nullptr;
         cSpriteManager* PyroDeviceTest::s_sprites = nullptr;
         cPyroRoot* PyroDeviceTest::s_pyro = nullptr;
-        LogLines PyroDeviceTest::s_log;
+        test::LogLines PyroDeviceTest::s_log;
 
         std::unique_ptr<PG::ITexture> makeTexture(int width, int height)
         {

@@ -2,6 +2,7 @@
 // pictures decoded into A8R8G8B8 textures, and damaged or foreign files refused with a log line
 // that names them: cut files, foreign files, spoilt or oversized pictures, and limits that multiply
 // past what one step may ask for.
+#include "LogLines.h"
 #include "PyroRecordingDevice.h"
 #include "ui/pyro/uiPyroResource.h"
 #include "ui/pyro/uiPyroResourceManager.h"
@@ -33,24 +34,6 @@ namespace vrx
         {
             std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         }
-
-        class LogLines : public Ogre::LogListener
-        {
-        public:
-            void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&,
-                               bool&) override
-            {
-                lines.push_back(message);
-            }
-            int count(const std::string& text) const
-            {
-                int n = 0;
-                for (const std::string& line : lines)
-                    n += line.find(text) != std::string::npos;
-                return n;
-            }
-            std::vector<std::string> lines;
-        };
 
         // The renderer without a window, a "GameData" folder of effect files, and the particle root
         // over a recording device.
@@ -109,7 +92,7 @@ namespace vrx
 
             fs::path m_folder;
             std::vector<char> m_good;
-            LogLines m_log;
+            test::LogLines m_log;
             std::unique_ptr<Ogre::Root> m_root;
             std::unique_ptr<cPyroRoot> m_pyro;
             test::PyroRecordingDevice* m_device = nullptr;

@@ -2,6 +2,7 @@
 // the same name, and that names are found whatever their case, in packs and folders alike. The
 // per-user folder is listed without following its links, and a file of it is opened once: the
 // bytes read are the ones the game gets.
+#include "LogLines.h"
 #include "OpenWatch.h"
 #include "vrxCaselessArchive.h"
 #include "vrxResourceLocations.h"
@@ -282,14 +283,7 @@ namespace vrx
         // own copy serves, and the log names it once.
         TEST_F(ResourceLocations, WhatIsPutAtAPlayersNameAfterTheLookIsNotRead)
         {
-            struct cLines : Ogre::LogListener
-            {
-                std::vector<std::string> lines;
-                void messageLogged(const String& message, Ogre::LogMessageLevel, bool, const String&, bool&) override
-                {
-                    lines.push_back(message);
-                }
-            } log;
+            test::LogLines log;
             const fs::path elsewhere = s_top / "not the player's.xml";
             writeFile(elsewhere, "not the player's");
             const struct

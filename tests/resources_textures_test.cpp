@@ -2,6 +2,7 @@
 // of the name, without mipmaps, and a hit mask made from a grey picture's brightness; a picture of
 // the per-user folder that does not decode gives way to the game's own, and a font there is read
 // once, for its check and its load alike.
+#include "LogLines.h"
 #include "OpenWatch.h"
 #include "XvfbDisplay.h"
 #include "vrxMask.h"
@@ -83,14 +84,6 @@ namespace vrx
         // it: the main menu never goes without its board.
         TEST(ResourceTextures, APictureOfThePerUserFolderThatDoesNotDecodeGivesWayToTheGamesOwn)
         {
-            struct cLines : Ogre::LogListener
-            {
-                std::vector<std::string> lines;
-                void messageLogged(const String& message, Ogre::LogMessageLevel, bool, const String&, bool&) override
-                {
-                    lines.push_back(message);
-                }
-            };
             test::XvfbDisplay display;
             ASSERT_TRUE(display.isRunning());
             const fs::path top = fs::temp_directory_path() / ("vrx_fallback_" + std::to_string(::getpid()));
@@ -99,7 +92,7 @@ namespace vrx
             fs::create_directories(top / "user/UI/MainMenu");
             {
                 Ogre::Root root("", "", (top / "ogre.log").string());
-                cLines log;
+                test::LogLines log;
                 Ogre::LogManager::getSingleton().getDefaultLog()->addListener(&log);
                 root.loadPlugin(String(VRX_OGRE_PLUGIN_DIR) + "/RenderSystem_GL");
                 root.loadPlugin(String(VRX_OGRE_PLUGIN_DIR) + "/Codec_STBI");
