@@ -27,6 +27,18 @@ namespace vrx
     {
         namespace fs = std::filesystem;
 
+        // The GL renderer and one small window on the root, and the picture codec where pictures
+        // are read.
+        void openWindow(Ogre::Root& root, const String& name, bool pictures)
+        {
+            root.loadPlugin(String(VRX_OGRE_PLUGIN_DIR) + "/RenderSystem_GL");
+            if (pictures)
+                root.loadPlugin(String(VRX_OGRE_PLUGIN_DIR) + "/Codec_STBI");
+            root.setRenderSystem(root.getAvailableRenderers().front());
+            root.initialise(false);
+            root.createRenderWindow(name, 64, 64, false);
+        }
+
         TEST(ResourceTextures, PicturesFromAPackLoadWithoutMipmapsAndGreyOnesMakeMasks)
         {
             test::XvfbDisplay display;
@@ -36,11 +48,7 @@ namespace vrx
             fs::create_directories(top / "stage/UI");
             {
                 Ogre::Root root("", "", (top / "ogre.log").string());
-                root.loadPlugin(String(VRX_OGRE_PLUGIN_DIR) + "/RenderSystem_GL");
-                root.loadPlugin(String(VRX_OGRE_PLUGIN_DIR) + "/Codec_STBI");
-                root.setRenderSystem(root.getAvailableRenderers().front());
-                root.initialise(false);
-                root.createRenderWindow("textures", 64, 64, false);
+                openWindow(root, "textures", true);
 
                 Ogre::Image colour(Ogre::PF_BYTE_RGBA, 8, 4);
                 for (Ogre::uint32 y = 0; y < 4; ++y)
@@ -94,11 +102,7 @@ namespace vrx
                 Ogre::Root root("", "", (top / "ogre.log").string());
                 test::LogLines log;
                 Ogre::LogManager::getSingleton().getDefaultLog()->addListener(&log);
-                root.loadPlugin(String(VRX_OGRE_PLUGIN_DIR) + "/RenderSystem_GL");
-                root.loadPlugin(String(VRX_OGRE_PLUGIN_DIR) + "/Codec_STBI");
-                root.setRenderSystem(root.getAvailableRenderers().front());
-                root.initialise(false);
-                root.createRenderWindow("fallback", 64, 64, false);
+                openWindow(root, "fallback", true);
 
                 Ogre::Image own(Ogre::PF_BYTE_RGBA, 8, 4);
                 own.save((top / "stage/UI/MainMenu/Board.png").string());
@@ -169,10 +173,7 @@ namespace vrx
             fs::create_directories(top / "user/UI");
             {
                 Ogre::Root root("", "", (top / "ogre.log").string());
-                root.loadPlugin(String(VRX_OGRE_PLUGIN_DIR) + "/RenderSystem_GL");
-                root.setRenderSystem(root.getAvailableRenderers().front());
-                root.initialise(false);
-                root.createRenderWindow("font", 64, 64, false);
+                openWindow(root, "font", false);
                 Ogre::OverlaySystem overlays;
 
                 cResourceManager manager;
