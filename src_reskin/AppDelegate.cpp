@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 #include "Awards/AwardManager.h"
 #include "Game.h"
+#include "LevelSave.h"
 #include "Tutorial/BriefTip.h"
 #include "Tutorial/TutorialManager.h"
 #include "GameConfig.h"
@@ -33,9 +34,9 @@ namespace vrx
     {
         // Only a level being played is kept for the next visit; a failed save is logged by the save
         // itself and the old one stays.
-        void keepLevelInPlay(cGame* game)
+        void keepLevelInPlay()
         {
-            if (game && game->m_game_state == PLAYING)
+            if (cGame* game = levelInPlay())
                 game->save();
         }
     }
@@ -79,6 +80,13 @@ namespace vrx
         if (m_exit_dialog)
             return false;
         pauseCurrentScreen(true);
+        // What the question says of the player's progress is what a save made now found: a disk
+        // that filled since the last save shows here, not after Yes.
+        if (cProfile* profile = cProfile::getSingletonPtr())
+        {
+            profile->storeSoundVolumes();
+            profile->save();
+        }
         cYesNoExit* dialog = new cYesNoExit();
         dialog->m_on_yes = &cAppDelegate::onExitConfirm;
         dialog->m_on_no = &onExitDecline;
@@ -114,7 +122,7 @@ namespace vrx
         }
         if (cGame* game = cGame::getSingletonPtr())
         {
-            keepLevelInPlay(game);
+            keepLevelInPlay();
             delete game;
         }
         if (cApplication* application = cApplication::getSingletonPtr())
@@ -164,7 +172,7 @@ namespace vrx
                 cScavenger::discard(screen);
         // A level still loading leaves its loading screen as the current screen.
         delete dynamic_cast<cPreloader*>(m_current_screen);
-        keepLevelInPlay(cGame::getSingletonPtr());
+        keepLevelInPlay();
         delete cGame::getSingletonPtr();
         m_current_screen = nullptr;
         delete cTutorialManager::getSingletonPtr();

@@ -164,11 +164,12 @@ namespace
         {
             // The write below says what is wrong with the folder.
         }
-        // Only the player's own save is replaced: whatever else stands at its name is his.
-        const String what = vrx::unwritableFileAt(path);
-        if (!what.empty())
+        // Only the player's own save is replaced: whatever else stands at its name is his. The exit
+        // question asks the same look before it promises the street.
+        const String stop = vrx::whatStopsSaving(path);
+        if (!stop.empty())
         {
-            vrx::logError("The level is not saved: '" + path + "' is " + what + ", which is left as it is");
+            vrx::logError("The level is not saved: '" + path + "' can't be saved: " + stop);
             return false;
         }
         String unsynced;
@@ -209,6 +210,26 @@ String getBinarySaveName()
     // The folder as it is on disk: its name is not lower-cased, or a case-sensitive file system
     // would put the save where no profile is.
     return vrx::cProfile::getProfilesDir() + profile->getProfileID() + ".save";
+}
+
+cGame* levelInPlay()
+{
+    cGame* game = cGame::getSingletonPtr();
+    return game && game->m_game_state == PLAYING ? game : nullptr;
+}
+
+String whatStopsTheLevelSave()
+{
+    VRX_TRY
+    const vrx::cProfile* profile = vrx::cProfile::getSingletonPtr();
+    if (!profile)
+        return "there is no player";
+    if (!profile->keepsProgress())
+        return "the player's progress is not kept";
+    const String path = getBinarySaveName();
+    const String stop = vrx::whatStopsSaving(path);
+    return stop.empty() ? stop : "'" + path + "' can't be saved: " + stop;
+    VRX_CATCH("String whatStopsTheLevelSave()")
 }
 
 Bool hasBinarySave()

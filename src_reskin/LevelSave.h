@@ -43,6 +43,15 @@ const size_t LEVEL_SAVE_MOST_BYTES = 8u << 20;
 // The save of the current profile: the profiles folder (its exact name), the profile's ID and
 // ".save". The profile service must exist.
 vrx::String getBinarySaveName();
+class cGame;
+
+// The level that is saved when the game ends (the exit question's Yes, a stop signal): the one
+// being played; null when there is none.
+cGame* levelInPlay();
+// What stops the current profile's level from being saved, judged by the look the save itself
+// makes first: no player, a player whose progress is not kept, or what stands at the save's name,
+// at its temporary's name or in its folder. Empty when the save can be made.
+vrx::String whatStopsTheLevelSave();
 // Whether the current profile has a save that passes the check; a save that fails it is refused
 // (logged and renamed). False without a profile, and while the level file the save continues
 // cannot be played (the save is kept for when it is mended).

@@ -445,7 +445,8 @@ namespace vrx
     }
 
     // The profile cannot be written from the moment the new player has named himself: starting the
-    // level, which saves the profile, is logged and the level plays; the end is a normal one.
+    // level, which saves the profile, is logged, the session keeps nothing from then on, and the
+    // level plays; the end is a normal one.
     TEST_F(GameBinary, AProfileThatCannotBeWrittenIsLoggedAndTheGamePlaysOn)
     {
         const pid_t game = startPastTheLogos(log, "Ada");
@@ -456,8 +457,9 @@ namespace vrx
         pause(1000);
         EXPECT_EQ(0, stopGame(game, SIGTERM));
         const std::string text = test::readFile(log);
-        EXPECT_TRUE(test::containsInOrder(text, {"The profile file " + shared + "Profiles/00000001.xml is not saved",
-                                                 kPlayed, "-*- Shutdown engine -*-"}))
+        EXPECT_TRUE(test::containsInOrder(text, {"The profile file " + shared + "Profiles/profiles.xml is not saved",
+                                                 "This session's progress is not kept from now on", kPlayed,
+                                                 "-*- Shutdown engine -*-"}))
             << text;
         EXPECT_EQ(std::string::npos, text.find("The game stopped on an error")) << text;
     }

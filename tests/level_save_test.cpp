@@ -11,6 +11,9 @@
 #include "SaveRecord.h"
 #include "UI/SpecialProgress.h"
 #include "UI/UIButton.h"
+#include "UI/YesNoExit.h"
+#include "XmlText.h"
+#include "ui/views/uiMultilineText.h"
 #include "Units/UnitType.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <random>
@@ -588,6 +592,76 @@ namespace vrx::test
         rmdir((path() + ".tmp").c_str());
         EXPECT_TRUE(m_game->save());
         EXPECT_NE(old, saved());
+    }
+
+    // The exit question promises a street in play only where its save can be put at its name, by
+    // the look the save itself makes: where a pipe, a folder, a link, a read-only file, another
+    // user's file or something at its temporary's name stands in the way, it says the street is
+    // not kept, the save is refused, and what stands there is left as it stood.
+    TEST_F(LevelSaveTest, TheExitQuestionPromisesAStreetOnlyWhereItsSaveCanBePut)
+    {
+        play();
+        const std::string elsewhere = cProfile::getProfilesDir() + "elsewhere";
+        writeFile(elsewhere, "not a save");
+        const struct
+        {
+            const char* name;
+            const char* at; // the ending of the name the thing stands at
+            std::function<bool(const std::string&)> plant;
+        } cases[] = {
+            {"nothing", "", [](const std::string&) { return true; }},
+            {"a pipe", "", [](const std::string& at) { return mkfifo(at.c_str(), 0600) == 0; }},
+            {"a folder", "", [](const std::string& at) { return mkdir(at.c_str(), 0700) == 0; }},
+            {"a link", "", [&](const std::string& at) { return symlink(elsewhere.c_str(), at.c_str()) == 0; }},
+            {"a read-only file", "",
+             [](const std::string& at) {
+                 writeFile(at, "an old street");
+                 return chmod(at.c_str(), 0400) == 0;
+             }},
+            {"another user's file", "",
+             [](const std::string& at) {
+                 writeFile(at, "their street");
+                 return geteuid() == 0 && chown(at.c_str(), 65534, 65534) == 0;
+             }},
+            {"a pipe at the temporary's name", ".tmp", [](const std::string& at) { return mkfifo(at.c_str(), 0600) == 0; }},
+        };
+        const String layout = "<YesNoExit><Text String='kept'/><TextNotKept String='not kept'/>"
+                              "<TextStreetNotKept String='street not kept'/></YesNoExit>";
+        std::vector<std::unique_ptr<cXml>> documents;
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            std::remove(path().c_str());
+            const std::string at = path() + c.at;
+            if (!c.plant(at))
+                continue;
+            struct stat before{};
+            lstat(at.c_str(), &before);
+            // A pipe is never opened: it would wait for a writer.
+            const auto bytesAt = [](const std::string& name, const struct stat& info) {
+                return S_ISREG(info.st_mode) ? fileBytes(name) : std::string();
+            };
+            const std::string bytes = bytesAt(at, before);
+            const bool free = std::string(c.name) == "nothing";
+            {
+                const std::unique_ptr<cYesNoExit> box(new cYesNoExit());
+                box->loadXML(test::parseElement(documents, layout));
+                EXPECT_EQ(free ? "kept" : "street not kept", box->text()->getText().asUTF8());
+            }
+            EXPECT_EQ(free, m_game->save());
+            if (!free)
+            {
+                struct stat after{};
+                ASSERT_EQ(0, lstat(at.c_str(), &after));
+                EXPECT_EQ(before.st_ino, after.st_ino);
+                EXPECT_EQ(before.st_mode, after.st_mode);
+                EXPECT_EQ(bytes, bytesAt(at, after));
+                if (*c.at)
+                    EXPECT_FALSE(exists(path())) << "no save is made beside it";
+                std::system(("rm -rf '" + at + "'").c_str());
+            }
+        }
+        EXPECT_EQ("not a save", fileBytes(elsewhere));
     }
 
     // A player held in memory only (a damaged list that can be neither set aside nor kept apart:

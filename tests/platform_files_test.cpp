@@ -1,11 +1,12 @@
-// The platform layer's guards around files and processes: a replaced file is never written through
-// a link planted in its temporary's place, a left-over temporary does not block the next save, a
-// save that can't happen says where and why and leaves the old file whole, the desktop opener's
-// child is reaped, a call a caught stop signal interrupts is taken up again, the frame pacer keeps a
-// loop whose driver does not wait to the display's rate, and whatever stands at the instance lock's
-// name, one copy holds a lock that a second one finds held; a log that cannot be made says why. A
-// file whose read fails is one the game can't read, and a file the session leaves alone is that
-// very file, not whatever is put at its name later.
+// The platform layer's guards around files and processes: whatever stands at a file's name or at
+// its temporary's (a link, a pipe, a folder, a read-only or another user's file) is left as it
+// stands by a save, and so is a folder its owner may not write, a left-over temporary of the game's
+// own does not block the next save, a save that can't happen says where and why and leaves the old
+// file whole, the desktop opener's child is reaped, a call a caught stop signal interrupts is taken
+// up again, the frame pacer keeps a loop whose driver does not wait to the display's rate, and
+// whatever stands at the instance lock's name, one copy holds a lock that a second one finds held;
+// a log that cannot be made says why. A file whose read fails is one the game can't read, and a
+// file the session leaves alone is that very file, not whatever is put at its name later.
 #include "vrxFileManager.h"
 #include "vrxFramePacer.h"
 #include "vrxParsers.h"
@@ -86,26 +87,12 @@ namespace vrx
         EXPECT_EQ("whole", readUserFile(path).bytes);
     }
 
-    TEST_F(FilesTest, ALinkPlantedAsTheTemporaryIsNeverWrittenThrough)
-    {
-        const std::string victim = m_dir + "/victim";
-        std::ofstream(victim) << "precious";
-        const std::string target = m_dir + "/settings.xml";
-        ASSERT_EQ(0, symlink(victim.c_str(), (target + ".tmp").c_str()));
-        EXPECT_EQ("", replaceFile(target, "<main/>"));
-        EXPECT_EQ("precious", readAll(victim));
-        EXPECT_EQ("<main/>", readAll(target));
-        struct stat info;
-        ASSERT_EQ(0, lstat(target.c_str(), &info));
-        EXPECT_TRUE(S_ISREG(info.st_mode));
-        EXPECT_EQ(0600u, info.st_mode & 0777u) << "the player's files are the player's alone";
-        EXPECT_NE(0, lstat((target + ".tmp").c_str(), &info)) << "no temporary left behind";
-    }
-
-    // Whatever takes a file's name after the writer looked at it (a link, a pipe, a folder, a file
-    // its owner made read-only, another user's file) is never replaced by the save: it stands as it
-    // stood, the save says so, and no temporary is left behind.
-    TEST_F(FilesTest, WhatTakesTheNameBeforeTheMoveIsNeverReplaced)
+    // Whatever stands at a file's name or at its temporary's before a save (a link, a pipe, a
+    // folder, a file its owner made read-only, another user's file) is found by the save's first
+    // look: nothing is written, it stands as it stood, and the save says what stands where. A
+    // link at the temporary's name is neither written through nor removed. What takes the name
+    // after that look is the business of the exchange that puts the file in place.
+    TEST_F(FilesTest, WhatStandsAtTheNameOrItsTemporaryIsLeftAsItStands)
     {
         const std::string victim = m_dir + "/victim";
         std::ofstream(victim) << "precious";
@@ -113,34 +100,66 @@ namespace vrx
         {
             const char* name;
             std::function<bool(const std::string&)> plant;
+            const char* what;
         } cases[] = {
-            {"a link", [&](const std::string& at) { return symlink(victim.c_str(), at.c_str()) == 0; }},
-            {"a pipe", [](const std::string& at) { return mkfifo(at.c_str(), 0600) == 0; }},
-            {"a folder", [](const std::string& at) { return mkdir(at.c_str(), 0700) == 0; }},
+            {"a link", [&](const std::string& at) { return symlink(victim.c_str(), at.c_str()) == 0; },
+             "a link to 'VICTIM'"},
+            {"a pipe", [](const std::string& at) { return mkfifo(at.c_str(), 0600) == 0; }, "a pipe"},
+            {"a folder", [](const std::string& at) { return mkdir(at.c_str(), 0700) == 0; }, "a folder"},
             {"a read-only file",
-             [](const std::string& at) { return bool(std::ofstream(at) << "mine") && chmod(at.c_str(), 0400) == 0; }},
+             [](const std::string& at) { return bool(std::ofstream(at) << "mine") && chmod(at.c_str(), 0400) == 0; },
+             "a read-only file"},
             {"another user's file",
              [](const std::string& at) {
                  return geteuid() == 0 && bool(std::ofstream(at) << "theirs") && chown(at.c_str(), 65534, 65534) == 0;
-             }},
+             },
+             "a file of another user"},
         };
         for (const auto& c : cases)
         {
-            SCOPED_TRACE(c.name);
-            const std::string target = m_dir + "/" + c.name + ".xml";
-            if (!c.plant(target))
-                continue;
-            struct stat before;
-            ASSERT_EQ(0, lstat(target.c_str(), &before));
-            EXPECT_EQ("Can't replace file '" + target + "': something else took its name while it was written",
-                      replaceFile(target, "<main/>"));
-            struct stat after;
-            ASSERT_EQ(0, lstat(target.c_str(), &after));
-            EXPECT_EQ(before.st_ino, after.st_ino);
-            EXPECT_EQ(before.st_mode, after.st_mode);
-            EXPECT_NE(0, lstat((target + ".tmp").c_str(), &after)) << "no temporary left behind";
+            for (const bool atTheTemporary : {false, true})
+            {
+                SCOPED_TRACE(std::string(c.name) + (atTheTemporary ? " at the temporary's name" : " at the name"));
+                const std::string target = m_dir + "/" + c.name + (atTheTemporary ? ".tmp-case" : "") + ".xml";
+                const std::string at = atTheTemporary ? target + ".tmp" : target;
+                if (!c.plant(at))
+                    continue;
+                std::string what = c.what;
+                if (what.find("VICTIM") != std::string::npos)
+                    what.replace(what.find("VICTIM"), 6, victim);
+                struct stat before;
+                ASSERT_EQ(0, lstat(at.c_str(), &before));
+                EXPECT_EQ("Can't replace file '" + target + "': " +
+                              (atTheTemporary ? "its temporary '" + at + "' is " : std::string("it is ")) + what +
+                              ", which is left as it is",
+                          replaceFile(target, "<main/>"));
+                struct stat after;
+                ASSERT_EQ(0, lstat(at.c_str(), &after));
+                EXPECT_EQ(before.st_ino, after.st_ino);
+                EXPECT_EQ(before.st_mode, after.st_mode);
+                EXPECT_NE(0, lstat((atTheTemporary ? target : target + ".tmp").c_str(), &after)) << "nothing is written";
+            }
         }
         EXPECT_EQ("precious", readAll(victim));
+    }
+
+    // A folder its owner may not write is read-only to whoever runs the game, root too: no file in
+    // it is saved or removed.
+    TEST_F(FilesTest, AFolderItsOwnerMayNotWriteIsReadOnly)
+    {
+        const std::string folder = m_dir + "/kept";
+        ASSERT_EQ(0, mkdir(folder.c_str(), 0700));
+        const std::string file = folder + "/00000001.xml";
+        std::ofstream(file) << "old";
+        ASSERT_EQ(0, chmod(folder.c_str(), 0500));
+        EXPECT_EQ("its folder '" + folder + "' is read-only", whatStopsSaving(file));
+        EXPECT_EQ("Can't replace file '" + file + "': its folder '" + folder + "' is read-only", replaceFile(file, "new"));
+        String why;
+        EXPECT_FALSE(removeUserFile(file, why));
+        EXPECT_EQ("is not removed: its folder '" + folder + "' is read-only", why);
+        EXPECT_EQ("old", readAll(file));
+        chmod(folder.c_str(), 0700);
+        EXPECT_EQ("", whatStopsSaving(file));
     }
 
     TEST_F(FilesTest, ATemporaryLeftByACrashDoesNotBlockTheNextSave)
@@ -164,7 +183,7 @@ namespace vrx
         };
         const sCase cases[] = {
             {m_dir + "/blocker/settings.xml", "Can't create file '" + m_dir + "/blocker/settings.xml.tmp': Not a directory"},
-            {target, "Can't create file '" + target + ".tmp': "},
+            {target, "Can't replace file '" + target + "': its temporary '" + target + ".tmp' is a folder, which is left as it is"},
         };
         for (const sCase& c : cases)
             EXPECT_EQ(0u, replaceFile(c.path, "text").rfind(c.expected, 0)) << c.path;

@@ -959,37 +959,46 @@ namespace vrx
     }
 
     // A file that cannot be written (a full disk, a folder made read-only; here a folder where its
-    // temporary file goes, which stops root as well) costs that write only: nothing is thrown, the
-    // reason and the file are logged, the profile stays as held, the file on disk as it was, and
-    // the next save once the way is free writes everything.
-    TEST_F(ProfileLifeCycleTest, AWriteThatFailsIsLoggedAndThePlayGoesOnWithTheProfileInMemory)
+    // temporary file goes, which stops root as well) is the file the next start reads first: the
+    // change would not be found there. Nothing is thrown, the reason and the file are logged, no
+    // backup is written ahead of the file, and the session keeps nothing from then on: the files
+    // stay as they were, even once the way is free, and the next start finds them so.
+    TEST_F(ProfileLifeCycleTest, AWriteThatFailsIsLoggedAndTheSessionKeepsNothingMore)
     {
-        switchTo("Anna");
-        cProfile::setIntProperty("Level", 1);
-        cProfile::getSingleton().save();
-        const std::string props = read("00000001.xml");
-        const std::string list = read("profiles.xml");
-        const std::vector<std::string> blocked = {"00000001.xml", "00000001_b.xml", "profiles.xml", "b_profiles.xml"};
-        for (const std::string& file : blocked)
-            ASSERT_EQ(0, mkdir((dir() + file + ".tmp").c_str(), 0700)) << file;
-        cProfile::setIntProperty("Level", 2);
-        m_lines.clear();
-        EXPECT_NO_THROW(cProfile::getSingleton().save());
-        EXPECT_FALSE(linesWith("The profile file " + dir() + "00000001.xml is not saved").empty());
-        EXPECT_FALSE(linesWith("The profile file " + dir() + "profiles.xml is not saved").empty());
-        EXPECT_EQ(2, cProfile::getIntProperty("Level")) << "the game goes on with the profile it holds";
-        EXPECT_EQ(props, read("00000001.xml"));
-        EXPECT_EQ(props, read("00000001_b.xml"));
-        EXPECT_EQ(list, read("profiles.xml"));
+        struct sCase
+        {
+            const char* blocked; // the file whose temporary's name a folder takes
+            const char* told;    // what the log says cannot be saved
+        };
+        const sCase cases[] = {
+            {"00000001.xml", "the profile of the player \"Anna\" can't be saved"},
+            {"profiles.xml", "the player list '"},
+        };
+        for (const sCase& c : cases)
+        {
+            SCOPED_TRACE(c.blocked);
+            startOver();
+            cProfile& anna = switchTo("Anna");
+            cProfile::setIntProperty("Level", 1);
+            anna.save();
+            const auto before = contents();
+            ASSERT_EQ(0, mkdir((dir() + c.blocked + ".tmp").c_str(), 0700));
+            cProfile::setIntProperty("Level", 2);
+            m_lines.clear();
+            EXPECT_NO_THROW(anna.save());
+            EXPECT_FALSE(linesWith("The profile file " + dir() + c.blocked + " is not saved").empty());
+            EXPECT_EQ(1u, linesWith("This session's progress is not kept from now on, as " + std::string(c.told)).size());
+            EXPECT_FALSE(anna.keepsProgress());
+            EXPECT_NE("", anna.whatStopsKeeping());
+            EXPECT_EQ(2, cProfile::getIntProperty("Level")) << "the game goes on with the profile it holds";
+            EXPECT_EQ(before, contents()) << "no backup is written ahead of its file";
 
-        // Once the way is free, the list that could not be written is written by the next call.
-        for (const std::string& file : blocked)
-            rmdir((dir() + file + ".tmp").c_str());
-        remove("profiles.xml");
-        cProfile::getSingleton().saveHeaders();
-        EXPECT_EQ(list, read("profiles.xml"));
-        cProfile::getSingleton().save();
-        EXPECT_NE(std::string::npos, read("00000001.xml").find("Name=\"Level\" Val=\"2\""));
+            rmdir((dir() + c.blocked + ".tmp").c_str());
+            anna.save();
+            delete cProfile::getSingletonPtr();
+            EXPECT_EQ(before, contents()) << "nothing more is written in that session";
+            EXPECT_EQ(1, switchTo("Anna").getIntProperty("Level")) << "the next start finds the files as they were";
+        }
     }
 
     TEST_F(ProfileLifeCycleTest, VolumesComeBackUnchangedAfterManySaves)

@@ -139,6 +139,9 @@ namespace vrx
         };
     }
 
+    // The question looks when it is asked: a file the next start reads first that was made
+    // read-only since the player started (his properties, the list, their folder) is not promised
+    // either, though nothing has failed yet.
     TEST_F(ExitQuestionText, OnlyAPlayerWhoseProgressIsKeptIsPromisedAKeptStreet)
     {
         const String both = "<YesNoExit><Text String='kept'/><TextNotKept String='not kept'/></YesNoExit>";
@@ -147,18 +150,23 @@ namespace vrx
         {
             const char* player; // null: none yet
             bool listALink;     // with no backup, so that the list can't be read
+            const char* madeReadOnly; // since the start, in the profiles folder ("" the folder itself)
             String layout;
             const char* asked;
             size_t logged; // lines naming the missing second text, a fault of the data
         } cases[] = {
-            {nullptr, false, both, "kept", 0},
-            {"Kim", false, both, "kept", 0},
-            {"Kim", true, both, "not kept", 0},
-            {"Kim", true, first, "kept", 1},
+            {nullptr, false, nullptr, both, "kept", 0},
+            {"Kim", false, nullptr, both, "kept", 0},
+            {"Kim", true, nullptr, both, "not kept", 0},
+            {"Kim", true, nullptr, first, "kept", 1},
+            {"Kim", false, "00000001.xml", both, "not kept", 0},
+            {"Kim", false, "profiles.xml", both, "not kept", 0},
+            {"Kim", false, "", both, "not kept", 0},
         };
         for (const auto& c : cases)
         {
-            SCOPED_TRACE(std::string(c.player ? c.player : "no player") + (c.listALink ? " behind a link " : " ") + c.layout);
+            SCOPED_TRACE(std::string(c.player ? c.player : "no player") + (c.listALink ? " behind a link " : " ") +
+                         (c.madeReadOnly ? "with '" + std::string(c.madeReadOnly) + "' made read-only " : "") + c.layout);
             startOver();
             if (c.listALink)
             {
@@ -168,10 +176,17 @@ namespace vrx
             if (c.player)
             {
                 ASSERT_EQ(!c.listALink, switchTo(c.player).keepsProgress());
+                cProfile::getSingleton().save();
+            }
+            if (c.madeReadOnly)
+            {
+                ASSERT_EQ(0, chmod((dir() + c.madeReadOnly).c_str(), 0500));
             }
             m_lines.clear();
             EXPECT_EQ(c.asked, asked(c.layout));
             EXPECT_EQ(c.logged, linesWith("\"TextNotKept\" is missing").size());
+            if (c.madeReadOnly)
+                chmod((dir() + c.madeReadOnly).c_str(), 0700);
         }
     }
 }

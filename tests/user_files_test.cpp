@@ -71,6 +71,8 @@ namespace vrx::test
         enum eOutcome
         {
             USED,        // read as it stands and used; never written over nor removed
+            READ_NOT_KEPT, // read and used, but it is what the next start reads first and can't be written:
+                           // nothing at all is written, and the session is not kept
             LEFT,        // never read (the other file of the pair reads), and left as it stands
             FROM_BACKUP, // missing or unreadable: the other file of the pair stands in, this one stays
             IN_MEMORY,   // nothing reads and something can't be read: nothing is written, the session is not kept
@@ -132,9 +134,9 @@ namespace vrx::test
             {FOLDER, FROM_BACKUP, IN_MEMORY},     {PIPE, FROM_BACKUP, IN_MEMORY},
             {LINK_TO_A_GOOD_FILE, FROM_BACKUP, IN_MEMORY}, {DANGLING_LINK, FROM_BACKUP, IN_MEMORY},
             {LINK_LOOP, FROM_BACKUP, IN_MEMORY},  {NO_READ_PERMISSION, FROM_BACKUP, IN_MEMORY},
-            {NO_WRITE_PERMISSION, USED, USED},    {ANOTHER_USERS, FROM_BACKUP, IN_MEMORY},
+            {NO_WRITE_PERMISSION, READ_NOT_KEPT, READ_NOT_KEPT}, {ANOTHER_USERS, FROM_BACKUP, IN_MEMORY},
             {ANOTHER_USERS_PRIVATE, FROM_BACKUP, IN_MEMORY}, {ROOTS_TO_AN_UNPRIVILEGED_GAME, FROM_BACKUP, IN_MEMORY},
-            {READ_ONLY_TO_ROOT, USED, USED},
+            {READ_ONLY_TO_ROOT, READ_NOT_KEPT, READ_NOT_KEPT},
         };
 
         // Beside a good list the backup is never read: a damaged one is written over with the list.
@@ -155,9 +157,9 @@ namespace vrx::test
             {FOLDER, FROM_BACKUP, IN_MEMORY},     {PIPE, FROM_BACKUP, IN_MEMORY},
             {LINK_TO_A_GOOD_FILE, FROM_BACKUP, IN_MEMORY}, {DANGLING_LINK, FROM_BACKUP, IN_MEMORY},
             {LINK_LOOP, FROM_BACKUP, IN_MEMORY},  {NO_READ_PERMISSION, FROM_BACKUP, IN_MEMORY},
-            {NO_WRITE_PERMISSION, USED, USED},    {ANOTHER_USERS, FROM_BACKUP, IN_MEMORY},
+            {NO_WRITE_PERMISSION, READ_NOT_KEPT, READ_NOT_KEPT}, {ANOTHER_USERS, FROM_BACKUP, IN_MEMORY},
             {ANOTHER_USERS_PRIVATE, FROM_BACKUP, IN_MEMORY}, {ROOTS_TO_AN_UNPRIVILEGED_GAME, FROM_BACKUP, IN_MEMORY},
-            {READ_ONLY_TO_ROOT, USED, USED},
+            {READ_ONLY_TO_ROOT, READ_NOT_KEPT, READ_NOT_KEPT},
         };
 
         const sOutcomes kPropertiesBackup[] = {
@@ -654,10 +656,12 @@ namespace vrx::test
                 const bool profileFile = row.file->file != SAVE && row.file->file != SETTINGS;
                 if (row.file->file != SETTINGS)
                 {
-                    const bool known = !profileFile || row.outcome == USED || row.outcome == LEFT ||
+                    const bool known = !profileFile || row.outcome == USED || row.outcome == READ_NOT_KEPT ||
+                                       row.outcome == LEFT ||
                                        row.outcome == FROM_BACKUP || row.outcome == KEPT_APART || row.outcome == WRITTEN;
                     EXPECT_EQ(known, run.level == 7) << "Anna's level is " << run.level;
-                    EXPECT_EQ(!(profileFile && row.outcome == IN_MEMORY), run.keeps) << "whether the progress is kept";
+                    EXPECT_EQ(!(profileFile && (row.outcome == IN_MEMORY || row.outcome == READ_NOT_KEPT)), run.keeps)
+                        << "whether the progress is kept";
                 }
                 if (row.file->file == SAVE)
                 {
@@ -679,7 +683,7 @@ namespace vrx::test
                     ASSERT_TRUE(partner != after.end());
                     EXPECT_EQ(partner->second.bytes, now->second.bytes) << "the backup is written as its file";
                 }
-                if (row.outcome == IN_MEMORY || row.outcome == UNREAD)
+                if (row.outcome == IN_MEMORY || row.outcome == UNREAD || row.outcome == READ_NOT_KEPT)
                 {
                     EXPECT_TRUE(before == after) << "nothing at all is written while a file can't be read";
                 }

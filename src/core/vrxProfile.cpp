@@ -44,18 +44,17 @@ namespace vrx
             return scaled <= 0.0 ? 0u : static_cast<UInt>(std::lround(scaled));
         }
 
-        // A profile file that cannot be written (a full disk, a folder made read-only) costs the
-        // player that write, not the game: the writer has logged the reason, the game goes on with
-        // the profile it holds, and the next save writes it again.
+        // A profile file that cannot be written (a full disk, a folder made read-only, something at
+        // its name that is not the player's own file) is logged with the reason and left as it is;
+        // the game goes on with the profile it holds.
         Bool writeProfileFile(const String& path, const UTFString& text)
         {
             // Only a regular file of the player's that he may write is replaced: whatever else stands
             // there (a link, a pipe, a file that could not be read) is his, not ours.
-            const String what = unwritableFileAt(path);
-            if (!what.empty())
+            const String stop = whatStopsSaving(path);
+            if (!stop.empty())
             {
-                logError("The profile file " + path + " is not saved: it is " + what +
-                         ", which is left as it is; the game goes on with the profile it holds");
+                logError("The profile file " + path + " is not saved: " + stop);
                 return false;
             }
             try
@@ -65,17 +64,39 @@ namespace vrx
             }
             catch (const Ogre::Exception&)
             {
-                logError("The profile file " + path + " is not saved; the game goes on with the profile it holds");
+                logError("The profile file " + path + " is not saved");
                 return false;
             }
         }
 
+        // The one of a file and its backup that the next start reads first: the file, unless it can't
+        // be read (a link, a pipe, another user's file), when the backup stands in for it.
+        String firstRead(const String& path, const String& backup) { return unreadableFileAt(path).empty() ? path : backup; }
+
+        // Writes a file and its backup so that the next start finds text: the one it reads first,
+        // then the other. Where that one can't be written nothing is: a backup newer than the file
+        // the next start reads would be written over by that start's first save. False when the
+        // next start will not find text.
+        Bool writeKept(const String& path, const String& backup, const UTFString& text)
+        {
+            const Bool fileFirst = firstRead(path, backup) == path;
+            if (writeProfileFile(path, text))
+            {
+                // A backup that can't be written costs nothing that the next start reads.
+                writeProfileFile(backup, text);
+                return true;
+            }
+            return !fileFirst && writeProfileFile(backup, text);
+        }
+
         // Removes a file of the player's that the game wrote; whatever else stands there is left.
-        void removeProfileFile(const String& path)
+        Bool removeProfileFile(const String& path)
         {
             String why;
-            if (!removeUserFile(path, why))
-                logError("The profile file " + path + " " + why);
+            if (removeUserFile(path, why))
+                return true;
+            logError("The profile file " + path + " " + why);
+            return false;
         }
 
         // The ID a file of the profiles folder is named by: the ID text as formatProfileID writes it
@@ -444,6 +465,18 @@ namespace vrx
             loadProperties();
         }
 
+        // What the next start reads first must take this session's changes, or none is kept: a
+        // change written only where that start does not look would be lost there in silence.
+        if (!m_keeps_nothing)
+        {
+            const String stop = whatStopsKeeping();
+            if (!stop.empty())
+            {
+                logError("This session's progress is not kept, as " + stop +
+                         ": the game goes on, and the files the next start reads stay as they are");
+                m_keeps_nothing = true;
+            }
+        }
         m_now_playing = true;
         m_headers_changed = true;
         saveHeaders();
@@ -563,25 +596,71 @@ namespace vrx
         if (!m_headers_changed || m_keeps_nothing)
             return;
         m_headers_changed = false;
-        const String dir = getProfilesDir();
-        if (m_profiles.empty())
-        {
-            removeProfileFile(dir + kListFile);
-            removeProfileFile(dir + kBackupPrefix + kListFile);
-            return;
-        }
-        // The backup keeps the older list while the list itself cannot be written; while a link or
-        // a pipe stands at the list's name, the backup is the list.
-        const UTFString text = composeHeaders();
-        const Bool odd = !unwritableFileAt(dir + kListFile).empty();
-        if ((!writeProfileFile(dir + kListFile, text) && !odd) || !writeProfileFile(dir + kBackupPrefix + kListFile, text))
-            m_headers_changed = true;
+        writeList();
         VRX_CATCH("void cProfile::saveHeaders()")
+    }
+
+    Bool cProfile::writeList()
+    {
+        const String list = getProfilesDir() + kListFile;
+        const String backup = getProfilesDir() + kBackupPrefix + kListFile;
+        Bool kept = false;
+        if (!m_profiles.empty())
+        {
+            // The backup keeps the older list while the list itself cannot be written; while a link
+            // or a pipe stands at the list's name, the backup is the list.
+            kept = writeKept(list, backup, composeHeaders());
+        }
+        else
+        {
+            // A start that finds no list reads the backup: it goes first, and the list only after it.
+            // A list that can't be read stays, and the next start reads the backup in its place.
+            const Bool listFirst = firstRead(list, backup) == list;
+            kept = removeProfileFile(backup) && (!listFirst || removeProfileFile(list));
+        }
+        if (!kept)
+            keepNothingFromNow("the player list '" + firstRead(list, backup) + "' can't be saved");
+        return kept;
+    }
+
+    void cProfile::keepNothingFromNow(const String& why)
+    {
+        m_keeps_nothing = true;
+        logError("This session's progress is not kept from now on, as " + why +
+                 ": nothing more is written, and the files the next start reads stay as they are");
+    }
+
+    String cProfile::whatStopsKeeping() const
+    {
+        if (m_keeps_nothing)
+            return "this session's progress is not kept";
+        const String dir = getProfilesDir();
+        struct sKept
+        {
+            String path, backup;
+        };
+        std::vector<sKept> kept;
+        if (!m_profiles.empty())
+            kept.push_back({dir + kListFile, dir + kBackupPrefix + kListFile});
+        auto own = m_profiles.find(m_name);
+        if (own != m_profiles.end() && own->second != 0)
+            kept.push_back({dir + formatProfileID(own->second) + ".xml", dir + formatProfileID(own->second) + "_b.xml"});
+        for (const sKept& file : kept)
+        {
+            const String first = firstRead(file.path, file.backup);
+            const String stop = whatStopsSaving(first);
+            if (!stop.empty())
+                return "'" + first + "' can't be saved: " + stop;
+        }
+        return String();
     }
 
     void cProfile::save()
     {
         VRX_TRY
+        // An object without a player, or whose player was deleted through it, has nothing to save.
+        if (m_name.empty() || m_deleted)
+            return;
         m_headers_changed = true;
         saveHeaders();
         saveAllProps();
@@ -593,11 +672,9 @@ namespace vrx
         VRX_TRY
         if (m_name.empty() || m_keeps_nothing)
             return;
-        const UTFString text = getPropsText();
         const String path = getProfilesDir() + getProfileID();
-        const Bool odd = !unwritableFileAt(path + ".xml").empty();
-        if (writeProfileFile(path + ".xml", text) || odd)
-            writeProfileFile(path + "_b.xml", text);
+        if (!writeKept(path + ".xml", path + "_b.xml", getPropsText()))
+            keepNothingFromNow("the profile of the player \"" + m_name.asUTF8() + "\" can't be saved");
         VRX_CATCH("cProfile::saveAllProps")
     }
 
@@ -649,10 +726,19 @@ namespace vrx
         if (found == m_profiles.end() || m_keeps_nothing)
             return false;
         const ULong found_id = found->second;
+        const tProfiles before = m_profiles;
+        const UTFString current = m_name;
         m_profiles.erase(found);
         m_name = m_profiles.empty() ? UTFString() : m_profiles.begin()->first;
-        m_headers_changed = true;
-        saveHeaders();
+        // His files go only once the list the next start reads no longer names him: a delete is
+        // whole or not at all.
+        m_headers_changed = false;
+        if (!writeList())
+        {
+            m_profiles = before;
+            m_name = current;
+            return false;
+        }
         m_deleted = true;
 
         // His files go only once no name left in the list holds his ID.

@@ -32,23 +32,27 @@ namespace vrx
         // Takes the list from a parsed list file's root.
         void loadHeaders(iXml* xml_doc);
         // Writes "profiles.xml" and its backup when the list changed; deletes both when it is empty.
-        // The saves never throw for a file they cannot write: it is logged, the profile stays as
-        // held in memory, and the next save writes it again.
+        // Of a file and its backup, the one the next start reads first is written first, and where
+        // it can't be written neither is: the session then keeps nothing from that moment on
+        // (keepsProgress), as the change would not be found. The saves never throw for a file they
+        // cannot write: it is logged, and the game goes on with the profile it holds.
         void saveHeaders();
         void save();
-        // Writes the current profile's property file and its backup.
+        // Writes the current profile's property file and its backup, in the same way.
         void saveAllProps();
         // Adds the current name to the list under a new ID with empty properties; writes nothing.
         // The new ID lies above every ID of the list and of the files in the folder while one is left
         // there, and is otherwise the lowest that neither holds; only when every 32-bit ID is held
         // is the profile held in memory only (keepsProgress), and the log says so.
         void createProfile();
-        // Removes the profile and its files: the names his ID gives in the game's own forms, and only
-        // those that are the player's own writable files, once no name left in the list holds his
-        // ID. The first remaining name becomes the current one, and the caller is expected to
-        // replace this object by one for it. False, with nothing changed, when the name is not in
-        // the list or the list is not kept (keepsProgress): a delete that is never written would be
-        // undone by the next start.
+        // Removes the profile and its files: the list is written first, and his files (the names his
+        // ID gives in the game's own forms, and only those that are the player's own writable files)
+        // go only once the list the next start reads no longer names him and no name left in it
+        // holds his ID. The first remaining name becomes the current one, and the caller is expected
+        // to replace this object by one for it. False, with the player still listed and his files
+        // as they were, when the name is not in the list, the list is not kept (keepsProgress), or
+        // the list can't be written (which makes the session keep nothing from then on): a delete
+        // that is never written would be undone by the next start.
         Bool deleteProfile(const UTFString& name);
         // Appends every profile name in list order.
         void getNames(NAME_LIST& names) const;
@@ -81,6 +85,12 @@ namespace vrx
         // the player's properties could not be read. The game plays on; a level save is neither
         // written, continued nor removed.
         Bool keepsProgress() const { return !m_keeps_nothing; }
+        // What stops this session's changes from reaching the next start, judged now by the look
+        // the saves make: nothing kept (keepsProgress), or the list or the player's property file
+        // (the one of each that the next start reads first) that can't be saved, with why. Empty
+        // when the next save of the profile can be found by the next start (a full disk shows only
+        // when a save is made).
+        String whatStopsKeeping() const;
 
         // Typed properties of the current profile. A get of an absent name adds it with the type's
         // default, which is then saved like any other property; a has adds nothing.
@@ -138,6 +148,11 @@ namespace vrx
         // file carries: nothing of his is kept, and nothing on disk is written over.
         void playInMemory();
         UTFString composeHeaders() const;
+        // Writes the list as it is held, or removes its files when it is empty; whether the next
+        // start reads it so. When not, the session keeps nothing from now on.
+        Bool writeList();
+        // A file the next start reads first could not be written: nothing more is, from now on.
+        void keepNothingFromNow(const String& why);
         // Moves the files of the current player's ID (its properties, their backup, its level
         // save) into a new set-aside folder, and logs where.
         void setPlayerFilesAside(ULong id);

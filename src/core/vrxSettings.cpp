@@ -222,10 +222,10 @@ namespace vrx
                        (what.empty() ? String() : ": it is " + what));
             return;
         }
-        const String what = unwritableFileAt(userPath());
-        if (!what.empty())
+        const String stop = whatStopsSaving(userPath());
+        if (!stop.empty())
         {
-            logError("The settings are not saved: '" + userPath() + "' is " + what + ", which is left as it is");
+            logError("The settings are not saved: '" + userPath() + "' can't be saved: " + stop);
             return;
         }
         writeStringToFile(userPath(), m_table.toXmlText());

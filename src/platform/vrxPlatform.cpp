@@ -486,10 +486,6 @@ namespace vrx
         return PF_TIGHTENED;
     }
 
-    namespace
-    {
-    }
-
     String notRegularFile(const String& path)
     {
         struct stat info;
@@ -500,25 +496,44 @@ namespace vrx
 
     namespace
     {
-        // Moves the written temporary to path, and only over what the writer looked at: nothing, or
-        // a writable regular file of this user's. Whatever takes the name meanwhile (a link, a pipe,
-        // another file) is never replaced: the exchange is checked and undone. Answers the failure,
-        // or empty; the temporary is gone either way unless the answer says where it stays.
-        String putInPlace(const String& temporary, const String& path)
+        Bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+        // Removes the temporary only when it is the very file written through fd: whatever else
+        // stands at its name by now is not the game's to remove.
+        void removeWritten(const String& temporary, int fd)
+        {
+            struct stat written, there;
+            if (fstat(fd, &written) == 0 && lstat(temporary.c_str(), &there) == 0 && sameFile(written, there))
+                unlink(temporary.c_str());
+        }
+
+        // Moves the temporary written through fd to path, and only over what the look at path found:
+        // nothing, or a writable regular file of this user's. That file is held by its place (never
+        // opened for reading or writing) from the look until the check after the move, so that no
+        // file made at the name meanwhile can be given its number. Whatever took the name after the
+        // look goes back to it. Answers the failure, or empty; the temporary is gone either way
+        // unless the answer says where it stays.
+        String putInPlace(const String& temporary, int fd, const String& path)
         {
             const String changed = "Can't replace file '" + path + "': something else took its name while it was written";
-            struct stat looked;
-            if (lstat(path.c_str(), &looked) != 0)
+            const int held = open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+            if (held < 0)
             {
+                const int error = errno;
                 String reason;
-                if (renameNoReplace(temporary, path, reason))
+                if (error == ENOENT && renameNoReplace(temporary, path, reason))
                     return String();
-                unlink(temporary.c_str());
+                removeWritten(temporary, fd);
+                if (error != ENOENT)
+                    return "Can't replace file '" + path + "': " + systemError(error);
                 return reason == "'" + path + "' is taken" ? changed : "Can't replace file '" + path + "': " + reason;
             }
-            if (!S_ISREG(looked.st_mode) || looked.st_uid != geteuid() || !(looked.st_mode & S_IWUSR))
+            struct stat looked;
+            if (fstat(held, &looked) != 0 || !S_ISREG(looked.st_mode) || looked.st_uid != geteuid() ||
+                !(looked.st_mode & S_IWUSR))
             {
-                unlink(temporary.c_str());
+                close(held);
+                removeWritten(temporary, fd);
                 return changed;
             }
             if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) != 0)
@@ -528,14 +543,20 @@ namespace vrx
                 {
                     // A file system that can't exchange two names: the plain rename is all there is.
                     if (std::rename(temporary.c_str(), path.c_str()) == 0)
+                    {
+                        close(held);
                         return String();
+                    }
                     error = errno;
                 }
-                unlink(temporary.c_str());
+                close(held);
+                removeWritten(temporary, fd);
                 return "Can't replace file '" + path + "': " + systemError(error);
             }
             struct stat swapped;
-            if (lstat(temporary.c_str(), &swapped) == 0 && swapped.st_dev == looked.st_dev && swapped.st_ino == looked.st_ino)
+            const Bool same = lstat(temporary.c_str(), &swapped) == 0 && sameFile(swapped, looked);
+            close(held);
+            if (same)
             {
                 unlink(temporary.c_str());
                 return String();
@@ -543,21 +564,30 @@ namespace vrx
             // Something else stood at the name by the time of the exchange: it goes back.
             if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0)
             {
-                unlink(temporary.c_str());
+                removeWritten(temporary, fd);
                 return changed;
             }
-            return changed + ", and stays as '" + temporary + "' (" + systemError(errno) + ")";
+            const int error = errno;
+            // It stays at the temporary's name, where no later save may take it for a left-over.
+            leaveAlone(temporary, "a file that took the name '" + path + "' while it was saved");
+            return changed + ", and stays as '" + temporary + "' (" + systemError(error) + ")";
         }
     }
 
     String replaceFile(const String& path, const String& bytes, String* unsynced)
     {
+        const String stop = whatStopsSaving(path);
+        if (!stop.empty())
+            return "Can't replace file '" + path + "': " + stop;
         const String temporary = path + ".tmp";
         const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
         int fd = open(temporary.c_str(), flags, 0600);
         if (fd < 0 && errno == EEXIST)
         {
-            // Left over from a crash, or planted: removing a link removes the link, not its target.
+            // Left over from a crash: only the game's own file goes, as the look at any file tells.
+            const String left = unwritableFileAt(temporary);
+            if (!left.empty())
+                return "Can't create file '" + temporary + "': it is " + left + ", which is left as it is";
             if (unlink(temporary.c_str()) == 0)
                 fd = open(temporary.c_str(), flags, 0600);
         }
@@ -575,14 +605,15 @@ namespace vrx
         }
         if (!error && fsync(fd) != 0)
             error = errno;
-        if (close(fd) != 0 && !error)
-            error = errno;
         if (error)
         {
-            unlink(temporary.c_str());
+            removeWritten(temporary, fd);
+            close(fd);
             return "Can't write file '" + temporary + "': " + systemError(error);
         }
-        const String refused = putInPlace(temporary, path);
+        // The written file stays open until it is in place: it is told from any other by it.
+        const String refused = putInPlace(temporary, fd, path);
+        close(fd);
         if (!refused.empty())
             return refused;
         // The rename itself lasts only once the folder that holds the name is on disk. The file is

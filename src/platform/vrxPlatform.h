@@ -76,11 +76,14 @@ namespace vrx
 
     // Replaces the file at path with bytes so that a crash leaves either the old file or the new
     // one: a temporary beside it is created exclusively (never through a link planted in its
-    // place), written, synced and moved to path, and the folder is synced. Only nothing or a
-    // writable regular file of this user's is replaced, as it stands when the move is made. On
-    // failure the temporary is removed, the old file is left as it was, and the reason (path and
-    // the system's error text) is returned; an empty text means success. The file is written even
-    // when its folder can't be synced: unsynced, when given, then gets the log's line that says so.
+    // place), written, synced and moved to path, and the folder is synced. Nothing is written where
+    // the look of whatStopsSaving finds something in the way, and a temporary left by a crash is
+    // removed only when that look finds it the game's own. Only nothing or a writable regular file
+    // of this user's is replaced, as it stands when the move is made: whatever takes the name
+    // after the look is put back, and is never removed. On failure the temporary is removed, the
+    // old file is left as it was, and the reason (path and the system's error text) is returned;
+    // an empty text means success. The file is written even when its folder can't be synced:
+    // unsynced, when given, then gets the log's line that says so.
     String replaceFile(const String& path, const String& bytes, String* unsynced = nullptr);
 
     // What lies at path when something is there that is not a regular file (links followed):

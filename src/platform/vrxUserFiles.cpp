@@ -125,6 +125,19 @@ namespace vrx
             return String();
         }
 
+        // What stands at path now, when a second look finds something other than a regular file of
+        // the player's: the reader tells that, and info becomes what that look found.
+        void retell(const String& path, String& what, struct stat& info)
+        {
+            Bool absent = false;
+            struct stat now;
+            const String kind = kindAt(path, absent, now);
+            if (absent || kind.empty())
+                return;
+            what = kind;
+            info = now;
+        }
+
         int openForReading(const String& path)
         {
             for (;;)
@@ -155,12 +168,15 @@ namespace vrx
             if (fd < 0)
             {
                 file.what = "a file that can't be read (" + systemError(errno) + ")";
+                // A link put at the name since the look is refused by the open: it is told as a link.
+                retell(path, file.what, info);
             }
             else if (fstat(fd, &opened) != 0 || opened.st_ino != info.st_ino || opened.st_dev != info.st_dev ||
                      !S_ISREG(opened.st_mode))
             {
                 // Something else took the name between the look and the open.
                 file.what = "a file that changed while it was opened";
+                retell(path, file.what, info);
             }
             else
             {
@@ -240,12 +256,66 @@ namespace vrx
         return String();
     }
 
+    namespace
+    {
+        // The folder that holds path: "." for a bare name.
+        String folderOf(const String& path)
+        {
+            const size_t slash = path.rfind('/');
+            return slash == String::npos ? String(".") : (slash == 0 ? String("/") : path.substr(0, slash));
+        }
+
+        // Why nothing may be made in the folder; empty when it may, or when it is no folder yet (it
+        // is made when first written, and the write says what stops it).
+        String folderStops(const String& folder)
+        {
+            struct stat info;
+            if (stat(folder.c_str(), &info) != 0)
+            {
+                if (errno == ENOENT || errno == ENOTDIR)
+                    return String();
+                return "its folder '" + folder + "' can't be reached (" + systemError(errno) + ")";
+            }
+            if (!S_ISDIR(info.st_mode))
+                return String();
+            // The mode, not the right alone: a folder the player made read-only stays so for root.
+            if ((info.st_mode & (S_IWUSR | S_IXUSR)) != (S_IWUSR | S_IXUSR))
+                return "its folder '" + folder + "' is read-only";
+            if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+                return "its folder '" + folder + "' can't be written (" + systemError(errno) + ")";
+            return String();
+        }
+    }
+
+    String whatStopsSaving(const String& path)
+    {
+        const String folder = folderStops(folderOf(path));
+        if (!folder.empty())
+            return folder;
+        const String what = unwritableFileAt(path);
+        if (!what.empty())
+            return "it is " + what + ", which is left as it is";
+        const String temporary = path + ".tmp";
+        const String left = unwritableFileAt(temporary);
+        if (!left.empty())
+            return "its temporary '" + temporary + "' is " + left + ", which is left as it is";
+        return String();
+    }
+
     Bool removeUserFile(const String& path, String& why)
     {
         const String what = unwritableFileAt(path);
         if (!what.empty())
         {
             why = "is not removed: it is " + what + ", which is left as it is";
+            return false;
+        }
+        if (nothingAt(path))
+            return true;
+        const String folder = folderStops(folderOf(path));
+        if (!folder.empty())
+        {
+            why = "is not removed: " + folder;
             return false;
         }
         if (unlink(path.c_str()) != 0 && errno != ENOENT)

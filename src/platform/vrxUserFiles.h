@@ -54,9 +54,19 @@ namespace vrx
     // is not empty.
     String unwritableFileAt(const String& path);
 
-    // Removes the file at path when it is the player's own writable file, and when nothing stands
-    // there; otherwise false, with the log's words for why: "is not removed: it is a pipe, which is
-    // left as it is", or "can't be removed: " and the system's reason.
+    // What stops a save from putting a new file at path, judged by a look only: the same look the
+    // save itself makes first. What stands at the name (as unwritableFileAt tells it), what stands
+    // at the name of its temporary (path + ".tmp", where only nothing or the game's own file left by
+    // a crash may stand), and the folder (one its owner may not write is read-only, for root too).
+    // The log's words: "it is a read-only file, which is left as it is", "its temporary '…' is a
+    // pipe, which is left as it is", "its folder '…' is read-only"; empty when the save may go ahead.
+    // A full disk shows only when the file is written.
+    String whatStopsSaving(const String& path);
+
+    // Removes the file at path when it is the player's own writable file in a folder that is not
+    // read-only, and when nothing stands there; otherwise false, with the log's words for why: "is
+    // not removed: it is a pipe, which is left as it is", "is not removed: its folder '…' is
+    // read-only", or "can't be removed: " and the system's reason.
     Bool removeUserFile(const String& path, String& why);
 
     // Marks the file at path as one the session must leave alone from now on (a damaged file that

@@ -1,5 +1,6 @@
 #include "YesNoExit.h"
 #include "LayoutFile.h"
+#include "LevelSave.h"
 #include "ui/input/uiInputManager.h"
 #include "ui/utils/uiUI.h"
 #include "ui/views/uiMultilineText.h"
@@ -12,6 +13,7 @@
 #include "vrxXmlResource.h"
 
 #include <algorithm>
+#include <vector>
 
 const vrx::String cYesNoExit::LAYOUT_FILE = "UI/YesNoExit.xml";
 
@@ -87,18 +89,37 @@ void cYesNoExit::loadXML(vrx::iXml* xml_doc)
 {
     VRX_TRY
     vrx::cBack::loadXML(xml_doc);
-    // Nothing of a session held in memory is kept, a street left midway neither. The text is laid
-    // out from one element only: a text laid out a second time measures its lines wrong.
+    // The question promises only what Yes keeps, by the look the saves themselves make: the
+    // player's progress where his list and property file can be written, and a street in play where
+    // its save can be put at its name. The text is laid out from one element only: a text laid out
+    // a second time measures its lines wrong.
     const vrx::cProfile* profile = vrx::cProfile::getSingletonPtr();
-    vrx::iXml* not_kept = nullptr;
-    if (profile && !profile->keepsProgress() && !(xml_doc->getChild("TextNotKept", not_kept) && not_kept))
+    std::vector<const char*> keys = {"Text"};
+    if (profile && !profile->whatStopsKeeping().empty())
+        keys = {"TextNotKept", "Text"};
+    else if (profile && levelInPlay() && !whatStopsTheLevelSave().empty())
+        keys = {"TextStreetNotKept", "TextNotKept", "Text"};
+    const char* text_key = keys.back();
+    for (const char* key : keys)
+    {
+        vrx::iXml* element = nullptr;
+        if (xml_doc->getChild(key, element) && element)
+        {
+            text_key = key;
+            break;
+        }
+    }
+    if (keys.size() == 2 && text_key != keys.front())
         vrx::logError("\"" + LAYOUT_FILE + "\": \"TextNotKept\" is missing, so a player whose progress is not kept is "
                       "asked as if it were");
+    else if (keys.size() == 3 && text_key != keys.front())
+        vrx::logError("\"" + LAYOUT_FILE + "\": \"TextStreetNotKept\" is missing, so a player whose street in play "
+                      "is not kept is asked \"" + text_key + "\" instead");
     const struct
     {
         const char* key;
         vrx::cView* view;
-    } children[] = {{"YesButton", m_yes_button}, {"NoButton", m_no_button}, {not_kept ? "TextNotKept" : "Text", m_text},
+    } children[] = {{"YesButton", m_yes_button}, {"NoButton", m_no_button}, {text_key, m_text},
                     {"Bee0", m_bee0},           {"Bee1", m_bee1},         {"Bee2", m_bee2}};
     for (const auto& child : children)
     {

@@ -1,0 +1,315 @@
+// What a racing hand does to a per-user file between the game's look at it and its use: another
+// file put at a save's name just before the move that puts the save in place, and a pipe or a link
+// put at a file just after the one reader looked at it. The moments are reached through this
+// program's own renameat2 and lstat, which stand in front of the system's for every caller here:
+// when a case arms them they act once at that very moment, and otherwise pass every call through.
+#include "ChildAnswer.h"
+#include "OpenWatch.h"
+#include "ProfileFixture.h"
+#include "vrxPlatform.h"
+#include "vrxUserFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace
+{
+    // Called with the name being exchanged, once, just before the next exchange of two names.
+    std::function<void(const std::string&)> g_before_exchange;
+    // The exchanges since the case began, and the one of them that fails as an I/O error (0: none).
+    int g_exchanges = 0;
+    int g_failing_exchange = 0;
+    // Called once, just after the next look at this path.
+    std::string g_looked_at;
+    std::function<void()> g_after_look;
+}
+
+extern "C" int renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned int flags) noexcept
+{
+    if (flags & RENAME_EXCHANGE)
+    {
+        ++g_exchanges;
+        if (g_before_exchange)
+        {
+            const auto hand = std::move(g_before_exchange);
+            g_before_exchange = nullptr;
+            hand(to);
+        }
+        if (g_exchanges == g_failing_exchange)
+        {
+            errno = EIO;
+            return -1;
+        }
+    }
+    return static_cast<int>(syscall(SYS_renameat2, from_dir, from, to_dir, to, flags));
+}
+
+extern "C" int lstat(const char* path, struct stat* info) noexcept
+{
+    const int answer = fstatat(AT_FDCWD, path, info, AT_SYMLINK_NOFOLLOW);
+    if (g_after_look && g_looked_at == path)
+    {
+        const auto hand = std::move(g_after_look);
+        g_after_look = nullptr;
+        hand();
+    }
+    return answer;
+}
+
+namespace vrx
+{
+    namespace
+    {
+        std::string readAll(const std::string& path)
+        {
+            std::ifstream in(path, std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            return text.str();
+        }
+
+        bool writeAll(const std::string& path, const std::string& bytes, mode_t mode = 0600)
+        {
+            return bool(std::ofstream(path, std::ios::binary) << bytes) && chmod(path.c_str(), mode) == 0;
+        }
+
+        ino_t inodeAt(const std::string& path)
+        {
+            struct stat info;
+            return lstat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+        }
+
+        class FileRaces : public ::testing::Test
+        {
+        protected:
+            void SetUp() override
+            {
+                char pattern[] = "/tmp/vrx-races-XXXXXX";
+                ASSERT_TRUE(mkdtemp(pattern));
+                m_dir = pattern;
+                disarm();
+            }
+            void TearDown() override
+            {
+                disarm();
+                std::system(("rm -rf '" + m_dir + "'").c_str());
+            }
+            static void disarm()
+            {
+                g_before_exchange = nullptr;
+                g_exchanges = 0;
+                g_failing_exchange = 0;
+                g_after_look = nullptr;
+                g_looked_at.clear();
+            }
+
+            std::string m_dir;
+        };
+    }
+
+    // Another file takes a save's name after the look and before the exchange: the player's own
+    // file, one made anew, a read-only file, a pipe, a link. The exchange brings it out, the check
+    // finds it is not the file looked at, and it goes back to its name whole; the save says so and
+    // leaves no temporary. A file made at once where one was removed gets the freed number on this
+    // file system, so a check of the number alone would take it for the file looked at: the save
+    // holds that file from the look to the check, and the number is never free.
+    TEST_F(FileRaces, WhatTakesTheNameBeforeTheExchangeGoesBackToIt)
+    {
+        const std::string probe = m_dir + "/probe";
+        ASSERT_TRUE(writeAll(probe, "first"));
+        const ino_t first = inodeAt(probe);
+        ASSERT_EQ(0, unlink(probe.c_str()));
+        ASSERT_TRUE(writeAll(probe, "second"));
+        if (inodeAt(probe) != first)
+            std::printf("This file system does not give a freed number again at once: the check of a reused number "
+                        "is not put to the test here\n");
+
+        const std::string victim = m_dir + "/victim";
+        ASSERT_TRUE(writeAll(victim, "precious"));
+        const struct
+        {
+            const char* name;
+            std::function<bool(const std::string&)> plant; // at the name, which is free by then
+            const char* bytes;                             // what the planted file holds; null: not a file
+        } cases[] = {
+            {"the player's own file moved there",
+             [this](const std::string& at) {
+                 return writeAll(m_dir + "/moved", "moved there") && std::rename((m_dir + "/moved").c_str(), at.c_str()) == 0;
+             },
+             "moved there"},
+            {"a file made anew at the name", [](const std::string& at) { return writeAll(at, "made anew"); }, "made anew"},
+            {"a read-only file", [](const std::string& at) { return writeAll(at, "read-only", 0400); }, "read-only"},
+            {"a pipe", [](const std::string& at) { return mkfifo(at.c_str(), 0600) == 0; }, nullptr},
+            {"a link", [&](const std::string& at) { return symlink(victim.c_str(), at.c_str()) == 0; }, nullptr},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            disarm();
+            const std::string target = m_dir + "/00000001.xml";
+            ASSERT_TRUE(writeAll(target, "old"));
+            const ino_t looked = inodeAt(target);
+            ino_t planted = 0;
+            bool took = false;
+            g_before_exchange = [&](const std::string& name) {
+                took = name == target && unlink(target.c_str()) == 0 && c.plant(target);
+                planted = inodeAt(target);
+            };
+            EXPECT_EQ("Can't replace file '" + target + "': something else took its name while it was written",
+                      replaceFile(target, "new"));
+            ASSERT_TRUE(took) << "the hand reached the moment before the exchange";
+            EXPECT_NE(looked, planted) << "the file made anew got the number of the file looked at, which the save holds";
+            EXPECT_EQ(planted, inodeAt(target)) << "what took the name is back at it";
+            if (c.bytes)
+            {
+                EXPECT_EQ(c.bytes, readAll(target));
+            }
+            struct stat info;
+            EXPECT_NE(0, lstat((target + ".tmp").c_str(), &info)) << "no temporary is left behind";
+            EXPECT_EQ(2, g_exchanges) << "the exchange and its undo";
+            std::remove(target.c_str());
+        }
+        EXPECT_EQ("precious", readAll(victim));
+    }
+
+    // The undo itself fails: the other file stays at the temporary's name, and the log says where.
+    // No later save takes it for a temporary left by a crash: it stays, and that save is refused.
+    TEST_F(FileRaces, AFileAnUndoLeftAtTheTemporarysNameIsNeverRemoved)
+    {
+        const std::string target = m_dir + "/profiles.xml";
+        const std::string temporary = target + ".tmp";
+        ASSERT_TRUE(writeAll(target, "old"));
+        g_before_exchange = [&](const std::string&) {
+            unlink(target.c_str());
+            writeAll(target, "the player's");
+        };
+        g_failing_exchange = 2;
+        EXPECT_EQ("Can't replace file '" + target + "': something else took its name while it was written, and stays as '" +
+                      temporary + "' (Input/output error)",
+                  replaceFile(target, "new"));
+        EXPECT_EQ("the player's", readAll(temporary));
+        EXPECT_EQ("new", readAll(target));
+
+        disarm();
+        EXPECT_EQ("Can't replace file '" + target + "': its temporary '" + temporary + "' is a file that took the name '" +
+                      target + "' while it was saved, which is left as it is",
+                  replaceFile(target, "newer"));
+        EXPECT_EQ("the player's", readAll(temporary)) << "the other file survives the next save";
+        EXPECT_EQ("new", readAll(target));
+    }
+
+    // A pipe or a link put at a file just after the one reader looked at it: the open neither waits
+    // for a writer nor follows the link. The reader tells what stands there, opens nothing
+    // elsewhere, and the file is left as it stands. Each read runs in a child with a bound, so
+    // that a read that waits ends the case instead of the run.
+    TEST_F(FileRaces, APipeOrALinkPutAtAFileAfterTheLookIsNeitherWaitedOnNorFollowed)
+    {
+        const std::string elsewhere = m_dir + "/elsewhere";
+        ASSERT_EQ(0, mkdir(elsewhere.c_str(), 0700));
+        const std::string target = elsewhere + "/props.xml";
+        ASSERT_TRUE(writeAll(target, "<Props/>"));
+        const struct
+        {
+            const char* name;
+            std::function<bool(const std::string&)> plant;
+            std::string told;
+        } cases[] = {
+            {"a pipe", [](const std::string& at) { return mkfifo(at.c_str(), 0600) == 0; }, "a pipe"},
+            {"a link", [&](const std::string& at) { return symlink(target.c_str(), at.c_str()) == 0; },
+             "a link to '" + target + "'"},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            const std::string path = m_dir + "/00000001.xml";
+            ASSERT_TRUE(writeAll(path, "<Props/>"));
+            const std::string fault = test::answerFromChild(
+                [] {
+                    alarm(60);
+                    return std::string();
+                },
+                [&]() -> std::string {
+                    test::OpenWatch watch(elsewhere);
+                    if (!watch.isWatching())
+                        return "the folder elsewhere can't be watched";
+                    bool planted = false;
+                    g_looked_at = path;
+                    g_after_look = [&] { planted = unlink(path.c_str()) == 0 && c.plant(path); };
+                    const sUserFile read = readUserFile(path);
+                    std::string said;
+                    if (!planted)
+                        said += "nothing was put at the name after the look; ";
+                    if (read.state != UF_UNREADABLE || !read.bytes.empty())
+                        said += "it is read; ";
+                    if (read.what != c.told)
+                        said += "it is told as \"" + read.what + "\"; ";
+                    if (watch.take("props.xml").opens != 0)
+                        said += "the link is followed; ";
+                    return said;
+                });
+            EXPECT_EQ("", fault);
+            struct stat info;
+            ASSERT_EQ(0, lstat(path.c_str(), &info));
+            EXPECT_FALSE(S_ISREG(info.st_mode)) << "what was put there stands";
+            std::remove(path.c_str());
+        }
+        EXPECT_EQ("<Props/>", readAll(target));
+    }
+
+    namespace
+    {
+        class PlayerFileRaces : public test::ProfileFixture
+        {
+        };
+    }
+
+    // At a player's own file: a pipe put at his properties just after the look holds nothing up.
+    // His backup is read, the pipe stays, and only the backup is saved while it stands there.
+    TEST_F(PlayerFileRaces, APipePutAtAPlayersFileAfterTheLookHoldsNothingUp)
+    {
+        switchTo("Anna");
+        cProfile::setIntProperty("Level", 6);
+        delete cProfile::getSingletonPtr();
+        const std::string props = dir() + "00000001.xml";
+        const std::string fault = test::answerFromChild(
+            [] {
+                alarm(60);
+                return std::string();
+            },
+            [&]() -> std::string {
+                g_looked_at = props;
+                g_after_look = [&] {
+                    unlink(props.c_str());
+                    mkfifo(props.c_str(), 0600);
+                };
+                m_lines.clear();
+                std::string said;
+                if (switchTo("Anna").getIntProperty("Level") != 6)
+                    said += "the backup is not read; ";
+                if (linesWith("'" + props + "' is a pipe, which can't be read and is left as it is: it is read from its "
+                              "backup")
+                        .size() != 1)
+                    said += "the log does not tell the pipe; ";
+                cProfile::setIntProperty("Level", 7);
+                delete cProfile::getSingletonPtr();
+                struct stat info;
+                if (lstat(props.c_str(), &info) != 0 || !S_ISFIFO(info.st_mode))
+                    said += "the pipe does not stand; ";
+                if (read("00000001_b.xml").find("Name=\"Level\" Val=\"7\"") == std::string::npos)
+                    said += "the backup does not keep the change; ";
+                return said;
+            });
+        EXPECT_EQ("", fault);
+    }
+}

@@ -1,0 +1,262 @@
+// What the game says it keeps is what the next start finds. The file that start reads first can't
+// take a change here: a player's property file or the player list made read-only, a profiles folder
+// made read-only, a full disk; each run by root and by an unprivileged user. In every row a change
+// is made (a won street, an option, a new player, a delete), the exit question is asked as the game
+// asks it (after a save of the profile), the game ends and starts again. Either the next start
+// finds the change and the question promised it, or the question said that nothing is kept and no
+// file changed: no backup is ever written ahead of the file the next start reads.
+#include "AnotherUser.h"
+#include "OwnMounts.h"
+#include "ProfileFixture.h"
+#include "UI/YesNoExit.h"
+#include "XmlText.h"
+#include "ui/input/uiInputManager.h"
+#include "ui/utils/uiLogicUI.h"
+#include "ui/utils/uiScavenger.h"
+#include "ui/views/uiMultilineText.h"
+#include "vrxTime.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace vrx
+{
+    namespace
+    {
+        enum eRow
+        {
+            PROPS_READ_ONLY,
+            LIST_READ_ONLY,
+            FOLDER_READ_ONLY,
+            FULL_DISK
+        };
+
+        enum eChange
+        {
+            WON_STREET,
+            OPTION,
+            NEW_PLAYER,
+            DELETE
+        };
+
+        const char* const kRows[] = {"00000001.xml at 0400", "profiles.xml at 0444", "the profiles folder at 0500",
+                                     "a full disk"};
+        const char* const kChanges[] = {"a won street", "an option", "a new player", "a delete"};
+
+        std::vector<std::string> names(const cProfile& profile)
+        {
+            cProfile::NAME_LIST list;
+            profile.getNames(list);
+            std::vector<std::string> out;
+            for (const UTFString& name : list)
+                out.push_back(name.asUTF8());
+            return out;
+        }
+
+        bool holds(const std::vector<std::string>& list, const std::string& name)
+        {
+            return std::find(list.begin(), list.end(), name) != list.end();
+        }
+
+        class KeptProgress : public test::ProfileFixture
+        {
+        protected:
+            void TearDown() override
+            {
+                cScavenger::freeAll();
+                test::ProfileFixture::TearDown();
+            }
+
+            // The files of the profiles folder with their bytes and modes.
+            std::map<std::string, std::string> snapshot() const
+            {
+                std::map<std::string, std::string> taken;
+                for (const std::string& name : files())
+                {
+                    struct stat info{};
+                    lstat((dir() + name).c_str(), &info);
+                    taken[name] = std::to_string(info.st_mode) + ":" + read(name);
+                }
+                return taken;
+            }
+
+            // What the exit question asks of the player now, from a layout of the test's own.
+            std::string asked()
+            {
+                const std::unique_ptr<cYesNoExit> box(new cYesNoExit());
+                box->loadXML(test::parseElement(
+                    m_documents, "<YesNoExit><Text String='kept'/><TextNotKept String='not kept'/></YesNoExit>"));
+                return box->text()->getText().asUTF8();
+            }
+
+            // Anna (00000001, the current player) and Bob (00000002), each at level 1.
+            void seed()
+            {
+                switchTo("Anna");
+                cProfile::setIntProperty("Level", 1);
+                switchTo("Bob");
+                cProfile::setIntProperty("Level", 1);
+                switchTo("Anna");
+                delete cProfile::getSingletonPtr();
+            }
+
+            // Gives the per-user folder and the test's data back to root after a row run by another
+            // user, and the profiles folder its mode.
+            void takeBack()
+            {
+                chmod(dir().c_str(), 0700);
+                for (const std::string& top : {m_user->path(), m_dir})
+                {
+                    lchown(top.c_str(), 0, 0);
+                    std::error_code error;
+                    for (auto entry = std::filesystem::recursive_directory_iterator(top, error);
+                         !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error))
+                        lchown(entry->path().c_str(), 0, 0);
+                }
+            }
+
+            // One game with the change, its exit question and its end, then the next start: what went
+            // wrong, empty for nothing.
+            std::string playAndStartAgain(eChange change, const std::map<std::string, std::string>& before)
+            {
+                cProfile* profile = &switchTo("Anna");
+                switch (change)
+                {
+                case WON_STREET:
+                    cProfile::setIntProperty("Level", 2);
+                    break;
+                case OPTION:
+                    m_sound->setMusicVolume(0.3f);
+                    break;
+                case NEW_PLAYER:
+                    profile = &switchTo("Carl");
+                    break;
+                case DELETE:
+                    // A delete that is done replaces the profile by one for the first name left.
+                    if (profile->deleteProfile("Bob"))
+                        profile = &switchTo("Anna");
+                    break;
+                }
+                // The window's close saves the profile before it asks.
+                profile->storeSoundVolumes();
+                profile->save();
+                const std::string question = asked();
+                delete cProfile::getSingletonPtr();
+                const bool unchanged = snapshot() == before;
+
+                cProfile& next = switchTo("Anna");
+                bool found = false;
+                switch (change)
+                {
+                case WON_STREET:
+                    found = cProfile::getIntProperty("Level") == 2;
+                    break;
+                case OPTION:
+                    found = cProfile::getUIntProperty("MusicVolume") == 30;
+                    break;
+                case NEW_PLAYER:
+                    found = holds(names(next), "Carl");
+                    break;
+                case DELETE:
+                    found = !holds(names(next), "Bob") && !exists("00000002.xml") && !exists("00000002_b.xml");
+                    break;
+                }
+                delete cProfile::getSingletonPtr();
+                std::string said;
+                if (found && question != "kept")
+                    said += "the change is found, but the question said \"" + question + "\"; ";
+                if (!found && question != "not kept")
+                    said += "the change is not found, but the question said \"" + question + "\"; ";
+                if (!found && !unchanged)
+                    said += "the change is not found, but files changed; ";
+                return said;
+            }
+
+            cTime m_time;
+            cLogicUI m_logic;
+            cInputManagerUI m_input;
+            std::vector<std::unique_ptr<cXml>> m_documents;
+        };
+    }
+
+    TEST_F(KeptProgress, EitherTheNextStartFindsTheChangeOrTheQuestionSaidItIsNotKept)
+    {
+        const std::string dropped = test::whyNoOtherUser();
+        for (const bool unprivileged : {false, true})
+        {
+            if (unprivileged && !dropped.empty())
+            {
+                std::printf("Not run as another user: %s\n", dropped.c_str());
+                continue;
+            }
+            for (const eRow row : {PROPS_READ_ONLY, LIST_READ_ONLY, FOLDER_READ_ONLY, FULL_DISK})
+            {
+                for (const eChange change : {WON_STREET, OPTION, NEW_PLAYER, DELETE})
+                {
+                    SCOPED_TRACE(std::string(kRows[row]) + ", " + kChanges[change] + (unprivileged ? ", unprivileged" : ", root"));
+                    startOver();
+                    m_lines.clear();
+                    std::string fault;
+                    if (row == FULL_DISK)
+                    {
+                        fault = test::inOwnMounts([&]() -> std::string {
+                            const std::string folder = dir().substr(0, dir().size() - 1);
+                            if (mount("kept-progress", folder.c_str(), "tmpfs", 0, "size=64k,mode=0700") != 0)
+                                return test::mountFault("no small file system here");
+                            seed();
+                            // Every block taken: the next write finds no room.
+                            const int filler = open((dir() + "filler").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+                            const std::string block(4096, 'x');
+                            while (filler >= 0 && ::write(filler, block.data(), block.size()) > 0)
+                            {
+                            }
+                            close(filler);
+                            if (unprivileged && (!test::giveToAnotherUser(m_user->path()) || !test::giveToAnotherUser(m_dir)))
+                                return "the folders can't be given to another user";
+                            const auto before = snapshot();
+                            if (unprivileged && !test::becomeAnotherUser())
+                                return "the child can't become another user";
+                            return playAndStartAgain(change, before);
+                        });
+                    }
+                    else
+                    {
+                        seed();
+                        const std::string changed = row == PROPS_READ_ONLY ? dir() + "00000001.xml"
+                                                    : row == LIST_READ_ONLY ? dir() + "profiles.xml"
+                                                                            : dir();
+                        ASSERT_EQ(0, chmod(changed.c_str(), row == PROPS_READ_ONLY ? 0400 : row == LIST_READ_ONLY ? 0444 : 0500));
+                        const auto before = snapshot();
+                        if (unprivileged)
+                        {
+                            ASSERT_TRUE(test::giveToAnotherUser(m_user->path()) && test::giveToAnotherUser(m_dir));
+                            fault = test::asAnotherUser([&] { return playAndStartAgain(change, before); });
+                        }
+                        else
+                        {
+                            fault = playAndStartAgain(change, before);
+                        }
+                    }
+                    takeBack();
+                    if (fault.rfind("skip: ", 0) == 0)
+                    {
+                        std::printf("Not run: %s\n", fault.c_str());
+                        continue;
+                    }
+                    EXPECT_EQ("", fault);
+                }
+            }
+        }
+    }
+}
