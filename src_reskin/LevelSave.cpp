@@ -435,6 +435,13 @@ void cGame::load()
         vrx::logError(m_level_file_name + ": no player profile to continue the level of; it starts fresh");
         return;
     }
+    // A player whose progress is not kept continues nothing of what lies on disk, and a damaged
+    // save there is not his to set aside now.
+    if (!vrx::cProfile::getSingleton().keepsProgress())
+    {
+        vrx::logError(m_level_file_name + ": the player's progress is not kept; the level starts fresh");
+        return;
+    }
     const String path = getBinarySaveName();
     std::string bytes;
     sLevelSaveHeader header;

@@ -1,6 +1,7 @@
 // What a racing hand does to a per-user file between the game's look at it and its use: another
-// file put at a save's name just before the move that puts the save in place, and a pipe or a link
-// put at a file just after the one reader looked at it. The moments are reached through this
+// file put at a save's name just before the move that puts the save in place, a link or a pipe put
+// at its temporary's name just after the save looked there, and a pipe or a link put at a file just
+// after the one reader looked at it. The moments are reached through this
 // program's own renameat2 and lstat, which stand in front of the system's for every caller here:
 // when a case arms them they act once at that very moment, and otherwise pass every call through.
 #include "ChildAnswer.h"
@@ -207,6 +208,45 @@ namespace vrx
                   replaceFile(target, "newer"));
         EXPECT_EQ("the player's", readAll(temporary)) << "the other file survives the next save";
         EXPECT_EQ("new", readAll(target));
+    }
+
+    // A link or a pipe put at the temporary's name just after the save looked there finds the
+    // temporary's name taken: it is looked at again, and as it is not the game's own file left by
+    // a crash it stays, and the save is refused; the link's target is untouched.
+    TEST_F(FileRaces, WhatIsPutAtTheTemporarysNameAfterTheLookIsNeverRemoved)
+    {
+        const std::string victim = m_dir + "/victim";
+        ASSERT_TRUE(writeAll(victim, "precious"));
+        const struct
+        {
+            const char* name;
+            std::function<bool(const std::string&)> plant;
+            std::string told;
+        } cases[] = {
+            {"a link", [&](const std::string& at) { return symlink(victim.c_str(), at.c_str()) == 0; },
+             "a link to '" + victim + "'"},
+            {"a pipe", [](const std::string& at) { return mkfifo(at.c_str(), 0600) == 0; }, "a pipe"},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            disarm();
+            const std::string target = m_dir + "/settings.xml";
+            const std::string temporary = target + ".tmp";
+            ASSERT_TRUE(writeAll(target, "old"));
+            bool planted = false;
+            g_looked_at = temporary;
+            g_after_look = [&] { planted = c.plant(temporary); };
+            EXPECT_EQ("Can't create file '" + temporary + "': it is " + c.told + ", which is left as it is",
+                      replaceFile(target, "new"));
+            ASSERT_TRUE(planted) << "the hand reached the moment after the look";
+            struct stat info;
+            ASSERT_EQ(0, lstat(temporary.c_str(), &info)) << "what was put there stands";
+            EXPECT_FALSE(S_ISREG(info.st_mode));
+            EXPECT_EQ("old", readAll(target));
+            std::remove(temporary.c_str());
+        }
+        EXPECT_EQ("precious", readAll(victim));
     }
 
     // A pipe or a link put at a file just after the one reader looked at it: the open neither waits

@@ -1,11 +1,14 @@
 // What the game says it keeps is what the next start finds. The file that start reads first can't
 // take a change here: a player's property file or the player list made read-only, a profiles folder
-// made read-only, a full disk; each run by root and by an unprivileged user. In every row a change
-// is made (a won street, an option, a new player, a delete), the exit question is asked as the game
-// asks it (after a save of the profile), the game ends and starts again. Either the next start
-// finds the change and the question promised it, or the question said that nothing is kept and no
-// file changed: no backup is ever written ahead of the file the next start reads.
+// made read-only, a full disk, each from before the start or from the middle of the play on; each
+// run by root and by an unprivileged user; and, for a yardstick, nothing in the way. In every row a
+// change is made (a won street, an option, a new player, a delete), the exit question is asked as
+// the game asks it (after a save of the profile), the game ends and starts again. Either the next
+// start finds the change and the question promised it, or the question said that nothing is kept
+// and no file changed since: no backup is ever written ahead of the file the next start reads, and
+// no player's file goes before the list stops naming him.
 #include "AnotherUser.h"
+#include "ChildAnswer.h"
 #include "OwnMounts.h"
 #include "ProfileFixture.h"
 #include "UI/YesNoExit.h"
@@ -36,6 +39,7 @@ namespace vrx
     {
         enum eRow
         {
+            NOTHING_IN_THE_WAY,
             PROPS_READ_ONLY,
             LIST_READ_ONLY,
             FOLDER_READ_ONLY,
@@ -50,7 +54,7 @@ namespace vrx
             DELETE
         };
 
-        const char* const kRows[] = {"00000001.xml at 0400", "profiles.xml at 0444", "the profiles folder at 0500",
+        const char* const kRows[] = {"nothing in the way", "00000001.xml at 0400", "profiles.xml at 0444", "the profiles folder at 0500",
                                      "a full disk"};
         const char* const kChanges[] = {"a won street", "an option", "a new player", "a delete"};
 
@@ -103,6 +107,7 @@ namespace vrx
             // Anna (00000001, the current player) and Bob (00000002), each at level 1.
             void seed()
             {
+                m_sound->setMusicVolume(0.5f);
                 switchTo("Anna");
                 cProfile::setIntProperty("Level", 1);
                 switchTo("Bob");
@@ -126,11 +131,41 @@ namespace vrx
                 }
             }
 
-            // One game with the change, its exit question and its end, then the next start: what went
-            // wrong, empty for nothing.
-            std::string playAndStartAgain(eChange change, const std::map<std::string, std::string>& before)
+            // Puts the row's hindrance in the way: a mode, or a disk filled to its last block.
+            void hinder(eRow row)
             {
+                if (row == FULL_DISK)
+                {
+                    const int filler = open((dir() + "filler").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+                    const std::string block(4096, 'x');
+                    while (filler >= 0 && ::write(filler, block.data(), block.size()) > 0)
+                    {
+                    }
+                    close(filler);
+                    return;
+                }
+                if (row == PROPS_READ_ONLY)
+                    chmod((dir() + "00000001.xml").c_str(), 0400);
+                if (row == LIST_READ_ONLY)
+                    chmod((dir() + "profiles.xml").c_str(), 0444);
+                if (row == FOLDER_READ_ONLY)
+                    chmod(dir().c_str(), 0500);
+            }
+
+            // One game with the change, its exit question and its end, then the next start: what went
+            // wrong, empty for nothing. The hindrance comes before the start, or once the player
+            // plays.
+            std::string playAndStartAgain(eRow row, eChange change, bool duringPlay)
+            {
+                if (!duringPlay)
+                    hinder(row);
+                auto before = snapshot();
                 cProfile* profile = &switchTo("Anna");
+                if (duringPlay)
+                {
+                    hinder(row);
+                    before = snapshot();
+                }
                 switch (change)
                 {
                 case WON_STREET:
@@ -174,12 +209,16 @@ namespace vrx
                 }
                 delete cProfile::getSingletonPtr();
                 std::string said;
-                if (found && question != "kept")
+                // The question tells of the progress of the player it is asked of; a delete is done
+                // before it is asked, whatever that player's own file allows afterwards.
+                if (found && question != "kept" && change != DELETE)
                     said += "the change is found, but the question said \"" + question + "\"; ";
                 if (!found && question != "not kept")
                     said += "the change is not found, but the question said \"" + question + "\"; ";
                 if (!found && !unchanged)
                     said += "the change is not found, but files changed; ";
+                if (row == NOTHING_IN_THE_WAY && !found)
+                    said += "with nothing in the way, the change is not found; ";
                 return said;
             }
 
@@ -200,61 +239,56 @@ namespace vrx
                 std::printf("Not run as another user: %s\n", dropped.c_str());
                 continue;
             }
-            for (const eRow row : {PROPS_READ_ONLY, LIST_READ_ONLY, FOLDER_READ_ONLY, FULL_DISK})
+            for (const eRow row : {NOTHING_IN_THE_WAY, PROPS_READ_ONLY, LIST_READ_ONLY, FOLDER_READ_ONLY, FULL_DISK})
             {
-                for (const eChange change : {WON_STREET, OPTION, NEW_PLAYER, DELETE})
+                for (const bool duringPlay : {false, true})
                 {
-                    SCOPED_TRACE(std::string(kRows[row]) + ", " + kChanges[change] + (unprivileged ? ", unprivileged" : ", root"));
-                    startOver();
-                    m_lines.clear();
-                    std::string fault;
-                    if (row == FULL_DISK)
+                    for (const eChange change : {WON_STREET, OPTION, NEW_PLAYER, DELETE})
                     {
-                        fault = test::inOwnMounts([&]() -> std::string {
-                            const std::string folder = dir().substr(0, dir().size() - 1);
-                            if (mount("kept-progress", folder.c_str(), "tmpfs", 0, "size=64k,mode=0700") != 0)
-                                return test::mountFault("no small file system here");
-                            seed();
-                            // Every block taken: the next write finds no room.
-                            const int filler = open((dir() + "filler").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-                            const std::string block(4096, 'x');
-                            while (filler >= 0 && ::write(filler, block.data(), block.size()) > 0)
-                            {
-                            }
-                            close(filler);
-                            if (unprivileged && (!test::giveToAnotherUser(m_user->path()) || !test::giveToAnotherUser(m_dir)))
-                                return "the folders can't be given to another user";
-                            const auto before = snapshot();
+                        SCOPED_TRACE(std::string(kRows[row]) + (duringPlay ? " once the player plays, " : " before the start, ") +
+                                     kChanges[change] + (unprivileged ? ", unprivileged" : ", root"));
+                        startOver();
+                        m_lines.clear();
+                        std::string fault;
+                        const auto play = [&]() -> std::string {
                             if (unprivileged && !test::becomeAnotherUser())
                                 return "the child can't become another user";
-                            return playAndStartAgain(change, before);
-                        });
-                    }
-                    else
-                    {
-                        seed();
-                        const std::string changed = row == PROPS_READ_ONLY ? dir() + "00000001.xml"
-                                                    : row == LIST_READ_ONLY ? dir() + "profiles.xml"
-                                                                            : dir();
-                        ASSERT_EQ(0, chmod(changed.c_str(), row == PROPS_READ_ONLY ? 0400 : row == LIST_READ_ONLY ? 0444 : 0500));
-                        const auto before = snapshot();
-                        if (unprivileged)
+                            return playAndStartAgain(row, change, duringPlay);
+                        };
+                        if (row == FULL_DISK)
                         {
-                            ASSERT_TRUE(test::giveToAnotherUser(m_user->path()) && test::giveToAnotherUser(m_dir));
-                            fault = test::asAnotherUser([&] { return playAndStartAgain(change, before); });
+                            fault = test::inOwnMounts([&]() -> std::string {
+                                const std::string folder = dir().substr(0, dir().size() - 1);
+                                if (mount("kept-progress", folder.c_str(), "tmpfs", 0, "size=64k,mode=0700") != 0)
+                                    return test::mountFault("no small file system here");
+                                seed();
+                                if (unprivileged &&
+                                    (!test::giveToAnotherUser(m_user->path()) || !test::giveToAnotherUser(m_dir)))
+                                    return "the folders can't be given to another user";
+                                return play();
+                            });
                         }
                         else
                         {
-                            fault = playAndStartAgain(change, before);
+                            seed();
+                            if (unprivileged)
+                            {
+                                ASSERT_TRUE(test::giveToAnotherUser(m_user->path()) && test::giveToAnotherUser(m_dir));
+                                fault = test::answerFromChild([] { return std::string(); }, play);
+                            }
+                            else
+                            {
+                                fault = play();
+                            }
                         }
+                        takeBack();
+                        if (fault.rfind("skip: ", 0) == 0)
+                        {
+                            std::printf("Not run: %s\n", fault.c_str());
+                            continue;
+                        }
+                        EXPECT_EQ("", fault);
                     }
-                    takeBack();
-                    if (fault.rfind("skip: ", 0) == 0)
-                    {
-                        std::printf("Not run: %s\n", fault.c_str());
-                        continue;
-                    }
-                    EXPECT_EQ("", fault);
                 }
             }
         }

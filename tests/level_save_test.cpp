@@ -657,7 +657,9 @@ namespace vrx::test
                 EXPECT_EQ(before.st_mode, after.st_mode);
                 EXPECT_EQ(bytes, bytesAt(at, after));
                 if (*c.at)
+                {
                     EXPECT_FALSE(exists(path())) << "no save is made beside it";
+                }
                 std::system(("rm -rf '" + at + "'").c_str());
             }
         }
