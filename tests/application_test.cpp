@@ -1,5 +1,6 @@
 // The application's life under a real window: start-up, frames, close requests, stop and
 // shutdown, the log lines they leave, and what reaches the entry point when something fails.
+#include "FolderSnapshot.h"
 #include "TestApplication.h"
 #include "vrxCallStack.h"
 #include "vrxEngine.h"
@@ -381,47 +382,109 @@ namespace vrx
         EXPECT_NE(std::string::npos, app.readLog().find("\"Restart game please\""));
     }
 
+    // The last session's log is kept beside the new one where that name may be written; what may
+    // not be written over at either name (a link's target, a read-only file, a pipe, another user's
+    // file) stands as it stood through the whole session, root's too, and the game starts all the
+    // same: the log says what kept the last log from being kept, standard error why there is no log.
     TEST(Application, TheLastSessionsLogIsKeptAndNoPlantedLinkIsWritten)
     {
         struct sCase
         {
             const char* what;
-            const char* prepare; // shell commands in the per-user folder
-            const char* kept;    // what "vrx.old.log" then holds
-            const char* note;    // a line the new log tells, or empty
+            const char* prepare;   // shell commands in the per-user folder
+            const char* kept;      // what "vrx.old.log" then holds, or null
+            const char* note;      // a line the new log tells ("FOLDER/" the per-user folder), or empty
+            const char* untouched; // names that stand as they stood, each followed by a space
+            const char* refused;   // what standard error says after "The log '…vrx.log' ", or null
         };
         const sCase cases[] = {
-            {"the last log", "echo 'Call stack: of the last session' > vrx.log", "Call stack: of the last session\n", ""},
+            {"the last log", "echo 'Call stack: of the last session' > vrx.log", "Call stack: of the last session\n", "", "",
+             nullptr},
             {"a link at the log", "echo mine > notes.txt && ln -s notes.txt vrx.log", nullptr,
-             "was removed: the log is a file of its own"},
-            {"a link where the last log goes", "echo 'last' > vrx.log && echo mine > notes.txt && ln -s notes.txt vrx.old.log",
-             "last\n", ""},
+             "A link at 'FOLDER/vrx.log' was removed: the log is a file of its own", "notes.txt ", nullptr},
+            {"a link where the last log goes",
+             "echo 'of the last session' > vrx.log && echo mine > notes.txt && ln -s notes.txt vrx.old.log", nullptr,
+             "The last log can't be kept as 'FOLDER/vrx.old.log': it is a link to 'notes.txt', which is left as it is",
+             "vrx.old.log notes.txt ", nullptr},
+            {"a read-only file where the last log goes (0400)",
+             "echo 'of the last session' > vrx.log && echo older > vrx.old.log && chmod 0400 vrx.old.log", nullptr,
+             "The last log can't be kept as 'FOLDER/vrx.old.log': it is a read-only file, which is left as it is",
+             "vrx.old.log ", nullptr},
+            {"a read-only file where the last log goes (0444)",
+             "echo 'of the last session' > vrx.log && echo older > vrx.old.log && chmod 0444 vrx.old.log", nullptr,
+             "The last log can't be kept as 'FOLDER/vrx.old.log': it is a read-only file, which is left as it is",
+             "vrx.old.log ", nullptr},
+            {"a pipe where the last log goes", "echo 'of the last session' > vrx.log && mkfifo vrx.old.log", nullptr,
+             "The last log can't be kept as 'FOLDER/vrx.old.log': it is a pipe, which is left as it is",
+             "vrx.old.log ", nullptr},
+            {"another user's file where the last log goes",
+             "echo 'of the last session' > vrx.log && echo theirs > vrx.old.log && chown 65534 vrx.old.log", nullptr,
+             "The last log can't be kept as 'FOLDER/vrx.old.log': it is a file of another user, which is left as it is",
+             "vrx.old.log ", nullptr},
+            {"a read-only log (0400)", "echo 'of the last session' > vrx.log && chmod 0400 vrx.log && echo older > vrx.old.log",
+             nullptr, "", "vrx.log vrx.old.log ", "is a read-only file: it is left alone, and this session keeps no log"},
+            {"a read-only log (0444)", "echo 'of the last session' > vrx.log && chmod 0444 vrx.log && echo older > vrx.old.log",
+             nullptr, "", "vrx.log vrx.old.log ", "is a read-only file: it is left alone, and this session keeps no log"},
         };
         for (const sCase& c : cases)
         {
             SCOPED_TRACE(c.what);
+            // Only root can plant a file of another user.
+            if (std::string(c.prepare).find("chown") != std::string::npos && geteuid() != 0)
+                continue;
             TestApplication app;
             const std::string folder = app.sharedDir();
             ASSERT_EQ(0, std::system(("mkdir -p '" + folder + "' && chmod 0700 '" + folder + "' && cd '" + folder + "' && " +
                                       c.prepare)
                                          .c_str()));
-            app.start();
+            const test::tSnapshot before = test::snapshot(folder);
+            ::testing::internal::CaptureStderr();
+            std::string failure;
+            try
+            {
+                app.start();
+            }
+            catch (const std::exception& e)
+            {
+                failure = e.what();
+            }
+            const std::string said = ::testing::internal::GetCapturedStderr();
+            ASSERT_EQ("", failure) << "the game starts";
             ASSERT_TRUE(app.frames(1));
-            struct stat info;
-            ASSERT_EQ(0, lstat((folder + "vrx.log").c_str(), &info));
-            EXPECT_TRUE(S_ISREG(info.st_mode)) << "the log is a file of its own";
-            EXPECT_NE(std::string::npos, app.readLog().find("-*- Initialize engine version")) << "the new session's log";
+            const std::string log = c.refused ? std::string() : app.readLog();
+            app.shutdown();
+            const test::tSnapshot after = test::snapshot(folder);
+
+            for (const auto& entry : before)
+            {
+                if (std::string(c.untouched).find(entry.first + " ") == std::string::npos)
+                    continue;
+                const auto now = after.find(entry.first);
+                if (now == after.end())
+                    ADD_FAILURE() << entry.first << " was " << entry.second << ", and is gone";
+                else
+                    EXPECT_EQ(entry.second, now->second) << entry.first << " stands as it stood";
+            }
+            if (c.refused)
+            {
+                EXPECT_NE(std::string::npos, said.find("The log '" + folder + "vrx.log' " + c.refused)) << said;
+                continue;
+            }
+            EXPECT_EQ(std::string::npos, said.find("The log '")) << said;
+            const auto made = after.find("vrx.log");
+            ASSERT_TRUE(made != after.end());
+            EXPECT_TRUE(S_ISREG(made->second.mode)) << "the log is a file of its own";
+            EXPECT_NE(std::string::npos, log.find("-*- Initialize engine version")) << "the new session's log";
+            EXPECT_EQ(std::string::npos, log.find("of the last session")) << "the log is the new session's alone";
             if (c.kept)
             {
                 EXPECT_EQ(c.kept, test::readFile(folder + "vrx.old.log"));
             }
-            if (std::ifstream(folder + "notes.txt"))
-            {
-                EXPECT_EQ("mine\n", test::readFile(folder + "notes.txt")) << "the file a link named is untouched";
-            }
             if (*c.note)
             {
-                EXPECT_NE(std::string::npos, app.readLog().find(c.note)) << app.readLog();
+                std::string note = c.note;
+                note.replace(note.find("FOLDER/"), 7, folder);
+                EXPECT_NE(std::string::npos, log.find(note)) << log;
             }
         }
     }

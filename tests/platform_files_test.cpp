@@ -5,14 +5,16 @@
 // file whole, the desktop opener's child is reaped, a call a caught stop signal interrupts is taken
 // up again, the frame pacer keeps a loop whose driver does not wait to the display's rate, and
 // whatever stands at the instance lock's name, one copy holds a lock that a second one finds held;
-// a log that cannot be made says why. A file whose read fails is one the game can't read, and a
-// file the session leaves alone is that very file, not whatever is put at its name later.
+// a log that cannot be made says why, and what may not be written over at the log's names stands
+// as it stood. A file whose read fails is one the game can't read, and a file the session leaves
+// alone is that very file, not whatever is put at its name later.
 #include "vrxFileManager.h"
 #include "vrxFramePacer.h"
 #include "vrxParsers.h"
 #include "vrxPlatform.h"
 #include "vrxUserFiles.h"
 #include "AnotherUser.h"
+#include "FolderSnapshot.h"
 #include "OwnMounts.h"
 #include "TestApplication.h"
 
@@ -439,6 +441,107 @@ namespace vrx
             if (fault.rfind("skip: ", 0) == 0)
                 GTEST_SKIP() << fault;
             EXPECT_EQ("", fault);
+        }
+    }
+
+    // What may not be written over at the log's name or the last log's (a read-only file, a link, a
+    // pipe, another user's file) stands as it stood, whoever readies the log, root too: a last log
+    // that can't be kept is not, the session's log then starting afresh at the log's name, and a
+    // log that may not be written is refused.
+    TEST(LogFile, WhatMayNotBeWrittenOverAtTheLogsNamesStandsAsItStood)
+    {
+        struct sCase
+        {
+            const char* what;
+            const char* prepare; // shell commands in the folder, run by root
+            const char* theirs;  // the name given to another user than the one who readies the log
+            const char* note;    // what the note says after "The last log can't be kept as '…': "
+            const char* refused;
+            const char* kept;    // what "vrx.old.log" then holds, or null where it stands as it stood
+        };
+        const sCase cases[] = {
+            {"the last log", "echo last > vrx.log", "", "", "", "last\n"},
+            {"an older log of the player's", "echo last > vrx.log && echo older > vrx.old.log", "", "", "", "last\n"},
+            {"a read-only older log (0400)", "echo last > vrx.log && echo older > vrx.old.log && chmod 0400 vrx.old.log", "",
+             "it is a read-only file, which is left as it is", "", nullptr},
+            {"a read-only older log (0444)", "echo last > vrx.log && echo older > vrx.old.log && chmod 0444 vrx.old.log", "",
+             "it is a read-only file, which is left as it is", "", nullptr},
+            {"a pipe at the last log's name", "echo last > vrx.log && mkfifo vrx.old.log", "",
+             "it is a pipe, which is left as it is", "", nullptr},
+            {"a link at the last log's name", "echo last > vrx.log && echo mine > notes.txt && ln -s notes.txt vrx.old.log", "",
+             "it is a link to 'notes.txt', which is left as it is", "", nullptr},
+            {"another user's file at the last log's name", "echo last > vrx.log && echo theirs > vrx.old.log", "vrx.old.log",
+             "it is a file of another user, which is left as it is", "", nullptr},
+            {"a read-only log (0400)", "echo last > vrx.log && chmod 0400 vrx.log && echo older > vrx.old.log", "", "",
+             "is a read-only file", nullptr},
+            {"a read-only log (0444)", "echo last > vrx.log && chmod 0444 vrx.log && echo older > vrx.old.log", "", "",
+             "is a read-only file", nullptr},
+            {"another user's log", "echo theirs > vrx.log && echo older > vrx.old.log", "vrx.log", "",
+             "is a file of another user", nullptr},
+        };
+        for (const bool unprivileged : {false, true})
+        {
+            // Only root can plant a file of another user, or become an unprivileged player.
+            if (unprivileged && !test::whyNoOtherUser().empty())
+                continue;
+            for (const sCase& c : cases)
+            {
+                SCOPED_TRACE(std::string(c.what) + (unprivileged ? ", readied by an unprivileged player" : ", readied by root"));
+                if (*c.theirs && !test::whyNoOtherUser().empty())
+                    continue;
+                char pattern[] = "/tmp/vrx-log-XXXXXX";
+                ASSERT_TRUE(mkdtemp(pattern));
+                const std::string folder = pattern;
+                ASSERT_EQ(0, std::system(("cd '" + folder + "' && " + c.prepare).c_str())) << c.prepare;
+                if (unprivileged)
+                {
+                    ASSERT_TRUE(test::giveToAnotherUser(folder));
+                }
+                const uid_t player = unprivileged ? test::kAnotherUser : geteuid();
+                if (*c.theirs)
+                {
+                    ASSERT_EQ(0, lchown((folder + "/" + c.theirs).c_str(), unprivileged ? 0 : test::kAnotherUser, 0));
+                }
+                const test::tSnapshot before = test::snapshot(folder + "/");
+
+                const auto ready = [&folder]() {
+                    String refused;
+                    const String note = startLogFile(folder + "/vrx.log", refused);
+                    return note + "\n" + refused;
+                };
+                const std::string answer = unprivileged ? test::asAnotherUser(ready) : ready();
+                const test::tSnapshot after = test::snapshot(folder + "/");
+                std::system(("rm -rf '" + folder + "'").c_str());
+
+                const std::string note = *c.note ? "The last log can't be kept as '" + folder + "/vrx.old.log': " + c.note : "";
+                EXPECT_EQ(note + "\n" + c.refused, answer);
+                for (const auto& entry : before)
+                {
+                    const bool renewed = (entry.first == "vrx.log" && !*c.refused) || (entry.first == "vrx.old.log" && c.kept);
+                    const auto now = after.find(entry.first);
+                    if (renewed)
+                        continue;
+                    if (now == after.end())
+                        ADD_FAILURE() << entry.first << " was " << entry.second << ", and is gone";
+                    else
+                        EXPECT_EQ(entry.second, now->second) << entry.first << " stands as it stood";
+                }
+                const auto log = after.find("vrx.log");
+                if (!*c.refused)
+                {
+                    ASSERT_TRUE(log != after.end());
+                    EXPECT_TRUE(S_ISREG(log->second.mode) && (log->second.mode & S_IWUSR) && log->second.owner == player)
+                        << "the log is the player's own file: " << log->second;
+                    EXPECT_EQ("", log->second.bytes) << "the session's log starts afresh";
+                }
+                if (c.kept)
+                {
+                    const auto kept = after.find("vrx.old.log");
+                    ASSERT_TRUE(kept != after.end());
+                    EXPECT_TRUE(S_ISREG(kept->second.mode)) << kept->second;
+                    EXPECT_EQ(c.kept, kept->second.bytes) << "the last log is kept";
+                }
+            }
         }
     }
 }

@@ -10,6 +10,7 @@
 // or missing. The rows of permissions and of another user's file run the game unprivileged, in a
 // child that drops to another user when the tests run as root.
 #include "AnotherUser.h"
+#include "FolderSnapshot.h"
 #include "LevelFixture.h"
 #include "LevelSave.h"
 #include "vrxCaselessArchive.h"
@@ -29,7 +30,6 @@
 #include <string>
 #include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -263,79 +263,6 @@ namespace vrx::test
         void PrintTo(const sRow& row, std::ostream* out)
         {
             *out << row.file->name << " " << row.planted().name << (row.partner ? " beside " : " alone ");
-        }
-
-        // What stands at a name, as far as the rows tell things apart.
-        struct sEntry
-        {
-            mode_t mode = 0;
-            uid_t owner = 0;
-            std::string target; // a link's
-            std::string bytes;  // a regular file's
-
-            bool operator==(const sEntry& other) const
-            {
-                return mode == other.mode && owner == other.owner && target == other.target && bytes == other.bytes;
-            }
-        };
-
-        std::ostream& operator<<(std::ostream& out, const sEntry& entry)
-        {
-            out << std::oct << "mode " << entry.mode << std::dec << " owner " << entry.owner;
-            if (S_ISLNK(entry.mode))
-                out << " to '" << entry.target << "'";
-            if (S_ISREG(entry.mode))
-                out << " " << entry.bytes.size() << " bytes";
-            return out;
-        }
-
-        typedef std::map<std::string, sEntry> tSnapshot;
-
-        // Everything below root, by its path below it; links are not followed.
-        void takeSnapshot(const std::string& root, const std::string& below, tSnapshot& into)
-        {
-            DIR* folder = opendir((root + below).c_str());
-            if (!folder)
-                return;
-            while (const dirent* item = readdir(folder))
-            {
-                const std::string name = item->d_name;
-                if (name == "." || name == "..")
-                    continue;
-                const std::string relative = below + name;
-                const std::string path = root + relative;
-                struct stat info;
-                if (lstat(path.c_str(), &info) != 0)
-                    continue;
-                sEntry& entry = into[relative];
-                entry.mode = info.st_mode;
-                entry.owner = info.st_uid;
-                if (S_ISLNK(info.st_mode))
-                {
-                    char target[4096];
-                    const ssize_t length = readlink(path.c_str(), target, sizeof(target));
-                    entry.target.assign(target, length > 0 ? static_cast<size_t>(length) : 0);
-                }
-                else if (S_ISREG(info.st_mode))
-                {
-                    std::ifstream in(path, std::ios::binary);
-                    std::stringstream bytes;
-                    bytes << in.rdbuf();
-                    entry.bytes = in ? bytes.str() : "(not readable by the test)";
-                }
-                else if (S_ISDIR(info.st_mode))
-                {
-                    takeSnapshot(root, relative + "/", into);
-                }
-            }
-            closedir(folder);
-        }
-
-        tSnapshot snapshot(const std::string& root)
-        {
-            tSnapshot taken;
-            takeSnapshot(root, "", taken);
-            return taken;
         }
 
         // What one start, a little play and an end gave.

@@ -180,8 +180,10 @@ namespace vrx
                                      ": the game can't keep its settings and players there");
         }
 
-        // The log goes to "vrx.log" only, not to the console; the last session's stays beside it.
-        // Whatever else lies at that name is left alone, and the game plays without a log file.
+        // The log goes to "vrx.log" only, not to the console; the last session's stays beside it
+        // where that name may be written. Whatever else lies at the log's name (a read-only file
+        // too) is left alone, and the game plays without a log file: a refused log is one in name
+        // only, which the rendering library never opens, and the root finds it made already.
         String logRefused;
         const String logNote = startLogFile(m_shared_folder + "vrx.log", logRefused);
         if (!logRefused.empty())

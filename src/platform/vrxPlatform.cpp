@@ -653,9 +653,23 @@ namespace vrx
             }
             else if (S_ISREG(info.st_mode))
             {
+                // The player's word that the file stays as it is, root's too: no log this session.
+                const String what = unwritableFileAt(path);
+                if (!what.empty())
+                {
+                    refused = "is " + what;
+                    return note;
+                }
+                // The older log goes only when it is the player's own writable file, and the last
+                // one then takes a name where nothing stands: whatever came meanwhile stays.
                 const String previous = previousLogPath(path);
-                if (std::rename(path.c_str(), previous.c_str()) != 0)
-                    note = "The last log can't be kept as '" + previous + "': " + systemError(errno);
+                const String standing = unwritableFileAt(previous);
+                String why;
+                if (!standing.empty())
+                    note = "The last log can't be kept as '" + previous + "': it is " + standing +
+                           ", which is left as it is";
+                else if (!removeUserFile(previous, why) || !renameNoReplace(path, previous, why))
+                    note = "The last log can't be kept as '" + previous + "': " + why;
             }
         }
         // Made here, never through a link; the log then opens this very file. Why it could not be
@@ -688,8 +702,13 @@ namespace vrx
                 refused = "can't be written: " + systemError(error == ENOENT && create_error != 0 ? create_error : error);
             return note;
         }
+        // The very file opened is held to the look's rule: one put at the name since is left as it is.
         if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
             refused = "is " + fileKindName(info.st_mode) + ", not a file";
+        else if (info.st_uid != geteuid() || !(info.st_mode & S_IWUSR))
+            refused = info.st_uid != geteuid() ? "is a file of another user" : "is a read-only file";
+        else if (info.st_size != 0 && ftruncate(fd, 0) != 0)
+            refused = "can't be written: " + systemError(errno);
         close(fd);
         return note;
     }

@@ -92,11 +92,14 @@ namespace vrx
     String notRegularFile(const String& path);
 
     // Readies the log file at path for a new session: the last session's log is kept beside it
-    // (previousLogPath, one generation), and a fresh file is made that no planted link can redirect.
-    // Answers what the log should tell once it is open (a link removed, a log that could not be
-    // kept), or an empty text. When no regular file can be written at path (a pipe, socket or
-    // folder lies there, which is left alone, or the folder refuses the file), refused says why
-    // ("is a pipe, not a file") and the log must not be opened there; else it is empty.
+    // (previousLogPath, one generation) unless what stands there may not be written over
+    // (unwritableFileAt: a read-only file, a link, a pipe, another user's file), which is left as it
+    // is and the last log then not kept; the file at path is made fresh, and no planted link can
+    // redirect it. Answers what the log should tell once it is open (a link removed, a log that
+    // could not be kept), or an empty text. When the log may not be written at path (a pipe, socket
+    // or folder lies there, or a file unwritableFileAt names, each left as it is, or the folder
+    // refuses the file), refused says why ("is a pipe, not a file", "is a read-only file") and the
+    // log must not be opened there; else it is empty.
     String startLogFile(const String& path, String& refused);
     // "vrx.log" -> "vrx.old.log".
     String previousLogPath(const String& path);
