@@ -4,6 +4,7 @@
 // a save whose level file cannot be played is kept whole until the file is mended; a writer killed at
 // any moment leaves a save that passes; and the save is deleted when a new level has loaded, while a
 // continued one keeps it until a newer save or the level's result replaces it.
+#include "AnotherUser.h"
 #include "LevelFixture.h"
 #include "OwnMounts.h"
 #include "Controllers/ActionItem.h"
@@ -588,6 +589,33 @@ namespace vrx::test
         rmdir((path() + ".tmp").c_str());
         EXPECT_TRUE(m_game->save());
         EXPECT_NE(old, saved());
+    }
+
+    // A folder that can be written but not listed can't be synced either: the level is saved all the
+    // same, and the log says what was not synced instead of calling the level not saved.
+    TEST_F(LevelSaveTest, ASaveIntoAFolderThatCantBeSyncedIsNotCalledUnsaved)
+    {
+        if (geteuid() == 0 && !whyNoOtherUser().empty())
+            GTEST_SKIP() << whyNoOtherUser();
+        play();
+        const std::string folder = path().substr(0, path().rfind('/'));
+        const std::string fault = withFolderMode({m_user->path(), m_dir}, folder, 0300, [this, &folder]() {
+            m_lines.clear();
+            std::string answer;
+            if (!m_game->save())
+                answer += "the level is not saved; ";
+            if (!linesWith("not saved").empty())
+                answer += "the level is called not saved; ";
+            if (linesWith("'" + path() + "' is saved, but the folder '" + folder +
+                          "' can't be synced (Permission denied): a crash soon after may lose the change")
+                    .size() != 1)
+                answer += "no line says that the save is saved but not synced; ";
+            return answer;
+        });
+        EXPECT_EQ("", fault);
+        sLevelSaveHeader header;
+        EXPECT_TRUE(checkLevelSave(saved(), path(), kLevel, kDistrict, kGoals, header)) << "the level is saved whole";
+        EXPECT_FLOAT_EQ(m_game->m_level_time, header.level_time);
     }
 
     // A player held in memory only (a damaged list that can be neither set aside nor kept apart:

@@ -49,19 +49,10 @@ namespace vrx
                 return taken;
             }
 
-            // Runs body as a player whose profiles folder has mode (permissions bind only him: a test
-            // run as root runs body as another user, to whom the folders are given), and answers
-            // what it found wrong; the folder has its own mode back afterwards.
+            // Runs body as a player whose profiles folder has mode, and answers what it found wrong.
             std::string withFolderMode(mode_t mode, const std::function<std::string()>& body)
             {
-                const bool root = geteuid() == 0;
-                if (root && (!test::giveToAnotherUser(m_user->path()) || !test::giveToAnotherUser(m_dir)))
-                    return "the folders can't be given to another user";
-                if (chmod(dir().c_str(), mode) != 0)
-                    return "the profiles folder's mode can't be set";
-                const std::string answer = root ? test::asAnotherUser(body) : body();
-                chmod(dir().c_str(), 0700);
-                return answer;
+                return test::withFolderMode({m_user->path(), m_dir}, dir(), mode, body);
             }
         };
     }
