@@ -517,6 +517,36 @@ namespace vrx::test
             << "a record per goal of the level file";
     }
 
+    // A refused save that can't be kept apart (every name from "<ID>.save.bad" to ".bad-1000" is
+    // taken) is left at its name as it is, and the log says so: for the rest of the session no save
+    // of the level is written over it, and a new level does not remove it either.
+    TEST_F(LevelSaveTest, ARefusedSaveThatCantBeKeptApartIsLeftAsItIs)
+    {
+        play();
+        ASSERT_TRUE(m_game->save());
+        const std::string damaged = saved().substr(0, 30);
+        const std::string older = "an older refused save";
+        writeFile(path() + ".bad", older);
+        for (int number = 2; number <= 1000; ++number)
+            writeFile(path() + ".bad-" + std::to_string(number), older);
+        writeFile(path(), damaged);
+        m_lines.clear();
+        load(true);
+        EXPECT_FALSE(m_game->m_continued);
+        EXPECT_EQ(damaged, saved()) << "refused, it stays at its name";
+        EXPECT_EQ(1u, linesWith("Save " + path() + " is refused and can't be kept apart (every name up to '" + path() +
+                                ".bad-1000' is taken): it is left as it is, and no level is saved over it")
+                          .size());
+
+        EXPECT_FALSE(m_game->save());
+        EXPECT_EQ(damaged, saved()) << "no level is saved over it";
+        EXPECT_FALSE(linesWith("The level is not saved: '" + path() + "' is a refused save").empty());
+        load(false);
+        EXPECT_EQ(damaged, saved()) << "a new level leaves it";
+        EXPECT_EQ(older, fileBytes(path() + ".bad"));
+        EXPECT_EQ(older, fileBytes(path() + ".bad-1000"));
+    }
+
     // The save is checked against the goals of the level file it names. While that file cannot be
     // played, the save is neither offered nor refused: it stays as it is, and once the file is
     // mended the level is offered and continued again.
