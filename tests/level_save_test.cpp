@@ -683,6 +683,41 @@ namespace vrx::test
         EXPECT_EQ("<Profiles NextID=\"2\" Curr", fileBytes(list));
     }
 
+    // A player held in memory (here his list is a link, which can't be read, and has no backup) has
+    // the ID 0: "00000000.save" is then a file of the player's that no level of his wrote. A new
+    // level, a save, leaving a continued street and the level's result all leave it as it is.
+    TEST_F(LevelSaveTest, APlayerHeldInMemoryRemovesNoSave)
+    {
+        delete cProfile::getSingletonPtr();
+        m_profile = nullptr;
+        const std::string folder = cProfile::getProfilesDir();
+        std::remove((folder + "profiles.xml").c_str());
+        std::remove((folder + "b_profiles.xml").c_str());
+        ASSERT_EQ(0, symlink("elsewhere.xml", (folder + "profiles.xml").c_str()));
+        m_profile = new cProfile(UTFString("Nobody"));
+        ASSERT_FALSE(m_profile->keepsProgress());
+        ASSERT_EQ(folder + "00000000.save", path());
+        // Planted again before each step, so that each is seen on its own.
+        const std::string own = "the player's own";
+        writeFile(path(), own);
+        load(false);
+        EXPECT_EQ(own, saved()) << "a new level";
+        ASSERT_TRUE(startLevel());
+        m_game->runLevel();
+        ASSERT_EQ(PLAYING, m_game->m_game_state);
+        writeFile(path(), own);
+        EXPECT_FALSE(m_game->save());
+        EXPECT_EQ(own, saved()) << "a save";
+        writeFile(path(), own);
+        deleteBinarySave();
+        EXPECT_EQ(own, saved()) << "a continued street left";
+        writeFile(path(), own);
+        for (sGoal& goal : m_game->m_goals.m_goals)
+            goal.m_current = goal.m_number;
+        ASSERT_TRUE(runUntil([&] { return m_game->m_game_state > PLAYING; }, 10));
+        EXPECT_EQ(own, saved()) << "the level's result";
+    }
+
     // A writer killed at seeded moments leaves the old save or the new one, whole.
     TEST_F(LevelSaveTest, AWriterKilledAtAnyMomentLeavesASaveThatPasses)
     {
