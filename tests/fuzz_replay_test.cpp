@@ -217,6 +217,25 @@ namespace vrx::test
         const std::string keptLine = "artifact_prefix='x'; Test unit written to " + kept.string() + "\n";
         const std::string goneLine = "Test unit written to " + (scratch.folder / "gone").string() + "\n";
         const std::string forkFinished = "INFO: fuzzed for 300 seconds, wrapping up soon\n";
+        // A run that stepped over faults, each reported with a line of its stack, then ran its time:
+        // the log, and what is shown of it (the first six reports only, and the last four lines).
+        const auto stepped = [&forkFinished](int faults) {
+            std::pair<std::string, std::string> log;
+            for (int k = 1; k <= faults; ++k)
+            {
+                const std::string fault =
+                    "profile_loader.cpp:" + std::to_string(80 + k) + ":17: runtime error: signed integer overflow\n";
+                log.first += fault + "    #0 0x55a521112955 in cProfileLoader::read\n";
+                if (k <= 6)
+                    log.second += std::string(k > 1 ? "    ...\n" : "") + "    " + fault;
+            }
+            const std::string last = "#4096\tpulse  cov: 812\n#8192\tpulse  cov: 812\n#16384\tpulse  cov: 812\n" + forkFinished;
+            log.first += last;
+            log.second += "    ...\n" + shownWhole(last);
+            return log;
+        };
+        const auto sixFaults = stepped(6);
+        const auto eightFaults = stepped(8);
         const sCase cases[] = {
             {"the whole time", 0, "#6000\tDONE   cov: 812\nDone 6000 runs in 300 second(s)\n", "", ""},
             {"the whole time in separate processes", 0, forkFinished + "INFO: exiting: 0 time: 301s\n", "", ""},
@@ -258,6 +277,14 @@ namespace vrx::test
              "fuzzing profile failed with exit status 1: it ran its time, its log holding an error report but no kept "
              "input" + see,
              shownWhole(overflow + overflow + forkFinished)},
+            {"six faults stepped over, each report shown", 1, sixFaults.first,
+             "fuzzing profile failed with exit status 1: it ran its time, its log holding an error report but no kept "
+             "input" + see,
+             sixFaults.second},
+            {"eight faults stepped over, the first six reports shown", 1, eightFaults.first,
+             "fuzzing profile failed with exit status 1: it ran its time, its log holding an error report but no kept "
+             "input" + see,
+             eightFaults.second},
             {"a crash with its input kept", 1, "==1== ERROR: AddressSanitizer\n" + keptLine,
              "fuzzing profile failed with exit status 1: it stopped before its time was up, and the input of a fault it "
              "found is kept in " + kept.string() + see,

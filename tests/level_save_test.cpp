@@ -4,6 +4,7 @@
 // a save whose level file cannot be played is kept whole until the file is mended; a writer killed at
 // any moment leaves a save that passes; and the save is deleted when a new level has loaded, while a
 // continued one keeps it until a newer save or the level's result replaces it.
+#include "AnotherUser.h"
 #include "LevelFixture.h"
 #include "OwnMounts.h"
 #include "Controllers/ActionItem.h"
@@ -520,6 +521,36 @@ namespace vrx::test
             << "a record per goal of the level file";
     }
 
+    // A refused save that can't be kept apart (every name from "<ID>.save.bad" to ".bad-1000" is
+    // taken) is left at its name as it is, and the log says so: for the rest of the session no save
+    // of the level is written over it, and a new level does not remove it either.
+    TEST_F(LevelSaveTest, ARefusedSaveThatCantBeKeptApartIsLeftAsItIs)
+    {
+        play();
+        ASSERT_TRUE(m_game->save());
+        const std::string damaged = saved().substr(0, 30);
+        const std::string older = "an older refused save";
+        writeFile(path() + ".bad", older);
+        for (int number = 2; number <= 1000; ++number)
+            writeFile(path() + ".bad-" + std::to_string(number), older);
+        writeFile(path(), damaged);
+        m_lines.clear();
+        load(true);
+        EXPECT_FALSE(m_game->m_continued);
+        EXPECT_EQ(damaged, saved()) << "refused, it stays at its name";
+        EXPECT_EQ(1u, linesWith("Save " + path() + " is refused and can't be kept apart (every name up to '" + path() +
+                                ".bad-1000' is taken): it is left as it is, and no level is saved over it")
+                          .size());
+
+        EXPECT_FALSE(m_game->save());
+        EXPECT_EQ(damaged, saved()) << "no level is saved over it";
+        EXPECT_FALSE(linesWith("The level is not saved: '" + path() + "' is a refused save").empty());
+        load(false);
+        EXPECT_EQ(damaged, saved()) << "a new level leaves it";
+        EXPECT_EQ(older, fileBytes(path() + ".bad"));
+        EXPECT_EQ(older, fileBytes(path() + ".bad-1000"));
+    }
+
     // The save is checked against the goals of the level file it names. While that file cannot be
     // played, the save is neither offered nor refused: it stays as it is, and once the file is
     // mended the level is offered and continued again.
@@ -666,6 +697,33 @@ namespace vrx::test
         EXPECT_EQ("not a save", fileBytes(elsewhere));
     }
 
+    // A folder that can be written but not listed can't be synced either: the level is saved all the
+    // same, and the log says what was not synced instead of calling the level not saved.
+    TEST_F(LevelSaveTest, ASaveIntoAFolderThatCantBeSyncedIsNotCalledUnsaved)
+    {
+        if (geteuid() == 0 && !whyNoOtherUser().empty())
+            GTEST_SKIP() << whyNoOtherUser();
+        play();
+        const std::string folder = path().substr(0, path().rfind('/'));
+        const std::string fault = withFolderMode({m_user->path(), m_dir}, folder, 0300, [this, &folder]() {
+            m_lines.clear();
+            std::string answer;
+            if (!m_game->save())
+                answer += "the level is not saved; ";
+            if (!linesWith("not saved").empty())
+                answer += "the level is called not saved; ";
+            if (linesWith("'" + path() + "' is saved, but the folder '" + folder +
+                          "' can't be synced (Permission denied): a crash soon after may lose the change")
+                    .size() != 1)
+                answer += "no line says that the save is saved but not synced; ";
+            return answer;
+        });
+        EXPECT_EQ("", fault);
+        sLevelSaveHeader header;
+        EXPECT_TRUE(checkLevelSave(saved(), path(), kLevel, kDistrict, kGoals, header)) << "the level is saved whole";
+        EXPECT_FLOAT_EQ(m_game->m_level_time, header.level_time);
+    }
+
     // A player held in memory only (a damaged list that can be neither set aside nor kept apart:
     // here a mount point, which no rename moves) plays, but no save is written.
     TEST_F(LevelSaveTest, APlayerWhoseProgressIsNotKeptWritesNoSave)
@@ -699,6 +757,41 @@ namespace vrx::test
             GTEST_SKIP() << fault;
         EXPECT_EQ("", fault);
         EXPECT_EQ("<Profiles NextID=\"2\" Curr", fileBytes(list));
+    }
+
+    // A player held in memory (here his list is a link, which can't be read, and has no backup) has
+    // the ID 0: "00000000.save" is then a file of the player's that no level of his wrote. A new
+    // level, a save, leaving a continued street and the level's result all leave it as it is.
+    TEST_F(LevelSaveTest, APlayerHeldInMemoryRemovesNoSave)
+    {
+        delete cProfile::getSingletonPtr();
+        m_profile = nullptr;
+        const std::string folder = cProfile::getProfilesDir();
+        std::remove((folder + "profiles.xml").c_str());
+        std::remove((folder + "b_profiles.xml").c_str());
+        ASSERT_EQ(0, symlink("elsewhere.xml", (folder + "profiles.xml").c_str()));
+        m_profile = new cProfile(UTFString("Nobody"));
+        ASSERT_FALSE(m_profile->keepsProgress());
+        ASSERT_EQ(folder + "00000000.save", path());
+        // Planted again before each step, so that each is seen on its own.
+        const std::string own = "the player's own";
+        writeFile(path(), own);
+        load(false);
+        EXPECT_EQ(own, saved()) << "a new level";
+        ASSERT_TRUE(startLevel());
+        m_game->runLevel();
+        ASSERT_EQ(PLAYING, m_game->m_game_state);
+        writeFile(path(), own);
+        EXPECT_FALSE(m_game->save());
+        EXPECT_EQ(own, saved()) << "a save";
+        writeFile(path(), own);
+        deleteBinarySave();
+        EXPECT_EQ(own, saved()) << "a continued street left";
+        writeFile(path(), own);
+        for (sGoal& goal : m_game->m_goals.m_goals)
+            goal.m_current = goal.m_number;
+        ASSERT_TRUE(runUntil([&] { return m_game->m_game_state > PLAYING; }, 10));
+        EXPECT_EQ(own, saved()) << "the level's result";
     }
 
     // A writer killed at seeded moments leaves the old save or the new one, whole.

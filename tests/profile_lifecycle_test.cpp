@@ -49,19 +49,10 @@ namespace vrx
                 return taken;
             }
 
-            // Runs body as a player whose profiles folder has mode (permissions bind only him: a test
-            // run as root runs body as another user, to whom the folders are given), and answers
-            // what it found wrong; the folder has its own mode back afterwards.
+            // Runs body as a player whose profiles folder has mode, and answers what it found wrong.
             std::string withFolderMode(mode_t mode, const std::function<std::string()>& body)
             {
-                const bool root = geteuid() == 0;
-                if (root && (!test::giveToAnotherUser(m_user->path()) || !test::giveToAnotherUser(m_dir)))
-                    return "the folders can't be given to another user";
-                if (chmod(dir().c_str(), mode) != 0)
-                    return "the profiles folder's mode can't be set";
-                const std::string answer = root ? test::asAnotherUser(body) : body();
-                chmod(dir().c_str(), 0700);
-                return answer;
+                return test::withFolderMode({m_user->path(), m_dir}, dir(), mode, body);
             }
         };
     }
@@ -631,9 +622,9 @@ namespace vrx
     }
 
     // A player's property file that does not read, with a backup that does not either or with none:
-    // his files, the level save among them, go whole into a set-aside folder the log names, and he
-    // starts anew under a new ID. Where they cannot be set aside they stay, and are never written
-    // over.
+    // his files, the level save among them, go whole into a set-aside folder the log names with the
+    // count of those that went, and he starts anew under a new ID. Where they cannot be set aside
+    // (a link can't be read, and is no file of his) they stay, and are never written over.
     TEST_F(ProfileLifeCycleTest, APlayerWhosePropertiesAreLostHasHisFilesSetAside)
     {
         struct sCase
@@ -641,16 +632,20 @@ namespace vrx
             const char* what;
             const char* backup; // null: none
             bool asideTaken;    // every set-aside name is taken
+            bool linkAtSave;    // a link stands at his save's name: it can't be read, and stays
             const char* said;   // the log's words for the damage
             const char* where;  // the log's words for what became of his files
         };
         const sCase cases[] = {
-            {"both damaged", "{}", false, "It is impossible to load profile. Profile is damaged",
+            {"both damaged", "{}", false, false, "It is impossible to load profile. Profile is damaged",
              "(3, the ID 00000001) are set aside in 'DIR/set-aside-1/'"},
-            {"file damaged, no backup", nullptr, false,
+            {"file damaged, no backup", nullptr, false, false,
              "The profile file 'DIR/00000001.xml' is damaged and its backup 'DIR/00000001_b.xml' is missing",
              "(2, the ID 00000001) are set aside in 'DIR/set-aside-1/'"},
-            {"file damaged, no backup, no set-aside folder left", nullptr, true,
+            {"file damaged, no backup, a link at his save", nullptr, false, true,
+             "The profile file 'DIR/00000001.xml' is damaged and its backup 'DIR/00000001_b.xml' is missing",
+             "(1, the ID 00000001) are set aside in 'DIR/set-aside-1/'"},
+            {"file damaged, no backup, no set-aside folder left", nullptr, true, false,
              "The profile file 'DIR/00000001.xml' is damaged and its backup 'DIR/00000001_b.xml' is missing",
              "'DIR/00000001.xml' can't be set aside (every name from set-aside-1 to set-aside-1000 is taken): it "
              "stays where it is"},
@@ -670,13 +665,18 @@ namespace vrx
             for (int number = 1; c.asideTaken && number <= 1000; ++number)
                 write("set-aside-" + std::to_string(number), "");
             std::vector<std::pair<std::string, std::string>> lost = {
-                {"00000001.xml", "<Props><prop Name=\"Level\" Val=\"7\" Ty"},
-                {"00000001.save", std::string("a level\0with a zero", 19)}};
+                {"00000001.xml", "<Props><prop Name=\"Level\" Val=\"7\" Ty"}};
+            if (!c.linkAtSave)
+                lost.push_back({"00000001.save", std::string("a level\0with a zero", 19)});
             remove("00000001_b.xml");
             if (c.backup)
                 lost.push_back({"00000001_b.xml", c.backup});
             for (const auto& file : lost)
                 write(file.first, file.second);
+            if (c.linkAtSave)
+            {
+                ASSERT_EQ(0, symlink("elsewhere.save", (dir() + "00000001.save").c_str()));
+            }
             const std::string bob = read("00000002.xml");
             m_lines.clear();
 
@@ -688,7 +688,10 @@ namespace vrx
             delete cProfile::getSingletonPtr();
             for (const auto& file : lost)
                 EXPECT_EQ(file.second, read((c.asideTaken ? "" : "set-aside-1/") + file.first)) << file.first;
-            EXPECT_EQ(c.asideTaken, exists("00000001.save"));
+            const auto save = std::filesystem::symlink_status(dir() + "00000001.save");
+            EXPECT_EQ(c.asideTaken || c.linkAtSave, std::filesystem::exists(save));
+            EXPECT_EQ(c.linkAtSave, std::filesystem::is_symlink(save)) << "the link stays where it is";
+            EXPECT_EQ(c.linkAtSave ? 1u : 0u, linesWith("'" + dir() + "00000001.save' can't be set aside (it is a link").size());
             EXPECT_NE(std::string::npos, read("00000003.xml").find("Name=\"Level\" Val=\"5\"")) << "her new files";
             EXPECT_EQ(bob, read("00000002.xml")) << "Bob's files stay";
         }
@@ -918,6 +921,8 @@ namespace vrx
         }
         switchTo("Anna");
         EXPECT_EQ("a street", read("set-aside-1/00000001.save"));
+        EXPECT_EQ(1u, linesWith("the players' 2 files are set aside in '" + dir() + "set-aside-1/'").size())
+            << "the files that went are counted, not those that stay";
         for (const std::string& name : stay)
         {
             struct stat info;

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include <grp.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vrx::test
@@ -45,5 +46,21 @@ namespace vrx::test
              !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error))
             given = lchown(entry->path().c_str(), kAnotherUser, kAnotherGroup) == 0 && given;
         return given && !error;
+    }
+
+    std::string withFolderMode(const std::vector<std::string>& given, const std::string& folder, mode_t mode,
+                               const std::function<std::string()>& body)
+    {
+        const bool root = geteuid() == 0;
+        for (const std::string& path : given)
+        {
+            if (root && !giveToAnotherUser(path))
+                return "the folders can't be given to another user";
+        }
+        if (chmod(folder.c_str(), mode) != 0)
+            return "the folder's mode can't be set";
+        const std::string answer = root ? asAnotherUser(body) : body();
+        chmod(folder.c_str(), 0700);
+        return answer;
     }
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -29,4 +30,11 @@ namespace vrx::test
     // Gives the path and everything below it (links themselves, not what they lead to) to
     // kAnotherUser; whether all of it could be given.
     bool giveToAnotherUser(const std::string& path);
+
+    // Runs body as a player whose folder has mode (permissions bind only him): run as root, the
+    // folders in given (those on the way to folder, and any the body reads or writes) are given to
+    // kAnotherUser and body runs as him; unprivileged, it runs here. Answers what body found wrong,
+    // or why it could not run; the folder has mode 0700 back afterwards.
+    std::string withFolderMode(const std::vector<std::string>& given, const std::string& folder, mode_t mode,
+                               const std::function<std::string()>& body);
 }
