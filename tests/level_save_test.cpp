@@ -544,7 +544,7 @@ namespace vrx::test
 
         EXPECT_FALSE(m_game->save());
         EXPECT_EQ(damaged, saved()) << "no level is saved over it";
-        EXPECT_FALSE(linesWith("The level is not saved: '" + path() + "' is a refused save").empty());
+        EXPECT_FALSE(linesWith("The level is not saved: '" + path() + "' can't be saved: it is a refused save").empty());
         load(false);
         EXPECT_EQ(damaged, saved()) << "a new level leaves it";
         EXPECT_EQ(older, fileBytes(path() + ".bad"));
