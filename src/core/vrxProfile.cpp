@@ -659,8 +659,16 @@ namespace vrx
     {
         VRX_TRY
         // An object without a player, or whose player was deleted through it, has nothing to save.
-        if (m_name.empty() || m_deleted)
+        if (m_name.empty() || m_deleted || m_keeps_nothing)
             return;
+        // Where the look already finds that a file the next start reads first can't be written,
+        // nothing is: not even the list, beside a player's file that can't take his progress.
+        const String stop = whatStopsKeeping();
+        if (!stop.empty())
+        {
+            keepNothingFromNow(stop);
+            return;
+        }
         m_headers_changed = true;
         saveHeaders();
         saveAllProps();
