@@ -5,7 +5,7 @@
 // logos, the main menu's Start, the loading screen and the comics (or, when the level itself
 // cannot be had, the logos, the menu or the map), the log names the file when the start read it,
 // and a copy that does not parse gives way to the game's own, so the level has its street and its
-// buttons. Other damage (a folder where a picture is read, a main-menu layout that cannot be read)
+// buttons; a copy larger than the XML loader takes is passed over unread, and the log names it. Other damage (a folder where a picture is read, a main-menu layout that cannot be read)
 // leaves the game on its own copy.
 #include "AppDelegate.h"
 #include "Game.h"
@@ -239,7 +239,12 @@ namespace vrx::test
                 if (!read)
                     continue;
                 EXPECT_TRUE(read->isParsed()) << "the game's own copy is read";
-                if (damage.damage != CUT)
+                if (damage.damage == HUGE)
+                {
+                    EXPECT_TRUE(read->passedOver().empty()) << "the large copy is never opened";
+                    EXPECT_NE(std::string::npos, log.find(file + "' is too large (")) << log;
+                }
+                else if (damage.damage != CUT)
                 {
                     EXPECT_FALSE(read->passedOver().empty()) << "the damaged copy is passed over";
                 }
@@ -326,7 +331,7 @@ namespace vrx::test
                           kMenuLayoutPassedOver},
             sPlacedDamage{"MenuLayoutOf50MB", kMenuLayout,
                           [] { return "<MainMenu>" + std::string(50u << 20, ' ') + "</MainMenu>"; },
-                          kMenuLayoutPassedOver},
+                          "MainMenu.xml' is too large (52428821 bytes; at most 33554432 are read)"},
             sPlacedDamage{"MenuLayoutNestedDeep", kMenuLayout,
                           [] {
                               std::string nested;

@@ -9,13 +9,18 @@
 // list that no file gives back sets the players' files aside, and a save whose level file is
 // damaged waits, whole, for the file to be mended. A per-user file that can't be read (a list
 // behind a link, settings without permissions, another user's list files, these two for a game run
-// unprivileged) is left as it stands while a new player plays.
+// unprivileged) is left as it stands while a new player plays; one of a gibibyte over the game's
+// own is never read, and the start's peak memory shows it.
 #include "AnotherUser.h"
 #include "GameProcess.h"
 #include "TestApplication.h"
+#include "vrxXml.h"
+
+#include <OggSoundManager.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -30,6 +35,7 @@
 #include <sys/un.h>
 #include <sys/types.h>
 #include <fstream>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 
@@ -597,6 +603,69 @@ namespace vrx
             struct stat info{};
             EXPECT_EQ(0, lstat(log.c_str(), &info));
             EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the pipe is left alone";
+        }
+    }
+
+    // A file of a gibibyte in the per-user folder over the game's configuration and over the main
+    // menu's music (sparse: it costs no disk) is told by its size and never read: the log names
+    // each once, the start reaches the main menu on the game's own copies, and its peak memory
+    // stays within that of a start without them plus what one per-user read may take.
+    TEST_F(GameBinary, AGibibyteOverTheGamesOwnFilesIsNotReadAndTheMenuComesUp)
+    {
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        const size_t gibibyte = size_t(1) << 30;
+        const struct
+        {
+            const char* name;
+            size_t most; // the most of it that would be read
+        } large[] = {
+            {"GameConfig.xml", cXml::kMaxFileBytes},
+            {"Sounds/main_menu.ogg", oggsound::kMaxSoundFileBytes},
+        };
+        // A new player's start until the main menu takes a click (its Options opens the options):
+        // the game's peak memory, in kB.
+        auto peakUpToTheMenu = [this]() -> long {
+            const pid_t game = startPastTheLogos(log, "Ada");
+            EXPECT_TRUE(waitForLogLine(shared + "Profiles/profiles.xml", "CurrentUser=\"Ada\"", std::chrono::seconds(60)))
+                << "the typed name makes the player\n" << test::readFile(log);
+            const std::string window = gameWindow();
+            EXPECT_TRUE(!window.empty() && clickUntilLogged(window, "512 372", log, "Texture 'UI/Options/Back.png'"))
+                << "the main menu is up\n" << test::readFile(log);
+            struct rusage usage{};
+            EXPECT_EQ(0, stopGame(game, SIGTERM, &usage));
+            return usage.ru_maxrss;
+        };
+        const long usual = peakUpToTheMenu();
+        ASSERT_GT(usual, 0);
+
+        ASSERT_EQ(0, std::system(("rm -rf '" + shared + "' && mkdir -p '" + shared + "Sounds' && chmod 0700 '" + shared + "'")
+                                     .c_str()));
+        size_t most = 0;
+        for (const auto& file : large)
+        {
+            std::ofstream(shared + file.name, std::ios::binary);
+            ASSERT_EQ(0, truncate((shared + file.name).c_str(), static_cast<off_t>(gibibyte))) << file.name;
+            most = std::max(most, file.most);
+        }
+        const long peak = peakUpToTheMenu();
+        const long slack = 32 << 10;
+        EXPECT_LE(peak, usual + static_cast<long>(most >> 10) + slack)
+            << "kB at the peak, against " << usual << " kB of a start without the large files";
+
+        const std::string text = test::readFile(log);
+        for (const auto& file : large)
+        {
+            SCOPED_TRACE(file.name);
+            const std::string line = "Error: '" + shared + file.name + "' is too large (" + std::to_string(gibibyte) +
+                                     " bytes; at most " + std::to_string(file.most) +
+                                     " are read): it is left as it is, and the game reads its own copy, if any";
+            size_t lines = 0;
+            for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+                ++lines;
+            EXPECT_EQ(1u, lines) << "the log names it once\n" << text;
+            struct stat info{};
+            EXPECT_EQ(0, lstat((shared + file.name).c_str(), &info));
+            EXPECT_EQ(static_cast<off_t>(gibibyte), info.st_size) << "it stays as it is";
         }
     }
 

@@ -1,14 +1,21 @@
 // Which copy of a file the game gets when the packs, the data folder and the per-user folder hold
 // the same name, and that names are found whatever their case, in packs and folders alike. The
 // per-user folder is listed without following its links, and a file of it is opened once: the
-// bytes read are the ones the game gets.
+// bytes read are the ones the game gets, and never more than its loader takes.
 #include "LogLines.h"
 #include "OpenWatch.h"
 #include "vrxCaselessArchive.h"
 #include "vrxResourceLocations.h"
 #include "vrxResourceManager.h"
+#include "vrxUserFiles.h"
+#include "vrxXml.h"
+#include "vrxXmlManager.h"
+#include "vrxXmlResource.h"
 
+#include <OggSoundManager.h>
 #include <OgreArchive.h>
+#include <OgreArchiveManager.h>
+#include <OgreFileSystem.h>
 #include <OgreLogManager.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreRoot.h>
@@ -20,6 +27,8 @@
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <pyro/PyroEffectDesc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -35,6 +44,39 @@ namespace vrx
             fs::create_directories(path.parent_path());
             std::ofstream(path, std::ios::binary) << text;
         }
+
+        // A file of that many bytes that costs no disk: the bytes are a hole.
+        void writeSparse(const fs::path& path, size_t size)
+        {
+            fs::create_directories(path.parent_path());
+            std::ofstream(path, std::ios::binary | std::ios::trunc);
+            ASSERT_EQ(0, ::truncate(path.c_str(), static_cast<off_t>(size))) << path;
+        }
+
+        // The bytes this process has read from any file so far, as the kernel counts them.
+        long long bytesReadSoFar()
+        {
+            std::ifstream io("/proc/self/io");
+            std::string key;
+            long long value = -1;
+            while (io >> key >> value)
+                if (key == "rchar:")
+                    return value;
+            ADD_FAILURE() << "/proc/self/io tells no rchar";
+            return -1;
+        }
+
+        // What else a case reads: the game's own copies, the kernel's counts and the watch's events.
+        const long long kOtherReads = 1 << 20;
+
+        // The default log's lines for as long as this lives, so that a case that stops early leaves
+        // no listener behind.
+        class cLoggedLines : public test::LogLines
+        {
+        public:
+            cLoggedLines() { Ogre::LogManager::getSingleton().getDefaultLog()->addListener(this); }
+            ~cLoggedLines() override { Ogre::LogManager::getSingleton().getDefaultLog()->removeListener(this); }
+        };
 
         // Packs are plain zip files, made here from a stage folder.
         void makePack(const fs::path& stage, const fs::path& pack)
@@ -331,6 +373,163 @@ namespace vrx
                 fs::remove(s_top / "Data" / c.name);
             }
             Ogre::LogManager::getSingleton().getDefaultLog()->removeListener(&log);
+        }
+
+        // How long a file of the per-user folder may be, by its kind: what its loader takes (an XML
+        // document, a sound, an effect), or what the per-user reader takes for anything else.
+        const struct
+        {
+            const char* name;
+            size_t most;
+        } kBounds[] = {
+            {"common/Long.xml", cXml::kMaxFileBytes},
+            {"common/Long.ogg", oggsound::kMaxSoundFileBytes},
+            {"common/Long.WAV", oggsound::kMaxSoundFileBytes},
+            {"common/Long.pyro", PyroParticles::Limits::MAX_FILE_BYTES},
+            {"common/Long.txt", kMostUserFileBytes},
+        };
+
+        std::string tooLargeLine(const fs::path& path, size_t size, size_t most)
+        {
+            return "Error: '" + path.string() + "' is too large (" + std::to_string(size) + " bytes; at most " +
+                   std::to_string(most) + " are read): it is left as it is, and the game reads its own copy, if any";
+        }
+
+        // A file as long as its loader takes is the player's; one byte more and the look tells it by
+        // its size: it is neither found nor opened, the game's own copy serves and the log names it
+        // once.
+        TEST_F(ResourceLocations, AFileLongerThanItsLoaderTakesIsLeftAsItIsAndTheGamesCopyIsRead)
+        {
+            cLoggedLines log;
+            Ogre::Archive* user = userFolder();
+            ASSERT_NE(nullptr, user);
+            const std::string games = "the game's";
+            for (const auto& bound : kBounds)
+            {
+                for (const size_t size : {bound.most, bound.most + 1})
+                {
+                    SCOPED_TRACE(std::string(bound.name) + ", " + std::to_string(size) + " bytes");
+                    const bool players = size <= bound.most;
+                    const fs::path path = s_top / "user" / bound.name;
+                    writeFile(s_top / "Data" / bound.name, games);
+                    writeSparse(path, size);
+                    test::OpenWatch watch(path.parent_path().string());
+                    ASSERT_TRUE(watch.isWatching());
+                    log.lines.clear();
+                    const long long before = bytesReadSoFar();
+
+                    EXPECT_EQ(players ? 1u : 0u, user->find(bound.name)->size());
+                    EXPECT_EQ(players, user->exists(bound.name));
+                    Ogre::DataStreamPtr stream =
+                        Ogre::ResourceGroupManager::getSingleton().openResource(bound.name, kGameDataGroup);
+                    EXPECT_EQ(players ? size : games.size(), stream->size());
+                    stream.reset();
+                    EXPECT_LE(bytesReadSoFar() - before, static_cast<long long>(players ? size + 1 : 0) + kOtherReads);
+                    EXPECT_EQ(players ? 1 : 0, watch.take(path.filename().string()).opens);
+                    EXPECT_EQ(players ? 0 : 1, std::count(log.lines.begin(), log.lines.end(),
+                                                          tooLargeLine(path, size, bound.most)))
+                        << "the log names it once";
+                    EXPECT_EQ(size, fs::file_size(path)) << "it stays as it is";
+                    fs::remove(path);
+                    fs::remove(s_top / "Data" / bound.name);
+                }
+            }
+        }
+
+        // The per-user folder as the look found it: each name is looked at once, and later asks get
+        // that answer, as when a file grows between the look and the open.
+        class cLookedEarlier : public cCaselessArchive
+        {
+        public:
+            cLookedEarlier(const String& name, Ogre::ArchiveFactory& inner)
+                : cCaselessArchive(name, "LookedEarlierUserFolder", inner, true, true)
+            {
+            }
+
+            bool exists(const String& name) const override
+            {
+                const auto looked = m_looked.find(name);
+                if (looked != m_looked.end())
+                    return looked->second;
+                return m_looked[name] = cCaselessArchive::exists(name);
+            }
+
+        private:
+            mutable std::map<String, bool> m_looked;
+        };
+
+        class cLookedEarlierFactory : public Ogre::ArchiveFactory
+        {
+        public:
+            const String& getType() const override
+            {
+                static const String type = "LookedEarlierUserFolder";
+                return type;
+            }
+            using Ogre::ArchiveFactory::createInstance;
+            Ogre::Archive* createInstance(const String& name, bool) override { return new cLookedEarlier(name, m_folders); }
+            void destroyInstance(Ogre::Archive* archive) override { delete archive; }
+
+        private:
+            Ogre::FileSystemArchiveFactory m_folders;
+        };
+
+        // A file the look found short holds a gibibyte by the open: the read stops one byte past
+        // what its loader takes, the open refuses it as the look would have, with the same log line,
+        // once, and a loader that asks for it by name gets the game's own copy.
+        TEST_F(ResourceLocations, AFileThatGrowsAfterTheLookIsReadNoFurtherThanItsLoaderTakes)
+        {
+            const size_t grown = size_t(1) << 30;
+            cLoggedLines log;
+            static cLookedEarlierFactory looked;
+            Ogre::ArchiveManager::getSingleton().addArchiveFactory(&looked);
+            const String group = "LookedEarlier";
+            // Spelt with a slash at its end: the rendering library keeps one archive per path, and the
+            // per-user folder's own is there under the plain path.
+            addResourceLocationsLastWins({{(s_top / "Data").string(), "FileSystem"},
+                                          {(s_top / "user").string() + "/", looked.getType()}},
+                                         group);
+            Ogre::Archive* user = nullptr;
+            for (const auto& location : Ogre::ResourceGroupManager::getSingleton().getResourceLocationList(group))
+                if (location.archive->getType() == looked.getType())
+                    user = location.archive;
+            ASSERT_NE(nullptr, user);
+            cXmlManager documents;
+            for (const auto& bound : kBounds)
+            {
+                SCOPED_TRACE(bound.name);
+                const fs::path path = s_top / "user" / bound.name;
+                writeFile(s_top / "Data" / bound.name, "<Copy Whose=\"the game's\"/>");
+                writeFile(path, "<Copy Whose=\"the player's\"/>");
+                ASSERT_EQ(2u, findResourceArchives(bound.name, group).size()) << "the look finds both copies";
+                ASSERT_EQ(0, ::truncate(path.c_str(), static_cast<off_t>(grown)));
+                log.lines.clear();
+                const long long before = bytesReadSoFar();
+
+                EXPECT_THROW(user->open(bound.name), Ogre::FileNotFoundException);
+                EXPECT_LE(bytesReadSoFar() - before, static_cast<long long>(bound.most + 1) + kOtherReads);
+                Ogre::DataStreamPtr stream = Ogre::ResourceGroupManager::getSingleton().openResource(bound.name, group);
+                EXPECT_EQ("<Copy Whose=\"the game's\"/>", stream->getAsString());
+                EXPECT_EQ(1, std::count(log.lines.begin(), log.lines.end(), tooLargeLine(path, grown, bound.most)))
+                    << "the log names it once";
+                EXPECT_EQ(grown, fs::file_size(path)) << "it stays as it is";
+                fs::remove(path);
+                fs::remove(s_top / "Data" / bound.name);
+            }
+            // The XML loader, which reads a lower copy in place of one that does not parse, reads it
+            // in place of one it can't open.
+            const fs::path path = s_top / "user/common/Grown.xml";
+            writeFile(s_top / "Data/common/Grown.xml", "<Copy Whose=\"the game's\"/>");
+            writeFile(path, "<Copy Whose=\"the player's\"/>");
+            ASSERT_EQ(2u, findResourceArchives("common/Grown.xml", group).size());
+            ASSERT_EQ(0, ::truncate(path.c_str(), static_cast<off_t>(grown)));
+            const XmlResourcePtr document = documents.load("common/Grown.xml", group);
+            ASSERT_TRUE(document && document->isParsed());
+            EXPECT_EQ("the game's", document->getXml()->getAttribute("Whose"));
+            documents.removeAll();
+            fs::remove(path);
+            fs::remove(s_top / "Data/common/Grown.xml");
+            Ogre::ResourceGroupManager::getSingleton().destroyResourceGroup(group);
         }
     }
 }

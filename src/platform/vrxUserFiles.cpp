@@ -181,13 +181,17 @@ namespace vrx
             else
             {
                 // Read to the end, not to the size the folder gives: a file may say less than it
-                // holds, and the end is where a read error shows.
+                // holds, and the end is where a read error shows. The room first made holds the
+                // size given and the byte that shows the end, so that the bytes of a file that
+                // tells its size are held once, never copied as the room grows.
                 const size_t wanted = mostBytes + 1;
+                const size_t given = static_cast<size_t>(opened.st_size);
                 size_t done = 0;
                 int error = 0;
                 while (done < wanted && !error)
                 {
-                    file.bytes.resize(std::min(wanted, std::max<size_t>(done * 2, 64u << 10)));
+                    if (done == file.bytes.size())
+                        file.bytes.resize(std::min(wanted, std::max<size_t>({done * 2, 64u << 10, done ? 0 : given + 1})));
                     const ssize_t got = read(fd, &file.bytes[done], file.bytes.size() - done);
                     if (got < 0 && errno != EINTR)
                         error = errno;
@@ -240,6 +244,15 @@ namespace vrx
         Bool absent = false;
         struct stat info;
         return unreadableFileAt(path, absent, info);
+    }
+
+    String unreadableFileAt(const String& path, size_t& size)
+    {
+        Bool absent = false;
+        struct stat info;
+        const String what = unreadableFileAt(path, absent, info);
+        size = what.empty() && !absent ? static_cast<size_t>(info.st_size) : 0;
+        return what;
     }
 
     String unwritableFileAt(const String& path)

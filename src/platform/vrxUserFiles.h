@@ -35,11 +35,14 @@ namespace vrx
     // "a device".
     String fileKindName(unsigned int mode);
 
+    // The most bytes of a per-user file that are read unless its reader asks for fewer.
+    const size_t kMostUserFileBytes = 64u << 20;
+
     // Reads the file at path whole, never through a link and never waiting on a pipe. A file longer
     // than mostBytes gives its first mostBytes + 1 bytes only, and its size says how long it is. The
     // session remembers a file it found unreadable until a later read finds it otherwise, so that
     // nothing is written over it meanwhile; another file put at its name is looked at afresh.
-    sUserFile readUserFile(const String& path, size_t mostBytes = 64u << 20);
+    sUserFile readUserFile(const String& path, size_t mostBytes = kMostUserFileBytes);
 
     // True when nothing at all stands at path (not even a link).
     Bool nothingAt(const String& path);
@@ -48,6 +51,9 @@ namespace vrx
     // sUserFile::what); empty when it is one, or when nothing stands there. Such a file must not be
     // moved, renamed or deleted. The file is looked at, never opened.
     String unreadableFileAt(const String& path);
+    // The same, and the size the same look found of a file it answers empty for (0 where nothing
+    // stands), so that a file too large to read is told before it is opened.
+    String unreadableFileAt(const String& path, size_t& size);
 
     // The same, and also a file of the player's whose mode gives him no right to write it, whoever
     // runs the game (root too): nothing may be written at path, nor may it be deleted, while this

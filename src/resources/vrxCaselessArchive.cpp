@@ -2,6 +2,10 @@
 #include "vrxFileManager.h"
 #include "vrxLog.h"
 #include "vrxUserFiles.h"
+#include "vrxXml.h"
+
+#include <OggSoundManager.h>
+#include <pyro/PyroEffectDesc.h>
 
 #include <OgreArchiveManager.h>
 #include <OgreFileSystem.h>
@@ -11,7 +15,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
-#include <limits>
 #include <sys/stat.h>
 
 namespace vrx
@@ -23,6 +26,33 @@ namespace vrx
             String result = text;
             Ogre::StringUtil::toLowerCase(result);
             return result;
+        }
+
+        // The most bytes of a per-user file that are read: the reader's own bound, or that of the
+        // loader the file's ending calls for where it is smaller. A longer file would be read whole
+        // into memory only for its loader to refuse it.
+        size_t mostBytesOf(const String& name)
+        {
+            const struct
+            {
+                const char* ending;
+                size_t most;
+            } loaders[] = {
+                {".xml", cXml::kMaxFileBytes},
+                {".ogg", oggsound::kMaxSoundFileBytes},
+                {".wav", oggsound::kMaxSoundFileBytes},
+                {".pyro", PyroParticles::Limits::MAX_FILE_BYTES},
+            };
+            const String lower = lowered(name);
+            for (const auto& loader : loaders)
+                if (Ogre::StringUtil::endsWith(lower, loader.ending, false))
+                    return std::min(kMostUserFileBytes, loader.most);
+            return kMostUserFileBytes;
+        }
+
+        String tooLarge(size_t size, size_t most)
+        {
+            return "too large (" + std::to_string(size) + " bytes; at most " + std::to_string(most) + " are read)";
         }
     }
 
@@ -75,12 +105,21 @@ namespace vrx
         if (!m_link_free)
             return isReadableOrAbsent(getName() + "/" + name);
         // The per-user folder is the player's: a file there that can't be read (no permission,
-        // another user's) gives way to the game's own, where there is one, and stays as it is.
+        // another user's) or that is longer than its loader takes gives way to the game's own,
+        // where there is one, and stays as it is. The size is the look's, so that such a file is
+        // neither indexed nor opened.
         const String path = userPath(name);
-        const String what = unreadableFileAt(path);
-        if (what.empty())
+        size_t size = 0;
+        const String what = unreadableFileAt(path, size);
+        if (!what.empty())
+        {
+            nameUnreadable(path, what);
+            return false;
+        }
+        const size_t most = mostBytesOf(name);
+        if (size <= most)
             return true;
-        nameUnreadable(path, what);
+        nameUnreadable(path, tooLarge(size, most));
         return false;
     }
 
@@ -118,9 +157,10 @@ namespace vrx
     {
         // The file is read whole here and its bytes are what the game gets: opened again by name,
         // it could by then be a pipe that holds the start up, or a link to a file not the player's.
-        // Any length is read, as the game's loaders take a whole file into memory anyway.
+        // No more is read than its loader takes, however long it has grown since the look.
         const String path = userPath(name);
-        const sUserFile file = readUserFile(path, std::numeric_limits<size_t>::max() - 1);
+        const size_t most = mostBytesOf(name);
+        const sUserFile file = readUserFile(path, most);
         if (file.state == UF_ABSENT)
             OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND, "Cannot open file: " + name, "cCaselessArchive::open");
         if (file.state != UF_READ)
@@ -128,6 +168,11 @@ namespace vrx
             nameUnreadable(path, file.what);
             OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND, "'" + name + "' is not a regular file",
                         "cCaselessArchive::open");
+        }
+        if (file.bytes.size() > most)
+        {
+            nameUnreadable(path, tooLarge(file.size, most));
+            OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND, "'" + name + "' is too large", "cCaselessArchive::open");
         }
         Ogre::MemoryDataStreamPtr stream(new Ogre::MemoryDataStream(name, file.bytes.size(), true, true));
         std::copy(file.bytes.begin(), file.bytes.end(), stream->getPtr());

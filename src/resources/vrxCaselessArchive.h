@@ -48,16 +48,19 @@ namespace vrx
         // The infos as this archive's own; of files, the regular ones only.
         Ogre::FileInfoListPtr ownInfos(Ogre::FileInfoListPtr infos, bool dirs) const;
         // Whether the name may be read: only a regular file is, and in the per-user folder only one
-        // of the player's that he can read, never a link. Anything else at a file's name (a pack's
-        // folder; in a folder, a folder, pipe, socket or device, which is logged) is passed over, so
-        // that the file of that name in a place of lower precedence is found.
+        // of the player's that he can read, never a link, and no longer than its loader takes.
+        // Anything else at a file's name (a pack's folder; in a folder, a folder, pipe, socket or
+        // device, which is logged, as is a file too large) is passed over, so that the file of
+        // that name in a place of lower precedence is found.
         Bool readable(const String& name) const;
         StringVectorPtr readableOnly(StringVectorPtr names) const;
         // The path of a name of the per-user folder.
         String userPath(const String& name) const;
-        // Tells the log, once for each path, what stands at a per-user name that can't be read.
+        // Tells the log, once for each path, what stands at a per-user name that can't be read, or
+        // that it is too large.
         void nameUnreadable(const String& path, const String& what) const;
-        // The per-user file's bytes as read by the one per-user reader.
+        // The per-user file's bytes as read by the one per-user reader; a file grown past what its
+        // loader takes since the look is refused as one that can't be read.
         Ogre::DataStreamPtr openUserFile(const String& name) const;
         // The inner archive's names and infos, or those of walkFolder.
         StringVectorPtr innerFind(const String& pattern, bool recursive, bool dirs) const;

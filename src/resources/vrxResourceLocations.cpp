@@ -5,6 +5,7 @@
 
 #include <OgreArchive.h>
 #include <OgreCodec.h>
+#include <OgreException.h>
 #include <OgreImage.h>
 #include <OgreImageCodec.h>
 
@@ -65,6 +66,27 @@ namespace vrx
         }
     }
 
+    namespace
+    {
+        // The first of the places' copies that opens. The per-user folder refuses at the open a
+        // file that changed after the look (grown too large, a pipe or a link put in its place) and
+        // names it in the log: the copy below it is read instead, as when the look passes it over.
+        Ogre::DataStreamPtr openFirstCopy(const std::vector<Ogre::Archive*>& places, const String& name)
+        {
+            for (size_t i = 0; i + 1 < places.size(); ++i)
+            {
+                try
+                {
+                    return places[i]->open(name);
+                }
+                catch (const Ogre::FileNotFoundException&)
+                {
+                }
+            }
+            return places.back()->open(name);
+        }
+    }
+
     void cResourceLocator::handOver(const String& name, const String& group, Ogre::DataStreamPtr bytes)
     {
         std::lock_guard<std::mutex> hold(m_handed_lock);
@@ -94,7 +116,9 @@ namespace vrx
         // that does not parse does, so that a stray file in the per-user folder never leaves the
         // game without its own picture.
         const size_t dot = name.find_last_of('.');
-        if (places.size() < 2 || !pictureCodec(name))
+        if (!pictureCodec(name))
+            return openFirstCopy(places, name);
+        if (places.size() < 2)
             return places.front()->open(name);
         // The first copy as it was read, handed on when no copy decodes: read again, the player's
         // file could be another one by then.

@@ -30,8 +30,9 @@ namespace vrx
     // Every place of the group that holds the name in any case, in the order of precedence.
     std::vector<Ogre::Archive*> findResourceArchives(const String& name, const String& group);
 
-    // Opens every resource through findResourceArchive: the library's own index matches names
-    // exactly and only then falls back on its locations.
+    // Opens every resource through findResourceArchives: the library's own index matches names
+    // exactly and only then falls back on its locations. A copy that can't be opened any more
+    // gives way to the one below it.
     class cResourceLocator : public Ogre::ResourceLoadingListener
     {
     public:

@@ -50,14 +50,13 @@ namespace vrx
         // a folder opened as a file reads as an empty document instead of being waited on for ever.
         Bool readAll(Ogre::DataStream& stream, String& out)
         {
-            const size_t kMaxBytes = 32u << 20;
             char piece[65536];
             for (;;)
             {
                 const size_t got = stream.read(piece, sizeof(piece));
                 if (got == 0)
                     return true;
-                if (out.size() + got > kMaxBytes)
+                if (out.size() + got > cXml::kMaxFileBytes)
                     return false;
                 out.append(piece, got);
             }

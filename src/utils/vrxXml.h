@@ -117,6 +117,8 @@ namespace vrx
         static const UInt kMaxElements = 50000;
         static const UInt kMaxAttributes = 100000;
         static const size_t kMaxAttributeBytes = 4u << 20;
+        // The longest file that is read; a longer one is logged as too large and read no further.
+        static constexpr size_t kMaxFileBytes = 32u << 20;
 
     private:
         struct sBuild;

@@ -56,27 +56,27 @@ namespace vrx::test
         return pid;
     }
 
-    int waitForExit(pid_t pid, std::chrono::seconds limit)
+    int waitForExit(pid_t pid, std::chrono::seconds limit, struct rusage* usage)
     {
         const auto until = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < until)
         {
             int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid)
+            if (wait4(pid, &status, WNOHANG, usage) == pid)
                 return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return -1;
     }
 
-    int stopGame(pid_t pid, int signal)
+    int stopGame(pid_t pid, int signal, struct rusage* usage)
     {
         kill(pid, signal);
-        const int code = waitForExit(pid, std::chrono::seconds(30));
+        const int code = waitForExit(pid, std::chrono::seconds(30), usage);
         if (code == -1)
         {
             kill(pid, SIGKILL);
-            waitForExit(pid, std::chrono::seconds(5));
+            waitForExit(pid, std::chrono::seconds(5), usage);
         }
         return code;
     }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 #include <vector>
+#include <sys/resource.h>
 #include <sys/types.h>
 
 namespace vrx::test
@@ -17,10 +18,12 @@ namespace vrx::test
     pid_t startGame(const std::string& folder = VRX_TEST_BINARY_DIR, const std::string& errors = std::string(),
                     bool unprivileged = false);
     // Waits up to the given time for the child to end: its exit code (128 + the signal when a
-    // signal ended it), or -1 when it is still running.
-    int waitForExit(pid_t pid, std::chrono::seconds limit);
+    // signal ended it), or -1 when it is still running. usage, when given, gets what the child
+    // used once it has ended (its peak memory, ru_maxrss, among it).
+    int waitForExit(pid_t pid, std::chrono::seconds limit, struct rusage* usage = nullptr);
     // Sends the signal and waits for the game to end: its exit code, or -1 when it had to be killed.
-    int stopGame(pid_t pid, int signal);
+    // usage as for waitForExit.
+    int stopGame(pid_t pid, int signal, struct rusage* usage = nullptr);
     // Whether the file at log holds line within the given time.
     bool waitForLogLine(const std::string& log, const std::string& line, std::chrono::seconds limit);
     // What the shell command printed.

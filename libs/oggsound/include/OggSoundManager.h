@@ -13,6 +13,7 @@
 #include <OgreStringVector.h>
 
 #include <condition_variable>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -22,6 +23,10 @@
 
 namespace oggsound
 {
+    // A sound file read whole is an effect or a piece of music: one larger than this is refused
+    // rather than allowed to fill the memory.
+    const size_t kMaxSoundFileBytes = 64u << 20;
+
     class cOggSoundManager
     {
     public:

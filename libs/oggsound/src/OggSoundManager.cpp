@@ -21,10 +21,6 @@ namespace oggsound
         // How often the thread looks at the streams; far shorter than the audio queued ahead.
         const std::chrono::milliseconds kServicePeriod(20);
 
-        // A sound file read whole is an effect or a piece of music: one larger than this is
-        // refused rather than allowed to fill the memory.
-        const size_t kMaxFileBytes = 64u << 20;
-
         // The file of a sound, or none (logged): a name the data left empty, or one the resource
         // system refuses, costs that sound only.
         Ogre::DataStreamPtr openSoundFile(const Ogre::String& file, const Ogre::String& group)
@@ -57,7 +53,7 @@ namespace oggsound
             if (!packed)
                 return packed;
             const size_t size = packed->size();
-            if (size > kMaxFileBytes)
+            if (size > kMaxSoundFileBytes)
             {
                 logLine("Can't read sound file '" + file + "': it holds " + std::to_string(size) +
                         " bytes, more than a sound may");
