@@ -18,11 +18,11 @@
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -72,17 +72,27 @@ namespace vrx
 {
     namespace
     {
-        std::string readAll(const std::string& path)
-        {
-            std::ifstream in(path, std::ios::binary);
-            std::stringstream text;
-            text << in.rdbuf();
-            return text.str();
-        }
-
         bool writeAll(const std::string& path, const std::string& bytes, mode_t mode = 0600)
         {
             return bool(std::ofstream(path, std::ios::binary) << bytes) && chmod(path.c_str(), mode) == 0;
+        }
+
+        // What a save must not remove and a read must neither wait on nor follow: a pipe, and a
+        // link to target. Each plants itself at a path and gives the words the game tells it by.
+        struct sOddThing
+        {
+            const char* name;
+            std::function<bool(const std::string&)> plant;
+            std::string told;
+        };
+
+        std::vector<sOddThing> pipeAndLinkTo(const std::string& target)
+        {
+            return {
+                {"a pipe", [](const std::string& at) { return mkfifo(at.c_str(), 0600) == 0; }, "a pipe"},
+                {"a link", [target](const std::string& at) { return symlink(target.c_str(), at.c_str()) == 0; },
+                 "a link to '" + target + "'"},
+            };
         }
 
         ino_t inodeAt(const std::string& path)
@@ -174,14 +184,14 @@ namespace vrx
             EXPECT_EQ(planted, inodeAt(target)) << "what took the name is back at it";
             if (c.bytes)
             {
-                EXPECT_EQ(c.bytes, readAll(target));
+                EXPECT_EQ(c.bytes, test::readFile(target));
             }
             struct stat info;
             EXPECT_NE(0, lstat((target + ".tmp").c_str(), &info)) << "no temporary is left behind";
             EXPECT_EQ(2, g_exchanges) << "the exchange and its undo";
             std::remove(target.c_str());
         }
-        EXPECT_EQ("precious", readAll(victim));
+        EXPECT_EQ("precious", test::readFile(victim));
     }
 
     // The undo itself fails: the other file stays at the temporary's name, and the log says where.
@@ -199,15 +209,15 @@ namespace vrx
         EXPECT_EQ("Can't replace file '" + target + "': something else took its name while it was written, and stays as '" +
                       temporary + "' (Input/output error)",
                   replaceFile(target, "new"));
-        EXPECT_EQ("the player's", readAll(temporary));
-        EXPECT_EQ("new", readAll(target));
+        EXPECT_EQ("the player's", test::readFile(temporary));
+        EXPECT_EQ("new", test::readFile(target));
 
         disarm();
         EXPECT_EQ("Can't replace file '" + target + "': its temporary '" + temporary + "' is a file that took the name '" +
                       target + "' while it was saved, which is left as it is",
                   replaceFile(target, "newer"));
-        EXPECT_EQ("the player's", readAll(temporary)) << "the other file survives the next save";
-        EXPECT_EQ("new", readAll(target));
+        EXPECT_EQ("the player's", test::readFile(temporary)) << "the other file survives the next save";
+        EXPECT_EQ("new", test::readFile(target));
     }
 
     // A link or a pipe put at the temporary's name just after the save looked there finds the
@@ -217,17 +227,7 @@ namespace vrx
     {
         const std::string victim = m_dir + "/victim";
         ASSERT_TRUE(writeAll(victim, "precious"));
-        const struct
-        {
-            const char* name;
-            std::function<bool(const std::string&)> plant;
-            std::string told;
-        } cases[] = {
-            {"a link", [&](const std::string& at) { return symlink(victim.c_str(), at.c_str()) == 0; },
-             "a link to '" + victim + "'"},
-            {"a pipe", [](const std::string& at) { return mkfifo(at.c_str(), 0600) == 0; }, "a pipe"},
-        };
-        for (const auto& c : cases)
+        for (const auto& c : pipeAndLinkTo(victim))
         {
             SCOPED_TRACE(c.name);
             disarm();
@@ -243,10 +243,10 @@ namespace vrx
             struct stat info;
             ASSERT_EQ(0, lstat(temporary.c_str(), &info)) << "what was put there stands";
             EXPECT_FALSE(S_ISREG(info.st_mode));
-            EXPECT_EQ("old", readAll(target));
+            EXPECT_EQ("old", test::readFile(target));
             std::remove(temporary.c_str());
         }
-        EXPECT_EQ("precious", readAll(victim));
+        EXPECT_EQ("precious", test::readFile(victim));
     }
 
     // A pipe or a link put at a file just after the one reader looked at it: the open neither waits
@@ -259,17 +259,7 @@ namespace vrx
         ASSERT_EQ(0, mkdir(elsewhere.c_str(), 0700));
         const std::string target = elsewhere + "/props.xml";
         ASSERT_TRUE(writeAll(target, "<Props/>"));
-        const struct
-        {
-            const char* name;
-            std::function<bool(const std::string&)> plant;
-            std::string told;
-        } cases[] = {
-            {"a pipe", [](const std::string& at) { return mkfifo(at.c_str(), 0600) == 0; }, "a pipe"},
-            {"a link", [&](const std::string& at) { return symlink(target.c_str(), at.c_str()) == 0; },
-             "a link to '" + target + "'"},
-        };
-        for (const auto& c : cases)
+        for (const auto& c : pipeAndLinkTo(target))
         {
             SCOPED_TRACE(c.name);
             const std::string path = m_dir + "/00000001.xml";
@@ -304,7 +294,7 @@ namespace vrx
             EXPECT_FALSE(S_ISREG(info.st_mode)) << "what was put there stands";
             std::remove(path.c_str());
         }
-        EXPECT_EQ("<Props/>", readAll(target));
+        EXPECT_EQ("<Props/>", test::readFile(target));
     }
 
     namespace

@@ -463,8 +463,9 @@ namespace vrx
         pause(1000);
         EXPECT_EQ(0, stopGame(game, SIGTERM));
         const std::string text = test::readFile(log);
-        EXPECT_TRUE(test::containsInOrder(text, {"The profile file " + shared + "Profiles/profiles.xml is not saved",
-                                                 "This session's progress is not kept from now on", kPlayed,
+        EXPECT_TRUE(test::containsInOrder(text, {"This session's progress is not kept from now on, as '" + shared +
+                                                     "Profiles/profiles.xml' can't be saved: its temporary",
+                                                 kPlayed,
                                                  "-*- Shutdown engine -*-"}))
             << text;
         EXPECT_EQ(std::string::npos, text.find("The game stopped on an error")) << text;

@@ -58,16 +58,6 @@ namespace vrx
                                      "a full disk"};
         const char* const kChanges[] = {"a won street", "an option", "a new player", "a delete"};
 
-        std::vector<std::string> names(const cProfile& profile)
-        {
-            cProfile::NAME_LIST list;
-            profile.getNames(list);
-            std::vector<std::string> out;
-            for (const UTFString& name : list)
-                out.push_back(name.asUTF8());
-            return out;
-        }
-
         bool holds(const std::vector<std::string>& list, const std::string& name)
         {
             return std::find(list.begin(), list.end(), name) != list.end();
@@ -201,10 +191,10 @@ namespace vrx
                     found = cProfile::getUIntProperty("MusicVolume") == 30;
                     break;
                 case NEW_PLAYER:
-                    found = holds(names(next), "Carl");
+                    found = holds(test::names(next), "Carl");
                     break;
                 case DELETE:
-                    found = !holds(names(next), "Bob") && !exists("00000002.xml") && !exists("00000002_b.xml");
+                    found = !holds(test::names(next), "Bob") && !exists("00000002.xml") && !exists("00000002_b.xml");
                     break;
                 }
                 delete cProfile::getSingletonPtr();

@@ -30,7 +30,6 @@
 #include <fcntl.h>
 #include <functional>
 #include <pthread.h>
-#include <sstream>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -43,14 +42,6 @@ namespace vrx
 {
     namespace
     {
-        std::string readAll(const std::string& path)
-        {
-            std::ifstream in(path, std::ios::binary);
-            std::stringstream text;
-            text << in.rdbuf();
-            return text.str();
-        }
-
         class FilesTest : public ::testing::Test
         {
         protected:
@@ -142,7 +133,7 @@ namespace vrx
                 EXPECT_NE(0, lstat((atTheTemporary ? target : target + ".tmp").c_str(), &after)) << "nothing is written";
             }
         }
-        EXPECT_EQ("precious", readAll(victim));
+        EXPECT_EQ("precious", test::readFile(victim));
     }
 
     // A folder its owner may not write is read-only to whoever runs the game, root too: no file in
@@ -159,7 +150,7 @@ namespace vrx
         String why;
         EXPECT_FALSE(removeUserFile(file, why));
         EXPECT_EQ("is not removed: its folder '" + folder + "' is read-only", why);
-        EXPECT_EQ("old", readAll(file));
+        EXPECT_EQ("old", test::readFile(file));
         chmod(folder.c_str(), 0700);
         EXPECT_EQ("", whatStopsSaving(file));
     }
@@ -170,7 +161,7 @@ namespace vrx
         std::ofstream(target) << "old";
         std::ofstream(target + ".tmp") << "half a fi";
         EXPECT_EQ("", replaceFile(target, "new"));
-        EXPECT_EQ("new", readAll(target));
+        EXPECT_EQ("new", test::readFile(target));
     }
 
     TEST_F(FilesTest, ASaveThatCantHappenSaysWhereAndWhyAndKeepsTheOldFile)
@@ -189,7 +180,7 @@ namespace vrx
         };
         for (const sCase& c : cases)
             EXPECT_EQ(0u, replaceFile(c.path, "text").rfind(c.expected, 0)) << c.path;
-        EXPECT_EQ("old", readAll(target));
+        EXPECT_EQ("old", test::readFile(target));
 
         // Through the value parsers' writer the reason reaches the log (standard error here).
         cFileManager files;
@@ -211,9 +202,9 @@ namespace vrx
         setenv("PATH", path.c_str(), 1);
         EXPECT_EQ(-1, waitpid(-1, nullptr, WNOHANG)) << "no child of the game is left to reap";
         EXPECT_EQ(ECHILD, errno);
-        for (int i = 0; i < 200 && readAll(m_dir + "/opened").empty(); ++i)
+        for (int i = 0; i < 200 && test::readFile(m_dir + "/opened").empty(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        EXPECT_EQ("/some where/it's \"here\"; rm -rf x", readAll(m_dir + "/opened"));
+        EXPECT_EQ("/some where/it's \"here\"; rm -rf x", test::readFile(m_dir + "/opened"));
     }
 
     // A caught stop signal only notes itself: a call it interrupts (the start reading a file, a
@@ -241,7 +232,7 @@ namespace vrx
                 std::this_thread::yield();
             // The signal goes in once the thread waits in its read: the kernel names the call.
             const std::string call = "/proc/self/task/" + std::to_string(reader_id) + "/syscall";
-            while (readAll(call).rfind(std::to_string(SYS_read) + " ", 0) != 0)
+            while (test::readFile(call).rfind(std::to_string(SYS_read) + " ", 0) != 0)
                 std::this_thread::yield();
             ASSERT_EQ(0, pthread_kill(reader.native_handle(), signal));
             while (stopSignal() != signal)
@@ -373,15 +364,15 @@ namespace vrx
             }
             if (c.left == S_IFDIR)
             {
-                    EXPECT_EQ("kept\n", readAll(lock + "/notes"));
+                    EXPECT_EQ("kept\n", test::readFile(lock + "/notes"));
             }
             if (c.left == S_IFREG && info.st_uid != geteuid())
             {
-                    EXPECT_EQ("theirs\n", readAll(lock));
+                    EXPECT_EQ("theirs\n", test::readFile(lock));
             }
             if (std::string(c.planted).find("player's") != std::string::npos)
             {
-                    EXPECT_EQ("mine\n", readAll(shared + "notes.txt")) << "the file the link named is left alone";
+                    EXPECT_EQ("mine\n", test::readFile(shared + "notes.txt")) << "the file the link named is left alone";
             }
             EXPECT_NE(0, access((shared + "gone").c_str(), F_OK)) << "nothing is made where a link pointed";
         }
@@ -433,7 +424,7 @@ namespace vrx
                 std::string answer;
                 if (refused != c.refused)
                     answer += "the log \"" + refused + "\"; ";
-                if (c.lastLog && readAll(folder + "/vrx.old.log") != "the last session")
+                if (c.lastLog && test::readFile(folder + "/vrx.old.log") != "the last session")
                     answer += "the last log is not kept; ";
                 return answer;
             });

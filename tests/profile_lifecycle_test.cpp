@@ -15,9 +15,11 @@
 #include <map>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,16 +28,6 @@ namespace vrx
     namespace
     {
         using test::ProfileFixture;
-
-        std::vector<std::string> names(const cProfile& profile)
-        {
-            cProfile::NAME_LIST list;
-            profile.getNames(list);
-            std::vector<std::string> out;
-            for (const UTFString& name : list)
-                out.push_back(name.asUTF8());
-            return out;
-        }
 
         class ProfileLifeCycleTest : public ProfileFixture
         {
@@ -107,7 +99,7 @@ namespace vrx
         const UTFString next = cProfile::getSingleton().m_name;
         switchTo(next);
         EXPECT_EQ(4, cProfile::getIntProperty("Level"));
-        EXPECT_EQ((std::vector<std::string>{"Anna", "Carl"}), names(cProfile::getSingleton()));
+        EXPECT_EQ((std::vector<std::string>{"Anna", "Carl"}), test::names(cProfile::getSingleton()));
 
         switchTo("Bob");
         EXPECT_EQ("00000004", cProfile::getSingleton().getProfileID()) << "IDs are never reused";
@@ -119,7 +111,7 @@ namespace vrx
         switchTo("adam");
         switchTo("Zoe");
         switchTo("Ölaf");
-        EXPECT_EQ((std::vector<std::string>{"Zoe", "adam", "Ölaf"}), names(cProfile::getSingleton()));
+        EXPECT_EQ((std::vector<std::string>{"Zoe", "adam", "Ölaf"}), test::names(cProfile::getSingleton()));
         const std::string list = read("profiles.xml");
         EXPECT_LT(list.find("Name=\"Zoe\""), list.find("Name=\"adam\""));
     }
@@ -172,7 +164,7 @@ namespace vrx
         EXPECT_EQ("00000001", cProfile::getSingleton().getProfileID());
         EXPECT_EQ("\"quoted\" & 'apostrophes'\nsecond line", cProfile::getStringProperty("Motto <&>"));
         EXPECT_EQ(name, cProfile::readCurrentUser());
-        EXPECT_EQ((std::vector<std::string>{"Ann & \"Bo\" <3> 'Zoë'", "Other"}), names(cProfile::getSingleton()));
+        EXPECT_EQ((std::vector<std::string>{"Ann & \"Bo\" <3> 'Zoë'", "Other"}), test::names(cProfile::getSingleton()));
         EXPECT_TRUE(linesWith("Error").empty()) << linesWith("Error").front();
     }
 
@@ -191,7 +183,7 @@ namespace vrx
         EXPECT_EQ("Ada", cProfile::readCurrentUser().asUTF8());
         switchTo(cProfile::readCurrentUser());
         EXPECT_EQ("00000001", cProfile::getSingleton().getProfileID()) << "the player is the one the list names";
-        EXPECT_EQ((std::vector<std::string>{"Ada", "Bob", "C[1marl"}), names(cProfile::getSingleton()))
+        EXPECT_EQ((std::vector<std::string>{"Ada", "Bob", "C[1marl"}), test::names(cProfile::getSingleton()))
             << "a name of control characters only is no name";
         for (const char* file : {"profiles.xml", "b_profiles.xml"})
         {
@@ -253,7 +245,7 @@ namespace vrx
             EXPECT_EQ("00000001", cProfile::getSingleton().getProfileID()) << "kept, or the first of a new list";
             const std::vector<std::string> expectedNames = c.kept ? std::vector<std::string>{"Anna", "Bob"}
                                                                   : std::vector<std::string>{"Anna"};
-            EXPECT_EQ(expectedNames, names(cProfile::getSingleton()));
+            EXPECT_EQ(expectedNames, test::names(cProfile::getSingleton()));
             EXPECT_EQ(c.kept ? 1u : 0u, linesWith("is restored from").size());
             if (c.kept && c.list)
             {
@@ -330,7 +322,7 @@ namespace vrx
             {
                 EXPECT_EQ(c.props, read("00000001.xml.damaged-1")) << "the damaged file is kept beside";
             }
-            EXPECT_EQ((std::vector<std::string>{"Anna", "Bob"}), names(cProfile::getSingleton()));
+            EXPECT_EQ((std::vector<std::string>{"Anna", "Bob"}), test::names(cProfile::getSingleton()));
             EXPECT_TRUE(exists("00000002.xml")) << "Bob keeps his files";
             // A recreated profile takes the volumes that are playing; a kept one brings its own.
             EXPECT_NEAR(c.level == 7 ? 0.3f : 0.9f, m_sound->getMusicVolume(), 1e-6f);
@@ -444,7 +436,7 @@ namespace vrx
             cProfile::setIntProperty("Level", 5);
             if (profile.keepsProgress())
                 answer += "the profile claims to keep the progress; ";
-            if (names(profile) != std::vector<std::string>{"Anna"})
+            if (test::names(profile) != std::vector<std::string>{"Anna"})
                 answer += "the player is not made; ";
             if (linesWith("'" + dir() + "00000001.save' can't be set aside (the folder '" + dir() +
                           "set-aside-1' can't be made: Read-only file system)").size() != 1)
@@ -955,7 +947,7 @@ namespace vrx
         cProfile& anna = switchTo("Anna");
         ASSERT_FALSE(anna.keepsProgress());
         EXPECT_FALSE(anna.deleteProfile("Bob"));
-        EXPECT_EQ((std::vector<std::string>{"Anna", "Bob"}), names(anna)) << "Bob stays in the list";
+        EXPECT_EQ((std::vector<std::string>{"Anna", "Bob"}), test::names(anna)) << "Bob stays in the list";
         delete cProfile::getSingletonPtr();
         EXPECT_EQ(before, files());
         for (size_t i = 0; i < before.size(); ++i)
@@ -963,42 +955,70 @@ namespace vrx
         EXPECT_EQ(3, switchTo("Bob").getIntProperty("Level")) << "Bob is there at the next start";
     }
 
-    // A file that cannot be written (a full disk, a folder made read-only; here a folder where its
-    // temporary file goes, which stops root as well) is the file the next start reads first: the
-    // change would not be found there. Nothing is thrown, the reason and the file are logged, no
-    // backup is written ahead of the file, and the session keeps nothing from then on: the files
-    // stay as they were, even once the way is free, and the next start finds them so.
+    // A file the next start reads first that can't be written: the change would not be found
+    // there. Either the look before the save sees it (here a folder at its temporary's name, which
+    // stops root as well) and nothing is written, or only the write finds out (here a lowered file
+    // size limit, which holds for root too, as a full disk does). Nothing is thrown, the reason is
+    // logged, no backup is written ahead of the file, and the session keeps nothing from then on:
+    // the files stay as they were, even once the way is free, and the next start finds them so.
     TEST_F(ProfileLifeCycleTest, AWriteThatFailsIsLoggedAndTheSessionKeepsNothingMore)
     {
         struct sCase
         {
-            const char* blocked; // the file whose temporary's name a folder takes
-            const char* told;    // what the log says cannot be saved
+            std::string name;
+            std::function<void()> block, unblock;
+            std::vector<std::string> told; // the log's lines, in their order
+        };
+        struct rlimit unlimited;
+        ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &unlimited));
+        const auto folderAt = [this](const char* file) {
+            const std::string temporary = dir() + file + ".tmp";
+            return sCase{std::string("a folder at ") + file + ".tmp",
+                         [temporary] { ASSERT_EQ(0, mkdir(temporary.c_str(), 0700)); },
+                         [temporary] { rmdir(temporary.c_str()); },
+                         {"This session's progress is not kept from now on, as '" + dir() + file +
+                          "' can't be saved: its temporary '" + temporary + "' is a folder, which is left as it is"}};
         };
         const sCase cases[] = {
-            {"00000001.xml", "the profile of the player \"Anna\" can't be saved"},
-            {"profiles.xml", "the player list '"},
+            folderAt("00000001.xml"),
+            folderAt("profiles.xml"),
+            {"a write past the file size limit",
+             [&unlimited] {
+                 signal(SIGXFSZ, SIG_IGN);
+                 const struct rlimit small = {8, unlimited.rlim_max};
+                 ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+             },
+             [&unlimited] {
+                 setrlimit(RLIMIT_FSIZE, &unlimited);
+                 signal(SIGXFSZ, SIG_DFL);
+             },
+             {"The profile file " + dir() + "profiles.xml is not saved",
+              "This session's progress is not kept from now on, as the player list '" + dir() +
+                  "profiles.xml' can't be saved"}},
         };
         for (const sCase& c : cases)
         {
-            SCOPED_TRACE(c.blocked);
+            SCOPED_TRACE(c.name);
             startOver();
             cProfile& anna = switchTo("Anna");
             cProfile::setIntProperty("Level", 1);
             anna.save();
             const auto before = contents();
-            ASSERT_EQ(0, mkdir((dir() + c.blocked + ".tmp").c_str(), 0700));
+            c.block();
             cProfile::setIntProperty("Level", 2);
             m_lines.clear();
             EXPECT_NO_THROW(anna.save());
-            EXPECT_FALSE(linesWith("The profile file " + dir() + c.blocked + " is not saved").empty());
-            EXPECT_EQ(1u, linesWith("This session's progress is not kept from now on, as " + std::string(c.told)).size());
+            c.unblock();
+            std::string log;
+            for (const std::string& line : m_lines)
+                log += line + "\n";
+            EXPECT_TRUE(test::containsInOrder(log, c.told)) << log;
+            EXPECT_EQ(1u, linesWith("This session's progress is not kept").size()) << log;
             EXPECT_FALSE(anna.keepsProgress());
             EXPECT_NE("", anna.whatStopsKeeping());
             EXPECT_EQ(2, cProfile::getIntProperty("Level")) << "the game goes on with the profile it holds";
             EXPECT_EQ(before, contents()) << "no backup is written ahead of its file";
 
-            rmdir((dir() + c.blocked + ".tmp").c_str());
             anna.save();
             delete cProfile::getSingletonPtr();
             EXPECT_EQ(before, contents()) << "nothing more is written in that session";

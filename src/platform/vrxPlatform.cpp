@@ -618,8 +618,7 @@ namespace vrx
             return refused;
         // The rename itself lasts only once the folder that holds the name is on disk. The file is
         // in place all the same, so a folder that can't be synced is no failure to write it.
-        const size_t slash = path.rfind('/');
-        const String folder = slash == String::npos ? String(".") : (slash == 0 ? String("/") : path.substr(0, slash));
+        const String folder = folderOf(path);
         const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         error = dir < 0 ? errno : (fsync(dir) != 0 ? errno : 0);
         if (dir >= 0)

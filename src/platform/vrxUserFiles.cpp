@@ -269,15 +269,14 @@ namespace vrx
         return String();
     }
 
+    String folderOf(const String& path)
+    {
+        const size_t slash = path.rfind('/');
+        return slash == String::npos ? String(".") : (slash == 0 ? String("/") : path.substr(0, slash));
+    }
+
     namespace
     {
-        // The folder that holds path: "." for a bare name.
-        String folderOf(const String& path)
-        {
-            const size_t slash = path.rfind('/');
-            return slash == String::npos ? String(".") : (slash == 0 ? String("/") : path.substr(0, slash));
-        }
-
         // Why nothing may be made in the folder; empty when it may, or when it is no folder yet (it
         // is made when first written, and the write says what stops it).
         String folderStops(const String& folder)

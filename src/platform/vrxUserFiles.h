@@ -60,6 +60,9 @@ namespace vrx
     // is not empty.
     String unwritableFileAt(const String& path);
 
+    // The folder that holds path: "." for a bare name, "/" for a name at the top.
+    String folderOf(const String& path);
+
     // What stops a save from putting a new file at path, judged by a look only: the same look the
     // save itself makes first. What stands at the name (as unwritableFileAt tells it), what stands
     // at the name of its temporary (path + ".tmp", where only nothing or the game's own file left by

@@ -21,6 +21,17 @@
 
 namespace vrx::test
 {
+    // The names of a profile's list, in its order.
+    inline std::vector<std::string> names(const cProfile& profile)
+    {
+        cProfile::NAME_LIST list;
+        profile.getNames(list);
+        std::vector<std::string> out;
+        for (const UTFString& name : list)
+            out.push_back(name.asUTF8());
+        return out;
+    }
+
     class ProfileFixture : public ConfigFixture
     {
     protected:
