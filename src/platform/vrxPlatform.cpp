@@ -529,8 +529,7 @@ namespace vrx
                 return reason == "'" + path + "' is taken" ? changed : "Can't replace file '" + path + "': " + reason;
             }
             struct stat looked;
-            if (fstat(held, &looked) != 0 || !S_ISREG(looked.st_mode) || looked.st_uid != geteuid() ||
-                !(looked.st_mode & S_IWUSR))
+            if (fstat(held, &looked) != 0 || !unwritableFile(looked).empty())
             {
                 close(held);
                 removeWritten(temporary, fd);
@@ -704,8 +703,8 @@ namespace vrx
         // The very file opened is held to the look's rule: one put at the name since is left as it is.
         if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
             refused = "is " + fileKindName(info.st_mode) + ", not a file";
-        else if (info.st_uid != geteuid() || !(info.st_mode & S_IWUSR))
-            refused = info.st_uid != geteuid() ? "is a file of another user" : "is a read-only file";
+        else if (const String what = unwritableFile(info); !what.empty())
+            refused = "is " + what;
         else if (info.st_size != 0 && ftruncate(fd, 0) != 0)
             refused = "can't be written: " + systemError(errno);
         close(fd);

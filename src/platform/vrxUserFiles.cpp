@@ -98,6 +98,18 @@ namespace vrx
             return "a link to '" + to + "', " + fileKindName(info.st_mode);
         }
 
+        // What a look found, when it is not a regular file of this user's; empty for one. Written
+        // over by the game, another user's file would become the player's and be lost to its
+        // owner, and the other way round when the game runs as another user.
+        String notOwnFile(const struct stat& info)
+        {
+            if (!S_ISREG(info.st_mode))
+                return fileKindName(info.st_mode);
+            if (info.st_uid != geteuid())
+                return "a file of another user";
+            return String();
+        }
+
         // What stands at path, from lstat alone: empty for nothing or for a regular file of ours.
         // absent tells the two apart.
         String kindAt(const String& path, Bool& absent, struct stat& info)
@@ -116,13 +128,7 @@ namespace vrx
             }
             if (S_ISLNK(info.st_mode))
                 return describeLink(path);
-            if (!S_ISREG(info.st_mode))
-                return fileKindName(info.st_mode);
-            // Written over by the game, another user's file would become the player's and be lost
-            // to its owner, and the other way round when the game runs as another user.
-            if (info.st_uid != geteuid())
-                return "a file of another user";
-            return String();
+            return notOwnFile(info);
         }
 
         // What stands at path now, when a second look finds something other than a regular file of
@@ -261,6 +267,14 @@ namespace vrx
         struct stat info;
         const String what = unreadableFileAt(path, absent, info);
         if (!what.empty() || absent)
+            return what;
+        return unwritableFile(info);
+    }
+
+    String unwritableFile(const struct stat& info)
+    {
+        const String what = notOwnFile(info);
+        if (!what.empty())
             return what;
         // The mode, not the right to write: root may write anything, and a file the player made
         // read-only is his word that it stays as it is.

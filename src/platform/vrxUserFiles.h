@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+struct stat;
+
 namespace vrx
 {
     enum eUserFile
@@ -59,6 +61,11 @@ namespace vrx
     // runs the game (root too): nothing may be written at path, nor may it be deleted, while this
     // is not empty.
     String unwritableFileAt(const String& path);
+
+    // The same rule for a file a look (lstat, or fstat of what was opened) has found: "a pipe", "a
+    // file of another user", "a read-only file"; empty for a regular file of this user's that he
+    // may write.
+    String unwritableFile(const struct stat& info);
 
     // The folder that holds path: "." for a bare name, "/" for a name at the top.
     String folderOf(const String& path);
