@@ -194,6 +194,84 @@ namespace vrx
         EXPECT_EQ("precious", test::readFile(victim));
     }
 
+    // Something takes a save's name just after the save's look found the player's own file there:
+    // the move holds what stands at the name when it comes, finds it is not a file the save may
+    // replace, and leaves it as it is: nothing is exchanged, and nothing is removed.
+    TEST_F(FileRaces, WhatTakesTheNameAfterTheLookIsNeitherExchangedNorRemoved)
+    {
+        const std::string victim = m_dir + "/victim";
+        ASSERT_TRUE(writeAll(victim, "precious"));
+        std::vector<sOddThing> cases = pipeAndLinkTo(victim);
+        cases.push_back({"a read-only file", [](const std::string& at) { return writeAll(at, "read-only", 0400); },
+                         "a read-only file"});
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            disarm();
+            const std::string target = m_dir + "/00000001.xml";
+            ASSERT_TRUE(writeAll(target, "old"));
+            bool planted = false;
+            g_looked_at = target;
+            g_after_look = [&] { planted = unlink(target.c_str()) == 0 && c.plant(target); };
+            EXPECT_EQ("Can't replace file '" + target + "': something else took its name while it was written",
+                      replaceFile(target, "new"));
+            ASSERT_TRUE(planted) << "the hand reached the moment after the look";
+            EXPECT_EQ(0, g_exchanges) << "nothing is exchanged with what took the name";
+            struct stat info;
+            ASSERT_EQ(0, lstat(target.c_str(), &info)) << "what took the name stands";
+            EXPECT_EQ(c.name == std::string("a pipe"), S_ISFIFO(info.st_mode));
+            if (S_ISREG(info.st_mode))
+            {
+                EXPECT_EQ("read-only", test::readFile(target));
+            }
+            EXPECT_NE(0, lstat((target + ".tmp").c_str(), &info)) << "no temporary is left behind";
+            chmod(target.c_str(), 0600);
+            std::remove(target.c_str());
+        }
+        EXPECT_EQ("precious", test::readFile(victim));
+    }
+
+    // A file put at the log's name just after the look found nothing there: the log opens what
+    // stands there by then, holds it to the same rule, and leaves a file it may not write as it is.
+    TEST_F(FileRaces, AFilePutAtTheLogsNameAfterTheLookIsLeftAsItIs)
+    {
+        struct sCase
+        {
+            const char* name;
+            std::function<bool(const std::string&)> plant;
+            const char* told; // as root, who may open any file
+        };
+        std::vector<sCase> cases = {
+            {"a read-only file", [](const std::string& at) { return writeAll(at, "the player's notes", 0400); },
+             "is a read-only file"},
+        };
+        if (geteuid() == 0)
+            cases.push_back({"another user's file",
+                             [](const std::string& at) {
+                                 return writeAll(at, "the player's notes") && chown(at.c_str(), 65534, 65534) == 0;
+                             },
+                             "is a file of another user"});
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            disarm();
+            const std::string log = m_dir + "/vrx.log";
+            bool planted = false;
+            g_looked_at = log;
+            g_after_look = [&] { planted = c.plant(log); };
+            String refused;
+            startLogFile(log, refused);
+            ASSERT_TRUE(planted) << "the hand reached the moment after the look";
+            EXPECT_FALSE(refused.empty()) << "no log is written there";
+            if (geteuid() == 0)
+            {
+                EXPECT_EQ(c.told, refused);
+            }
+            EXPECT_EQ("the player's notes", test::readFile(log));
+            std::remove(log.c_str());
+        }
+    }
+
     // The undo itself fails: the other file stays at the temporary's name, and the log says where.
     // No later save takes it for a temporary left by a crash: it stays, and that save is refused.
     TEST_F(FileRaces, AFileAnUndoLeftAtTheTemporarysNameIsNeverRemoved)
