@@ -35,6 +35,8 @@ namespace vrx
         // How many set-aside folders are tried before the files stay where they are.
         const UInt kMostAsideFolders = 1000;
         const unsigned long long kLastID = 0xffffffffull;
+        // What the last profile object said of its player's progress (see lastPlayerKeepsProgress).
+        Bool g_last_player_kept = true;
 
         // A volume as the profile keeps it, in hundredths. Rounded to the nearest, not cut: a gain
         // of 0.7 is held as a float just below 0.7, and cutting would lose one step at every save.
@@ -345,6 +347,7 @@ namespace vrx
         if (m_name.empty())
             return;
         load();
+        g_last_player_kept = !m_keeps_nothing;
         if (getBoolProperty("SaveSettings"))
         {
             if (iSoundManager* sound = iSoundManager::getSingletonPtr())
@@ -623,9 +626,12 @@ namespace vrx
         return kept;
     }
 
+    Bool cProfile::lastPlayerKeepsProgress() { return g_last_player_kept; }
+
     void cProfile::keepNothingFromNow(const String& why)
     {
         m_keeps_nothing = true;
+        g_last_player_kept = false;
         logError("This session's progress is not kept from now on, as " + why +
                  ": nothing more is written, and the files the next start reads stay as they are");
     }

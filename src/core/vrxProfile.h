@@ -85,6 +85,10 @@ namespace vrx
         // the player's properties could not be read. The game plays on; a level save is neither
         // written, continued nor removed.
         Bool keepsProgress() const { return !m_keeps_nothing; }
+        // keepsProgress of the current player's object, or of the last one once it is gone: the
+        // settings are saved at the very end, after the profile, and keep nothing either where the
+        // player's progress was not kept. True before any player was named.
+        static Bool lastPlayerKeepsProgress();
         // What stops this session's changes from reaching the next start, judged now by the look
         // the saves make: nothing kept (keepsProgress), or the list or the player's property file
         // (the one of each that the next start reads first) that can't be saved, with why. Empty

@@ -50,6 +50,7 @@ namespace vrx
         std::mutex g_marks_lock;
         std::map<String, sMark> g_unreadable;
         std::map<String, sMark> g_left_alone;
+        String g_folder_keeps_nothing;
 
         void mark(std::map<String, sMark>& marks, const String& path, const String& what, const struct stat& info)
         {
@@ -313,8 +314,23 @@ namespace vrx
         }
     }
 
+    void keepNothingInUserFolder(const String& why)
+    {
+        std::lock_guard<std::mutex> hold(g_marks_lock);
+        g_folder_keeps_nothing = why;
+    }
+
+    String whyUserFolderKeepsNothing()
+    {
+        std::lock_guard<std::mutex> hold(g_marks_lock);
+        return g_folder_keeps_nothing;
+    }
+
     String whatStopsSaving(const String& path)
     {
+        const String whole = whyUserFolderKeepsNothing();
+        if (!whole.empty())
+            return whole;
         const String folder = folderStops(folderOf(path));
         if (!folder.empty())
             return folder;

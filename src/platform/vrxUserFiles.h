@@ -79,6 +79,14 @@ namespace vrx
     // A full disk shows only when the file is written.
     String whatStopsSaving(const String& path);
 
+    // The session's one word on the per-user folder as a whole. Once a start finds that nothing may
+    // be kept there (a folder the game can't write, one that others may write and whose mode can't
+    // be changed), every save's look (whatStopsSaving) answers why from then on: the game plays, and
+    // nothing of the player's is written. An empty why gives the folder back (for tests).
+    void keepNothingInUserFolder(const String& why);
+    // Why the per-user folder keeps nothing this session; empty while it keeps what is saved.
+    String whyUserFolderKeepsNothing();
+
     // Removes the file at path when it is the player's own writable file in a folder that is not
     // read-only, and when nothing stands there; otherwise false, with the log's words for why: "is
     // not removed: it is a pipe, which is left as it is", "is not removed: its folder '…' is
