@@ -242,9 +242,9 @@ namespace vrx
         {
             const std::string path = shared + "Profiles/00000001.xml";
             std::string text = test::readFile(path);
-            const size_t props = text.find("<Props>");
+            const size_t props = text.find('>', text.find("<Props"));
             ASSERT_NE(std::string::npos, props) << text;
-            text.insert(props + 7, "<prop Name=\"Counter\" Val=\"3\" Type=\"Int\" />");
+            text.insert(props + 1, "<prop Name=\"Counter\" Val=\"3\" Type=\"Int\" />");
             std::ofstream(path, std::ios::trunc) << text;
         }
         game = startGame();

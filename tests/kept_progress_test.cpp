@@ -1,12 +1,14 @@
 // What the game says it keeps is what the next start finds. The file that start reads first can't
 // take a change here: a player's property file or the player list made read-only, a profiles folder
 // made read-only, a full disk, each from before the start or from the middle of the play on; each
-// run by root and by an unprivileged user; and, for a yardstick, nothing in the way. In every row a
-// change is made (a won street, an option, a new player, a delete), the exit question is asked as
-// the game asks it (after a save of the profile), the game ends and starts again. Either the next
-// start finds the change and the question promised it, or the question said that nothing is kept
-// and no file changed since: no backup is ever written ahead of the file the next start reads, and
-// no player's file goes before the list stops naming him.
+// run by root and by an unprivileged user; and, for a yardstick, nothing in the way. Or a file
+// can't be read for one session and reads again in the next: a player's file or the list at mode
+// 000, made another user's, or failing its first read with an I/O error. In every row a change is
+// made (a won street, an option, a new player, a delete), the exit question is asked as the game
+// asks it (after a save of the profile), the game ends and starts again. Either the next start finds
+// the change and the question promised it, or the question said that nothing is kept and no file
+// changed since: a backup never ends older than it was, and no list a start may read names a player
+// whose files are gone.
 #include "AnotherUser.h"
 #include "ChildAnswer.h"
 #include "OwnMounts.h"
@@ -21,6 +23,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/syscall.h>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -33,6 +40,33 @@
 #include <unistd.h>
 #include <vector>
 
+namespace
+{
+    // The file whose next read fails with an I/O error, once; empty for none. A plain array: the
+    // system's read may be called before any constructor has run.
+    char g_failing_read[PATH_MAX];
+}
+
+// This program's read stands in front of the system's for every caller here, the game's one
+// reader among them: armed, it fails the next read of that one file.
+extern "C" ssize_t read(int fd, void* buffer, size_t count)
+{
+    if (g_failing_read[0])
+    {
+        char link[64];
+        std::snprintf(link, sizeof(link), "/proc/self/fd/%d", fd);
+        char target[PATH_MAX];
+        const ssize_t length = readlink(link, target, sizeof(target) - 1);
+        if (length > 0 && std::string(target, static_cast<size_t>(length)) == g_failing_read)
+        {
+            g_failing_read[0] = 0;
+            errno = EIO;
+            return -1;
+        }
+    }
+    return syscall(SYS_read, fd, buffer, count);
+}
+
 namespace vrx
 {
     namespace
@@ -43,7 +77,14 @@ namespace vrx
             PROPS_READ_ONLY,
             LIST_READ_ONLY,
             FOLDER_READ_ONLY,
-            FULL_DISK
+            FULL_DISK,
+            // These read again at the next start.
+            PROPS_MODE_000,
+            PROPS_OTHER_USERS,
+            PROPS_READ_ERROR,
+            LIST_MODE_000,
+            LIST_OTHER_USERS,
+            LIST_READ_ERROR
         };
 
         enum eChange
@@ -54,8 +95,26 @@ namespace vrx
             DELETE
         };
 
-        const char* const kRows[] = {"nothing in the way", "00000001.xml at 0400", "profiles.xml at 0444", "the profiles folder at 0500",
-                                     "a full disk"};
+        const char* const kRows[] = {"nothing in the way",
+                                     "00000001.xml at 0400",
+                                     "profiles.xml at 0444",
+                                     "the profiles folder at 0500",
+                                     "a full disk",
+                                     "00000001.xml at 000, then 0600",
+                                     "00000001.xml another user's, then the player's",
+                                     "00000001.xml failing its first read",
+                                     "profiles.xml at 000, then 0600",
+                                     "profiles.xml another user's, then the player's",
+                                     "profiles.xml failing its first read"};
+
+        bool readsAgain(eRow row) { return row >= PROPS_MODE_000; }
+
+        // The file a row that reads again holds back.
+        const char* heldBack(eRow row) { return row <= PROPS_READ_ERROR ? "00000001.xml" : "profiles.xml"; }
+
+        bool otherUsers(eRow row) { return row == PROPS_OTHER_USERS || row == LIST_OTHER_USERS; }
+        bool readError(eRow row) { return row == PROPS_READ_ERROR || row == LIST_READ_ERROR; }
+
         const char* const kChanges[] = {"a won street", "an option", "a new player", "a delete"};
 
         bool holds(const std::vector<std::string>& list, const std::string& name)
@@ -140,6 +199,54 @@ namespace vrx
                     chmod((dir() + "profiles.xml").c_str(), 0444);
                 if (row == FOLDER_READ_ONLY)
                     chmod(dir().c_str(), 0500);
+                if (row == PROPS_MODE_000 || row == LIST_MODE_000)
+                    chmod((dir() + heldBack(row)).c_str(), 0);
+                // Run by root, the file goes to the other user; run by him, the test gave it to root
+                // before the start, and can't from the middle of the play.
+                if (otherUsers(row) && geteuid() == 0)
+                    lchown((dir() + heldBack(row)).c_str(), test::kAnotherUser, test::kAnotherGroup);
+            }
+
+            // The row's file fails its next read, once.
+            void failNextRead(eRow row)
+            {
+                if (!readError(row))
+                    return;
+                char* real = realpath((dir() + heldBack(row)).c_str(), nullptr);
+                ASSERT_TRUE(real);
+                std::snprintf(g_failing_read, sizeof(g_failing_read), "%s", real);
+                std::free(real);
+            }
+
+            // The row's file reads again: its mode back, the player's own again (by its owner, or as a
+            // copy of his own in its place where he may not take it back), no failing read left.
+            void readAgain(eRow row)
+            {
+                g_failing_read[0] = 0;
+                if (!readsAgain(row))
+                    return;
+                const std::string path = dir() + heldBack(row);
+                chmod(path.c_str(), 0600);
+                if (otherUsers(row) && geteuid() == 0)
+                    lchown(path.c_str(), 0, 0);
+                else if (otherUsers(row))
+                {
+                    const std::string bytes = read(heldBack(row));
+                    write(std::string(heldBack(row)) + ".copy", bytes);
+                    std::rename((path + ".copy").c_str(), path.c_str());
+                }
+            }
+
+            // Whether a list file on disk names Bob while his files are gone.
+            std::string bobWithoutFiles() const
+            {
+                for (const char* list : {"profiles.xml", "b_profiles.xml"})
+                {
+                    if (read(list).find("Name=\"Bob\"") != std::string::npos && !exists("00000002.xml") &&
+                        !exists("00000002_b.xml"))
+                        return std::string(list) + " names Bob, whose files are gone; ";
+                }
+                return std::string();
             }
 
             // One game with the change, its exit question and its end, then the next start: what went
@@ -150,6 +257,8 @@ namespace vrx
                 if (!duringPlay)
                     hinder(row);
                 auto before = snapshot();
+                if (!duringPlay)
+                    failNextRead(row);
                 cProfile* profile = &switchTo("Anna");
                 if (duringPlay)
                 {
@@ -179,6 +288,13 @@ namespace vrx
                 const std::string question = asked();
                 delete cProfile::getSingletonPtr();
                 const bool unchanged = snapshot() == before;
+                readAgain(row);
+                std::string said;
+                for (const char* backup : {"00000001_b.xml", "b_profiles.xml"})
+                {
+                    if (test::stampIn(read(backup)) < test::stampIn(before[backup]))
+                        said += std::string(backup) + " ends older than it was; ";
+                }
 
                 cProfile& next = switchTo("Anna");
                 bool found = false;
@@ -194,11 +310,12 @@ namespace vrx
                     found = holds(test::names(next), "Carl");
                     break;
                 case DELETE:
-                    found = !holds(test::names(next), "Bob") && !exists("00000002.xml") && !exists("00000002_b.xml");
+                    // His files may stay where a list that may be read still names him.
+                    found = !holds(test::names(next), "Bob");
                     break;
                 }
                 delete cProfile::getSingletonPtr();
-                std::string said;
+                said += bobWithoutFiles();
                 // The question tells of the progress of the player it is asked of; a delete is done
                 // before it is asked, whatever that player's own file allows afterwards.
                 if (found && question != "kept" && change != DELETE)
@@ -229,10 +346,14 @@ namespace vrx
                 std::printf("Not run as another user: %s\n", dropped.c_str());
                 continue;
             }
-            for (const eRow row : {NOTHING_IN_THE_WAY, PROPS_READ_ONLY, LIST_READ_ONLY, FOLDER_READ_ONLY, FULL_DISK})
+            for (int each = NOTHING_IN_THE_WAY; each <= LIST_READ_ERROR; ++each)
             {
+                const eRow row = static_cast<eRow>(each);
                 for (const bool duringPlay : {false, true})
                 {
+                    // Nothing reads the file once the player plays; and only root gives a file away.
+                    if (duringPlay && (readError(row) || (otherUsers(row) && unprivileged)))
+                        continue;
                     for (const eChange change : {WON_STREET, OPTION, NEW_PLAYER, DELETE})
                     {
                         SCOPED_TRACE(std::string(kRows[row]) + (duringPlay ? " once the player plays, " : " before the start, ") +
@@ -264,6 +385,12 @@ namespace vrx
                             if (unprivileged)
                             {
                                 ASSERT_TRUE(test::giveToAnotherUser(m_user->path()) && test::giveToAnotherUser(m_dir));
+                                if (otherUsers(row) && !duringPlay)
+                                {
+                                    const std::string held = dir() + heldBack(row);
+                                    ASSERT_EQ(0, lchown(held.c_str(), 0, 0));
+                                    ASSERT_EQ(0, chmod(held.c_str(), 0644));
+                                }
                                 fault = test::answerFromChild([] { return std::string(); }, play);
                             }
                             else

@@ -17,7 +17,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -28,6 +30,40 @@ namespace vrx
     namespace
     {
         using test::ProfileFixture;
+
+        const char* const kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+        // A player's properties as a save writes them, with the save's stamp or (as before the stamps)
+        // without one.
+        std::string propsText(const char* stamp, int level)
+        {
+            return std::string(kDeclaration) + "<Props" + (stamp ? std::string(" Saved=\"") + stamp + "\"" : "") +
+                   "><prop Name=\"Level\" Val=\"" + std::to_string(level) + "\" Type=\"Int\" /></Props>";
+        }
+
+        // The list naming players by ID, with the save's stamp or without one.
+        std::string listText(const char* stamp, const std::vector<std::pair<std::string, int>>& players,
+                             const std::string& current)
+        {
+            std::string text = std::string(kDeclaration) + "<Profiles" +
+                               (stamp ? std::string(" Saved=\"") + stamp + "\"" : "") + " NextID=\"9\" CurrentUser=\"" +
+                               current + "\" NowPlaying=\"0\" >\n";
+            for (const auto& player : players)
+                text += "<Profile Name=\"" + player.first + "\" ID=\"" + std::to_string(player.second) + "\" />\n";
+            return text + "</Profiles>";
+        }
+
+        // Dates the file's last write secondsAgo back.
+        void writtenAgo(const std::string& path, int secondsAgo)
+        {
+            struct timespec times[2];
+            times[0].tv_sec = 0;
+            times[0].tv_nsec = UTIME_OMIT;
+            times[1].tv_sec = std::time(nullptr) - secondsAgo;
+            times[1].tv_nsec = 0;
+            ASSERT_EQ(0, utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW)) << path;
+        }
+
 
         class ProfileLifeCycleTest : public ProfileFixture
         {
@@ -58,8 +94,8 @@ namespace vrx
                                  "<Profiles NextID=\"2\" CurrentUser=\"Anna\" NowPlaying=\"1\" >\n"
                                  "<Profile Name=\"Anna\" ID=\"1\" />\n"
                                  "</Profiles>";
-        EXPECT_EQ(list, read("profiles.xml"));
-        EXPECT_EQ(list, read("b_profiles.xml"));
+        EXPECT_EQ(list, test::withoutStamp(read("profiles.xml")));
+        EXPECT_EQ(read("profiles.xml"), read("b_profiles.xml")) << "one save, one stamp in both";
         EXPECT_EQ((std::vector<std::string>{"b_profiles.xml", "profiles.xml"}), files()) << "no property file before a save";
 
         delete cProfile::getSingletonPtr();
@@ -68,8 +104,8 @@ namespace vrx
                                   "<prop Name=\"SoundVolume\" Val=\"100\" Type=\"UInt\" />"
                                   "<prop Name=\"SaveSettings\" Val=\"true\" Type=\"Bool\" />"
                                   "</Props>";
-        EXPECT_EQ(props, read("00000001.xml"));
-        EXPECT_EQ(props, read("00000001_b.xml"));
+        EXPECT_EQ(props, test::withoutStamp(read("00000001.xml")));
+        EXPECT_EQ(read("00000001.xml"), read("00000001_b.xml"));
         EXPECT_NE(std::string::npos, read("profiles.xml").find("NowPlaying=\"0\"")) << "a clean exit";
         EXPECT_FALSE(cProfile::hasIntProperty("Level")) << "the tables are emptied with the object";
     }
@@ -968,6 +1004,9 @@ namespace vrx
             std::string name;
             std::function<void()> block, unblock;
             std::vector<std::string> told; // the log's lines, in their order
+            // The list is written before the player's file fails on its own: only his files then
+            // stay as they were.
+            bool listWritten = false;
         };
         struct rlimit unlimited;
         ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &unlimited));
@@ -995,6 +1034,20 @@ namespace vrx
              {"The profile file " + dir() + "profiles.xml is not saved",
               "This session's progress is not kept from now on, as the player list '" + dir() +
                   "profiles.xml' can't be saved"}},
+            // A limit the list fits under and the player's file, which holds more, does not.
+            {"a player's file past the file size limit, the list within it",
+             [this, &unlimited] {
+                 signal(SIGXFSZ, SIG_IGN);
+                 const struct rlimit small = {read("profiles.xml").size() + 16, unlimited.rlim_max};
+                 ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+             },
+             [&unlimited] {
+                 setrlimit(RLIMIT_FSIZE, &unlimited);
+                 signal(SIGXFSZ, SIG_DFL);
+             },
+             {"The profile file " + dir() + "00000001.xml is not saved",
+              "This session's progress is not kept from now on, as the profile of the player \"Anna\" can't be saved"},
+             true},
         };
         for (const sCase& c : cases)
         {
@@ -1002,8 +1055,10 @@ namespace vrx
             startOver();
             cProfile& anna = switchTo("Anna");
             cProfile::setIntProperty("Level", 1);
+            // Enough to make the player's file the longer one by far.
+            cProfile::setStringProperty("Notes", std::string(400, 'n'));
             anna.save();
-            const auto before = contents();
+            auto before = contents();
             c.block();
             cProfile::setIntProperty("Level", 2);
             m_lines.clear();
@@ -1017,6 +1072,12 @@ namespace vrx
             EXPECT_FALSE(anna.keepsProgress());
             EXPECT_NE("", anna.whatStopsKeeping());
             EXPECT_EQ(2, cProfile::getIntProperty("Level")) << "the game goes on with the profile it holds";
+            if (c.listWritten)
+            {
+                EXPECT_NE(before["profiles.xml"], read("profiles.xml")) << "the list went first";
+                before["profiles.xml"] = read("profiles.xml");
+                before["b_profiles.xml"] = read("b_profiles.xml");
+            }
             EXPECT_EQ(before, contents()) << "no backup is written ahead of its file";
 
             anna.save();
@@ -1090,5 +1151,194 @@ namespace vrx
             EXPECT_NE(String::npos, stack.find("cProfile::cProfile()"));
         }
         EXPECT_EQ("Anna", cProfile::getSingleton().m_name.asUTF8());
+    }
+}
+
+namespace vrx
+{
+    // Every save of a file and its backup writes one stamp into both, past every stamp before it. A
+    // load takes the newer of the two that parse, whichever that is and whatever the dates on disk
+    // say; files written before the stamps carry none, and the later write decides. The next save
+    // writes what was read into both, under a stamp past both.
+    TEST_F(ProfileLifeCycleTest, TheNewerOfAPlayersFileAndItsBackupIsRead)
+    {
+        struct sCase
+        {
+            const char* name;
+            std::string file, backup;
+            int fileAge, backupAge; // seconds since each was written
+            int level;              // the one read
+            std::string told;       // a line of the log, or empty for none that tells of the backup
+        };
+        const std::string older = "holds older progress than its backup";
+        const sCase cases[] = {
+            {"a newer backup by its stamp, an older date", propsText("3", 1), propsText("4", 2), 10, 20, 2, older},
+            {"a newer file by its stamp, an older date", propsText("5", 1), propsText("4", 2), 20, 10, 1, ""},
+            {"equal stamps", propsText("4", 1), propsText("4", 2), 20, 10, 1, ""},
+            {"no stamps, the backup written last", propsText(nullptr, 1), propsText(nullptr, 2), 20, 10, 2, older},
+            {"no stamps, the file written last", propsText(nullptr, 1), propsText(nullptr, 2), 10, 20, 1, ""},
+            {"a stamp on the backup only, written last", propsText(nullptr, 1), propsText("7", 2), 20, 10, 2, older},
+            {"a stamp that is no number, on the file written last", propsText("x", 1), propsText("7", 2), 10, 20, 1, ""},
+            {"a damaged backup beside the file", propsText("4", 1), "<Props><prop Na", 20, 10, 1,
+             "b.xml' is damaged: it is kept as '" + dir() + "00000001_b.xml.damaged-1'"},
+            {"a damaged file beside the backup", "<Props><prop Na", propsText("4", 2), 10, 20, 2,
+             "is damaged: it is kept as '" + dir() + "00000001.xml.damaged-1'; it is restored from"},
+        };
+        for (const sCase& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            startOver();
+            write("profiles.xml", listText("1", {{"Anna", 1}}, "Anna"));
+            write("00000001.xml", c.file);
+            write("00000001_b.xml", c.backup);
+            writtenAgo(dir() + "00000001.xml", c.fileAge);
+            writtenAgo(dir() + "00000001_b.xml", c.backupAge);
+            const unsigned long long highest = std::max(test::stampIn(c.file), test::stampIn(c.backup));
+            m_lines.clear();
+            cProfile& anna = switchTo("Anna");
+            EXPECT_TRUE(anna.keepsProgress());
+            EXPECT_EQ(c.level, cProfile::getIntProperty("Level"));
+            EXPECT_EQ(c.told.empty() ? 0u : 1u, linesWith(c.told.empty() ? older : c.told).size());
+
+            anna.save();
+            const std::string file = read("00000001.xml");
+            EXPECT_EQ(file, read("00000001_b.xml")) << "a save writes what was read into both";
+            EXPECT_GT(test::stampIn(file), highest) << file;
+            delete cProfile::getSingletonPtr();
+            EXPECT_EQ(c.level, switchTo("Anna").getIntProperty("Level")) << "the next start finds it again";
+        }
+    }
+
+    // The list the same way: the newer of the two names the players and the current one.
+    TEST_F(ProfileLifeCycleTest, TheNewerOfTheListAndItsBackupNamesThePlayers)
+    {
+        write("00000001.xml", propsText("1", 1));
+        write("00000002.xml", propsText("1", 4));
+        write("profiles.xml", listText("3", {{"Anna", 1}}, "Anna"));
+        write("b_profiles.xml", listText("4", {{"Anna", 1}, {"Carl", 2}}, "Carl"));
+        writtenAgo(dir() + "b_profiles.xml", 20);
+        EXPECT_EQ("Carl", cProfile::readCurrentUser().asUTF8());
+        m_lines.clear();
+        cProfile& carl = switchTo("Carl");
+        EXPECT_EQ((std::vector<std::string>{"Anna", "Carl"}), test::names(carl));
+        EXPECT_EQ(4, cProfile::getIntProperty("Level")) << "Carl is the player of his own ID, not a new one";
+        EXPECT_EQ(1u, linesWith("The profile list '" + dir() + "profiles.xml' holds older progress than its backup").size());
+        delete cProfile::getSingletonPtr();
+        EXPECT_EQ(read("profiles.xml"), read("b_profiles.xml"));
+        EXPECT_GT(test::stampIn(read("profiles.xml")), 4u);
+
+        // As the previous version wrote them: no stamps. They load, and the next save adds one.
+        startOver();
+        write("00000001.xml", propsText(nullptr, 5));
+        write("00000001_b.xml", propsText(nullptr, 5));
+        write("profiles.xml", listText(nullptr, {{"Anna", 1}}, "Anna"));
+        write("b_profiles.xml", listText(nullptr, {{"Anna", 1}}, "Anna"));
+        m_lines.clear();
+        EXPECT_EQ(5, switchTo("Anna").getIntProperty("Level"));
+        EXPECT_TRUE(linesWith("Error").empty());
+        delete cProfile::getSingletonPtr();
+        for (const char* name : {"profiles.xml", "b_profiles.xml", "00000001.xml", "00000001_b.xml"})
+            EXPECT_NE(0u, test::stampIn(read(name))) << name;
+    }
+
+    // A delete that the list can't take, found only when it is written, is refused whole: the
+    // player stays listed and the current one stays current, his files stay, and the next start
+    // finds him as he was.
+    TEST_F(ProfileLifeCycleTest, ADeleteTheListCantTakeIsRefusedWhole)
+    {
+        struct sCase
+        {
+            const char* name;
+            std::function<void()> block, unblock;
+        };
+        const std::string list = dir() + "profiles.xml";
+        const sCase cases[] = {
+            {"the list at 0444", [list] { chmod(list.c_str(), 0444); }, [list] { chmod(list.c_str(), 0600); }},
+            {"the profiles folder at 0500", [this] { chmod(dir().c_str(), 0500); }, [this] { chmod(dir().c_str(), 0700); }},
+            {"a folder at the list's temporary", [list] { mkdir((list + ".tmp").c_str(), 0700); },
+             [list] { rmdir((list + ".tmp").c_str()); }},
+        };
+        for (const sCase& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            startOver();
+            switchTo("Anna");
+            switchTo("Bob");
+            cProfile::setIntProperty("Level", 3);
+            cProfile& anna = switchTo("Anna");
+            const auto before = contents();
+            c.block();
+            EXPECT_FALSE(anna.deleteProfile("Bob"));
+            EXPECT_EQ((std::vector<std::string>{"Anna", "Bob"}), test::names(anna));
+            EXPECT_EQ("Anna", anna.m_name.asUTF8());
+            EXPECT_FALSE(anna.keepsProgress()) << "the list can't take this session's changes";
+            delete cProfile::getSingletonPtr();
+            c.unblock();
+            EXPECT_EQ(before, contents());
+            EXPECT_EQ(3, switchTo("Bob").getIntProperty("Level")) << "Bob is there at the next start";
+        }
+    }
+
+    // A deleted player's files go only once no list that a later start may read names him: not
+    // while the list can't be read (it may name him, and reads again one day), nor while a list file
+    // the delete could not write still does. The list that is read does not name him.
+    TEST_F(ProfileLifeCycleTest, APlayersFilesStayWhileAListThatMayBeReadNamesHim)
+    {
+        struct sCase
+        {
+            const char* name;
+            std::function<void()> block, unblock;
+            bool filesGo;
+        };
+        const std::string list = dir() + "profiles.xml";
+        const std::string backup = dir() + "b_profiles.xml";
+        std::string listBytes;
+        const sCase cases[] = {
+            {"nothing in the way", [] {}, [] {}, true},
+            {"a pipe at the list",
+             [&] {
+                 listBytes = read("profiles.xml");
+                 std::remove(list.c_str());
+                 ASSERT_EQ(0, mkfifo(list.c_str(), 0600));
+             },
+             [&] {
+                 std::remove(list.c_str());
+                 write("profiles.xml", listBytes);
+             },
+             false},
+            {"a folder at the backup's temporary", [backup] { mkdir((backup + ".tmp").c_str(), 0700); },
+             [backup] { rmdir((backup + ".tmp").c_str()); }, false},
+        };
+        for (const sCase& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            startOver();
+            switchTo("Anna");
+            switchTo("Bob");
+            cProfile::setIntProperty("Level", 3);
+            switchTo("Anna");
+            delete cProfile::getSingletonPtr();
+            ASSERT_TRUE(exists("00000002.xml"));
+            c.block();
+            m_lines.clear();
+            cProfile& anna = switchTo("Anna");
+            ASSERT_TRUE(anna.keepsProgress());
+            EXPECT_TRUE(anna.deleteProfile("Bob"));
+            delete cProfile::getSingletonPtr();
+            EXPECT_EQ(c.filesGo, !exists("00000002.xml") && !exists("00000002_b.xml"));
+            EXPECT_EQ(c.filesGo ? 0u : 1u, linesWith("The files of the player \"Bob\" stay, as the list '").size());
+            c.unblock();
+            // Whichever list the next start reads names Bob only where his files are.
+            cProfile& next = switchTo("Anna");
+            EXPECT_EQ((std::vector<std::string>{"Anna"}), test::names(next)) << "the newer list is read";
+            delete cProfile::getSingletonPtr();
+            for (const char* name : {"profiles.xml", "b_profiles.xml"})
+            {
+                if (read(name).find("Name=\"Bob\"") != std::string::npos)
+                {
+                    EXPECT_TRUE(exists("00000002.xml")) << name << " names Bob, whose files are gone";
+                }
+            }
+        }
     }
 }

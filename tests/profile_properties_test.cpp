@@ -15,10 +15,11 @@ namespace vrx
 
         const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
-        // The property text without the volumes that every saved profile carries.
+        // The property text without the volumes that every saved profile carries, and without the stamp
+        // of the save that wrote it.
         std::string gameProps(const std::string& text)
         {
-            std::string out = text;
+            std::string out = test::withoutStamp(text);
             for (const char* engineKey : {"<prop Name=\"MusicVolume\" Val=\"100\" Type=\"UInt\" />",
                                           "<prop Name=\"SoundVolume\" Val=\"100\" Type=\"UInt\" />",
                                           "<prop Name=\"SaveSettings\" Val=\"true\" Type=\"Bool\" />"})

@@ -16,6 +16,7 @@
 #include <OgreException.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -162,11 +163,14 @@ namespace vrx
             PR_UNREADABLE // left as it is; what says what stands there
         };
 
-        // Reads the XML file at path into doc.
-        eProfileRead readProfileXml(const String& path, cXml& doc, String& what)
+        // Reads the XML file at path into doc; modified, when given, gets when the file was last
+        // written (nanoseconds since 1970).
+        eProfileRead readProfileXml(const String& path, cXml& doc, String& what, long long* modified = nullptr)
         {
             const sUserFile file = readUserFile(path);
             what = file.what;
+            if (modified)
+                *modified = file.modified;
             if (file.state == UF_ABSENT)
                 return PR_ABSENT;
             if (file.state == UF_UNREADABLE)
@@ -182,6 +186,86 @@ namespace vrx
                 logMessage("Error: '" + path + "' does not parse: " + e.getDescription());
                 return PR_DAMAGED;
             }
+        }
+
+        // The attribute of the root element that carries a save's stamp, in the list and in a player's
+        // properties alike.
+        const char* const kStampAttribute = "Saved";
+
+        // A stamp as a save writes it: decimal digits, no more than fit.
+        Bool parseStamp(const String& text, unsigned long long& stamp)
+        {
+            if (text.empty() || text.size() > 19 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                return false;
+            stamp = std::strtoull(text.c_str(), nullptr, 10);
+            return true;
+        }
+
+        // One of a pair, a file and its backup (the player list, or a player's properties), as a load
+        // read it. Every save of the pair writes one stamp into both; the stamp grows from save to
+        // save, so that the newer of the two is known whichever of them a save could not write.
+        struct sPairFile
+        {
+            eProfileRead read = PR_ABSENT;
+            // What stands at the name when it can't be read.
+            String what;
+            cXml doc;
+            // Files written before the stamps carry none.
+            Bool stamped = false;
+            unsigned long long stamp = 0;
+            long long modified = 0;
+        };
+
+        void readPairFile(const String& path, sPairFile& file)
+        {
+            file.read = readProfileXml(path, file.doc, file.what, &file.modified);
+            file.stamped = file.read == PR_GOOD && parseStamp(file.doc.getAttribute(kStampAttribute), file.stamp);
+        }
+
+        // Whether the backup holds newer progress than the file, both read whole: by their stamps
+        // where both carry one, else (files written before the stamps) by the later write on disk.
+        // The file wins a tie: a save writes the two alike.
+        Bool backupIsNewer(const sPairFile& file, const sPairFile& backup)
+        {
+            if (file.stamped && backup.stamped)
+                return backup.stamp > file.stamp;
+            return backup.modified > file.modified;
+        }
+
+        // The one of a pair that gives the profile: the newer of those that parse; null for neither.
+        sPairFile* newerOf(sPairFile& file, sPairFile& backup)
+        {
+            if (file.read == PR_GOOD && backup.read == PR_GOOD)
+                return backupIsNewer(file, backup) ? &backup : &file;
+            if (file.read == PR_GOOD)
+                return &file;
+            return backup.read == PR_GOOD ? &backup : nullptr;
+        }
+
+        // The highest stamp a pair's load found.
+        unsigned long long stampOf(const sPairFile& file, const sPairFile& backup)
+        {
+            return std::max(file.stamped ? file.stamp : 0, backup.stamped ? backup.stamp : 0);
+        }
+
+        // The stamp of the next save of a pair whose highest stamp so far is seen: past it, and past
+        // the clock (microseconds since 1970). The clock puts the save past an earlier one that
+        // reached only the file that can't be read today, whose stamp is not known.
+        unsigned long long nextStamp(unsigned long long seen)
+        {
+            const long long now =
+                std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+            return std::max<unsigned long long>(seen + 1, now > 0 ? static_cast<unsigned long long>(now) : 0);
+        }
+
+        // The root element's opening of a text the game wrote, with the stamp added as its first attribute.
+        UTFString withStamp(const String& text, const String& root, unsigned long long stamp)
+        {
+            String out = text;
+            const size_t at = out.find("<" + root);
+            if (at != String::npos)
+                out.insert(at + 1 + root.size(), String(" ") + kStampAttribute + "=\"" + std::to_string(stamp) + "\"");
+            return UTFString(out);
         }
 
         // What the log says of a file that did not give the profile: "is a pipe", "is missing", ...
@@ -283,6 +367,30 @@ namespace vrx
             return next > kLastID ? 0 : next;
         }
 
+        // A list file that a later start may read and that names the ID: its words for the log, as
+        // "the list '…' still names him"; empty when neither list file does. One that can't be read
+        // may name him; a damaged one is read by no start.
+        String listNaming(const String& dir, unsigned long long id)
+        {
+            for (const String& path : {dir + kListFile, dir + kBackupPrefix + kListFile})
+            {
+                cXml doc;
+                String what;
+                const eProfileRead read = readProfileXml(path, doc, what);
+                if (read == PR_UNREADABLE)
+                    return "the list '" + path + "' is " + what + ", which can't be read, and may name him";
+                if (read != PR_GOOD)
+                    continue;
+                iXml* child = nullptr;
+                for (UInt i = 0; doc.getChildAt(i, child, nullptr); ++i)
+                {
+                    if (child && listedID(child->getAttribute("ID")) == id)
+                        return "the list '" + path + "' still names him";
+                }
+            }
+            return String();
+        }
+
         // Moves a damaged profile file to "NAME.damaged-N", the first N free, and answers that name;
         // empty, with the reason, when it can't be moved.
         String keepDamagedApart(const String& path, String& reason)
@@ -325,6 +433,26 @@ namespace vrx
             if (read == PR_DAMAGED)
                 return what + " " + keepDamagedFile(path) + "; it is restored from '" + backup + "'";
             return what + " is missing: it is restored from '" + backup + "'";
+        }
+
+        // Tells the log which of a pair was read when it is not simply the file: a backup that
+        // holds newer progress, or one that stands in for a file that is missing, damaged or can't
+        // be read. A damaged backup beside the file read is kept apart.
+        void logChoice(const String& what, const sPairFile& file, const sPairFile& backup, const sPairFile* newer,
+                       const String& path, const String& backupPath)
+        {
+            if (newer == &file)
+            {
+                if (backup.read == PR_DAMAGED)
+                    logMessage("Error: The backup '" + backupPath + "' " + keepDamagedFile(backupPath) + "; " + what +
+                               " is read, and the next save writes the backup anew");
+                return;
+            }
+            if (file.read == PR_GOOD)
+                logMessage("Error: " + what + " holds older progress than its backup '" + backupPath +
+                           "': the backup is read, and the next save writes it to both");
+            else
+                logMessage("Error: " + restoredFromBackup(what, path, file.read, file.what, backupPath));
         }
 
         String perUserFolder()
@@ -401,25 +529,20 @@ namespace vrx
         const String list = dir + kListFile;
         const String listBackup = dir + kBackupPrefix + kListFile;
 
-        String listKind;
-        String backupKind;
-        eProfileRead listBackupRead = PR_ABSENT;
-        cXml listDoc;
-        const eProfileRead listRead = readProfileXml(list, listDoc, listKind);
-        if (listRead == PR_GOOD)
+        // Both are read: the newer of the two that parse is the list.
+        sPairFile listFile;
+        sPairFile backupFile;
+        readPairFile(list, listFile);
+        readPairFile(listBackup, backupFile);
+        const eProfileRead listRead = listFile.read;
+        const eProfileRead listBackupRead = backupFile.read;
+        const String& listKind = listFile.what;
+        const String& backupKind = backupFile.what;
+        m_list_stamp = stampOf(listFile, backupFile);
+        if (sPairFile* newer = newerOf(listFile, backupFile))
         {
-            loadHeaders(&listDoc);
-        }
-        else
-        {
-            cXml backupDoc;
-            listBackupRead = readProfileXml(listBackup, backupDoc, backupKind);
-            if (listBackupRead == PR_GOOD)
-            {
-                loadHeaders(&backupDoc);
-                logMessage("Error: " + restoredFromBackup("The profile list '" + list + "'", list, listRead, listKind,
-                                                          listBackup));
-            }
+            loadHeaders(&newer->doc);
+            logChoice("The profile list '" + list + "'", listFile, backupFile, newer, list, listBackup);
         }
 
         if (listRead != PR_GOOD && listBackupRead != PR_GOOD)
@@ -491,22 +614,19 @@ namespace vrx
         const String id = getProfileID();
         const String props = getProfilesDir() + id + ".xml";
         const String propsBackup = getProfilesDir() + id + "_b.xml";
-        String kind;
-        String backupKind;
-        cXml doc;
-        const eProfileRead read = readProfileXml(props, doc, kind);
-        const cXml* source = read == PR_GOOD ? &doc : nullptr;
-        cXml backupDoc;
-        eProfileRead backupRead = PR_ABSENT;
-        if (!source)
-        {
-            backupRead = readProfileXml(propsBackup, backupDoc, backupKind);
-            if (backupRead == PR_GOOD)
-            {
-                source = &backupDoc;
-                logMessage("Error: " + restoredFromBackup("The profile file '" + props + "'", props, read, kind, propsBackup));
-            }
-        }
+        sPairFile propsFile;
+        sPairFile backupFile;
+        readPairFile(props, propsFile);
+        readPairFile(propsBackup, backupFile);
+        const eProfileRead read = propsFile.read;
+        const eProfileRead backupRead = backupFile.read;
+        const String& kind = propsFile.what;
+        const String& backupKind = backupFile.what;
+        m_props_stamp = stampOf(propsFile, backupFile);
+        const sPairFile* newer = newerOf(propsFile, backupFile);
+        const cXml* source = newer ? &newer->doc : nullptr;
+        if (newer)
+            logChoice("The profile file '" + props + "'", propsFile, backupFile, newer, props, propsBackup);
         if (!source && (read == PR_UNREADABLE || backupRead == PR_UNREADABLE))
         {
             // His progress may come back once the file reads again: nothing of his is moved or
@@ -580,12 +700,12 @@ namespace vrx
         VRX_CATCH("void cProfile::loadHeaders(iXml *xml_doc)")
     }
 
-    UTFString cProfile::composeHeaders() const
+    UTFString cProfile::composeHeaders(unsigned long long stamp) const
     {
         // Names are escaped: whatever the player typed must not break the file.
         String text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
         auto nameText = [](const UTFString& name) { return escapeXml(withoutControls(name).asUTF8()); };
-        text += "<Profiles NextID=\"" + std::to_string(m_next_id) + "\" CurrentUser=\"" + nameText(m_name) +
+        text += "<Profiles " + String(kStampAttribute) + "=\"" + std::to_string(stamp) + "\" NextID=\"" + std::to_string(m_next_id) + "\" CurrentUser=\"" + nameText(m_name) +
                 "\" NowPlaying=\"" + (m_now_playing ? "1" : "0") + "\" >\n";
         for (const auto& profile : m_profiles)
             text += "<Profile Name=\"" + nameText(profile.first) + "\" ID=\"" + std::to_string(profile.second) + "\" />\n";
@@ -612,7 +732,10 @@ namespace vrx
         {
             // The backup keeps the older list while the list itself cannot be written; while a link
             // or a pipe stands at the list's name, the backup is the list.
-            kept = writeKept(list, backup, composeHeaders());
+            const unsigned long long stamp = nextStamp(m_list_stamp);
+            kept = writeKept(list, backup, composeHeaders(stamp));
+            if (kept)
+                m_list_stamp = stamp;
         }
         else
         {
@@ -687,7 +810,10 @@ namespace vrx
         if (m_name.empty() || m_keeps_nothing)
             return;
         const String path = getProfilesDir() + getProfileID();
-        if (!writeKept(path + ".xml", path + "_b.xml", getPropsText()))
+        const unsigned long long stamp = nextStamp(m_props_stamp);
+        if (writeKept(path + ".xml", path + "_b.xml", withStamp(getPropsText().asUTF8(), "Props", stamp)))
+            m_props_stamp = stamp;
+        else
             keepNothingFromNow("the profile of the player \"" + m_name.asUTF8() + "\" can't be saved");
         VRX_CATCH("cProfile::saveAllProps")
     }
@@ -761,7 +887,15 @@ namespace vrx
             if (profile.second == found_id)
                 return true;
         }
+        // Nor while a list that a later start may read still names him: a list file that can't be
+        // read, or one the write did not reach. A start that read it would find him without files.
         const String dir = getProfilesDir();
+        const String naming = listNaming(dir, found_id);
+        if (!naming.empty())
+        {
+            logError("The files of the player \"" + name.asUTF8() + "\" stay, as " + naming);
+            return true;
+        }
         for (const String& file : playerFileNames(found_id))
             removeProfileFile(dir + file);
         return true;
@@ -818,13 +952,18 @@ namespace vrx
     UTFString cProfile::readCurrentUser()
     {
         const String dir = getProfilesDir();
+        sPairFile list;
+        sPairFile backup;
+        readPairFile(dir + kListFile, list);
+        readPairFile(dir + kBackupPrefix + kListFile, backup);
+        // The newer one first; the other where it names nobody.
+        const sPairFile* newer = newerOf(list, backup);
+        const sPairFile* older = newer == &list ? &backup : &list;
         UTFString user;
-        for (const String& path : {dir + kListFile, dir + kBackupPrefix + kListFile})
+        for (const sPairFile* file : {newer, older})
         {
-            cXml doc;
-            String kind;
-            if (user.empty() && readProfileXml(path, doc, kind) == PR_GOOD)
-                user = UTFString(doc.getAttribute("CurrentUser"));
+            if (user.empty() && file && file->read == PR_GOOD)
+                user = UTFString(file->doc.getAttribute("CurrentUser"));
         }
         return withoutControls(user);
     }

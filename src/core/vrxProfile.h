@@ -151,7 +151,8 @@ namespace vrx
         // This session's player lives in memory only, from the beginning, under the ID 0 that no
         // file carries: nothing of his is kept, and nothing on disk is written over.
         void playInMemory();
-        UTFString composeHeaders() const;
+        // The list's text, carrying the stamp of the save that writes it.
+        UTFString composeHeaders(unsigned long long stamp) const;
         // Writes the list as it is held, or removes its files when it is empty; whether the next
         // start reads it so. When not, the session keeps nothing from now on.
         Bool writeList();
@@ -172,5 +173,8 @@ namespace vrx
         Bool m_headers_changed = false;
         Bool m_deleted = false;
         Bool m_keeps_nothing = false;
+        // The highest stamp the list and the player's properties carry, as read or last written.
+        unsigned long long m_list_stamp = 0;
+        unsigned long long m_props_stamp = 0;
     };
 }

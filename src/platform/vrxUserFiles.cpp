@@ -212,7 +212,10 @@ namespace vrx
                 if (error)
                     file.what = "a file that can't be read (" + systemError(error) + ")";
                 else
+                {
                     file.state = UF_READ;
+                    file.modified = static_cast<long long>(opened.st_mtim.tv_sec) * 1000000000LL + opened.st_mtim.tv_nsec;
+                }
             }
             if (fd >= 0)
                 close(fd);

@@ -28,6 +28,8 @@ namespace vrx
         std::string bytes;
         // The file's size on disk when it was read.
         size_t size = 0;
+        // When the file read was last written, in nanoseconds since 1970; 0 for a file not read.
+        long long modified = 0;
         // What stands at the name when it is unreadable, for the log: "a pipe", "a link to '/dev/zero'",
         // "a file of another user", "a file that can't be read (Permission denied)".
         String what;

@@ -10,6 +10,7 @@
 #include "vrxSoundManager.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <dirent.h>
 #include <filesystem>
@@ -30,6 +31,24 @@ namespace vrx::test
         for (const UTFString& name : list)
             out.push_back(name.asUTF8());
         return out;
+    }
+
+    // The stamp a save wrote into a list or property file; 0 for none.
+    inline unsigned long long stampIn(const std::string& text)
+    {
+        const std::string key = "Saved=\"";
+        const size_t at = text.find(key);
+        return at == std::string::npos ? 0 : std::strtoull(text.c_str() + at + key.size(), nullptr, 10);
+    }
+
+    // A list or property file's text without its stamp, as it was written before the stamps.
+    inline std::string withoutStamp(const std::string& text)
+    {
+        const std::string key = " Saved=\"";
+        const size_t at = text.find(key);
+        if (at == std::string::npos)
+            return text;
+        return text.substr(0, at) + text.substr(text.find('"', at + key.size()) + 1);
     }
 
     class ProfileFixture : public ConfigFixture
