@@ -1177,6 +1177,9 @@ namespace vrx
             {"equal stamps", propsText("4", 1), propsText("4", 2), 20, 10, 1, ""},
             {"no stamps, the backup written last", propsText(nullptr, 1), propsText(nullptr, 2), 20, 10, 2, older},
             {"no stamps, the file written last", propsText(nullptr, 1), propsText(nullptr, 2), 10, 20, 1, ""},
+            // As every save before the stamps left them: the backup a moment after the file.
+            {"no stamps, the same bytes, the backup written last", propsText(nullptr, 1), propsText(nullptr, 1), 20, 10, 1,
+             ""},
             {"a stamp on the backup only, written last", propsText(nullptr, 1), propsText("7", 2), 20, 10, 2, older},
             {"a stamp that is no number, on the file written last", propsText("x", 1), propsText("7", 2), 10, 20, 1, ""},
             {"a damaged backup beside the file", propsText("4", 1), "<Props><prop Na", 20, 10, 1,

@@ -165,12 +165,15 @@ namespace vrx
 
         // Reads the XML file at path into doc; modified, when given, gets when the file was last
         // written (nanoseconds since 1970).
-        eProfileRead readProfileXml(const String& path, cXml& doc, String& what, long long* modified = nullptr)
+        eProfileRead readProfileXml(const String& path, cXml& doc, String& what, long long* modified = nullptr,
+                                    std::string* bytes = nullptr)
         {
             const sUserFile file = readUserFile(path);
             what = file.what;
             if (modified)
                 *modified = file.modified;
+            if (bytes)
+                *bytes = file.bytes;
             if (file.state == UF_ABSENT)
                 return PR_ABSENT;
             if (file.state == UF_UNREADABLE)
@@ -210,6 +213,7 @@ namespace vrx
             // What stands at the name when it can't be read.
             String what;
             cXml doc;
+            std::string bytes;
             // Files written before the stamps carry none.
             Bool stamped = false;
             unsigned long long stamp = 0;
@@ -218,7 +222,7 @@ namespace vrx
 
         void readPairFile(const String& path, sPairFile& file)
         {
-            file.read = readProfileXml(path, file.doc, file.what, &file.modified);
+            file.read = readProfileXml(path, file.doc, file.what, &file.modified, &file.bytes);
             file.stamped = file.read == PR_GOOD && parseStamp(file.doc.getAttribute(kStampAttribute), file.stamp);
         }
 
@@ -227,6 +231,8 @@ namespace vrx
         // The file wins a tie: a save writes the two alike.
         Bool backupIsNewer(const sPairFile& file, const sPairFile& backup)
         {
+            if (file.bytes == backup.bytes)
+                return false;
             if (file.stamped && backup.stamped)
                 return backup.stamp > file.stamp;
             return backup.modified > file.modified;
