@@ -1,8 +1,8 @@
 // What a racing hand does to a per-user file between the game's look at it and its use: another
 // file put at a save's name just before the move that puts the save in place (on a file system
 // that can exchange two names, and on one that can't), a link or a pipe put at its temporary's name
-// just after the save looked there, and a pipe or a link put at a file just after the one reader
-// looked at it. The moments are reached through this program's own renameat2, lstat
+// just after the save looked there, and a pipe, a link or another file put at a file just after
+// the one reader looked at it. The moments are reached through this program's own renameat2, lstat
 // and link, which stand in front of the system's for every caller here: when a case arms them they
 // act once at that very moment, or answer as a file system that lacks a move would, and otherwise
 // pass every call through.
@@ -503,6 +503,50 @@ namespace vrx
             std::remove(path.c_str());
         }
         EXPECT_EQ("<Props/>", test::readFile(target));
+    }
+
+    // Another regular file of the player's put at a file just after the one reader looked at it:
+    // the open finds a file, but not the one looked at. It is not read as that file: the read says
+    // the file changed while it was opened and gives none of its bytes, and the next read looks at
+    // the new file afresh. The file looked at keeps its number taken meanwhile (it is moved aside,
+    // or the other file existed before), so that the new one can't be given it.
+    TEST_F(FileRaces, AnotherFilePutAtAFileAfterTheLookIsNotReadAsIt)
+    {
+        const std::string path = m_dir + "/00000001.xml";
+        const std::string other = m_dir + "/other.xml";
+        const std::string aside = m_dir + "/aside.xml";
+        const struct
+        {
+            const char* name;
+            std::function<bool()> plant;
+        } cases[] = {
+            {"another file moved over it",
+             [&] { return writeAll(other, "<Other/>") && std::rename(other.c_str(), path.c_str()) == 0; }},
+            {"a file made anew where it was moved aside",
+             [&] { return std::rename(path.c_str(), aside.c_str()) == 0 && writeAll(path, "<Other/>"); }},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            disarm();
+            ASSERT_TRUE(writeAll(path, "<Props/>"));
+            const ino_t looked = inodeAt(path);
+            bool planted = false;
+            g_looked_at = path;
+            g_after_look = [&] { planted = c.plant(); };
+            const sUserFile read = readUserFile(path);
+            ASSERT_TRUE(planted) << "the hand reached the moment after the look";
+            ASSERT_NE(looked, inodeAt(path)) << "another file stands at the name";
+            EXPECT_EQ(UF_UNREADABLE, read.state);
+            EXPECT_EQ("a file that changed while it was opened", read.what);
+            EXPECT_EQ("", read.bytes);
+
+            const sUserFile again = readUserFile(path);
+            EXPECT_EQ(UF_READ, again.state);
+            EXPECT_EQ("<Other/>", again.bytes);
+            std::remove(path.c_str());
+            std::remove(aside.c_str());
+        }
     }
 
     namespace
