@@ -1,9 +1,11 @@
 // What a racing hand does to a per-user file between the game's look at it and its use: another
-// file put at a save's name just before the move that puts the save in place, a link or a pipe put
-// at its temporary's name just after the save looked there, and a pipe or a link put at a file just
-// after the one reader looked at it. The moments are reached through this
-// program's own renameat2 and lstat, which stand in front of the system's for every caller here:
-// when a case arms them they act once at that very moment, and otherwise pass every call through.
+// file put at a save's name just before the move that puts the save in place (on a file system
+// that can exchange two names, and on one that can't), a link or a pipe put at its temporary's name
+// just after the save looked there, and a pipe, a link or another file put at a file just after
+// the one reader looked at it. The moments are reached through this program's own renameat2, lstat
+// and link, which stand in front of the system's for every caller here: when a case arms them they
+// act once at that very moment, or answer as a file system that lacks a move would, and otherwise
+// pass every call through.
 #include "ChildAnswer.h"
 #include "OpenWatch.h"
 #include "ProfileFixture.h"
@@ -26,11 +28,17 @@
 
 namespace
 {
-    // Called with the name being exchanged, once, just before the next exchange of two names.
-    std::function<void(const std::string&)> g_before_exchange;
+    // Called with the name moved to, once, just before the next move renameat2 is asked for (an
+    // exchange of two names, or a move that refuses a taken name).
+    std::function<void(const std::string&)> g_before_move;
     // The exchanges since the case began, and the one of them that fails as an I/O error (0: none).
     int g_exchanges = 0;
     int g_failing_exchange = 0;
+    // The moves this file system lacks (RENAME_EXCHANGE, RENAME_NOREPLACE), answered as a network
+    // file system answers them, and how many were asked for; whether it has no hard links either.
+    unsigned int g_lacking = 0;
+    int g_lacked = 0;
+    bool g_no_links = false;
     // Called once, just after the next look at this path.
     std::string g_looked_at;
     std::function<void()> g_after_look;
@@ -39,21 +47,35 @@ namespace
 extern "C" int renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned int flags) noexcept
 {
     if (flags & RENAME_EXCHANGE)
-    {
         ++g_exchanges;
-        if (g_before_exchange)
-        {
-            const auto hand = std::move(g_before_exchange);
-            g_before_exchange = nullptr;
-            hand(to);
-        }
-        if (g_exchanges == g_failing_exchange)
-        {
-            errno = EIO;
-            return -1;
-        }
+    if ((flags & (RENAME_EXCHANGE | RENAME_NOREPLACE)) && g_before_move)
+    {
+        const auto hand = std::move(g_before_move);
+        g_before_move = nullptr;
+        hand(to);
+    }
+    if (flags & g_lacking)
+    {
+        ++g_lacked;
+        errno = EINVAL;
+        return -1;
+    }
+    if ((flags & RENAME_EXCHANGE) && g_exchanges == g_failing_exchange)
+    {
+        errno = EIO;
+        return -1;
     }
     return static_cast<int>(syscall(SYS_renameat2, from_dir, from, to_dir, to, flags));
+}
+
+extern "C" int link(const char* from, const char* to) noexcept
+{
+    if (g_no_links)
+    {
+        errno = EPERM;
+        return -1;
+    }
+    return static_cast<int>(syscall(SYS_linkat, AT_FDCWD, from, AT_FDCWD, to, 0));
 }
 
 extern "C" int lstat(const char* path, struct stat* info) noexcept
@@ -118,11 +140,41 @@ namespace vrx
             }
             static void disarm()
             {
-                g_before_exchange = nullptr;
+                g_before_move = nullptr;
                 g_exchanges = 0;
                 g_failing_exchange = 0;
+                g_lacking = 0;
+                g_lacked = 0;
+                g_no_links = false;
                 g_after_look = nullptr;
                 g_looked_at.clear();
+            }
+
+            // What may take a save's name once it is free: the player's own file moved there, a file
+            // made anew, a read-only file, a pipe, a link to victim.
+            struct sTaker
+            {
+                const char* name;
+                std::function<bool(const std::string&)> plant;
+                const char* bytes; // what the planted file holds; null: not a file
+            };
+            std::vector<sTaker> whatTakesTheName(const std::string& victim) const
+            {
+                const std::string moved = m_dir + "/moved";
+                return {
+                    {"the player's own file moved there",
+                     [moved](const std::string& at) {
+                         return writeAll(moved, "moved there") && std::rename(moved.c_str(), at.c_str()) == 0;
+                     },
+                     "moved there"},
+                    {"a file made anew at the name", [](const std::string& at) { return writeAll(at, "made anew"); },
+                     "made anew"},
+                    {"a read-only file", [](const std::string& at) { return writeAll(at, "read-only", 0400); },
+                     "read-only"},
+                    {"a pipe", [](const std::string& at) { return mkfifo(at.c_str(), 0600) == 0; }, nullptr},
+                    {"a link", [victim](const std::string& at) { return symlink(victim.c_str(), at.c_str()) == 0; },
+                     nullptr},
+                };
             }
 
             std::string m_dir;
@@ -148,23 +200,7 @@ namespace vrx
 
         const std::string victim = m_dir + "/victim";
         ASSERT_TRUE(writeAll(victim, "precious"));
-        const struct
-        {
-            const char* name;
-            std::function<bool(const std::string&)> plant; // at the name, which is free by then
-            const char* bytes;                             // what the planted file holds; null: not a file
-        } cases[] = {
-            {"the player's own file moved there",
-             [this](const std::string& at) {
-                 return writeAll(m_dir + "/moved", "moved there") && std::rename((m_dir + "/moved").c_str(), at.c_str()) == 0;
-             },
-             "moved there"},
-            {"a file made anew at the name", [](const std::string& at) { return writeAll(at, "made anew"); }, "made anew"},
-            {"a read-only file", [](const std::string& at) { return writeAll(at, "read-only", 0400); }, "read-only"},
-            {"a pipe", [](const std::string& at) { return mkfifo(at.c_str(), 0600) == 0; }, nullptr},
-            {"a link", [&](const std::string& at) { return symlink(victim.c_str(), at.c_str()) == 0; }, nullptr},
-        };
-        for (const auto& c : cases)
+        for (const auto& c : whatTakesTheName(victim))
         {
             SCOPED_TRACE(c.name);
             disarm();
@@ -173,7 +209,7 @@ namespace vrx
             const ino_t looked = inodeAt(target);
             ino_t planted = 0;
             bool took = false;
-            g_before_exchange = [&](const std::string& name) {
+            g_before_move = [&](const std::string& name) {
                 took = name == target && unlink(target.c_str()) == 0 && c.plant(target);
                 planted = inodeAt(target);
             };
@@ -190,6 +226,100 @@ namespace vrx
             EXPECT_NE(0, lstat((target + ".tmp").c_str(), &info)) << "no temporary is left behind";
             EXPECT_EQ(2, g_exchanges) << "the exchange and its undo";
             std::remove(target.c_str());
+        }
+        EXPECT_EQ("precious", test::readFile(victim));
+    }
+
+    // A file system that can't exchange two names (a network one answers EINVAL), nor perhaps move
+    // a file only where nothing stands, nor make a hard link: saves go on all the same. The new
+    // file stands at the name, and nothing is left at the temporary's.
+    TEST_F(FileRaces, SavesGoOnWhereTheFileSystemCantExchangeNames)
+    {
+        const struct
+        {
+            const char* name;
+            bool standing; // a file of the player's stands at the name before the save
+            unsigned int lacking;
+            bool noLinks;
+        } cases[] = {
+            {"a file replaced without the exchange", true, RENAME_EXCHANGE, false},
+            {"a file replaced on a file system that lacks both moves", true, RENAME_EXCHANGE | RENAME_NOREPLACE, false},
+            {"a first save without a move that refuses a taken name", false, RENAME_EXCHANGE | RENAME_NOREPLACE, false},
+            {"a first save without hard links either", false, RENAME_EXCHANGE | RENAME_NOREPLACE, true},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            disarm();
+            const std::string target = m_dir + "/settings.xml";
+            if (c.standing)
+            {
+                ASSERT_TRUE(writeAll(target, "old"));
+            }
+            g_lacking = c.lacking;
+            g_no_links = c.noLinks;
+            EXPECT_EQ("", replaceFile(target, "new"));
+            EXPECT_EQ(1, g_lacked) << "the save took the way without the move the file system lacks";
+            EXPECT_EQ("new", test::readFile(target));
+            struct stat info;
+            EXPECT_NE(0, lstat((target + ".tmp").c_str(), &info)) << "no temporary is left behind";
+            std::remove(target.c_str());
+        }
+    }
+
+    // On a file system that can't exchange two names, another file takes a save's name after the
+    // look and before the plain rename that then puts the save in place: the player's own file, one
+    // made anew, a read-only file, a pipe, a link. What stands at the name is not the file looked at,
+    // and the rename could not put it back: it stays as it is, the save is refused and leaves no
+    // temporary. The same where the look found nothing at the name, with hard links or without.
+    TEST_F(FileRaces, WhatTakesTheNameBeforeAPlainRenameStays)
+    {
+        const std::string victim = m_dir + "/victim";
+        ASSERT_TRUE(writeAll(victim, "precious"));
+        const struct
+        {
+            const char* name;
+            bool standing; // the look finds a file of the player's at the name
+            bool noLinks;
+        } ways[] = {
+            {"over a file of the player's", true, false},
+            {"where nothing stood", false, false},
+            {"where nothing stood, without hard links", false, true},
+        };
+        for (const auto& way : ways)
+        {
+            SCOPED_TRACE(way.name);
+            for (const auto& c : whatTakesTheName(victim))
+            {
+                SCOPED_TRACE(c.name);
+                disarm();
+                g_lacking = RENAME_EXCHANGE | RENAME_NOREPLACE;
+                g_no_links = way.noLinks;
+                const std::string target = m_dir + "/00000001.xml";
+                if (way.standing)
+                {
+                    ASSERT_TRUE(writeAll(target, "old"));
+                }
+                const ino_t looked = inodeAt(target);
+                ino_t planted = 0;
+                bool took = false;
+                g_before_move = [&](const std::string& name) {
+                    took = name == target && (!way.standing || unlink(target.c_str()) == 0) && c.plant(target);
+                    planted = inodeAt(target);
+                };
+                EXPECT_EQ("Can't replace file '" + target + "': something else took its name while it was written",
+                          replaceFile(target, "new"));
+                ASSERT_TRUE(took) << "the hand reached the moment before the move";
+                EXPECT_NE(looked, planted) << "the file made anew got the number of the file looked at, which the save holds";
+                EXPECT_EQ(planted, inodeAt(target)) << "what took the name stays at it";
+                if (c.bytes)
+                {
+                    EXPECT_EQ(c.bytes, test::readFile(target));
+                }
+                struct stat info;
+                EXPECT_NE(0, lstat((target + ".tmp").c_str(), &info)) << "no temporary is left behind";
+                std::remove(target.c_str());
+            }
         }
         EXPECT_EQ("precious", test::readFile(victim));
     }
@@ -279,7 +409,7 @@ namespace vrx
         const std::string target = m_dir + "/profiles.xml";
         const std::string temporary = target + ".tmp";
         ASSERT_TRUE(writeAll(target, "old"));
-        g_before_exchange = [&](const std::string&) {
+        g_before_move = [&](const std::string&) {
             unlink(target.c_str());
             writeAll(target, "the player's");
         };
@@ -373,6 +503,50 @@ namespace vrx
             std::remove(path.c_str());
         }
         EXPECT_EQ("<Props/>", test::readFile(target));
+    }
+
+    // Another regular file of the player's put at a file just after the one reader looked at it:
+    // the open finds a file, but not the one looked at. It is not read as that file: the read says
+    // the file changed while it was opened and gives none of its bytes, and the next read looks at
+    // the new file afresh. The file looked at keeps its number taken meanwhile (it is moved aside,
+    // or the other file existed before), so that the new one can't be given it.
+    TEST_F(FileRaces, AnotherFilePutAtAFileAfterTheLookIsNotReadAsIt)
+    {
+        const std::string path = m_dir + "/00000001.xml";
+        const std::string other = m_dir + "/other.xml";
+        const std::string aside = m_dir + "/aside.xml";
+        const struct
+        {
+            const char* name;
+            std::function<bool()> plant;
+        } cases[] = {
+            {"another file moved over it",
+             [&] { return writeAll(other, "<Other/>") && std::rename(other.c_str(), path.c_str()) == 0; }},
+            {"a file made anew where it was moved aside",
+             [&] { return std::rename(path.c_str(), aside.c_str()) == 0 && writeAll(path, "<Other/>"); }},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            disarm();
+            ASSERT_TRUE(writeAll(path, "<Props/>"));
+            const ino_t looked = inodeAt(path);
+            bool planted = false;
+            g_looked_at = path;
+            g_after_look = [&] { planted = c.plant(); };
+            const sUserFile read = readUserFile(path);
+            ASSERT_TRUE(planted) << "the hand reached the moment after the look";
+            ASSERT_NE(looked, inodeAt(path)) << "another file stands at the name";
+            EXPECT_EQ(UF_UNREADABLE, read.state);
+            EXPECT_EQ("a file that changed while it was opened", read.what);
+            EXPECT_EQ("", read.bytes);
+
+            const sUserFile again = readUserFile(path);
+            EXPECT_EQ(UF_READ, again.state);
+            EXPECT_EQ("<Other/>", again.bytes);
+            std::remove(path.c_str());
+            std::remove(aside.c_str());
+        }
     }
 
     namespace

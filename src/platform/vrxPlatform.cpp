@@ -511,8 +511,9 @@ namespace vrx
         // nothing, or a writable regular file of this user's. That file is held by its place (never
         // opened for reading or writing) from the look until the check after the move, so that no
         // file made at the name meanwhile can be given its number. Whatever took the name after the
-        // look goes back to it. Answers the failure, or empty; the temporary is gone either way
-        // unless the answer says where it stays.
+        // look goes back to it, or, where the file system can't exchange two names, is never moved.
+        // Answers the failure, or empty; the temporary is gone either way unless the answer says
+        // where it stays.
         String putInPlace(const String& temporary, int fd, const String& path)
         {
             const String changed = "Can't replace file '" + path + "': something else took its name while it was written";
@@ -540,7 +541,19 @@ namespace vrx
                 int error = errno;
                 if (error == EINVAL || error == ENOSYS)
                 {
-                    // A file system that can't exchange two names: the plain rename is all there is.
+                    // A file system that can't exchange two names (a network one, often): the plain
+                    // rename is all there is, and what it replaces can't be put back. So the name must
+                    // still hold the very file looked at, which the save holds, so that its number
+                    // can't have gone to a file made since. A file put at the name in the short gap
+                    // between this look and the rename is still replaced: such a file system gives no
+                    // way to close it.
+                    struct stat there;
+                    if (lstat(path.c_str(), &there) != 0 || !sameFile(there, looked))
+                    {
+                        close(held);
+                        removeWritten(temporary, fd);
+                        return changed;
+                    }
                     if (std::rename(temporary.c_str(), path.c_str()) == 0)
                     {
                         close(held);
