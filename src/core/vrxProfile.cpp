@@ -264,7 +264,7 @@ namespace vrx
             return std::max<unsigned long long>(seen + 1, now > 0 ? static_cast<unsigned long long>(now) : 0);
         }
 
-        // The root element's opening of a text the game wrote, with the stamp added as its first attribute.
+        // A text the game wrote, with the stamp added as the first attribute of its root element.
         UTFString withStamp(const String& text, const String& root, unsigned long long stamp)
         {
             String out = text;
@@ -711,8 +711,9 @@ namespace vrx
         // Names are escaped: whatever the player typed must not break the file.
         String text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
         auto nameText = [](const UTFString& name) { return escapeXml(withoutControls(name).asUTF8()); };
-        text += "<Profiles " + String(kStampAttribute) + "=\"" + std::to_string(stamp) + "\" NextID=\"" + std::to_string(m_next_id) + "\" CurrentUser=\"" + nameText(m_name) +
-                "\" NowPlaying=\"" + (m_now_playing ? "1" : "0") + "\" >\n";
+        text += "<Profiles " + String(kStampAttribute) + "=\"" + std::to_string(stamp) + "\" NextID=\"" +
+                std::to_string(m_next_id) + "\" CurrentUser=\"" + nameText(m_name) + "\" NowPlaying=\"" +
+                (m_now_playing ? "1" : "0") + "\" >\n";
         for (const auto& profile : m_profiles)
             text += "<Profile Name=\"" + nameText(profile.first) + "\" ID=\"" + std::to_string(profile.second) + "\" />\n";
         text += "</Profiles>";

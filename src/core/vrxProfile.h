@@ -32,8 +32,9 @@ namespace vrx
         // Takes the list from a parsed list file's root.
         void loadHeaders(iXml* xml_doc);
         // Writes "profiles.xml" and its backup when the list changed; deletes both when it is empty.
-        // Of a file and its backup, the one the next start reads first is written first, and where
-        // it can't be written neither is: the session then keeps nothing from that moment on
+        // A load takes the newer of a file and its backup (each save writes one stamp into both, past
+        // every stamp before it). Of the two, the file is written first, or the backup while the
+        // file can't be read, and where that one can't be written neither is: the session then keeps nothing from that moment on
         // (keepsProgress), as the change would not be found. The saves never throw for a file they
         // cannot write: it is logged, and the game goes on with the profile it holds.
         void saveHeaders();
@@ -47,8 +48,8 @@ namespace vrx
         void createProfile();
         // Removes the profile and its files: the list is written first, and his files (the names his
         // ID gives in the game's own forms, and only those that are the player's own writable files)
-        // go only once the list the next start reads no longer names him and no name left in it
-        // holds his ID. The first remaining name becomes the current one, and the caller is expected
+        // go only once no list file a later start may read names him (one that can't be read may)
+        // and no name left in the list holds his ID. The first remaining name becomes the current one, and the caller is expected
         // to replace this object by one for it. False, with the player still listed and his files
         // as they were, when the name is not in the list, the list is not kept (keepsProgress), or
         // the list can't be written (which makes the session keep nothing from then on): a delete
