@@ -8,20 +8,21 @@ set(VRX_PACK_TOOL ${CMAKE_SOURCE_DIR}/tools/data/build_pack.sh)
 
 # Tools that generators call (for example the effect compiler) register themselves here.
 # (set_property(GLOBAL APPEND PROPERTY VRX_DATA_TOOLS target) before this file is included.)
+# Their folders, put before the PATH of a pack's making (the data tests make packs the same way).
+get_property(VRX_DATA_TOOLS GLOBAL PROPERTY VRX_DATA_TOOLS)
+set(tool_dirs "")
+foreach(tool ${VRX_DATA_TOOLS})
+    list(APPEND tool_dirs "$<TARGET_FILE_DIR:${tool}>")
+endforeach()
+string(REPLACE ";" ":" VRX_DATA_TOOL_PATH "${tool_dirs}")
 
 function(vrx_pack source output)
     file(GLOB_RECURSE inputs CONFIGURE_DEPENDS ${source}/*)
-    get_property(tools GLOBAL PROPERTY VRX_DATA_TOOLS)
     get_filename_component(name ${output} NAME)
-    set(tool_paths "")
-    foreach(tool ${tools})
-        list(APPEND tool_paths "$<TARGET_FILE_DIR:${tool}>")
-    endforeach()
-    string(REPLACE ";" ":" tool_path "${tool_paths}")
     add_custom_command(OUTPUT ${output}
-        COMMAND ${CMAKE_COMMAND} -E env "PATH=${tool_path}:$ENV{PATH}" "VRX_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+        COMMAND ${CMAKE_COMMAND} -E env "PATH=${VRX_DATA_TOOL_PATH}:$ENV{PATH}" "VRX_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
                 sh ${VRX_PACK_TOOL} ${source} ${VRX_STAGE_DIR}/${name} ${output}
-        DEPENDS ${inputs} ${VRX_PACK_TOOL} ${tools}
+        DEPENDS ${inputs} ${VRX_PACK_TOOL} ${VRX_DATA_TOOLS}
         COMMENT "Making ${name}"
         VERBATIM)
 endfunction()

@@ -2,6 +2,7 @@
 // pictures decoded into A8R8G8B8 textures, and damaged or foreign files refused with a log line
 // that names them: cut files, foreign files, spoilt or oversized pictures, and limits that multiply
 // past what one step may ask for.
+#include "DamagedCopy.h"
 #include "LogLines.h"
 #include "PyroRecordingDevice.h"
 #include "ui/pyro/uiPyroResource.h"
@@ -55,11 +56,12 @@ namespace vrx
                 const std::string text(spoilt.begin(), spoilt.end());
                 const size_t data = text.find("IDAT"), header = text.find("IHDR");
                 ASSERT_NE(std::string::npos, data);
-                std::fill(spoilt.begin() + static_cast<long>(data) + 4, spoilt.begin() + static_cast<long>(data) + 24, '\xff');
+                spoilt = test::withBytesFlipped(spoilt, data + 4, 20);
                 writeFile(m_folder / "Effects/spoilt.pyro", spoilt);
                 std::vector<char> huge = m_good;
                 huge[header + 4] = '\x7f';
                 writeFile(m_folder / "Effects/huge.pyro", huge);
+                ASSERT_TRUE(spoilt != m_good && huge != m_good) << "a damaged copy is the effect itself";
                 for (const char* name : {"explode.pyro", "chunk_past_end.pyro"})
                     fs::copy_file(fs::path(VRX_TEST_SOURCE_DIR) / "tests/fuzz_cases/pyro" / name, m_folder / "Effects" / name);
 

@@ -1,6 +1,7 @@
 // Our sound library on OpenAL's silent backend: playing, pausing and stopping static and streamed
 // sounds, temporary sounds that go when they end, the pool of audio sources, and the files it
 // refuses.
+#include "DamagedCopy.h"
 #include "FuzzCases.h"
 #include "SoundTestSupport.h"
 #include "TestApplication.h"
@@ -30,9 +31,11 @@ namespace vrx::test
 
         struct sBadFile
         {
-            const char* name;
+            std::string name;
             std::string bytes;
             std::string fault;
+            // The whole sound this file is a damaged copy of, if it is one.
+            std::shared_ptr<const std::string> damages = nullptr;
         };
 
         std::string withByte(std::string bytes, size_t at, char value)
@@ -41,17 +44,17 @@ namespace vrx::test
             return bytes;
         }
 
-        const std::string kTone = toneWav(0.2, 440.0, 0.5);
+        const auto kTone = std::make_shared<const std::string>(toneWav(0.2, 440.0, 0.5));
 
         const std::vector<sBadFile> kBadFiles = {
             {"Sounds/empty.wav", "", "unknown sound format"},
             {"Sounds/text.wav", "just some text, not a sound", "unknown sound format"},
-            {"Sounds/riff_avi.wav", withByte(kTone, 8, 'A'), "not a RIFF WAVE file"},
-            {"Sounds/short_fmt.wav", kTone.substr(0, 30), "format chunk too short"},
-            {"Sounds/float.wav", withByte(kTone, 20, 3), "only 8- and 16-bit PCM is played"},
-            {"Sounds/24bit.wav", withByte(kTone, 34, 24), "only 8- and 16-bit PCM is played"},
-            {"Sounds/six_channels.wav", withByte(kTone, 22, 6), "unsupported channel count or sample rate"},
-            {"Sounds/no_data.wav", kTone.substr(0, 36), "no data chunk"},
+            {"Sounds/riff_avi.wav", withByte(*kTone, 8, 'A'), "not a RIFF WAVE file", kTone},
+            {"Sounds/short_fmt.wav", kTone->substr(0, 30), "format chunk too short", kTone},
+            {"Sounds/float.wav", withByte(*kTone, 20, 3), "only 8- and 16-bit PCM is played", kTone},
+            {"Sounds/24bit.wav", withByte(*kTone, 34, 24), "only 8- and 16-bit PCM is played", kTone},
+            {"Sounds/six_channels.wav", withByte(*kTone, 22, 6), "unsupported channel count or sample rate", kTone},
+            {"Sounds/no_data.wav", kTone->substr(0, 36), "no data chunk", kTone},
             {"Sounds/fake.ogg", "OggS" + std::string(200, 'x'), "page 1 at byte 0 is cut short"},
         };
 
@@ -71,6 +74,15 @@ namespace vrx::test
                 at += size;
             }
             return pages;
+        }
+
+        // The little-endian header field of bytes bytes at at.
+        std::uint64_t fieldOf(const std::string& page, size_t at, int bytes)
+        {
+            std::uint64_t value = 0;
+            for (int i = bytes - 1; i >= 0; --i)
+                value = (value << 8) | static_cast<unsigned char>(page[at + static_cast<size_t>(i)]);
+            return value;
         }
 
         // The page with its checksum made right again by the Ogg library.
@@ -112,12 +124,37 @@ namespace vrx::test
             return out;
         }
 
-        // A shipped sound damaged in each way the page check refuses, with the fault it logs; and the
-        // damaged files fuzzing found, which sent the Vorbis library's seeking off to stale pages or
-        // had it divide by the zero dimensions of a codebook it left half made.
-        std::vector<sBadFile> damagedOggFiles()
+        // A whole sound, and the ending its files' names take ("Sounds/intact" + ending + ".ogg").
+        struct sWholeSound
+        {
+            std::string ending;
+            std::shared_ptr<const std::string> bytes;
+        };
+
+        // The shipped sound, and whole sounds made from it whose bytes already hold what a careless
+        // damage would set: one with "x" ten bytes from its end (its last page checksummed again), and
+        // one whose stream has the serial number 1234.
+        std::vector<sWholeSound> wholeSounds()
         {
             const std::vector<std::string> pages = oggPages(readFile(kShippedSounds + "bad_eco_suburb.ogg"));
+            std::vector<std::string> endingInX = pages;
+            endingInX.back()[endingInX.back().size() - 10] = 'x';
+            endingInX.back() = checksummed(endingInX.back());
+            std::vector<std::string> serial1234;
+            for (const std::string& page : pages)
+                serial1234.push_back(withField(page, 14, 1234, 4));
+            return {
+                {"", std::make_shared<const std::string>(joined(pages))},
+                {"_ending_in_x", std::make_shared<const std::string>(joined(endingInX))},
+                {"_serial_1234", std::make_shared<const std::string>(joined(serial1234))},
+            };
+        }
+
+        // A whole sound damaged in each way the page check refuses, with the fault it logs. A copy
+        // changes what it damages whatever it held, so that no copy is the sound itself.
+        std::vector<sBadFile> damagedOggFiles(const sWholeSound& sound)
+        {
+            const std::vector<std::string> pages = oggPages(*sound.bytes);
             const std::string intact = joined(pages);
             const size_t last = pages.size();
             // Where page n (counted from 1) starts, in the file or in a damaged copy of its pages.
@@ -136,10 +173,9 @@ namespace vrx::test
                 return copy;
             };
             const std::vector<std::string> openPacket = with(3, withPacketLeftOpen(pages[2]));
-            std::uint64_t granule = 0;
-            for (int i = 7; i >= 0; --i)
-                granule = (granule << 8) | static_cast<unsigned char>(pages[2][6 + i]);
+            const std::uint64_t granule = fieldOf(pages[2], 6, 8);
             const std::string back = std::to_string(granule - 1) + " from " + std::to_string(granule);
+            const std::uint64_t otherSerial = ~fieldOf(pages[3], 14, 4) & 0xffffffffu;
             // The setup header's first codebook, byte-aligned after the packet type, "vorbis" and the
             // codebook count, begins with its sync pattern, 16-bit dimensions and 24-bit entry count;
             // then, in this sound, a flag for neither ordered nor sparse lengths and the first entry's
@@ -149,30 +185,41 @@ namespace vrx::test
             EXPECT_EQ(0, pages[1][setup + 16] & 3);
             const std::string noDimensions = withField(pages[1], setup + 11, 0, 2);
             const std::string longerFirstCode = withField(pages[1], setup + 16, static_cast<unsigned char>(pages[1][setup + 16]) + 4, 1);
-            return {
-                {"Sounds/bad_checksum.ogg", withByte(intact, intact.size() - 10, 'x'), at(pages, last) + " fails its checksum"},
-                {"Sounds/version.ogg", joined(with(2, withField(pages[1], 4, 1, 1))), at(pages, 2) + " has the unknown version 1"},
-                {"Sounds/flags.ogg", joined(with(3, withField(pages[2], 5, 8, 1))), at(pages, 3) + " has unknown header flags 8"},
-                {"Sounds/sequence_gap.ogg", joined(with(3, "")), at(pages, 3) + " has sequence number 3 after 1"},
-                {"Sounds/second_serial.ogg", joined(with(4, withField(pages[3], 14, 1234, 4))), at(pages, 4) + " belongs to a second logical stream"},
-                {"Sounds/cut_body.ogg", intact.substr(0, intact.size() - 100), at(pages, last) + " is cut short"},
-                {"Sounds/cut_header.ogg", intact.substr(0, intact.size() - pages.back().size() + 20), at(pages, last) + " is cut short"},
-                {"Sounds/junk_between.ogg", joined(with(3, "junk" + pages[2])), "no Ogg page at byte " + offset(pages, 3)},
-                {"Sounds/junk_after.ogg", intact + "junk", "no Ogg page at byte " + std::to_string(intact.size())},
-                {"Sounds/continued_wrong.ogg", joined(with(3, withField(pages[2], 5, 1, 1))), at(pages, 3) + " goes on with a packet that was finished"},
-                {"Sounds/open_packet_dropped.ogg", joined(openPacket), at(openPacket, 4) + " does not go on with the packet left open"},
-                {"Sounds/first_not_begin.ogg", joined(with(1, withField(pages[0], 5, 0, 1))), at(pages, 1) + " does not begin the stream"},
-                {"Sounds/begins_again.ogg", joined(with(3, withField(pages[2], 5, 2, 1))), at(pages, 3) + " begins a stream again"},
-                {"Sounds/ends_early.ogg", joined(with(3, withField(pages[2], 5, 4, 1))), at(pages, 4) + " follows the page that ends the stream"},
-                {"Sounds/granule_back.ogg", joined(with(4, withField(pages[3], 6, granule - 1, 8))), at(pages, 4) + " goes back to granule position " + back},
-                {"Sounds/second_stream_inside_and_junk.ogg", fuzzCase("sound_ogg/second_stream_inside_and_junk.ogg"), "page 3 at byte 3272 fails its checksum"},
-                {"Sounds/foreign_pages_and_gap.ogg", fuzzCase("sound_ogg/foreign_pages_and_gap.ogg"), "page 3 at byte 4030 fails its checksum"},
-                {"Sounds/repeated_first_pages.ogg", fuzzCase("sound_ogg/repeated_first_pages.ogg"), "page 3 at byte 3272 fails its checksum"},
-                {"Sounds/no_dimensions.ogg", joined(with(2, noDimensions)), "the Vorbis setup header's codebook 1 has no dimensions"},
-                {"Sounds/code_not_filled.ogg", joined(with(2, longerFirstCode)), "the Vorbis setup header's codebook 1 has codeword lengths that make no whole code"},
-                {"Sounds/codebook_overfilled.ogg", fuzzCase("sound_ogg/codebook_overfilled.ogg"), "the Vorbis setup header's codebook 19 has codeword lengths that make no whole code"},
+            std::vector<sBadFile> files = {
+                {"bad_checksum", withBytesFlipped(intact, intact.size() - 10), at(pages, last) + " fails its checksum"},
+                {"version", joined(with(2, withField(pages[1], 4, 1, 1))), at(pages, 2) + " has the unknown version 1"},
+                {"flags", joined(with(3, withField(pages[2], 5, 8, 1))), at(pages, 3) + " has unknown header flags 8"},
+                {"sequence_gap", joined(with(3, "")), at(pages, 3) + " has sequence number 3 after 1"},
+                {"second_serial", joined(with(4, withField(pages[3], 14, otherSerial, 4))), at(pages, 4) + " belongs to a second logical stream"},
+                {"cut_body", intact.substr(0, intact.size() - 100), at(pages, last) + " is cut short"},
+                {"cut_header", intact.substr(0, intact.size() - pages.back().size() + 20), at(pages, last) + " is cut short"},
+                {"junk_between", joined(with(3, "junk" + pages[2])), "no Ogg page at byte " + offset(pages, 3)},
+                {"junk_after", intact + "junk", "no Ogg page at byte " + std::to_string(intact.size())},
+                {"continued_wrong", joined(with(3, withField(pages[2], 5, 1, 1))), at(pages, 3) + " goes on with a packet that was finished"},
+                {"open_packet_dropped", joined(openPacket), at(openPacket, 4) + " does not go on with the packet left open"},
+                {"first_not_begin", joined(with(1, withField(pages[0], 5, 0, 1))), at(pages, 1) + " does not begin the stream"},
+                {"begins_again", joined(with(3, withField(pages[2], 5, 2, 1))), at(pages, 3) + " begins a stream again"},
+                {"ends_early", joined(with(3, withField(pages[2], 5, 4, 1))), at(pages, 4) + " follows the page that ends the stream"},
+                {"granule_back", joined(with(4, withField(pages[3], 6, granule - 1, 8))), at(pages, 4) + " goes back to granule position " + back},
+                {"no_dimensions", joined(with(2, noDimensions)), "the Vorbis setup header's codebook 1 has no dimensions"},
+                {"code_not_filled", joined(with(2, longerFirstCode)), "the Vorbis setup header's codebook 1 has codeword lengths that make no whole code"},
             };
+            for (sBadFile& file : files)
+            {
+                file.name = "Sounds/" + file.name + sound.ending + ".ogg";
+                file.damages = sound.bytes;
+            }
+            return files;
         }
+
+        // The damaged files fuzzing found, which sent the Vorbis library's seeking off to stale pages
+        // or had it divide by the zero dimensions of a codebook it left half made.
+        const std::vector<sBadFile> kFuzzedOggFiles = {
+            {"Sounds/second_stream_inside_and_junk.ogg", fuzzCase("sound_ogg/second_stream_inside_and_junk.ogg"), "page 3 at byte 3272 fails its checksum"},
+            {"Sounds/foreign_pages_and_gap.ogg", fuzzCase("sound_ogg/foreign_pages_and_gap.ogg"), "page 3 at byte 4030 fails its checksum"},
+            {"Sounds/repeated_first_pages.ogg", fuzzCase("sound_ogg/repeated_first_pages.ogg"), "page 3 at byte 3272 fails its checksum"},
+            {"Sounds/codebook_overfilled.ogg", fuzzCase("sound_ogg/codebook_overfilled.ogg"), "the Vorbis setup header's codebook 19 has codeword lengths that make no whole code"},
+        };
     }
 
     class SoundLibrary : public SoundFixture
@@ -197,11 +244,16 @@ namespace vrx::test
         void writeSounds() override
         {
             m_badFiles = kBadFiles;
-            for (sBadFile& bad : damagedOggFiles())
-                m_badFiles.push_back(std::move(bad));
+            m_badFiles.insert(m_badFiles.end(), kFuzzedOggFiles.begin(), kFuzzedOggFiles.end());
+            for (const sWholeSound& sound : wholeSounds())
+            {
+                writeSound("Sounds/intact" + sound.ending + ".ogg", *sound.bytes);
+                m_wholeSounds.push_back("Sounds/intact" + sound.ending + ".ogg");
+                for (sBadFile& bad : damagedOggFiles(sound))
+                    m_badFiles.push_back(std::move(bad));
+            }
             for (const sBadFile& bad : m_badFiles)
                 writeSound(bad.name, bad.bytes);
-            writeSound("Sounds/intact.ogg", readFile(kShippedSounds + "bad_eco_suburb.ogg"));
             // A data chunk that claims more than the file holds plays what is there.
             std::string cut = toneWav(0.5, 440.0, 0.5);
             writeSound("Sounds/cut.wav", cut.substr(0, cut.size() / 2));
@@ -212,6 +264,7 @@ namespace vrx::test
 
         std::unique_ptr<oggsound::cOggSoundManager> m_library;
         std::vector<sBadFile> m_badFiles;
+        std::vector<std::string> m_wholeSounds;
     };
 
     TEST_F(SoundLibrary, PauseKeepsThePlaceAndStopRewindsAndFreesTheSource)
@@ -355,6 +408,10 @@ namespace vrx::test
             for (const sBadFile& bad : m_badFiles)
             {
                 SCOPED_TRACE(bad.name);
+                if (bad.damages)
+                {
+                    EXPECT_TRUE(bad.bytes != *bad.damages) << "the damaged copy is the whole sound itself";
+                }
                 m_lines.clear();
                 EXPECT_EQ(nullptr, m_library->createSound("bad", bad.name, streamed, false));
                 EXPECT_EQ(1u, linesWith(std::string("'") + bad.name + "': " + bad.fault).size());
@@ -368,13 +425,13 @@ namespace vrx::test
 
     TEST_F(SoundLibrary, EveryShippedOggFilePassesThePageCheckAndPlays)
     {
-        std::vector<std::string> files = {"Sounds/intact.ogg"};
+        std::vector<std::string> files = m_wholeSounds;
         for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(kShippedSounds))
         {
             if (entry.path().extension() == ".ogg")
                 files.push_back("Sounds/" + entry.path().filename().string());
         }
-        ASSERT_GT(files.size(), 1u);
+        ASSERT_GT(files.size(), m_wholeSounds.size());
         for (const std::string& file : files)
         {
             SCOPED_TRACE(file);
