@@ -77,6 +77,18 @@ namespace vrx
                 return taken;
             }
 
+            // Anna (00000001) and Bob (00000002, at level 3), with Anna the current player when the
+            // game was left.
+            void annaAndBob()
+            {
+                startOver();
+                switchTo("Anna");
+                switchTo("Bob");
+                cProfile::setIntProperty("Level", 3);
+                switchTo("Anna");
+                delete cProfile::getSingletonPtr();
+            }
+
             // Runs body as a player whose profiles folder has mode, and answers what it found wrong.
             std::string withFolderMode(mode_t mode, const std::function<std::string()>& body)
             {
@@ -1264,10 +1276,7 @@ namespace vrx
         for (const sCase& c : cases)
         {
             SCOPED_TRACE(c.name);
-            startOver();
-            switchTo("Anna");
-            switchTo("Bob");
-            cProfile::setIntProperty("Level", 3);
+            annaAndBob();
             cProfile& anna = switchTo("Anna");
             const auto before = contents();
             c.block();
@@ -1315,12 +1324,7 @@ namespace vrx
         for (const sCase& c : cases)
         {
             SCOPED_TRACE(c.name);
-            startOver();
-            switchTo("Anna");
-            switchTo("Bob");
-            cProfile::setIntProperty("Level", 3);
-            switchTo("Anna");
-            delete cProfile::getSingletonPtr();
+            annaAndBob();
             ASSERT_TRUE(exists("00000002.xml"));
             c.block();
             m_lines.clear();

@@ -461,6 +461,28 @@ namespace vrx
                 logMessage("Error: " + restoredFromBackup(what, path, file.read, file.what, backupPath));
         }
 
+        // A file and its backup as a load read them: the newer of the two that parse (null for
+        // neither), and the highest stamp they carry.
+        struct sPair
+        {
+            sPairFile file;
+            sPairFile backup;
+            sPairFile* newer = nullptr;
+            unsigned long long stamp = 0;
+        };
+
+        // Reads both of a pair and tells the log which gives the profile; what names the file there
+        // ("The profile list '…'").
+        void readPair(const String& path, const String& backupPath, const String& what, sPair& pair)
+        {
+            readPairFile(path, pair.file);
+            readPairFile(backupPath, pair.backup);
+            pair.stamp = stampOf(pair.file, pair.backup);
+            pair.newer = newerOf(pair.file, pair.backup);
+            if (pair.newer)
+                logChoice(what, pair.file, pair.backup, pair.newer, path, backupPath);
+        }
+
         String perUserFolder()
         {
             if (cEngine* engine = cEngine::getSingletonPtr())
@@ -536,20 +558,15 @@ namespace vrx
         const String listBackup = dir + kBackupPrefix + kListFile;
 
         // Both are read: the newer of the two that parse is the list.
-        sPairFile listFile;
-        sPairFile backupFile;
-        readPairFile(list, listFile);
-        readPairFile(listBackup, backupFile);
-        const eProfileRead listRead = listFile.read;
-        const eProfileRead listBackupRead = backupFile.read;
-        const String& listKind = listFile.what;
-        const String& backupKind = backupFile.what;
-        m_list_stamp = stampOf(listFile, backupFile);
-        if (sPairFile* newer = newerOf(listFile, backupFile))
-        {
-            loadHeaders(&newer->doc);
-            logChoice("The profile list '" + list + "'", listFile, backupFile, newer, list, listBackup);
-        }
+        sPair pair;
+        readPair(list, listBackup, "The profile list '" + list + "'", pair);
+        const eProfileRead listRead = pair.file.read;
+        const eProfileRead listBackupRead = pair.backup.read;
+        const String& listKind = pair.file.what;
+        const String& backupKind = pair.backup.what;
+        m_list_stamp = pair.stamp;
+        if (pair.newer)
+            loadHeaders(&pair.newer->doc);
 
         if (listRead != PR_GOOD && listBackupRead != PR_GOOD)
         {
@@ -620,19 +637,14 @@ namespace vrx
         const String id = getProfileID();
         const String props = getProfilesDir() + id + ".xml";
         const String propsBackup = getProfilesDir() + id + "_b.xml";
-        sPairFile propsFile;
-        sPairFile backupFile;
-        readPairFile(props, propsFile);
-        readPairFile(propsBackup, backupFile);
-        const eProfileRead read = propsFile.read;
-        const eProfileRead backupRead = backupFile.read;
-        const String& kind = propsFile.what;
-        const String& backupKind = backupFile.what;
-        m_props_stamp = stampOf(propsFile, backupFile);
-        const sPairFile* newer = newerOf(propsFile, backupFile);
-        const cXml* source = newer ? &newer->doc : nullptr;
-        if (newer)
-            logChoice("The profile file '" + props + "'", propsFile, backupFile, newer, props, propsBackup);
+        sPair pair;
+        readPair(props, propsBackup, "The profile file '" + props + "'", pair);
+        const eProfileRead read = pair.file.read;
+        const eProfileRead backupRead = pair.backup.read;
+        const String& kind = pair.file.what;
+        const String& backupKind = pair.backup.what;
+        m_props_stamp = pair.stamp;
+        const cXml* source = pair.newer ? &pair.newer->doc : nullptr;
         if (!source && (read == PR_UNREADABLE || backupRead == PR_UNREADABLE))
         {
             // His progress may come back once the file reads again: nothing of his is moved or
