@@ -248,11 +248,19 @@ namespace vrx
             return backup.read == PR_GOOD ? &backup : nullptr;
         }
 
-        // The highest stamp a pair's load found.
-        unsigned long long stampOf(const sPairFile& file, const sPairFile& backup)
+        // A file and its backup as a load read them: the newer of the two that parse (null for
+        // neither), and the highest stamp they carry.
+        struct sPair
         {
-            return std::max(file.stamped ? file.stamp : 0, backup.stamped ? backup.stamp : 0);
-        }
+            String path;
+            String backupPath;
+            sPairFile file;
+            sPairFile backup;
+            sPairFile* newer = nullptr;
+            unsigned long long stamp = 0;
+
+            Bool either(eProfileRead read) const { return file.read == read || backup.read == read; }
+        };
 
         // The stamp of the next save of a pair whose highest stamp so far is seen: past it, and past
         // the clock (microseconds since 1970). The clock puts the save past an earlier one that
@@ -420,13 +428,13 @@ namespace vrx
         // The log's words for a file and its backup of which neither reads, one of them at least
         // unreadable: "is a pipe, which can't be read, and its backup '…' is missing". A damaged one
         // is kept beside as it is told.
-        String unreadPair(const String& path, eProfileRead read, const String& kind, const String& backup,
-                          eProfileRead backupRead, const String& backupKind)
+        String unreadPair(const sPair& pair)
         {
             auto told = [](const String& file, eProfileRead state, const String& what) {
                 return state == PR_DAMAGED ? keepDamagedFile(file) : howItStands(state, what);
             };
-            return told(path, read, kind) + ", and its backup '" + backup + "' " + told(backup, backupRead, backupKind);
+            return told(pair.path, pair.file.read, pair.file.what) + ", and its backup '" + pair.backupPath + "' " +
+                   told(pair.backupPath, pair.backup.read, pair.backup.what);
         }
 
         // What the log says of a file read from its backup, by what stood at its own name.
@@ -461,23 +469,16 @@ namespace vrx
                 logMessage("Error: " + restoredFromBackup(what, path, file.read, file.what, backupPath));
         }
 
-        // A file and its backup as a load read them: the newer of the two that parse (null for
-        // neither), and the highest stamp they carry.
-        struct sPair
-        {
-            sPairFile file;
-            sPairFile backup;
-            sPairFile* newer = nullptr;
-            unsigned long long stamp = 0;
-        };
-
         // Reads both of a pair and tells the log which gives the profile; what names the file there
         // ("The profile list '…'").
         void readPair(const String& path, const String& backupPath, const String& what, sPair& pair)
         {
+            pair.path = path;
+            pair.backupPath = backupPath;
             readPairFile(path, pair.file);
             readPairFile(backupPath, pair.backup);
-            pair.stamp = stampOf(pair.file, pair.backup);
+            for (const sPairFile* file : {&pair.file, &pair.backup})
+                pair.stamp = std::max(pair.stamp, file->stamped ? file->stamp : 0);
             pair.newer = newerOf(pair.file, pair.backup);
             if (pair.newer)
                 logChoice(what, pair.file, pair.backup, pair.newer, path, backupPath);
@@ -560,31 +561,26 @@ namespace vrx
         // Both are read: the newer of the two that parse is the list.
         sPair pair;
         readPair(list, listBackup, "The profile list '" + list + "'", pair);
-        const eProfileRead listRead = pair.file.read;
-        const eProfileRead listBackupRead = pair.backup.read;
-        const String& listKind = pair.file.what;
-        const String& backupKind = pair.backup.what;
         m_list_stamp = pair.stamp;
         if (pair.newer)
             loadHeaders(&pair.newer->doc);
 
-        if (listRead != PR_GOOD && listBackupRead != PR_GOOD)
+        if (!pair.newer)
         {
-            if (listRead == PR_UNREADABLE || listBackupRead == PR_UNREADABLE)
+            if (pair.either(PR_UNREADABLE))
             {
                 // A list that can't be read is not lost: the players and their files stay as they
                 // are for a start that can read it, and nothing is written in its place meanwhile.
-                logError("The player list can't be read: '" + list + "' " + unreadPair(list, listRead, listKind, listBackup,
-                                                                                        listBackupRead, backupKind) +
+                logError("The player list can't be read: '" + list + "' " + unreadPair(pair) +
                          ". What can't be read is left as it is, and this session's progress is not kept");
                 playInMemory();
             }
             else
             {
-                if (listRead == PR_DAMAGED || listBackupRead == PR_DAMAGED)
+                if (pair.either(PR_DAMAGED))
                     logMessage("Error: Neither the profile list '" + list + "' nor its backup '" + listBackup +
-                               "' can be read: the list " + howItStands(listRead, listKind) + ", the backup " +
-                               howItStands(listBackupRead, backupKind));
+                               "' can be read: the list " + howItStands(pair.file.read, pair.file.what) +
+                               ", the backup " + howItStands(pair.backup.read, pair.backup.what));
                 // The players' files outlive their list: they are set aside, never deleted, and no new
                 // player is given the ID of a file that stays (createProfile looks past them). A
                 // folder that can't be listed may hold any of them: nothing there is touched.
@@ -639,28 +635,24 @@ namespace vrx
         const String propsBackup = getProfilesDir() + id + "_b.xml";
         sPair pair;
         readPair(props, propsBackup, "The profile file '" + props + "'", pair);
-        const eProfileRead read = pair.file.read;
-        const eProfileRead backupRead = pair.backup.read;
-        const String& kind = pair.file.what;
-        const String& backupKind = pair.backup.what;
         m_props_stamp = pair.stamp;
         const cXml* source = pair.newer ? &pair.newer->doc : nullptr;
-        if (!source && (read == PR_UNREADABLE || backupRead == PR_UNREADABLE))
+        if (!source && pair.either(PR_UNREADABLE))
         {
             // His progress may come back once the file reads again: nothing of his is moved or
             // written over meanwhile, and he plays this session from the start.
             logError("The profile of the player \"" + m_name.asUTF8() + "\" can't be read: '" + props + "' " +
-                     unreadPair(props, read, kind, propsBackup, backupRead, backupKind) +
+                     unreadPair(pair) +
                      ". What can't be read is left as it is; the player starts from the beginning, and this session's "
                      "progress is not kept");
             playInMemory();
             return;
         }
-        if (!source && (read == PR_DAMAGED || backupRead == PR_DAMAGED))
+        if (!source && pair.either(PR_DAMAGED))
         {
             // A damaged file without a backup that reads is still the player's: it is set aside with
             // his other files, never written over, and he starts anew under a new ID.
-            if (backupRead == PR_ABSENT)
+            if (pair.backup.read == PR_ABSENT)
                 logMessage("Error: The profile file '" + props + "' is damaged and its backup '" + propsBackup +
                            "' is missing");
             else
