@@ -385,7 +385,8 @@ namespace vrx
     // The last session's log is kept beside the new one where that name may be written; what may
     // not be written over at either name (a link's target, a read-only file, a pipe, another user's
     // file) stands as it stood through the whole session, root's too, and the game starts all the
-    // same: the log says what kept the last log from being kept, standard error why there is no log.
+    // same: the log says what kept the last log from being kept, standard error why the log is not
+    // there but goes on standard error itself.
     TEST(Application, TheLastSessionsLogIsKeptAndNoPlantedLinkIsWritten)
     {
         struct sCase
@@ -422,9 +423,11 @@ namespace vrx
              "The last log can't be kept as 'FOLDER/vrx.old.log': it is a file of another user, which is left as it is",
              "vrx.old.log ", nullptr},
             {"a read-only log (0400)", "echo 'of the last session' > vrx.log && chmod 0400 vrx.log && echo older > vrx.old.log",
-             nullptr, "", "vrx.log vrx.old.log ", "is a read-only file: it is left alone, and this session keeps no log"},
+             nullptr, "", "vrx.log vrx.old.log ",
+             "is a read-only file: it is left alone, and this session's log goes to standard error"},
             {"a read-only log (0444)", "echo 'of the last session' > vrx.log && chmod 0444 vrx.log && echo older > vrx.old.log",
-             nullptr, "", "vrx.log vrx.old.log ", "is a read-only file: it is left alone, and this session keeps no log"},
+             nullptr, "", "vrx.log vrx.old.log ",
+             "is a read-only file: it is left alone, and this session's log goes to standard error"},
         };
         for (const sCase& c : cases)
         {
@@ -468,6 +471,8 @@ namespace vrx
             if (c.refused)
             {
                 EXPECT_NE(std::string::npos, said.find("The log '" + folder + "vrx.log' " + c.refused)) << said;
+                EXPECT_TRUE(containsInOrder(said, {"-*- Initialize engine version", "-*- Initialize main loop -*-"}))
+                    << "the session's log is there\n" << said;
                 continue;
             }
             EXPECT_EQ(std::string::npos, said.find("The log '")) << said;
@@ -589,36 +594,60 @@ namespace vrx
                   app.readLog().find("The per-user folder '" + folder + "' was open to other users: its mode is now 0700"));
     }
 
-    TEST(EntryPoint, APerUserFolderThatIsNotTheUsersIsRefused)
+    // A per-user folder that is not the player's (a file in its place, another user's folder) is
+    // neither read nor written, and one the player made read-only is read but not written: either
+    // way the game starts and plays, its log goes to standard error, which says why first, and the
+    // folder stands as it stood once the game has ended.
+    TEST(Application, APerUserFolderThatCantKeepAnythingLeavesTheGamePlayingAndIsLeftAsItStands)
     {
         struct sCase
         {
             const char* what;
-            const char* prepare; // shell commands on the folder's path, $F
-            const char* reason;
-            bool needsRoot;
+            const char* prepare; // shell commands on the folder's path, $F, beside a settings file of the player's, $S
+            const char* said;    // after "The per-user folder 'F/' "
+            bool settingsRead;   // the player's settings are read
+            bool needsRoot;      // only the administrator can give a folder away
         };
+        const char* settings = "mkdir -p \"$F/common\" && echo '<main><sound music_volume=\"20\"/></main>' > \"$S\"";
         const sCase cases[] = {
-            {"a file in its place", "mkdir -p \"$(dirname \"$F\")\" && echo x > \"$F\"", "is not a folder", false},
-            {"another user's folder", "mkdir -p \"$F\" && chown nobody \"$F\" && chmod 0700 \"$F\"",
-             "belongs to another user", true},
+            {"a file in its place", "mkdir -p \"$(dirname \"$F\")\" && echo x > \"$F\"",
+             "is not a folder: nothing in it is read, and this session's settings and progress are not kept", false, false},
+            {"another user's folder", "SETTINGS && chown nobody \"$F\" && chmod 0700 \"$F\"",
+             "belongs to another user: nothing in it is read, and this session's settings and progress are not kept",
+             false, true},
+            {"a folder made read-only", "SETTINGS && chmod 0500 \"$F\"",
+             "is read-only: the game plays, and this session's settings and progress are not kept", true, false},
         };
         for (const sCase& c : cases)
         {
             SCOPED_TRACE(c.what);
             if (c.needsRoot && geteuid() != 0)
-                continue; // only the administrator can give a folder away
+                continue;
             test::TestApplication app;
             std::string folder = app.sharedDir();
             folder.pop_back();
-            ASSERT_EQ(0, std::system(("F='" + folder + "'; " + c.prepare).c_str()));
-            std::string message;
-            EXPECT_EQ(1, runCapturingErrors(message)) << "a refusal is an error, not a normal end";
-            EXPECT_NE(std::string::npos, message.find("The per-user folder '" + folder + "/' " + c.reason +
-                                                      ": the game can't keep its settings and players there"))
-                << message;
-            EXPECT_EQ(std::string::npos, message.find("Restart game please"));
-            EXPECT_EQ(0, app.delegate().createCalls);
+            std::string prepare = c.prepare;
+            if (prepare.find("SETTINGS") == 0)
+                prepare.replace(0, 8, settings);
+            ASSERT_EQ(0, std::system(("F='" + folder + "'; S=\"$F/common/settings.xml\"; " + prepare).c_str()));
+            const test::tSnapshot before = test::snapshot(app.userFolder().path() + "/");
+
+            ::testing::internal::CaptureStderr();
+            app.start();
+            const bool played = app.frames(2);
+            app.shutdown();
+            const std::string said = ::testing::internal::GetCapturedStderr();
+            EXPECT_TRUE(played);
+            EXPECT_EQ(1, app.delegate().createCalls) << "the game starts";
+            EXPECT_TRUE(containsInOrder(said, {"-*- Initialize engine version",
+                                               "The per-user folder '" + folder + "/' " + c.said, "-*- Initialize main loop -*-",
+                                               "-*- Shutdown engine -*-"}))
+                << said;
+            EXPECT_EQ(!c.settingsRead, said.find("No per-user settings '" + folder + "/common/settings.xml'") !=
+                                           std::string::npos)
+                << said;
+            EXPECT_EQ(before, test::snapshot(app.userFolder().path() + "/")) << "nothing is written there";
+            std::system(("chmod -R u+w '" + app.userFolder().path() + "'").c_str());
         }
     }
 

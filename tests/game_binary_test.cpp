@@ -10,9 +10,14 @@
 // damaged waits, whole, for the file to be mended. A per-user file that can't be read (a list
 // behind a link, settings without permissions, another user's list files, these two for a game run
 // unprivileged) is left as it stands while a new player plays; one of a gibibyte over the game's
-// own is never read, and the start's peak memory shows it.
+// own is never read, and the start's peak memory shows it. No per-user folder ends a start (one on
+// a read-only disk, one whose mode can't be changed), and neither does a file size limit.
 #include "AnotherUser.h"
+#include "ChildAnswer.h"
+#include "FolderSnapshot.h"
 #include "GameProcess.h"
+#include "OwnMounts.h"
+#include "RefusedCalls.h"
 #include "TestApplication.h"
 #include "vrxXml.h"
 
@@ -971,4 +976,127 @@ namespace vrx
 
     INSTANTIATE_TEST_SUITE_P(AtThePerUserFiles, GameBinaryUnreadable, ::testing::ValuesIn(kUnreadable),
                              [](const ::testing::TestParamInfo<sUnreadable>& row) { return std::string(row.param.name); });
+}
+
+namespace vrx
+{
+    using namespace vrx::test;
+
+    namespace
+    {
+        // A per-user folder that no start may end on: one on a disk mounted read-only, or one whose
+        // mode the disk can't change (here the kernel refuses every change of mode to the game's
+        // process, as a FAT disk mounted with a umask does).
+        struct sHardFolder
+        {
+            const char* name;
+            unsigned mode; // the folder's, with Ada's files in it
+            bool readOnlyDisk;
+            const char* told;  // the log's words after "The per-user folder 'SHARED' "
+            bool kept;         // the session keeps what it saves; else its log goes to standard error
+        };
+
+        void PrintTo(const sHardFolder& row, std::ostream* out) { *out << row.name; }
+
+        const sHardFolder kHardFolders[] = {
+            {"ReadOnlyDisk", 0700, true,
+             "is not writable (Read-only file system): the game plays, and this session's settings and progress are "
+             "not kept",
+             false},
+            {"OpenToReadModeFixed", 0755, false,
+             "is open to other users to read, and its mode can't be changed (Operation not permitted): it is used as it is",
+             true},
+            {"OpenToWriteModeFixed", 0777, false,
+             "is open to other users to write, and its mode can't be changed (Operation not permitted): the game plays, "
+             "and this session's settings and progress are not kept",
+             false},
+        };
+    }
+
+    class GameBinaryHardFolder : public GameBinary, public ::testing::WithParamInterface<sHardFolder>
+    {
+    };
+
+    // The returning player Ada meets the main menu, which takes a click, and the exit question's Yes
+    // ends the game as usual. Where the folder keeps nothing, the log (on standard error) says why,
+    // Ada's progress is not kept and nothing in the folder changes; a folder open to others only to
+    // read is used as it is, the log there saying so.
+    TEST_P(GameBinaryHardFolder, EndsNoStart)
+    {
+        const sHardFolder& row = GetParam();
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        plantAda(shared);
+        ASSERT_EQ(0, chmod(shared.c_str(), row.mode));
+        const std::string folderPath = shared.substr(0, shared.size() - 1);
+        if (row.readOnlyDisk)
+        {
+            const std::string fault = inOwnMounts([&] { return mountReadOnly(folderPath); });
+            if (fault.rfind("skip: ", 0) == 0)
+                GTEST_SKIP() << fault;
+        }
+        else if (const std::string fault = answerFromChild([] { return std::string(); }, refuseModeChanges);
+                 fault.rfind("skip: ", 0) == 0)
+            GTEST_SKIP() << fault;
+        const tSnapshot before = snapshot(shared);
+
+        const std::string errors = folder.path() + "/errors.txt";
+        const std::string said = row.kept ? log : errors;
+        const pid_t game = startGame(VRX_TEST_BINARY_DIR, errors, false, [&]() -> std::string {
+            if (!row.readOnlyDisk)
+                return refuseModeChanges();
+            const std::string fault = ownMountsHere();
+            return fault.empty() ? mountReadOnly(folderPath) : fault;
+        });
+        ASSERT_TRUE(waitForLogLine(said, "-*- Initialize main loop -*-", std::chrono::seconds(60)))
+            << readFile(said) << readFile(errors);
+        const std::string window = gameWindow();
+        ASSERT_FALSE(window.empty());
+        skipLogos(said, window);
+        EXPECT_TRUE(clickUntilLogged(window, "512 372", said, "Texture 'UI/Options/Back.png'"))
+            << "the main menu is up\n" << readFile(said);
+        EXPECT_EQ(0, answerYesToTheClose(game)) << readFile(said);
+
+        const std::string text = readFile(said);
+        EXPECT_TRUE(containsInOrder(text, {"The per-user folder '" + shared + "' " + row.told, "-*- Shutdown engine -*-"}))
+            << text;
+        EXPECT_EQ(row.kept, text.find("This session's progress is not kept") == std::string::npos) << text;
+        if (row.kept)
+        {
+            EXPECT_NE(std::string::npos, readFile(shared + "common/settings.xml").find("</main>")) << "the settings are kept";
+            struct stat info{};
+            EXPECT_EQ(0, stat(shared.c_str(), &info));
+            EXPECT_EQ(row.mode, info.st_mode & 0777u) << "the mode stays as the disk keeps it";
+        }
+        else
+        {
+            EXPECT_EQ(before, snapshot(shared)) << "nothing in the folder changes";
+        }
+    }
+
+    INSTANTIATE_TEST_SUITE_P(PerUserFolder, GameBinaryHardFolder, ::testing::ValuesIn(kHardFolders),
+                             [](const ::testing::TestParamInfo<sHardFolder>& row) { return std::string(row.param.name); });
+
+    // A file size limit of a kibibyte (ulimit -f 1) is no end of the game: the log stops at it and
+    // says so on standard error, and the start runs on to its end, which the stop variable sets
+    // after so many frames.
+    TEST_F(GameBinary, AFileSizeLimitEndsNoStart)
+    {
+        const std::string errors = folder.path() + "/errors.txt";
+        setenv("VRX_STOP_AFTER_FRAMES", "30", 1);
+        const pid_t game = startGame(VRX_TEST_BINARY_DIR, errors, false, [] {
+            const struct rlimit limit = {1024, RLIM_INFINITY};
+            return setrlimit(RLIMIT_FSIZE, &limit) == 0 ? std::string() : std::string("no file size limit here");
+        });
+        unsetenv("VRX_STOP_AFTER_FRAMES");
+        int code = waitForExit(game, std::chrono::seconds(120));
+        if (code == -1)
+            code = stopGame(game, SIGKILL);
+        EXPECT_EQ(0, code) << "the start runs to its end\n" << readFile(errors);
+        const std::string text = readFile(log);
+        EXPECT_LE(text.size(), 1024u);
+        EXPECT_NE(std::string::npos, text.find("Creating resource group General")) << "the log opens as usual\n" << text;
+        EXPECT_NE(std::string::npos,
+                  readFile(errors).find("The log '" + log + "' can't be written (File too large): it stops here"))
+            << readFile(errors);
+    }
 }

@@ -7,15 +7,21 @@
 // whatever stands at the instance lock's name, one copy holds a lock that a second one finds held;
 // a log that cannot be made says why, and what may not be written over at the log's names stands
 // as it stood. A file whose read fails is one the game can't read, and a file the session leaves
-// alone is that very file, not whatever is put at its name later.
+// alone is that very file, not whatever is put at its name later. What the per-user folder is
+// (read-only, open to others with a mode that can't be changed, not the player's) decides whether
+// the session reads it and keeps anything there, and the log's lines go on to standard error once
+// its file refuses them.
 #include "vrxFileManager.h"
 #include "vrxFramePacer.h"
+#include "vrxLogOutput.h"
 #include "vrxParsers.h"
 #include "vrxPlatform.h"
 #include "vrxUserFiles.h"
 #include "AnotherUser.h"
+#include "ChildAnswer.h"
 #include "FolderSnapshot.h"
 #include "OwnMounts.h"
+#include "RefusedCalls.h"
 #include "TestApplication.h"
 
 #include <OgreException.h>
@@ -25,6 +31,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <fcntl.h>
@@ -32,6 +39,7 @@
 #include <pthread.h>
 #include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -532,6 +540,226 @@ namespace vrx
                     EXPECT_TRUE(S_ISREG(kept->second.mode)) << kept->second;
                     EXPECT_EQ(c.kept, kept->second.bytes) << "the last log is kept";
                 }
+            }
+        }
+    }
+}
+
+namespace vrx
+{
+    // What the per-user folder is decides what the session does with it: a folder of the player's
+    // that is closed to others, or that the game closes, is used; one that others may read and whose
+    // mode can't be changed (a FAT disk mounted with a umask: here the kernel refuses every change
+    // of mode) is used as it is; one that the game can't write, or that others may write and whose
+    // mode can't be changed, keeps nothing; and what is not the player's folder at all is neither
+    // read nor kept in. The folder's mode is left as the answer says.
+    TEST(PerUserFolder, WhatTheFolderIsDecidesWhatTheSessionReadsAndKeeps)
+    {
+        struct sCase
+        {
+            const char* what;
+            const char* prepare; // shell commands on the folder's path $F, whose parent exists
+            bool readOnlyDisk;   // the folder then lies on a disk mounted read-only
+            bool modeFixed;      // no mode can be changed
+            bool theirs;         // the folder is given to another user
+            ePrivateFolder state;
+            const char* reason;
+            unsigned mode; // the folder's afterwards; 0 when no folder stands there
+        };
+        const sCase cases[] = {
+            {"none yet", "true", false, false, false, PF_READY, "", 0700},
+            {"closed to others", "mkdir -m 0700 \"$F\"", false, false, false, PF_READY, "", 0700},
+            {"open to others", "mkdir -m 0777 \"$F\"", false, false, false, PF_TIGHTENED, "", 0700},
+            {"open to read, its mode fixed", "mkdir -m 0755 \"$F\"", false, true, false, PF_OPEN_TO_READ,
+             "is open to other users to read, and its mode can't be changed (Operation not permitted)", 0755},
+            {"open to enter, its mode fixed", "mkdir -m 0711 \"$F\"", false, true, false, PF_OPEN_TO_READ,
+             "is open to other users to read, and its mode can't be changed (Operation not permitted)", 0711},
+            {"open to write, its mode fixed", "mkdir -m 0777 \"$F\"", false, true, false, PF_KEEPS_NOTHING,
+             "is open to other users to write, and its mode can't be changed (Operation not permitted)", 0777},
+            {"open to its group's writing, its mode fixed", "mkdir -m 0770 \"$F\"", false, true, false, PF_KEEPS_NOTHING,
+             "is open to other users to write, and its mode can't be changed (Operation not permitted)", 0770},
+            {"closed, its mode fixed", "mkdir -m 0700 \"$F\"", false, true, false, PF_READY, "", 0700},
+            {"made read-only by the player", "mkdir -m 0500 \"$F\"", false, false, false, PF_KEEPS_NOTHING, "is read-only",
+             0500},
+            {"on a read-only disk", "mkdir -m 0700 \"$F\"", true, false, false, PF_KEEPS_NOTHING,
+             "is not writable (Read-only file system)", 0700},
+            {"open to others on a read-only disk", "mkdir -m 0755 \"$F\"", true, false, false, PF_KEEPS_NOTHING,
+             "is not writable (Read-only file system)", 0755},
+            {"a file in its place", "echo mine > \"$F\"", false, false, false, PF_REFUSED, "is not a folder", 0},
+            {"another user's", "mkdir -m 0700 \"$F\"", false, false, true, PF_REFUSED, "belongs to another user", 0700},
+            {"no home to live in", nullptr, false, false, false, PF_REFUSED, "has no home folder to live in", 0},
+        };
+        for (const sCase& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            if (c.theirs && !test::whyNoOtherUser().empty())
+                continue;
+            char pattern[] = "/tmp/vrx-folder-XXXXXX";
+            ASSERT_TRUE(mkdtemp(pattern));
+            const std::string parent = pattern;
+            const std::string folder = parent + "/Sorvane";
+            if (c.prepare)
+            {
+                ASSERT_EQ(0, std::system(("F='" + folder + "'; " + c.prepare).c_str())) << c.prepare;
+            }
+            if (c.theirs)
+            {
+                ASSERT_EQ(0, lchown(folder.c_str(), test::kAnotherUser, test::kAnotherGroup));
+            }
+            const std::string answer = test::answerFromChild(
+                [&]() -> std::string {
+                    if (c.readOnlyDisk)
+                    {
+                        const std::string fault = test::ownMountsHere();
+                        if (!fault.empty())
+                            return fault;
+                        const std::string ro = test::mountReadOnly(folder);
+                        if (!ro.empty())
+                            return ro;
+                    }
+                    return c.modeFixed ? test::refuseModeChanges() : std::string();
+                },
+                [&]() -> std::string {
+                    String reason;
+                    const ePrivateFolder state = preparePrivateFolder(c.prepare ? folder : String(), reason);
+                    return std::to_string(state) + " " + reason;
+                });
+            struct stat info{};
+            const unsigned mode = stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? info.st_mode & 07777u : 0u;
+            std::system(("rm -rf '" + parent + "'").c_str());
+            if (answer.rfind("skip: ", 0) == 0)
+            {
+                std::printf("[  SKIPPED ] %s: %s\n", c.what, answer.c_str());
+                continue;
+            }
+            EXPECT_EQ(std::to_string(c.state) + " " + c.reason, answer);
+            EXPECT_EQ(c.mode, mode) << std::oct << "the folder's mode afterwards: 0" << mode;
+        }
+    }
+
+    // Once the start finds that the per-user folder keeps nothing, nothing there is written, moved
+    // aside or removed, while what it holds is still read; and a folder that is not the player's is
+    // not even read: every file there is absent, and the folder lists as empty.
+    TEST_F(FilesTest, AFolderThatKeepsNothingIsLeftAsItStandsAndOneNotReadHoldsNothing)
+    {
+        struct sCase
+        {
+            const char* what;
+            std::function<void(const String& why)> word;
+            const char* found; // what the looks and reads find, in the order below; WHY is the word's why
+        };
+        const String why = "the per-user folder '/x/' is read-only";
+        const sCase cases[] = {
+            {"a folder that keeps what is saved", [](const String&) {},
+             "read 'mine' | 2 names | save '' | apart 'notes.xml.bad' | removed 1, ''"},
+            {"a folder that keeps nothing", &keepNothingInUserFolder,
+             "read 'mine' | 2 names | save 'WHY' | apart '' (WHY) | removed 0, 'is not removed: WHY'"},
+            {"a folder that is not read", &readNothingInUserFolder,
+             "absent | 0 names | save 'WHY' | apart '' (WHY) | removed 1, ''"},
+        };
+        for (const sCase& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            std::system(("rm -rf '" + m_dir + "'/*").c_str());
+            std::ofstream(m_dir + "/notes.xml") << "mine";
+            std::ofstream(m_dir + "/old.xml") << "older";
+            const test::tSnapshot before = test::snapshot(m_dir + "/");
+
+            c.word(why);
+            const bool keepsNothing = !whyUserFolderKeepsNothing().empty();
+            const sUserFile read = readUserFile(m_dir + "/notes.xml");
+            StringVector names;
+            String listed;
+            folderNames(m_dir, names, listed);
+            const String save = whatStopsSaving(m_dir + "/new.xml");
+            String notApart;
+            const String apart =
+                keepApart(m_dir + "/notes.xml", [this](UInt n) { return keptCopyName(m_dir + "/notes.xml.bad", n); }, notApart);
+            String notRemoved;
+            const Bool removed = removeUserFile(m_dir + "/old.xml", notRemoved);
+            keepNothingInUserFolder("");
+
+            const std::string found =
+                (read.state == UF_READ ? "read '" + read.bytes + "'" : read.state == UF_ABSENT ? "absent" : "unreadable") +
+                " | " + std::to_string(names.size()) + " names | save '" + save + "' | apart '" +
+                (apart.empty() ? std::string() : apart.substr(m_dir.size() + 1)) + "'" +
+                (notApart.empty() ? "" : " (" + notApart + ")") + " | removed " + std::to_string(removed) + ", '" +
+                notRemoved + "'";
+            std::string expected = c.found;
+            for (size_t at; (at = expected.find("WHY")) != std::string::npos;)
+                expected.replace(at, 3, why);
+            EXPECT_EQ(expected, found);
+            if (keepsNothing)
+            {
+                EXPECT_EQ(before, test::snapshot(m_dir + "/")) << "the folder stands as it stood";
+            }
+        }
+    }
+
+    // The log's lines go to its file as they come, and to standard error where the folder can't
+    // take a log; a write that the file size limit refuses (ulimit -f, which ends the game unless
+    // its signal is ignored) ends the file there, standard error says so once and takes the rest.
+    TEST(LogOutput, AFileThatStopsTakingLinesHandsTheRestToStandardError)
+    {
+        struct sCase
+        {
+            const char* what;
+            bool toFile;      // a log file is given
+            rlim_t limit;     // the file size limit, or RLIM_INFINITY
+            const char* said; // what standard error says of the file, or ""
+            bool allInFile;   // every line is in the file
+        };
+        const sCase cases[] = {
+            {"a file with room", true, RLIM_INFINITY, "", true},
+            {"a file past the size limit", true, 1024,
+             "The log 'LOG' can't be written (File too large): it stops here, and the rest of this session's log goes to "
+             "standard error\n",
+             false},
+            {"no file", false, RLIM_INFINITY, "", false},
+        };
+        const int lines = 30;
+        for (const sCase& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            char pattern[] = "/tmp/vrx-logout-XXXXXX";
+            ASSERT_TRUE(mkdtemp(pattern));
+            const std::string folder = pattern;
+            const std::string log = folder + "/vrx.log";
+            const std::string errors = folder + "/errors.txt";
+            std::ofstream(log).flush();
+            const std::string answer = test::answerFromChild(
+                [&]() -> std::string {
+                    const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+                    if (fd < 0 || dup2(fd, 2) < 0)
+                        return "no standard error to read";
+                    close(fd);
+                    ignoreFileSizeSignal();
+                    const struct rlimit limit = {c.limit, RLIM_INFINITY};
+                    return setrlimit(RLIMIT_FSIZE, &limit) == 0 ? std::string() : "no file size limit here";
+                },
+                [&]() -> std::string {
+                    cLogOutput output(c.toFile ? log : String());
+                    bool skip = false;
+                    for (int n = 0; n < lines; ++n)
+                        output.messageLogged("line " + std::to_string(n) + " of the session's log, forty bytes", Ogre::LML_NORMAL,
+                                             false, "vrx.log", skip);
+                    return std::string();
+                });
+            const std::string inFile = test::readFile(log);
+            const std::string said = test::readFile(errors);
+            std::system(("rm -rf '" + folder + "'").c_str());
+            EXPECT_EQ("", answer) << "the game goes on";
+            std::string told = c.said;
+            if (told.find("LOG") != std::string::npos)
+                told.replace(told.find("LOG"), 3, log);
+            EXPECT_EQ(told.empty() ? std::string::npos : 0u, said.find(told.empty() ? "The log '" : told)) << said;
+            const std::string last = "line " + std::to_string(lines - 1) + " of";
+            EXPECT_EQ(c.allInFile, inFile.find(last) != std::string::npos) << inFile;
+            EXPECT_EQ(!c.allInFile, said.find(last) != std::string::npos) << "no line is lost\n" << said;
+            EXPECT_EQ(c.toFile, inFile.find("line 0 of") != std::string::npos) << inFile;
+            if (c.limit != RLIM_INFINITY)
+            {
+                EXPECT_LE(inFile.size(), c.limit);
             }
         }
     }

@@ -7,6 +7,7 @@
 #include "OwnMounts.h"
 #include "ProfileFixture.h"
 #include "vrxCallStack.h"
+#include "vrxUserFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -475,10 +476,9 @@ namespace vrx
         for (const auto& file : stay)
             write(file.first, file.second);
         const std::string fault = test::inOwnMounts([&]() -> std::string {
-            const std::string folder = dir().substr(0, dir().size() - 1);
-            if (mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
-                mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
-                return test::mountFault("no read-only mount here");
+            const std::string readOnly = test::mountReadOnly(dir().substr(0, dir().size() - 1));
+            if (!readOnly.empty())
+                return readOnly;
             std::string answer;
             cProfile& profile = switchTo("Anna");
             cProfile::setIntProperty("Level", 5);
@@ -500,6 +500,34 @@ namespace vrx
         for (const auto& file : stay)
             EXPECT_EQ(file.second, read(file.first)) << file.first;
         EXPECT_EQ((std::vector<std::string>{"00000001.save", "00000001.xml", "00000001_b.xml", "profiles.xml"}), files());
+    }
+
+    // The same in a folder the game could write but that keeps nothing this session (one others may
+    // write, whose mode can't be changed): nothing is set aside or kept apart there either, and the
+    // log says why.
+    TEST_F(ProfileLifeCycleTest, AFolderThatKeepsNothingHasNothingSetAsideThoughItCouldBe)
+    {
+        const std::vector<std::pair<std::string, std::string>> stay = {
+            {"profiles.xml", "<Profiles NextID=\"2\" Curr"},
+            {"00000001.xml", "<Props><prop Name=\"Level\" Val=\"2\" Type=\"Int\"/></Props>"},
+            {"00000001.save", "a level"}};
+        for (const auto& file : stay)
+            write(file.first, file.second);
+        const String why = "the per-user folder '/x/' is open to other users to write";
+        keepNothingInUserFolder(why);
+        cProfile& profile = switchTo("Anna");
+        cProfile::setIntProperty("Level", 5);
+        EXPECT_FALSE(profile.keepsProgress());
+        EXPECT_EQ(std::vector<std::string>{"Anna"}, test::names(profile)) << "the player is made";
+        delete cProfile::getSingletonPtr();
+        keepNothingInUserFolder("");
+        EXPECT_EQ(1u, linesWith("'" + dir() + "00000001.save' can't be set aside (" + why + ")").size());
+        EXPECT_EQ(1u, linesWith("The damaged profile list '" + dir() + "profiles.xml' can't be set aside (" + why +
+                                ") and can't be kept apart (" + why + ")").size());
+        for (const auto& file : stay)
+            EXPECT_EQ(file.second, read(file.first)) << file.first;
+        EXPECT_EQ((std::vector<std::string>{"00000001.save", "00000001.xml", "profiles.xml"}), files());
+        EXPECT_FALSE(exists("set-aside-1"));
     }
 
     // IDs are 32-bit. A new player gets an ID above every one in use while there is one, then the

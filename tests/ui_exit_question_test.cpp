@@ -1,7 +1,8 @@
 // The exit question, windowless: the bee's pose follows the button under the pointer and stays on a
 // pressed one, Escape answers No once (also after a button answered), and without answers set
 // every answer only hides the box. The layout's second text is asked of a player whose session
-// keeps nothing.
+// keeps nothing (a save past the file size limit among the causes), and of any session whose
+// per-user folder keeps nothing.
 #include "ProfileFixture.h"
 #include "UI/YesNoExit.h"
 #include "XmlText.h"
@@ -12,6 +13,7 @@
 #include "ui/views/uiPicture.h"
 #include "ui/views/uiTextAnimButton.h"
 #include "vrxTime.h"
+#include "vrxUserFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace vrx
@@ -154,6 +158,8 @@ namespace vrx
             String layout;
             const char* asked;
             size_t logged; // lines naming the missing second text, a fault of the data
+            bool folderKeepsNothing = false; // as the start found the per-user folder
+            bool sizeLimited = false;        // a save since the start went past the file size limit
         } cases[] = {
             {nullptr, false, nullptr, both, "kept", 0},
             {"Kim", false, nullptr, both, "kept", 0},
@@ -162,12 +168,18 @@ namespace vrx
             {"Kim", false, "00000001.xml", both, "not kept", 0},
             {"Kim", false, "profiles.xml", both, "not kept", 0},
             {"Kim", false, "", both, "not kept", 0},
+            {nullptr, false, nullptr, both, "not kept", 0, true},
+            {"Kim", false, nullptr, both, "not kept", 0, true},
+            {"Kim", false, nullptr, both, "not kept", 0, false, true},
         };
         for (const auto& c : cases)
         {
             SCOPED_TRACE(std::string(c.player ? c.player : "no player") + (c.listALink ? " behind a link " : " ") +
-                         (c.madeReadOnly ? "with '" + std::string(c.madeReadOnly) + "' made read-only " : "") + c.layout);
+                         (c.madeReadOnly ? "with '" + std::string(c.madeReadOnly) + "' made read-only " : "") +
+                         (c.folderKeepsNothing ? "in a folder that keeps nothing " : "") +
+                         (c.sizeLimited ? "past the file size limit " : "") + c.layout);
             startOver();
+            keepNothingInUserFolder(c.folderKeepsNothing ? "the per-user folder is read-only" : "");
             if (c.listALink)
             {
                 write("elsewhere.xml", "<Profiles/>");
@@ -175,18 +187,32 @@ namespace vrx
             }
             if (c.player)
             {
-                ASSERT_EQ(!c.listALink, switchTo(c.player).keepsProgress());
+                ASSERT_EQ(!c.listALink && !c.folderKeepsNothing, switchTo(c.player).keepsProgress());
                 cProfile::getSingleton().save();
             }
             if (c.madeReadOnly)
             {
                 ASSERT_EQ(0, chmod((dir() + c.madeReadOnly).c_str(), 0500));
             }
+            if (c.sizeLimited)
+            {
+                // As the game runs: the write fails as on a full disk, and the game goes on.
+                struct rlimit unlimited;
+                ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &unlimited));
+                const struct rlimit small = {8, unlimited.rlim_max};
+                const auto previous = signal(SIGXFSZ, SIG_IGN);
+                ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+                cProfile::setIntProperty("Level", 2);
+                cProfile::getSingleton().save();
+                setrlimit(RLIMIT_FSIZE, &unlimited);
+                signal(SIGXFSZ, previous);
+            }
             m_lines.clear();
             EXPECT_EQ(c.asked, asked(c.layout));
             EXPECT_EQ(c.logged, linesWith("\"TextNotKept\" is missing").size());
             if (c.madeReadOnly)
                 chmod((dir() + c.madeReadOnly).c_str(), 0700);
+            keepNothingInUserFolder("");
         }
     }
 }

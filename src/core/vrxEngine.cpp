@@ -7,6 +7,7 @@
 #include "vrxHelpers.h"
 #include "vrxInputManager.h"
 #include "vrxLog.h"
+#include "vrxLogOutput.h"
 #include "vrxLogic.h"
 #include "vrxPlatform.h"
 #include "vrxResourceLocations.h"
@@ -16,6 +17,7 @@
 #include "vrxStringManager.h"
 #include "vrxSoundManager.h"
 #include "vrxTime.h"
+#include "vrxUserFiles.h"
 #include "vrxVersion.h"
 #include "vrxWindowEvents.h"
 #include "vrxXmlManager.h"
@@ -44,6 +46,7 @@ namespace vrx
         cStaticPluginLoader* g_plugin_loader = nullptr;
         Ogre::OverlaySystem* g_overlay_system = nullptr;
         Ogre::LogManager* g_log_manager = nullptr;
+        cLogOutput* g_log_output = nullptr;
 
         void logMissingProperty(const String& section, const String& key)
         {
@@ -169,28 +172,58 @@ namespace vrx
         const String common = getCommonAppDataFolder().asUTF8();
         if (!common.empty())
             m_shared_folder = Ogre::StringUtil::standardisePath(common + "/" + sharedName + "/");
+        // No per-user folder ends a start: the game plays, and where the folder can't be trusted to
+        // keep the player's files, this session keeps nothing there, as for a player held in
+        // memory. Each start judges the folder afresh.
+        keepNothingInUserFolder(String());
         String reason;
         const ePrivateFolder folderState = preparePrivateFolder(
             m_shared_folder.empty() ? m_shared_folder : m_shared_folder.substr(0, m_shared_folder.size() - 1), reason);
-        if (folderState == PF_REFUSED)
+        // "'/home/ada/.local/share/…/' is read-only"
+        const String folder = "'" + (m_shared_folder.empty() ? sharedName : m_shared_folder) + "' " + reason;
+        String folderNote;
+        switch (folderState)
         {
-            // No log yet: it would live in that very folder.
-            const String where = m_shared_folder.empty() ? sharedName : m_shared_folder;
-            throw cUserFolderRefused("The per-user folder '" + where + "' " + reason +
-                                     ": the game can't keep its settings and players there");
+        case PF_READY:
+            break;
+        case PF_TIGHTENED:
+            folderNote = "The per-user folder '" + m_shared_folder + "' was open to other users: its mode is now 0700";
+            break;
+        case PF_OPEN_TO_READ:
+            folderNote = "The per-user folder " + folder + ": it is used as it is";
+            break;
+        case PF_KEEPS_NOTHING:
+            keepNothingInUserFolder("the per-user folder " + folder);
+            folderNote = "The per-user folder " + folder + ": the game plays, and this session's settings and progress "
+                         "are not kept";
+            break;
+        case PF_REFUSED:
+            // Another user's folder, or whatever stands in its place, is not read either.
+            readNothingInUserFolder("the per-user folder " + folder);
+            folderNote = "The per-user folder " + folder + ": nothing in it is read, and this session's settings and "
+                         "progress are not kept";
+            break;
         }
 
-        // The log goes to "vrx.log" only, not to the console; the last session's stays beside it
-        // where that name may be written. Whatever else lies at the log's name (a read-only file
-        // too) is left alone, and the game plays without a log file: a refused log is one in name
-        // only, which the rendering library never opens, and the root finds it made already.
-        String logRefused;
-        const String logNote = startLogFile(m_shared_folder + "vrx.log", logRefused);
-        if (!logRefused.empty())
-            std::fprintf(stderr, "The log '%s' %s: it is left alone, and this session keeps no log\n",
-                         (m_shared_folder + "vrx.log").c_str(), logRefused.c_str());
+        // The log goes to "vrx.log" in the per-user folder; the last session's stays beside it where
+        // that name may be written. Whatever else lies at the log's name (a read-only file too) is
+        // left alone, and so is a folder that keeps nothing this session: the log then goes to
+        // standard error, which a desktop session or a terminal keeps. The rendering library's own
+        // log writes no file: its lines come to the log output.
+        String logNote, logRefused;
+        if (whyUserFolderKeepsNothing().empty())
+        {
+            logNote = startLogFile(m_shared_folder + "vrx.log", logRefused);
+            if (!logRefused.empty())
+                std::fprintf(stderr, "The log '%s' %s: it is left alone, and this session's log goes to standard error\n",
+                             (m_shared_folder + "vrx.log").c_str(), logRefused.c_str());
+            else
+                m_log_path = m_shared_folder + "vrx.log";
+        }
+        g_log_output = new cLogOutput(m_log_path);
+        m_log_path = g_log_output->path();
         g_log_manager = new Ogre::LogManager();
-        g_log_manager->createLog(m_shared_folder + "vrx.log", true, false, !logRefused.empty());
+        g_log_manager->createLog(m_shared_folder + "vrx.log", true, false, true)->addListener(g_log_output);
         m_root = new Ogre::Root("", "", m_shared_folder + "vrx.log");
         g_overlay_system = new Ogre::OverlaySystem();
 
@@ -201,8 +234,10 @@ namespace vrx
             logMessage(logNote);
         if (!instanceLockNote().empty())
             logMessage(instanceLockNote());
-        if (folderState == PF_TIGHTENED)
-            logMessage("The per-user folder '" + m_shared_folder + "' was open to other users: its mode is now 0700");
+        if (folderState == PF_TIGHTENED || folderState == PF_OPEN_TO_READ)
+            logMessage(folderNote);
+        else if (!folderNote.empty())
+            logError(folderNote);
 
         g_plugin_loader = new cStaticPluginLoader(m_root);
 
@@ -379,7 +414,8 @@ namespace vrx
                 requireReadable(path, true);
             locations.push_back({path, zip ? "Zip" : "FileSystem"});
         }
-        locations.push_back({m_shared_folder, "UserFolder"});
+        if (userFolderIsRead())
+            locations.push_back({m_shared_folder, "UserFolder"});
         addResourceLocationsLastWins(locations, kGameDataGroup);
     }
 
@@ -461,6 +497,8 @@ namespace vrx
         m_root = nullptr;
         delete g_log_manager;
         g_log_manager = nullptr;
+        delete g_log_output;
+        g_log_output = nullptr;
     }
 
     Bool cEngine::isFullScreen() const { return m_window && cWindowEventUtilities::isFullScreen(m_window); }

@@ -8,7 +8,6 @@
 
 #include <OgreCommon.h>
 
-#include <stdexcept>
 #include <vector>
 
 namespace Ogre
@@ -39,14 +38,6 @@ namespace vrx
     class cEngineDebug;
 
     // Loads the render system and the image codec from the rendering library's plugin folder.
-    // The per-user folder cannot be used (another user's, a file in its place, no home): the
-    // game must not start, and the entry point tells the player why.
-    class cUserFolderRefused : public std::runtime_error
-    {
-    public:
-        explicit cUserFolderRefused(const String& message) : std::runtime_error(message) {}
-    };
-
     class cStaticPluginLoader
     {
     public:
@@ -86,8 +77,10 @@ namespace vrx
         Ogre::Viewport* getViewport() const { return m_viewport; }
         Ogre::SceneManager* getSceneManager() const { return m_scene_manager; }
         Ogre::Camera* getCamera() const { return m_camera; }
-        // The per-user folder's full path, ending in "/".
+        // The per-user folder's full path, ending in "/"; empty when the account has no home.
         const String& getSharedDir() const { return m_shared_folder; }
+        // The log file's path; empty when this session's log goes to standard error.
+        const String& getLogPath() const { return m_log_path; }
         const String& getDataFolder() const { return m_data_folder; }
         const Vector2& getResolution() const { return m_resolution; }
         // The time one frame should take when "vsync" is on (one refresh of the display, 60 Hz
@@ -122,6 +115,7 @@ namespace vrx
         std::vector<iComponent*> m_components;
         String m_data_folder;
         String m_shared_folder;
+        String m_log_path;
         Vector2 m_resolution = Vector2(1024, 768);
         Float m_frame_period = 0.0f;
         // Full screen because the window would not fit the desktop, not by the player's choice.

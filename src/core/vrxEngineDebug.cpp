@@ -3,7 +3,9 @@
 #include "vrxFrameChanges.h"
 #include "vrxEngine.h"
 #include "vrxInputManager.h"
+#include "vrxLog.h"
 #include "vrxTime.h"
+#include "vrxUserFiles.h"
 
 #include <OgreCamera.h>
 #include <OgreRenderWindow.h>
@@ -210,7 +212,11 @@ namespace vrx
             // Into the per-user folder: the working folder may not be writable, and the player
             // finds the pictures beside the log.
             cEngine& engine = cEngine::getSingleton();
-            engine.getRenderWindow()->writeContentsToTimestampedFile(engine.getSharedDir() + "screen", ".png");
+            const String why = whyUserFolderKeepsNothing();
+            if (why.empty())
+                engine.getRenderWindow()->writeContentsToTimestampedFile(engine.getSharedDir() + "screen", ".png");
+            else
+                logMessage("The screenshot is not saved: " + why);
         }
 
         if (!isAltDown(false))

@@ -3,6 +3,7 @@
 #include "vrxCallStack.h"
 #include "vrxEngine.h"
 #include "vrxLog.h"
+#include "vrxPlatform.h"
 
 
 #include <cstdio>
@@ -20,8 +21,8 @@ namespace vrx
                                                                          : "The game can't start";
             String line = what + ": " + (reason.empty() ? String("an unknown error") : reason);
             if (cEngine* engine = cEngine::getSingletonPtr())
-                if (!engine->getSharedDir().empty())
-                    line += " (the log: " + engine->getSharedDir() + "vrx.log)";
+                if (!engine->getLogPath().empty())
+                    line += " (the log: " + engine->getLogPath() + ")";
             std::fprintf(stderr, "%s\n", line.c_str());
             return 1;
         }
@@ -56,6 +57,9 @@ namespace vrx
 
     int runApplication()
     {
+        // Before anything is written: a log or a save that reaches the file size limit fails and
+        // says so, and the game plays on.
+        ignoreFileSizeSignal();
         const String restart = "\"Restart game please\"";
         failureReason().clear();
         int code = 0;
@@ -67,13 +71,6 @@ namespace vrx
             shutdown_tried = true;
             application.shutdown();
             return 0;
-        }
-        catch (const cUserFolderRefused& e)
-        {
-            // Nothing to restart: the player (or an administrator) has to mend the folder first.
-            std::fprintf(stderr, "%s\n", e.what());
-            shutDownOnce(shutdown_tried);
-            return 1;
         }
         catch (const String& stack)
         {

@@ -303,6 +303,10 @@ namespace vrx
         // ending in "/"; empty, with the reason, when none can be made.
         String newAsideFolder(const String& dir, String& reason)
         {
+            // A per-user folder that keeps nothing this session gets no folder either.
+            reason = whyUserFolderKeepsNothing();
+            if (!reason.empty())
+                return String();
             for (UInt number = 1; number <= kMostAsideFolders; ++number)
             {
                 const String folder = dir + "set-aside-" + std::to_string(number);

@@ -240,7 +240,8 @@ namespace vrx
 
         // The lock file at path, made when missing, when it is a plain file of this account; -1 for
         // whatever else stands there (described in what), which is never opened: a pipe would hold
-        // the start up in its open, and a link would lead to a file elsewhere.
+        // the start up in its open, and a link would lead to a file elsewhere. -1 with what empty
+        // when nothing stood there and none could be made.
         int openLockFile(const String& path, String& what)
         {
             struct stat info;
@@ -252,7 +253,12 @@ namespace vrx
             const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
             if (fd < 0)
             {
-                what = "a file that can't be opened (" + systemError(errno) + ")";
+                // Nothing stood there (a folder that can't be written): what stays empty, and errno
+                // says why.
+                const int error = errno;
+                if (lstat(path.c_str(), &info) == 0)
+                    what = "a file that can't be opened (" + systemError(error) + ")";
+                errno = error;
                 return -1;
             }
             // Whatever took the name's place between the look and the open is refused as well.
@@ -268,14 +274,19 @@ namespace vrx
 
     Bool isAnotherInstanceRunning(const String& sharedFolder)
     {
-        const String folder = getCommonAppDataFolder().asUTF8() + "/" + sharedFolder;
+        const String common = getCommonAppDataFolder().asUTF8();
+        const String folder = common + "/" + sharedFolder;
         const String path = folder + "/instance.lock";
         if ((g_instance_lock >= 0 || g_folder_lock >= 0) && g_instance_lock_path == path)
             return false; // this process is the running instance
-        // A folder that is not ours is left untouched: start-up refuses it and says why.
+        // Without a home there is no per-user folder, and a folder that is not ours is left
+        // untouched: the start says why, and this copy runs without a lock.
         String reason;
-        if (!isUsablePrivateFolder(folder, reason) || !createPrivateDirectories(folder))
+        if (common.empty() || !isUsablePrivateFolder(folder, reason) || !createPrivateDirectories(folder))
+        {
+            g_instance_lock_note = "This copy runs without an instance lock: the per-user folder can't hold one";
             return false;
+        }
         // Two locks, and a copy that finds either held is the second. The per-user folder's own
         // lock holds whatever stands at the lock file's name (a folder, a pipe, another user's
         // file), none of which this copy may open or move; the lock file holds where a folder
@@ -288,24 +299,37 @@ namespace vrx
         eLockTry file_lock = LT_UNAVAILABLE;
         if (folder_lock != LT_HELD_BY_ANOTHER)
         {
-            // A link holds nothing of the player's: it goes, and a lock file of our own takes its place.
+            const String instead = folder_lock == LT_LOCKED ? String("the per-user folder itself holds this copy's lock")
+                                                            : "this copy runs without a lock (the per-user folder can't be "
+                                                              "locked: " + systemError(folder_error) + ")";
+            // Nothing is made or removed in a folder its owner may not write (one made read-only
+            // stays so for root) or that others may write: the folder's own lock holds there.
             struct stat info;
-            if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode) && unlink(path.c_str()) == 0)
+            const Bool changeable = stat(folder.c_str(), &info) == 0 &&
+                                    (info.st_mode & (S_IWUSR | S_IXUSR)) == (S_IWUSR | S_IXUSR) &&
+                                    (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+            const Bool standing = lstat(path.c_str(), &info) == 0;
+            // A link holds nothing of the player's: it goes, and a lock file of our own takes its place.
+            if (changeable && standing && S_ISLNK(info.st_mode) && unlink(path.c_str()) == 0)
                 note = "A link at '" + path + "' was removed: the instance lock is a file of its own";
             String what;
-            fd = openLockFile(path, what);
-            if (fd >= 0)
+            if (!changeable && !(standing && !S_ISLNK(info.st_mode)))
+            {
+                if (folder_lock != LT_LOCKED)
+                    note = "No instance lock is made in the per-user folder '" + folder + "', which is read-only or "
+                           "open to other users: " + instead;
+            }
+            else if ((fd = openLockFile(path, what)) >= 0)
             {
                 file_lock = tryLock(fd);
                 if (file_lock == LT_UNAVAILABLE && folder_lock != LT_LOCKED)
                     note = "The instance lock '" + path + "' can't be taken (" + systemError(errno) +
                            "): this copy runs without one";
             }
+            else if (what.empty())
+                note = "The instance lock '" + path + "' can't be made (" + systemError(errno) + "): " + instead;
             else
-                note = "'" + path + "' is " + what + ": it is left alone, and " +
-                       (folder_lock == LT_LOCKED ? String("the per-user folder itself holds this copy's lock")
-                                                 : "this copy runs without a lock (the per-user folder can't be locked: " +
-                                                       systemError(folder_error) + ")");
+                note = "'" + path + "' is " + what + ": it is left alone, and " + instead;
         }
         if (folder_lock == LT_HELD_BY_ANOTHER || file_lock == LT_HELD_BY_ANOTHER)
         {
@@ -471,19 +495,31 @@ namespace vrx
                 reason = "can't be examined: " + systemError(errno);
             return PF_REFUSED;
         }
+        // The mode, not the right alone: a folder the player made read-only stays so for root.
+        if ((info.st_mode & (S_IRUSR | S_IWUSR | S_IXUSR)) != (S_IRUSR | S_IWUSR | S_IXUSR))
+        {
+            reason = "is read-only";
+            return PF_KEEPS_NOTHING;
+        }
         if (access(path.c_str(), R_OK | W_OK | X_OK) != 0)
         {
-            reason = "is not writable: " + systemError(errno);
-            return PF_REFUSED;
+            reason = "is not writable (" + systemError(errno) + ")";
+            return PF_KEEPS_NOTHING;
         }
         if ((info.st_mode & 077) == 0)
             return PF_READY;
-        if (chmod(path.c_str(), 0700) != 0)
+        if (chmod(path.c_str(), 0700) == 0)
+            return PF_TIGHTENED;
+        // A disk that keeps no modes (a FAT disk, some network shares). Others who may read the
+        // player's files learn little; others who may write could put anything in their place.
+        const String why = systemError(errno);
+        if (info.st_mode & (S_IWGRP | S_IWOTH))
         {
-            reason = "is open to other users and can't be closed: " + systemError(errno);
-            return PF_REFUSED;
+            reason = "is open to other users to write, and its mode can't be changed (" + why + ")";
+            return PF_KEEPS_NOTHING;
         }
-        return PF_TIGHTENED;
+        reason = "is open to other users to read, and its mode can't be changed (" + why + ")";
+        return PF_OPEN_TO_READ;
     }
 
     String notRegularFile(const String& path)
@@ -723,6 +759,8 @@ namespace vrx
         close(fd);
         return note;
     }
+
+    void ignoreFileSizeSignal() { signal(SIGXFSZ, SIG_IGN); }
 
     void catchStopSignals()
     {

@@ -38,6 +38,7 @@ namespace vrx
     // sharedFolder (the folder's own lock or its "instance.lock" file's); its window is then brought
     // to the front. The first copy keeps the locks until it exits. Whatever stands at the lock
     // file's name is never opened nor followed: a link is removed, anything else is left alone.
+    // Without a home, or with a folder that is not this user's, this copy runs without a lock.
     Bool isAnotherInstanceRunning(const String& sharedFolder);
 
     // What the instance lock's start did beside locking, for the log once there is one (a link
@@ -61,13 +62,20 @@ namespace vrx
     // What the per-user folder turned out to be once made.
     enum ePrivateFolder
     {
-        PF_READY = 0,     // ours, closed to others
-        PF_TIGHTENED = 1, // ours, but open to others until now: its mode is now 0700
-        PF_REFUSED = 2    // not a folder, another user's, or not writable: the game must not use it
+        PF_READY = 0,         // ours, closed to others
+        PF_TIGHTENED = 1,     // ours, but open to others until now: its mode is now 0700
+        PF_OPEN_TO_READ = 2,  // ours, others may read it but not write it, and its mode can't be changed
+        PF_KEEPS_NOTHING = 3, // ours, but read-only, not writable, or others may write it and its mode
+                              // can't be changed: what it holds is read, and nothing is kept there
+        PF_REFUSED = 4        // none (no home), not a folder, another user's, or one that can't be made
+                              // or examined: nothing there is read, and nothing is kept
     };
 
     // Makes the per-user folder (and its parents) when missing and checks that it is a folder of
-    // this user that nobody else may enter. A refusal says why in reason.
+    // this user that nobody else may enter, closing it to others where it is open. Anything but
+    // PF_READY and PF_TIGHTENED says why in reason ("is read-only", "is not writable (Read-only
+    // file system)", "is open to other users to write, and its mode can't be changed (…)",
+    // "belongs to another user", ...).
     ePrivateFolder preparePrivateFolder(const String& path, String& reason);
 
     // Only the checks of preparePrivateFolder that need no change on disk: false (with the reason)
@@ -103,6 +111,10 @@ namespace vrx
     String startLogFile(const String& path, String& refused);
     // "vrx.log" -> "vrx.old.log".
     String previousLogPath(const String& path);
+
+    // A write past the file size limit (ulimit -f) then fails as one on a full disk does (EFBIG),
+    // and the writer says so, in place of the signal that would end the game at once.
+    void ignoreFileSizeSignal();
 
     // After this, SIGTERM, SIGINT and SIGHUP no longer end the process at once: they are noted,
     // for the main loop to end the game through its normal shutdown. The application catches them

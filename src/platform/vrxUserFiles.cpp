@@ -51,6 +51,13 @@ namespace vrx
         std::map<String, sMark> g_unreadable;
         std::map<String, sMark> g_left_alone;
         String g_folder_keeps_nothing;
+        Bool g_folder_unread = false;
+
+        Bool folderUnread()
+        {
+            std::lock_guard<std::mutex> hold(g_marks_lock);
+            return g_folder_unread;
+        }
 
         void mark(std::map<String, sMark>& marks, const String& path, const String& what, const struct stat& info)
         {
@@ -116,6 +123,11 @@ namespace vrx
         String kindAt(const String& path, Bool& absent, struct stat& info)
         {
             absent = false;
+            if (folderUnread())
+            {
+                absent = true;
+                return String();
+            }
             if (lstat(path.c_str(), &info) != 0)
             {
                 // A file standing where a folder on the way should be leaves no room for the name.
@@ -321,6 +333,14 @@ namespace vrx
     {
         std::lock_guard<std::mutex> hold(g_marks_lock);
         g_folder_keeps_nothing = why;
+        g_folder_unread = false;
+    }
+
+    void readNothingInUserFolder(const String& why)
+    {
+        std::lock_guard<std::mutex> hold(g_marks_lock);
+        g_folder_keeps_nothing = why;
+        g_folder_unread = !why.empty();
     }
 
     String whyUserFolderKeepsNothing()
@@ -328,6 +348,8 @@ namespace vrx
         std::lock_guard<std::mutex> hold(g_marks_lock);
         return g_folder_keeps_nothing;
     }
+
+    Bool userFolderIsRead() { return !folderUnread(); }
 
     String whatStopsSaving(const String& path)
     {
@@ -357,7 +379,8 @@ namespace vrx
         }
         if (nothingAt(path))
             return true;
-        const String folder = folderStops(folderOf(path));
+        const String whole = whyUserFolderKeepsNothing();
+        const String folder = whole.empty() ? folderStops(folderOf(path)) : whole;
         if (!folder.empty())
         {
             why = "is not removed: " + folder;
@@ -421,6 +444,9 @@ namespace vrx
 
     String keepApart(const String& path, const std::function<String(UInt)>& nameOf, String& reason)
     {
+        reason = whyUserFolderKeepsNothing();
+        if (!reason.empty())
+            return String();
         for (UInt number = 1; number <= kMostKeptNames; ++number)
         {
             const String kept = nameOf(number);
@@ -447,6 +473,8 @@ namespace vrx
     Bool folderNames(const String& folder, StringVector& names, String& why)
     {
         names.clear();
+        if (folderUnread())
+            return true;
         const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         // A folder not made yet holds nothing.
         if (fd < 0 && errno == ENOENT)

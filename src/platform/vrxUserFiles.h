@@ -84,15 +84,24 @@ namespace vrx
     // The session's one word on the per-user folder as a whole. Once a start finds that nothing may
     // be kept there (a folder the game can't write, one that others may write and whose mode can't
     // be changed), every save's look (whatStopsSaving) answers why from then on: the game plays, and
-    // nothing of the player's is written. An empty why gives the folder back (for tests).
+    // nothing of the player's is written, moved (keepApart) or removed (removeUserFile). An empty
+    // why gives the folder back, to be read and kept in again.
     void keepNothingInUserFolder(const String& why);
+    // The same for a per-user folder that is not the player's to read (another user's, a file in
+    // its place, none at all): besides, every look and read there finds nothing from then on
+    // (readUserFile answers absent, nothingAt true, folderNames an empty folder), so that nothing
+    // in it is trusted.
+    void readNothingInUserFolder(const String& why);
     // Why the per-user folder keeps nothing this session; empty while it keeps what is saved.
     String whyUserFolderKeepsNothing();
+    // False once readNothingInUserFolder has been said.
+    Bool userFolderIsRead();
 
     // Removes the file at path when it is the player's own writable file in a folder that is not
     // read-only, and when nothing stands there; otherwise false, with the log's words for why: "is
     // not removed: it is a pipe, which is left as it is", "is not removed: its folder '…' is
-    // read-only", or "can't be removed: " and the system's reason.
+    // read-only", "is not removed: " and why the per-user folder keeps nothing, or "can't be
+    // removed: " and the system's reason.
     Bool removeUserFile(const String& path, String& why);
 
     // Marks the file at path as one the session must leave alone from now on (a damaged file that
@@ -106,7 +115,8 @@ namespace vrx
 
     // Keeps a damaged file beside itself under the first name nameOf(1), nameOf(2), ... that nothing
     // stands at (never over an earlier kept copy), and answers that name; empty, with the reason,
-    // when it could not be moved. At most a thousand names are tried.
+    // when it could not be moved (or the per-user folder keeps nothing, and the reason is why). At
+    // most a thousand names are tried.
     String keepApart(const String& path, const std::function<String(UInt)>& nameOf, String& reason);
 
     // The kept copies' names that begin with a plain one: "NAME.bad", then "NAME.bad-2", ...

@@ -9,6 +9,7 @@
 #include "vrxCallStack.h"
 #include "vrxLog.h"
 #include "vrxProfile.h"
+#include "vrxUserFiles.h"
 #include "vrxXml.h"
 #include "vrxXmlResource.h"
 
@@ -91,11 +92,12 @@ void cYesNoExit::loadXML(vrx::iXml* xml_doc)
     vrx::cBack::loadXML(xml_doc);
     // The question promises only what Yes keeps, by the look the saves themselves make: the
     // player's progress where his list and property file can be written, and a street in play where
-    // its save can be put at its name. The text is laid out from one element only: a text laid out
-    // a second time measures its lines wrong.
+    // its save can be put at its name. Before a player is named, a per-user folder that keeps
+    // nothing this session is told all the same. The text is laid out from one element only: a
+    // text laid out a second time measures its lines wrong.
     const vrx::cProfile* profile = vrx::cProfile::getSingletonPtr();
     std::vector<const char*> keys = {"Text"};
-    if (profile && !profile->whatStopsKeeping().empty())
+    if (profile ? !profile->whatStopsKeeping().empty() : !vrx::whyUserFolderKeepsNothing().empty())
         keys = {"TextNotKept", "Text"};
     else if (profile && levelInPlay() && !whatStopsTheLevelSave().empty())
         keys = {"TextStreetNotKept", "TextNotKept", "Text"};

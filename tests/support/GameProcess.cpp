@@ -18,7 +18,8 @@
 
 namespace vrx::test
 {
-    pid_t startGame(const std::string& folder, const std::string& errors, bool unprivileged)
+    pid_t startGame(const std::string& folder, const std::string& errors, bool unprivileged,
+                    const std::function<std::string()>& beforeRun)
     {
         std::string where = folder;
         std::string program = VRX_GAME_BINARY;
@@ -49,6 +50,15 @@ namespace vrx::test
                 if (fd < 0 || dup2(fd, 2) < 0)
                     _exit(126);
                 close(fd);
+            }
+            if (beforeRun)
+            {
+                const std::string refused = beforeRun();
+                if (!refused.empty())
+                {
+                    std::fprintf(stderr, "%s\n", refused.c_str());
+                    _exit(124);
+                }
             }
             execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
             _exit(127);

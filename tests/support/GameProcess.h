@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 #include <sys/resource.h>
@@ -15,8 +16,11 @@ namespace vrx::test
     // unprivileged: the game runs as the user AnotherUser.h names, with XDG_DATA_HOME as it is here
     // and its home there too; it exits at once with 125 when that user can't be had. The program,
     // and for the build folder its "Data" too, come from GameCopy.h's copy that user can reach.
+    // beforeRun, when given, readies the game's process just before the program runs (a file size
+    // limit, mounts of its own, calls refused), and answers "" or why it could not: the process
+    // then exits at once with 124, and the reason goes to errors.
     pid_t startGame(const std::string& folder = VRX_TEST_BINARY_DIR, const std::string& errors = std::string(),
-                    bool unprivileged = false);
+                    bool unprivileged = false, const std::function<std::string()>& beforeRun = nullptr);
     // Waits up to the given time for the child to end: its exit code (128 + the signal when a
     // signal ended it), or -1 when it is still running. usage, when given, gets what the child
     // used once it has ended (its peak memory, ru_maxrss, among it).

@@ -15,4 +15,12 @@ namespace vrx::test
 
     // For body: a mount that failed, given as the answer that makes the test skip.
     std::string mountFault(const std::string& what);
+
+    // For a forked child of its own (the game's, before it runs): gives this process private
+    // mounts, as inOwnMounts does; "" once it has them, else mountFault's answer.
+    std::string ownMountsHere();
+
+    // With private mounts: the folder at path, as it stands, becomes read-only, as on a disk
+    // mounted read-only; "" once it is, else mountFault's answer.
+    std::string mountReadOnly(const std::string& path);
 }
