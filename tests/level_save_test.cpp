@@ -900,6 +900,11 @@ namespace vrx::test
                           "size=1m,mode=0700") != 0)
                     return test::mountFault("no small file system here");
                 std::string said;
+                // The child's own checks: it comes with the failures of the rows before it.
+                const auto checksFailed = [] {
+                    return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+                };
+                const int failedBefore = checksFailed();
                 // A street continued from its save and played on; the profile's files lie on the disk.
                 // Farms off the lots make the street's save take more than the one page left to the
                 // profile's small files.
@@ -974,7 +979,7 @@ namespace vrx::test
                 if (c.room == ROOM_FOR_BOTH &&
                     !(checkLevelSave(saved(), path(), kLevel, kDistrict, kGoals, header) && header.level_time == time))
                     said += "the street is not saved as the question left it; ";
-                if (::testing::Test::HasFailure())
+                if (checksFailed() != failedBefore)
                     said += "a check failed in the child; ";
                 return said;
             });
