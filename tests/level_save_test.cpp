@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -143,6 +144,21 @@ namespace vrx::test
         {
             bytes[offset] = value;
             return bytes;
+        }
+
+        // Fills the disk that holds the folder but for pages of 4096 bytes; whether it could.
+        bool fillDisk(const std::string& folder, off_t pagesLeft)
+        {
+            const int filler = open((folder + "filler").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (filler < 0)
+                return false;
+            const std::string block(4096, 'x');
+            off_t size = 0;
+            for (ssize_t written; (written = ::write(filler, block.data(), block.size())) > 0;)
+                size += written;
+            const bool filled = errno == ENOSPC && ftruncate(filler, size - 4096 * pagesLeft) == 0;
+            close(filler);
+            return filled;
         }
 
         // Where the blocks of a save start.
@@ -929,17 +945,8 @@ namespace vrx::test
                 const std::string old = saved();
                 if (old.size() <= 4096)
                     return "the street's save fits in one page";
-                if (c.room != ROOM_FOR_BOTH)
-                {
-                    const int filler = open((folder + "filler").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-                    const std::string block(4096, 'x');
-                    off_t size = 0;
-                    for (ssize_t written; filler >= 0 && (written = ::write(filler, block.data(), block.size())) > 0;)
-                        size += written;
-                    if (filler < 0 || (c.room == ROOM_FOR_THE_PROFILE && ftruncate(filler, size - 4096) != 0))
-                        return "the disk can't be filled";
-                    close(filler);
-                }
+                if (c.room != ROOM_FOR_BOTH && !fillDisk(folder, c.room == ROOM_FOR_THE_PROFILE ? 1 : 0))
+                    return "the disk can't be filled";
                 const std::vector<std::string> units = describeUnits();
                 const Float time = m_game->m_level_time;
 
@@ -982,6 +989,35 @@ namespace vrx::test
                 if (checksFailed() != failedBefore)
                     said += "a check failed in the child; ";
                 return said;
+            });
+            if (fault.rfind("skip: ", 0) == 0)
+                GTEST_SKIP() << fault;
+            EXPECT_EQ("", fault);
+        }
+    }
+
+    // Over no street, too, the question is asked after the player's progress is saved: a disk that
+    // filled since his last save, which no look finds, is told.
+    TEST_F(LevelSaveTest, TheExitQuestionTellsADiskThatFilledSinceTheLastSave)
+    {
+        writeExitQuestion();
+        const std::string folder = cProfile::getProfilesDir();
+        for (const bool full : {false, true})
+        {
+            SCOPED_TRACE(full ? "a disk that filled" : "room on the disk");
+            const std::string fault = test::inOwnMounts([&]() -> std::string {
+                if (mount("exit-question", folder.substr(0, folder.size() - 1).c_str(), "tmpfs", 0,
+                          "size=256k,mode=0700") != 0)
+                    return test::mountFault("no small file system here");
+                m_profile->save();
+                if (!m_profile->whatStopsKeeping().empty())
+                    return "the profile can't be kept to begin with";
+                if (full && !fillDisk(folder, 0))
+                    return "the disk can't be filled";
+                cAppDelegate delegate;
+                delegate.onClose();
+                const std::string asked = exitQuestion() ? exitQuestion()->text()->getText().asUTF8() : "no question";
+                return asked == (full ? "not kept" : "kept") ? std::string() : "the question says \"" + asked + "\"";
             });
             if (fault.rfind("skip: ", 0) == 0)
                 GTEST_SKIP() << fault;
