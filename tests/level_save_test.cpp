@@ -3,7 +3,9 @@
 // file, the reason and the offset, put aside as "<ID>.save.bad", and the level starts fresh, while
 // a save whose level file cannot be played is kept whole until the file is mended; a writer killed at
 // any moment leaves a save that passes; and the save is deleted when a new level has loaded, while a
-// continued one keeps it until a newer save or the level's result replaces it.
+// continued one keeps it until a newer save or the level's result replaces it. The close of the
+// window saves the player and the street before the exit question, which tells what those saves
+// found (a full disk among it); a player whose progress is not kept continues no save.
 #include "AnotherUser.h"
 #include "LevelFixture.h"
 #include "OwnMounts.h"
@@ -952,10 +954,13 @@ namespace vrx::test
 
                 cAppDelegate delegate;
                 delegate.setCurrentScreen(m_game.get());
+                m_lines.clear();
                 delegate.onClose();
                 cYesNoExit* question = exitQuestion();
                 if (!question)
                     return "no question";
+                if (c.room == ROOM_FOR_THE_PROFILE && linesWith("No space left on device").size() != 1)
+                    said += "the log does not tell the full disk once; ";
                 const std::string asked = question->text()->getText().asUTF8();
                 if (asked != c.asked)
                     said += "the question says \"" + asked + "\"; ";
