@@ -33,7 +33,7 @@ namespace vrx
     namespace
     {
         // Only a level being played is kept for the next visit; a failed save is logged by the save
-        // itself and the old one stays.
+        // itself, the old one stays, and the level remembers why for the exit question.
         void keepLevelInPlay()
         {
             if (cGame* game = levelInPlay())
@@ -80,13 +80,15 @@ namespace vrx
         if (m_exit_dialog)
             return false;
         pauseCurrentScreen(true);
-        // What the question says of the player's progress is what a save made now found: a disk
-        // that filled since the last save shows here, not after Yes.
+        // What the question says of the player's progress and of the street in play is what the
+        // saves made now found: a disk that filled since the last save shows here, not after Yes.
+        // No plays on, and the street's save stays as a continued street's does.
         if (cProfile* profile = cProfile::getSingletonPtr())
         {
             profile->storeSoundVolumes();
             profile->save();
         }
+        keepLevelInPlay();
         cYesNoExit* dialog = new cYesNoExit();
         dialog->m_on_yes = &cAppDelegate::onExitConfirm;
         dialog->m_on_no = &onExitDecline;
@@ -120,6 +122,8 @@ namespace vrx
             _yesno->disable();
             cScavenger::discard(_yesno);
         }
+        // The street stood paused under the question: saved again, it is the one the question
+        // spoke of, and a save that failed there may go through now.
         if (cGame* game = cGame::getSingletonPtr())
         {
             keepLevelInPlay();

@@ -1,7 +1,7 @@
 // The game's side of the engine: its folders and packs, its components and first screen, and what
 // happens when the player closes the window or the game loses focus. Closing asks first: the screen
-// that is current pauses under the exit question; Yes saves a level being played and quits, No
-// resumes that screen.
+// that is current pauses, the profile and a level being played are saved, and the exit question
+// tells what those saves keep; Yes saves the level again and quits, No resumes that screen.
 #pragma once
 
 #include "vrxAppDelegate.h"

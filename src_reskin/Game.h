@@ -484,6 +484,12 @@ public:
     vrx::Int m_comics_seen = 0;
     // The level was continued from a save: its rent actions come back from the save.
     vrx::Bool m_continued = false;
+    // A save of this level lies on disk: the one it was continued from, or one it wrote since (the
+    // exit question's, when No plays on). Leaving the street gives it up.
+    vrx::Bool m_holds_save = false;
+    // Why the level's last save was not written, as the log told it; empty when it was, or when
+    // none was tried.
+    vrx::String m_save_failure;
     // Why the level file cannot be played (empty when it can); its save is then left alone.
     vrx::String m_level_fault;
     // Level 1 started by a player who had started no later level: its tutorial checks run every

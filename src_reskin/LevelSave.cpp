@@ -148,8 +148,8 @@ namespace
     }
 
     // Replaces the file with the bytes: a temporary beside it, synced, renamed over it. A failure
-    // leaves the old file and is logged.
-    Bool writeSaveFile(const String& path, const std::string& bytes)
+    // leaves the old file and is logged; it is answered, empty when the file was written.
+    String writeSaveFile(const String& path, const std::string& bytes)
     {
         try
         {
@@ -167,21 +167,18 @@ namespace
         // Only the player's own save is replaced: whatever else stands at its name is his. The exit
         // question asks the same look before it promises the street.
         const String stop = vrx::whatStopsSaving(path);
-        if (!stop.empty())
-        {
-            vrx::logError("The level is not saved: '" + path + "' can't be saved: " + stop);
-            return false;
-        }
+        String failure = stop.empty() ? String() : "'" + path + "' can't be saved: " + stop;
         String unsynced;
-        const String failure = vrx::replaceFile(path, bytes, &unsynced);
         if (failure.empty())
+            failure = vrx::replaceFile(path, bytes, &unsynced);
+        if (!failure.empty())
         {
-            if (!unsynced.empty())
-                vrx::logMessage(unsynced);
-            return true;
+            vrx::logError("The level is not saved: " + failure);
+            return failure;
         }
-        vrx::logError("The level is not saved: " + failure);
-        return false;
+        if (!unsynced.empty())
+            vrx::logMessage(unsynced);
+        return failure;
     }
 }
 
@@ -226,6 +223,9 @@ String whatStopsTheLevelSave()
         return "there is no player";
     if (!profile->keepsProgress())
         return "the player's progress is not kept";
+    // A save that was made and failed (a full disk) tells what no look can.
+    if (const cGame* game = levelInPlay(); game && !game->m_save_failure.empty())
+        return game->m_save_failure;
     const String path = getBinarySaveName();
     const String stop = vrx::whatStopsSaving(path);
     return stop.empty() ? stop : "'" + path + "' can't be saved: " + stop;
@@ -385,13 +385,16 @@ String cGame::playedText() const
 Bool cGame::save()
 {
     VRX_TRY
+    m_save_failure.clear();
     if (!vrx::cProfile::getSingletonPtr())
     {
+        m_save_failure = "no player profile";
         vrx::logError(m_level_file_name + ": no player profile; the level is not saved");
         return false;
     }
     if (!vrx::cProfile::getSingleton().keepsProgress())
     {
+        m_save_failure = "the player's progress is not kept";
         vrx::logError(m_level_file_name + ": the player's progress is not kept; the level is not saved");
         return false;
     }
@@ -417,8 +420,10 @@ Bool cGame::save()
     for (const cUnitPtr& unit : m_units)
         cUnit::saveUnit(saver, unit, unitsIDs);
     m_game_controller.save(saver, unitsIDs);
-    if (!writeSaveFile(path, saver.bytes()))
+    m_save_failure = writeSaveFile(path, saver.bytes());
+    if (!m_save_failure.empty())
         return false;
+    m_holds_save = true;
     vrx::logMessage(m_level_file_name + ": saved " + playedText());
     return true;
     VRX_CATCH("Bool cGame::save()")
@@ -469,6 +474,7 @@ void cGame::load()
     std::memcpy(stream->getPtr(), bytes.data(), bytes.size());
     stream->seek(LEVEL_SAVE_HEADER_SIZE);
     m_continued = true;
+    m_holds_save = true;
     VRX_CATCH("void cGame::load()")
 }
 

@@ -6,7 +6,9 @@
 // an earlier one), and the level starts fresh. A save that can't be read (a link, a pipe, no
 // permission) is left exactly as it is: it is neither continued, removed nor written over.
 // A continued level keeps its save while it is played, until a newer save replaces it or the level
-// ends with its result; a new level of the profile removes it once loaded.
+// ends with its result; a new level of the profile removes it once loaded. A level saved while it
+// goes on (the exit question saves it before it asks, and No plays on) keeps that save alike, and
+// leaving the street gives up either.
 #pragma once
 
 #include "LevelInfo.h"
@@ -48,9 +50,10 @@ class cGame;
 // The level that is saved when the game ends (the exit question's Yes, a stop signal): the one
 // being played; null when there is none.
 cGame* levelInPlay();
-// What stops the current profile's level from being saved, judged by the look the save itself
-// makes first: no player, a player whose progress is not kept, or what stands at the save's name,
-// at its temporary's name or in its folder. Empty when the save can be made.
+// What stops the current profile's level from being saved: no player, a player whose progress is
+// not kept, the failure of the last save of the level in play (a full disk), or, by the look the
+// save itself makes first, what stands at the save's name, at its temporary's name or in its
+// folder. Empty when the save can be made.
 vrx::String whatStopsTheLevelSave();
 // Whether the current profile has a save that passes the check; a save that fails it is refused
 // (logged and renamed). False without a profile, and while the level file the save continues

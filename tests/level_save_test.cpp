@@ -3,10 +3,13 @@
 // file, the reason and the offset, put aside as "<ID>.save.bad", and the level starts fresh, while
 // a save whose level file cannot be played is kept whole until the file is mended; a writer killed at
 // any moment leaves a save that passes; and the save is deleted when a new level has loaded, while a
-// continued one keeps it until a newer save or the level's result replaces it.
+// continued one keeps it until a newer save or the level's result replaces it. The close of the
+// window saves the player and the street before the exit question, which tells what those saves
+// found (a full disk among it); a player whose progress is not kept continues no save.
 #include "AnotherUser.h"
 #include "LevelFixture.h"
 #include "OwnMounts.h"
+#include "AppDelegate.h"
 #include "Controllers/ActionItem.h"
 #include "LevelSave.h"
 #include "SaveRecord.h"
@@ -14,14 +17,18 @@
 #include "UI/UIButton.h"
 #include "UI/YesNoExit.h"
 #include "XmlText.h"
+#include "ui/utils/uiUI.h"
 #include "ui/views/uiMultilineText.h"
+#include "ui/views/uiTextAnimButton.h"
 #include "Units/UnitType.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -141,6 +148,21 @@ namespace vrx::test
             return bytes;
         }
 
+        // Fills the disk that holds the folder but for pages of 4096 bytes; whether it could.
+        bool fillDisk(const std::string& folder, off_t pagesLeft)
+        {
+            const int filler = open((folder + "filler").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (filler < 0)
+                return false;
+            const std::string block(4096, 'x');
+            off_t size = 0;
+            for (ssize_t written; (written = ::write(filler, block.data(), block.size())) > 0;)
+                size += written;
+            const bool filled = errno == ENOSPC && ftruncate(filler, size - 4096 * pagesLeft) == 0;
+            close(filler);
+            return filled;
+        }
+
         // Where the blocks of a save start.
         struct sLayout
         {
@@ -229,6 +251,22 @@ namespace vrx::test
 
             std::string path() const { return getBinarySaveName(); }
             std::string saved() const { return fileBytes(path()); }
+
+            // The exit question's layout, with texts of the test's own.
+            void writeExitQuestion()
+            {
+                writeGameFile(cYesNoExit::LAYOUT_FILE, "<YesNoExit><Text String='kept'/><TextNotKept String='not kept'/>"
+                                                       "<TextStreetNotKept String='street not kept'/></YesNoExit>");
+            }
+
+            // The exit question that is up, or null; one answered fades away meanwhile.
+            static cYesNoExit* exitQuestion()
+            {
+                for (cView* view : cUI::getProcessSet())
+                    if (cYesNoExit* box = dynamic_cast<cYesNoExit*>(view); box && box->getFadeState() != FS_DISCARDING)
+                        return box;
+                return nullptr;
+            }
 
             // The action kinds of the controller, in id order.
             std::vector<Int> actionKinds()
@@ -792,6 +830,244 @@ namespace vrx::test
             goal.m_current = goal.m_number;
         ASSERT_TRUE(runUntil([&] { return m_game->m_game_state > PLAYING; }, 10));
         EXPECT_EQ(own, saved()) << "the level's result";
+    }
+
+    // A player whose progress is not kept continues nothing that lies at his save's name, nor sets
+    // it aside: a player held in memory (ID 0, whose save's name no level of his wrote) and a
+    // player of his own ID whose list is read-only each start the level fresh, the file as it was.
+    TEST_F(LevelSaveTest, APlayerWhoseProgressIsNotKeptContinuesNoSave)
+    {
+        play();
+        ASSERT_TRUE(m_game->save());
+        const std::string good = saved();
+        m_game.reset();
+        cScavenger::freeAll();
+        const std::string folder = cProfile::getProfilesDir();
+        const auto listALink = [&folder] {
+            std::remove((folder + "profiles.xml").c_str());
+            std::remove((folder + "b_profiles.xml").c_str());
+            return symlink("elsewhere.xml", (folder + "profiles.xml").c_str()) == 0;
+        };
+        const struct
+        {
+            const char* what;
+            const char* player;
+            std::function<bool()> lay;
+            std::string bytes; // at his save's name
+        } cases[] = {
+            {"his own ID, his list read-only", "Tester",
+             [&folder] { return chmod((folder + "profiles.xml").c_str(), 0444) == 0; }, good},
+            {"held in memory, a save that passes at ID 0", "Nobody", listALink, good},
+            {"held in memory, a damaged file at ID 0", "Nobody", [] { return true; }, "the player's own"},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            delete cProfile::getSingletonPtr();
+            m_profile = nullptr;
+            ASSERT_TRUE(c.lay());
+            m_profile = new cProfile(UTFString(c.player));
+            ASSERT_FALSE(m_profile->keepsProgress());
+            writeFile(path(), c.bytes);
+            m_lines.clear();
+            load(true);
+            EXPECT_FALSE(m_game->m_continued);
+            EXPECT_EQ(kLevelUnits, m_game->m_units.size()) << "the level starts fresh";
+            EXPECT_EQ(1u, linesWith("the player's progress is not kept; the level starts fresh").size());
+            EXPECT_EQ(c.bytes, saved()) << "the file stays as it was";
+            EXPECT_FALSE(exists(path() + ".bad"));
+            m_game.reset();
+            cScavenger::freeAll();
+        }
+        chmod((folder + "profiles.xml").c_str(), 0600);
+    }
+
+    // The close saves the profile and the street in play before it asks, and the question tells
+    // what those saves found, though no look finds it: a street whose save needs more room than the
+    // disk has left is not promised, nor is anything on a disk that filled since the last save. Yes
+    // saves again and ends the level, the old save staying as it was where the new one can't be
+    // written; No gives the level back as it was, and it plays on.
+    TEST_F(LevelSaveTest, TheExitQuestionIsAskedAfterTheSavesItSpeaksOf)
+    {
+        enum eRoom
+        {
+            ROOM_FOR_BOTH,
+            ROOM_FOR_THE_PROFILE, // one page: each of the profile's small files is replaced in turn
+            NO_ROOM
+        };
+        const struct
+        {
+            const char* what;
+            eRoom room;
+            bool yes;
+            const char* asked;
+        } cases[] = {
+            {"room for both, No", ROOM_FOR_BOTH, false, "kept"},
+            {"room for both, Yes", ROOM_FOR_BOTH, true, "kept"},
+            {"room for the profile only, No", ROOM_FOR_THE_PROFILE, false, "street not kept"},
+            {"room for the profile only, Yes", ROOM_FOR_THE_PROFILE, true, "street not kept"},
+            {"a disk that filled, Yes", NO_ROOM, true, "not kept"},
+        };
+        writeExitQuestion();
+        const std::string folder = cProfile::getProfilesDir();
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            const std::string fault = test::inOwnMounts([&]() -> std::string {
+                if (mount("exit-question", folder.substr(0, folder.size() - 1).c_str(), "tmpfs", 0,
+                          "size=1m,mode=0700") != 0)
+                    return test::mountFault("no small file system here");
+                std::string said;
+                // The child's own checks: it comes with the failures of the rows before it.
+                const auto checksFailed = [] {
+                    return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+                };
+                const int failedBefore = checksFailed();
+                // A street continued from its save and played on; the profile's files lie on the disk.
+                // Farms off the lots make the street's save take more than the one page left to the
+                // profile's small files.
+                play();
+                for (int k = 0; k < 60; ++k)
+                {
+                    const Vector2 cell(20.0f + static_cast<Float>(k), 20.0f);
+                    if (cUnitPtr farm = m_game->buildUnit("Farm", cell, m_game->cellCenterPoint(cell)))
+                    {
+                        farm->setCellPos(cell);
+                        farm->setState(US_IDLE, true);
+                    }
+                }
+                m_profile->save();
+                if (!m_game->save())
+                    return "the first save failed";
+                load(true);
+                if (!startLevel() || !m_game->m_continued)
+                    return "the street is not continued " + testing::PrintToString(linesWith("Save "));
+                m_game->runLevel();
+                runFrames(60);
+                const std::string old = saved();
+                if (old.size() <= 4096)
+                    return "the street's save fits in one page";
+                if (c.room != ROOM_FOR_BOTH && !fillDisk(folder, c.room == ROOM_FOR_THE_PROFILE ? 1 : 0))
+                    return "the disk can't be filled";
+                const std::vector<std::string> units = describeUnits();
+                const Float time = m_game->m_level_time;
+
+                cAppDelegate delegate;
+                delegate.setCurrentScreen(m_game.get());
+                m_lines.clear();
+                delegate.onClose();
+                cYesNoExit* question = exitQuestion();
+                if (!question)
+                    return "no question";
+                if (c.room == ROOM_FOR_THE_PROFILE && linesWith("No space left on device").size() != 1)
+                    said += "the log does not tell the full disk once; ";
+                const std::string asked = question->text()->getText().asUTF8();
+                if (asked != c.asked)
+                    said += "the question says \"" + asked + "\"; ";
+                const std::string atTheQuestion = saved();
+                if (c.room == ROOM_FOR_BOTH && atTheQuestion == old)
+                    said += "the street is not saved before the question; ";
+                if (c.yes)
+                {
+                    cYesNoExit::onYesButton(question->yesButton());
+                    if (cGame::getSingletonPtr())
+                        return said + "the level goes on after Yes";
+                    m_game.release();
+                }
+                else
+                {
+                    cYesNoExit::onNoButton(question->noButton());
+                    if (!m_game->m_active || m_game->m_game_state != PLAYING)
+                        said += "the level is not given back; ";
+                    if (describeUnits() != units || m_game->m_level_time != time)
+                        said += "the level is not as it was; ";
+                    runFrames(30);
+                    if (!(m_game->m_level_time > time))
+                        said += "the level does not play on; ";
+                }
+                sLevelSaveHeader header;
+                if (c.room != ROOM_FOR_BOTH && saved() != old)
+                    said += "the old save changed; ";
+                if (c.room == ROOM_FOR_BOTH &&
+                    !(checkLevelSave(saved(), path(), kLevel, kDistrict, kGoals, header) && header.level_time == time))
+                    said += "the street is not saved as the question left it; ";
+                if (checksFailed() != failedBefore)
+                    said += "a check failed in the child; ";
+                return said;
+            });
+            if (fault.rfind("skip: ", 0) == 0)
+                GTEST_SKIP() << fault;
+            EXPECT_EQ("", fault);
+        }
+    }
+
+    // Over no street, too, the question is asked after the player's progress is saved: a disk that
+    // filled since his last save, which no look finds, is told.
+    TEST_F(LevelSaveTest, TheExitQuestionTellsADiskThatFilledSinceTheLastSave)
+    {
+        writeExitQuestion();
+        const std::string folder = cProfile::getProfilesDir();
+        for (const bool full : {false, true})
+        {
+            SCOPED_TRACE(full ? "a disk that filled" : "room on the disk");
+            const std::string fault = test::inOwnMounts([&]() -> std::string {
+                if (mount("exit-question", folder.substr(0, folder.size() - 1).c_str(), "tmpfs", 0,
+                          "size=256k,mode=0700") != 0)
+                    return test::mountFault("no small file system here");
+                m_profile->save();
+                if (!m_profile->whatStopsKeeping().empty())
+                    return "the profile can't be kept to begin with";
+                if (full && !fillDisk(folder, 0))
+                    return "the disk can't be filled";
+                cAppDelegate delegate;
+                delegate.onClose();
+                const std::string asked = exitQuestion() ? exitQuestion()->text()->getText().asUTF8() : "no question";
+                return asked == (full ? "not kept" : "kept") ? std::string() : "the question says \"" + asked + "\"";
+            });
+            if (fault.rfind("skip: ", 0) == 0)
+                GTEST_SKIP() << fault;
+            EXPECT_EQ("", fault);
+        }
+    }
+
+    // A street saved at the close and played on after No keeps that save as a continued street
+    // keeps its own: the level's result ends it, and so does a new level (a replay starts one).
+    TEST_F(LevelSaveTest, AStreetSavedAtTheCloseAndPlayedOnLeavesNoSaveBehind)
+    {
+        writeExitQuestion();
+        const struct
+        {
+            const char* then;
+            std::function<void()> end;
+        } cases[] = {
+            {"the level won",
+             [this] {
+                 for (sGoal& goal : m_game->m_goals.m_goals)
+                     goal.m_current = goal.m_number;
+                 ASSERT_TRUE(runUntil([&] { return m_game->m_game_state > PLAYING; }, 10));
+             }},
+            {"a new level", [this] { load(false); }},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.then);
+            play();
+            ASSERT_FALSE(exists(path()));
+            {
+                cAppDelegate delegate;
+                delegate.setCurrentScreen(m_game.get());
+                delegate.onClose();
+                ASSERT_NE(nullptr, exitQuestion());
+                EXPECT_EQ("kept", exitQuestion()->text()->getText().asUTF8());
+                cYesNoExit::onNoButton(exitQuestion()->noButton());
+                ASSERT_TRUE(m_game->m_active);
+            }
+            ASSERT_TRUE(hasBinarySave()) << "the close saved the street";
+            runFrames(30);
+            c.end();
+            EXPECT_FALSE(exists(path()));
+            EXPECT_FALSE(hasBinarySave());
+        }
     }
 
     // A writer killed at seeded moments leaves the old save or the new one, whole.

@@ -387,8 +387,9 @@ namespace vrx::test
         EXPECT_TRUE(level()->m_active);
     }
 
-    // The exit question over the menu: No gives the menu back with its Escape; Yes keeps the level
-    // in play for the next visit, and the menu goes with the game.
+    // The exit question over the menu: No gives the menu back with its Escape; the level in play is
+    // saved before the question is asked, Yes keeps it for the next visit, and the menu goes with
+    // the game.
     TEST_F(GameMenuTest, QuittingOverTheMenuKeepsTheLevelAndTakesTheMenuDown)
     {
         playSeven();
@@ -408,7 +409,7 @@ namespace vrx::test
         m_game.onClose();
         ASSERT_TRUE(m_app.frames(1));
         ASSERT_NE(nullptr, exitQuestion());
-        EXPECT_FALSE(hasBinarySave());
+        EXPECT_TRUE(hasBinarySave()) << "the paused level is saved before the question";
         cYesNoExit::onYesButton(exitQuestion()->yesButton());
         EXPECT_TRUE(hasBinarySave()) << "the paused level was in play";
         EXPECT_EQ(nullptr, level());

@@ -1,12 +1,16 @@
 // The configuration stores: typed reads and writes of the settings, the text they save (escaped,
-// in name order), the per-user copy over the shipped one, a broken per-user copy, the constants,
-// and the string table's lookups and its errors for entries without text or translation.
+// in name order), the per-user copy over the shipped one, a broken per-user copy, what counts as a
+// change of the player's since the start, what stops the settings from being saved (a session that
+// keeps nothing among it), the constants, and the string table's lookups and its errors for entries
+// without text or translation.
 #include "ConfigFixture.h"
 #include "FuzzCases.h"
+#include "ProfileFixture.h"
 #include "vrxCallStack.h"
 #include "vrxConstants.h"
 #include "vrxSettings.h"
 #include "vrxStringManager.h"
+#include "vrxUserFiles.h"
 #include "vrxXml.h"
 #include "vrxXmlManager.h"
 
@@ -14,7 +18,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vrx
 {
@@ -287,6 +295,164 @@ namespace vrx
         after << in.rdbuf();
         EXPECT_EQ(before, after.str()) << "nothing is written over a file the settings never read";
         EXPECT_EQ(1u, linesWith("The settings are not saved: they were not read").size());
+    }
+
+    // Only what the player changed since the start counts: the volumes are his profile's to keep,
+    // a flag set and set back is no change, and a value the start put right (then marked as the
+    // start) is none either.
+    TEST_F(SettingsTest, OnlyAChangeOfThePlayersSinceTheStartCounts)
+    {
+        const struct
+        {
+            const char* change;
+            std::function<void(cSettings&)> make;
+            bool changed;
+        } cases[] = {
+            {"nothing", [](cSettings&) {}, false},
+            {"the volumes",
+             [](cSettings& settings) {
+                 settings.setProperty("sound", "music_volume", 20u);
+                 settings.setProperty("sound", "sound_volume", 30u);
+             },
+             false},
+            {"full screen", [](cSettings& settings) { settings.setProperty("graph", "full_screen", true); }, true},
+            {"full screen on and off again",
+             [](cSettings& settings) {
+                 settings.setProperty("graph", "full_screen", true);
+                 settings.setProperty("graph", "full_screen", false);
+             },
+             false},
+            {"a size the start put right",
+             [](cSettings& settings) {
+                 settings.setProperty("graph", "resolution", Vector2(1024, 768));
+                 settings.markStart();
+             },
+             false},
+            {"a value the file did not hold", [](cSettings& settings) { settings.setProperty("graph", "fsaa", 2u); }, true},
+        };
+        setUpData("<main><graph vsync='1' resolution='1 1' full_screen='0'/><sound music_volume='50'/></main>");
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.change);
+            cSettings settings("common/settings.xml", userFolder());
+            settings.load();
+            c.make(settings);
+            EXPECT_EQ(c.changed, settings.changedSinceStart({"sound"}));
+        }
+    }
+
+    namespace
+    {
+        // The settings of the per-user folder "user" beside a player's profile, which decides
+        // whether the session keeps anything.
+        class KeptSettingsTest : public test::ProfileFixture
+        {
+        protected:
+            void SetUp() override
+            {
+                test::ProfileFixture::SetUp();
+                writeData("shipped/common/settings.xml", kShipped);
+                addLocations({"user", "shipped"});
+            }
+
+            void TearDown() override
+            {
+                // The next case meets a session that keeps what it saves, as a new start does.
+                keepNothingInUserFolder("");
+                chmod((dir() + "profiles.xml").c_str(), 0600);
+                delete new cProfile(UTFString("Next"));
+                test::ProfileFixture::TearDown();
+            }
+
+            std::string settingsPath() const { return m_dir + "/user/common/settings.xml"; }
+
+            // What stands at the settings' name: its kind, mode and bytes.
+            std::string standing() const
+            {
+                struct stat info{};
+                if (lstat(settingsPath().c_str(), &info) != 0)
+                    return "nothing";
+                // A pipe is never opened: it would wait for a writer.
+                std::stringstream bytes;
+                if (S_ISREG(info.st_mode))
+                    bytes << std::ifstream(settingsPath(), std::ios::binary).rdbuf();
+                return std::to_string(info.st_mode) + ":" + bytes.str();
+            }
+        };
+    }
+
+    // What stops the settings from being saved is what their look finds, and a session that keeps
+    // nothing of the player's (his progress not kept, the per-user folder keeping nothing) keeps
+    // no option either: the file stands as it stood, and the log says why.
+    TEST_F(KeptSettingsTest, WhatStopsTheSaveLeavesTheFileAsItStands)
+    {
+        const std::string folder = m_dir + "/user/common";
+        const struct
+        {
+            const char* what;
+            std::function<void()> lay; // before the settings are read
+            std::function<void()> undo;
+            std::string logged; // empty: saved
+        } cases[] = {
+            {"nothing in the way", [] {}, [] {}, ""},
+            {"settings.xml at 0444", [&] { chmod(settingsPath().c_str(), 0444); },
+             [&] { chmod(settingsPath().c_str(), 0600); },
+             "The settings are not saved: '" + settingsPath() + "' can't be saved: it is a read-only file"},
+            {"its folder at 0500", [&] { chmod(folder.c_str(), 0500); }, [&] { chmod(folder.c_str(), 0700); },
+             "The settings are not saved: '" + settingsPath() + "' can't be saved: its folder '" + folder +
+                 "' is read-only"},
+            {"a pipe at its name, left as it is",
+             [&] {
+                 std::remove(settingsPath().c_str());
+                 mkfifo(settingsPath().c_str(), 0600);
+             },
+             [&] { std::remove(settingsPath().c_str()); },
+             "The settings are not saved: the per-user settings '" + settingsPath() + "' are left as they are: it is a pipe"},
+            {"the player's progress not kept (profiles.xml at 0444)",
+             [&] {
+                 delete &switchTo("Kim");
+                 chmod((dir() + "profiles.xml").c_str(), 0444);
+                 ASSERT_FALSE(switchTo("Kim").keepsProgress());
+                 // The profile goes before the settings are saved, as at shutdown.
+                 delete cProfile::getSingletonPtr();
+             },
+             [&] {
+                 chmod((dir() + "profiles.xml").c_str(), 0600);
+                 delete &switchTo("Kim");
+             },
+             "The settings are not saved: this session's progress is not kept"},
+            {"the per-user folder keeping nothing", [] { keepNothingInUserFolder("the test keeps nothing there"); },
+             [] { keepNothingInUserFolder(""); },
+             "The settings are not saved: '" + settingsPath() + "' can't be saved: the test keeps nothing there"},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            writeData("user/common/settings.xml", "<main><graph full_screen='0'/></main>");
+            c.lay();
+            const std::string before = standing();
+            cXmlManager::getSingleton().removeAll();
+            m_lines.clear();
+            {
+                cSettings settings("common/settings.xml", m_dir + "/user/");
+                settings.load();
+                settings.setProperty("graph", "full_screen", true);
+                EXPECT_EQ(c.logged.empty(), settings.whatStopsSaving().empty()) << settings.whatStopsSaving();
+                settings.save();
+            }
+            const std::string after = standing();
+            c.undo();
+            if (c.logged.empty())
+            {
+                EXPECT_NE(std::string::npos, after.find("full_screen=\"1\"")) << after;
+                EXPECT_TRUE(linesWith("The settings are not saved").empty());
+            }
+            else
+            {
+                EXPECT_EQ(before, after) << "the file stands as it stood";
+                EXPECT_EQ(1u, linesWith(c.logged).size());
+            }
+        }
     }
 
     TEST_F(SettingsTest, ConstantsReadOnly)

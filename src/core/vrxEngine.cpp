@@ -294,6 +294,11 @@ namespace vrx
             m_settings->setProperty("graph", "resolution", m_resolution);
         }
         readSetting("graph", "full_screen", fullScreen);
+        // The flag as shutdown writes it ("false" reads as "0"), so that only a change of the
+        // player's tells the settings from how they started.
+        writeSetting("graph", "full_screen", fullScreen);
+        m_full_screen_setting = fullScreen;
+        m_settings->markStart();
         // Some drivers (the software one among them) show a frame at once even with vsync on:
         // the main loop then keeps to the display's rate by itself.
         if (vsync)
@@ -502,6 +507,26 @@ namespace vrx
     }
 
     Bool cEngine::isFullScreen() const { return m_window && cWindowEventUtilities::isFullScreen(m_window); }
+
+    Bool cEngine::optionsChanged() const
+    {
+        if (!m_settings)
+            return false;
+        // The window mode as shutdown writes it: full screen forced on a window too large for the
+        // desktop is written as the player left it.
+        if (m_window && !m_forced_full_screen && isFullScreen() != m_full_screen_setting)
+            return true;
+        // The volumes are the player's profile's to keep: it gives them back when he is chosen.
+        return m_settings->changedSinceStart({"sound"});
+    }
+
+    String cEngine::whatStopsKeepingOptions() const
+    {
+        if (!optionsChanged())
+            return String();
+        const String stop = m_settings->whatStopsSaving();
+        return stop.empty() ? stop : "the settings can't be saved: " + stop;
+    }
 
     Bool cEngine::isWindowedModeAllowed(const Vector2& size) const
     {

@@ -58,6 +58,14 @@ namespace vrx
         void setFullScreen(Bool fullScreen);
         void toggleFullScreen();
         Bool isFullScreen() const;
+        // Whether an option that the settings alone keep was changed this session: the window mode,
+        // as shutdown would write it now, or any other value of the settings but the sound volumes
+        // (the player's profile keeps those too). What the start-up put right is no change.
+        Bool optionsChanged() const;
+        // What stops such a change from reaching the next start, by the look the settings' save
+        // makes first (a read-only file, one left as it is, a read-only folder, a session that
+        // keeps nothing); empty when no such option changed or the settings can be saved.
+        String whatStopsKeepingOptions() const;
         // Whether a window whose client area is size fits on the desktop with its frame.
         Bool isWindowedModeAllowed(const Vector2& size) const;
         void windowMovedOrResized();
@@ -120,6 +128,8 @@ namespace vrx
         Float m_frame_period = 0.0f;
         // Full screen because the window would not fit the desktop, not by the player's choice.
         Bool m_forced_full_screen = false;
+        // The window mode the settings gave at start.
+        Bool m_full_screen_setting = false;
         std::vector<iEngineListener*> m_listeners;
         cSoundManager* m_sound_manager = nullptr;
         cEngineDebug* m_engine_debug = nullptr;

@@ -2,6 +2,7 @@
 #include "vrxCallStack.h"
 #include "vrxEngine.h"
 #include "vrxLog.h"
+#include "vrxProfile.h"
 #include "vrxUserFiles.h"
 #include "vrxXml.h"
 #include "vrxXmlManager.h"
@@ -11,6 +12,7 @@
 #include <OgreResourceGroupManager.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace vrx
@@ -65,7 +67,24 @@ namespace vrx
         m_loaded = false;
         readCopies();
         m_loaded = true;
+        markStart();
         VRX_CATCH("void cSettings::load(const String &_filename)")
+    }
+
+    void cSettings::markStart() { m_start = m_table; }
+
+    Bool cSettings::changedSinceStart(const StringVector& passedOver) const
+    {
+        const auto counted = [&passedOver](const cPropertyTable& table) {
+            cPropertyTable::tSections sections = table.getSections();
+            for (const String& section : passedOver)
+                sections.erase(section);
+            // A section left without keys writes nothing: it is as good as none.
+            for (auto it = sections.begin(); it != sections.end();)
+                it = it->second.empty() ? sections.erase(it) : std::next(it);
+            return sections;
+        };
+        return counted(m_table) != counted(m_start);
     }
 
     void cSettings::readCopies()
@@ -206,26 +225,36 @@ namespace vrx
     void cSettings::setProperty(const String& s, const String& n, const Int& v) { setPropertyT(s, n, v, kSetSignature); }
     void cSettings::setProperty(const String& s, const String& n, const Bool& v) { setPropertyT(s, n, v, kSetSignature); }
 
-    void cSettings::save()
+    String cSettings::whatStopsSaving() const
     {
-        VRX_TRY
         if (!m_loaded)
-        {
-            // A table that was never read whole would put the player's values out of his file.
-            logMessage("The settings are not saved: they were not read");
-            return;
-        }
+            return "they were not read";
         if (m_keeps_nothing)
         {
             const String what = unwritableFileAt(userPath());
-            logMessage("The settings are not saved: the per-user settings '" + userPath() + "' are left as they are" +
-                       (what.empty() ? String() : ": it is " + what));
-            return;
+            return "the per-user settings '" + userPath() + "' are left as they are" +
+                   (what.empty() ? String() : ": it is " + what);
         }
-        const String stop = whatStopsSaving(userPath());
+        // The options go with the player's progress: a session that keeps none of it must not
+        // leave the next start a window mode or volumes that its player's files do not know of.
+        if (!cProfile::lastPlayerKeepsProgress())
+            return "this session's progress is not kept";
+        const String stop = vrx::whatStopsSaving(userPath());
+        return stop.empty() ? stop : "'" + userPath() + "' can't be saved: " + stop;
+    }
+
+    void cSettings::save()
+    {
+        VRX_TRY
+        const String stop = whatStopsSaving();
         if (!stop.empty())
         {
-            logError("The settings are not saved: '" + userPath() + "' can't be saved: " + stop);
+            // What stands in the file's way is found now; the rest was told when it was found.
+            const String line = "The settings are not saved: " + stop;
+            if (m_loaded && !m_keeps_nothing && cProfile::lastPlayerKeepsProgress())
+                logError(line);
+            else
+                logMessage(line);
             return;
         }
         writeStringToFile(userPath(), m_table.toXmlText());

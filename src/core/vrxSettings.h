@@ -76,8 +76,23 @@ namespace vrx
         void setProperty(const String& section, const String& name, const Bool& value) override;
 
         // Writes the whole table into the per-user folder, replacing the old file whole; whatever
-        // else than a writable file of the player's stands there is left as it is, and logged.
+        // else than a writable file of the player's stands there is left as it is, and logged. A
+        // session that keeps nothing of the player's (his progress is not kept, or the per-user
+        // folder keeps nothing) writes nothing either, and says so.
         void save() override;
+        // What stops save from writing, by the look it makes first: settings that were not read, a
+        // per-user copy left as it is, a session whose player's progress is not kept, or what
+        // stands at the file's name or in its folder. Empty when save writes (a full disk shows
+        // only then).
+        String whatStopsSaving() const;
+
+        // What the table holds now is how the session started: load takes what it read, and the
+        // start-up takes it again once it has put right what it refuses (a size no window can
+        // have), which is no change of the player's.
+        void markStart();
+        // Whether a value outside the sections passed over was changed, added or dropped since the
+        // start, as text.
+        Bool changedSinceStart(const StringVector& passedOver) const;
 
     private:
         template <class T>
@@ -90,6 +105,8 @@ namespace vrx
         Bool readShippedCopy();
 
         cPropertyTable m_table;
+        // The table as the session started (markStart).
+        cPropertyTable m_start;
         String m_file_name;
         String m_user_folder;
         // The per-user copy could not be read, or was damaged and could not be kept apart: this

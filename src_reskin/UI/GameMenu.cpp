@@ -25,12 +25,13 @@ const vrx::String cUGameMenu::LAYOUT_FILE = "GameMenu.xml";
 namespace
 {
     // Leaving a street for the map or the main menu leaves the town built there, as the Map
-    // question says: a street continued from its save gives that save up with it, so that the map
-    // does not offer the street again as it stood before.
+    // question says: a street with a save of its own (the one it was continued from, or the one
+    // the exit question made before No) gives that save up with it, so that the map does not offer
+    // the street again as it stood before.
     void leaveStreet()
     {
         const cGame* game = cGame::getSingletonPtr();
-        if (game && game->m_continued)
+        if (game && game->m_holds_save)
             deleteBinarySave();
         endLevel();
     }

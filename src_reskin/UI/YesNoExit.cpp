@@ -7,6 +7,7 @@
 #include "ui/views/uiPicture.h"
 #include "ui/views/uiTextAnimButton.h"
 #include "vrxCallStack.h"
+#include "vrxEngine.h"
 #include "vrxLog.h"
 #include "vrxProfile.h"
 #include "vrxUserFiles.h"
@@ -90,14 +91,18 @@ void cYesNoExit::loadXML(vrx::iXml* xml_doc)
 {
     VRX_TRY
     vrx::cBack::loadXML(xml_doc);
-    // The question promises only what Yes keeps, by the look the saves themselves make: the
-    // player's progress where his list and property file can be written, and a street in play where
-    // its save can be put at its name. Before a player is named, a per-user folder that keeps
+    // The question promises only what Yes keeps, by the look the saves themselves make and by
+    // what the saves made before it found: the player's progress where his list and property file
+    // can be written, the options the settings alone keep where the settings can be, and a street
+    // in play where its save was written. Before a player is named, a per-user folder that keeps
     // nothing this session is told all the same. The text is laid out from one element only: a
     // text laid out a second time measures its lines wrong.
     const vrx::cProfile* profile = vrx::cProfile::getSingletonPtr();
+    const vrx::cEngine* engine = vrx::cEngine::getSingletonPtr();
     std::vector<const char*> keys = {"Text"};
-    if (profile ? !profile->whatStopsKeeping().empty() : !vrx::whyUserFolderKeepsNothing().empty())
+    const vrx::Bool progressKept =
+        profile ? profile->whatStopsKeeping().empty() : vrx::whyUserFolderKeepsNothing().empty();
+    if (!progressKept || (engine && !engine->whatStopsKeepingOptions().empty()))
         keys = {"TextNotKept", "Text"};
     else if (profile && levelInPlay() && !whatStopsTheLevelSave().empty())
         keys = {"TextStreetNotKept", "TextNotKept", "Text"};

@@ -1,7 +1,8 @@
 // The box that asks whether to quit when the player closes the window: a question, Yes and No, and
 // a character whose pose follows the button under the pointer. Escape answers No. The delegate
 // creates it, sets the two answers and fades it in over the dimming layer. The question says what
-// Yes keeps: for a player whose session keeps nothing, that nothing is kept.
+// Yes keeps: for a player whose session keeps nothing, or whose changed options can't be saved,
+// that nothing is kept; a street in play whose save failed, that the street is not kept.
 #pragma once
 
 #include "ui/views/uiBack.h"

@@ -1,0 +1,268 @@
+// The exit question in the running game, for what the end keeps besides the player's files: the
+// window mode, which the settings alone keep, is promised only where the settings can be saved (the
+// volumes and a size the start put right are no change of the player's), and a session that keeps
+// nothing of the player's writes no settings at its end. A street the question saved and that
+// plays on after No is given up when the player leaves it, so that the map never offers it again.
+#include "GameFixture.h"
+#include "LevelSave.h"
+#include "UI/GameMenu.h"
+#include "UI/Map/MapView.h"
+#include "UI/YesNoExit.h"
+#include "ui/utils/uiUI.h"
+#include "ui/views/uiMultilineText.h"
+#include "ui/views/uiTextAnimButton.h"
+#include "vrxEngine.h"
+#include "vrxSettings.h"
+#include "vrxSoundManager.h"
+#include "vrxUserFiles.h"
+#include "vrxWindowEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vrx::test
+{
+    namespace
+    {
+        const std::string kKept = "Leave the town for now? A street left midway is kept.";
+        const std::string kNotKept = "Leave the town for now? This session's progress is not kept.";
+
+        // The exit question that is up, or null; one answered fades away meanwhile.
+        cYesNoExit* exitQuestion()
+        {
+            for (cView* view : cUI::getProcessSet())
+                if (cYesNoExit* box = dynamic_cast<cYesNoExit*>(view); box && box->getFadeState() != FS_DISCARDING)
+                    return box;
+            return nullptr;
+        }
+
+        // What the question asks when the window is closed now; No answers it.
+        std::string askAndDecline(TestApplication& app, cAppDelegate& game)
+        {
+            game.onClose();
+            cYesNoExit* question = exitQuestion();
+            if (!question)
+                return "no question";
+            const std::string asked = question->text()->getText().asUTF8();
+            cYesNoExit::onNoButton(question->noButton());
+            EXPECT_TRUE(app.frames(2));
+            return asked;
+        }
+
+        // What stands at path: its kind and mode, and the bytes of a file.
+        std::string standing(const std::string& path)
+        {
+            struct stat info{};
+            if (lstat(path.c_str(), &info) != 0)
+                return "nothing";
+            return std::to_string(info.st_mode) + ":" + (S_ISREG(info.st_mode) ? readFile(path) : std::string());
+        }
+
+        // The player's settings as he left them last time, with a size no window can have, which
+        // the start puts right.
+        const char* const kSettings = "<main><graph vsync='1' fsaa='0' resolution='20000 768' full_screen='false'/>"
+                                      "<sound music_volume='50' sound_volume='50'/></main>";
+
+        struct sHindrance
+        {
+            const char* what;
+            // With the per-user folder and the game's settings file, before the start.
+            std::function<void(const std::string& shared)> beforeStart;
+            // Once the player "Tess" is chosen.
+            std::function<void(const std::string& shared)> withThePlayer;
+            std::function<void(const std::string& shared)> undo;
+            const std::string* whenUnchanged;
+            const std::string* whenChanged;
+            // The line that says why the end writes no settings; empty where it writes them.
+            std::string logged;
+        };
+    }
+
+    // Every row is a start of its own, on one display. The player changes the volumes, takes full
+    // screen, goes back to a window, and ends in full screen that only the window knows of (the
+    // table learns it at the end); the question asked after each step promises the options only
+    // where the end writes them, and the end writes them exactly there.
+    TEST(ExitQuestionWindow, TheWindowModeIsPromisedOnlyWhereTheEndKeepsIt)
+    {
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        const auto settingsOf = [](const std::string& shared) { return shared + "common/settings.xml"; };
+        const sHindrance rows[] = {
+            {"nothing in the way", [](const std::string&) {}, [](const std::string&) {}, [](const std::string&) {},
+             &kKept, &kKept, ""},
+            {"settings.xml at 0444",
+             [&](const std::string& shared) { ASSERT_EQ(0, chmod(settingsOf(shared).c_str(), 0444)); },
+             [](const std::string&) {}, [](const std::string&) {}, &kKept, &kNotKept,
+             "' can't be saved: it is a read-only file"},
+            {"the settings' folder at 0500",
+             [](const std::string& shared) { ASSERT_EQ(0, chmod((shared + "common").c_str(), 0500)); },
+             [](const std::string&) {}, [](const std::string& shared) { chmod((shared + "common").c_str(), 0700); },
+             &kKept, &kNotKept, "' can't be saved: its folder '"},
+            {"a link at the settings' name, left as it is",
+             [&](const std::string& shared) {
+                 ASSERT_EQ(0, std::rename(settingsOf(shared).c_str(), (shared + "elsewhere.xml").c_str()));
+                 ASSERT_EQ(0, symlink((shared + "elsewhere.xml").c_str(), settingsOf(shared).c_str()));
+             },
+             [](const std::string&) {}, [](const std::string&) {}, &kKept, &kNotKept, "' are left as they are: it is a link"},
+            {"profiles.xml at 0444",
+             [](const std::string&) {},
+             [](const std::string& shared) {
+                 delete cProfile::getSingletonPtr();
+                 ASSERT_EQ(0, chmod((shared + "Profiles/profiles.xml").c_str(), 0444));
+                 ASSERT_FALSE((new cProfile(UTFString("Tess")))->keepsProgress());
+             },
+             [](const std::string&) {}, &kNotKept, &kNotKept, "The settings are not saved: this session's progress is not kept"},
+            {"the per-user folder keeping nothing", [](const std::string&) {},
+             [](const std::string&) { keepNothingInUserFolder("the test keeps nothing there"); },
+             [](const std::string&) { keepNothingInUserFolder(""); }, &kNotKept, &kNotKept,
+             "' can't be saved: the test keeps nothing there"},
+        };
+        const struct
+        {
+            const char* step;
+            std::function<void()> take;
+            bool changed;
+        } steps[] = {
+            {"as started", [] {}, false},
+            {"the volumes changed",
+             [] {
+                 iSoundManager::getSingleton().setMusicVolume(0.3f);
+                 iSettings::getSingleton().setProperty("sound", "music_volume", 30u);
+             },
+             false},
+            {"full screen", [] { cEngine::getSingleton().setFullScreen(true); }, true},
+            {"back to a window", [] { cEngine::getSingleton().setFullScreen(false); }, false},
+            {"full screen that only the window knows of",
+             [] {
+                 cWindowEventUtilities::setFullScreen(cEngine::getSingleton().getRenderWindow(), true, 1280, 1024);
+             },
+             true},
+        };
+        const XvfbDisplay display;
+        for (const sHindrance& row : rows)
+        {
+            SCOPED_TRACE(row.what);
+            std::string before, after, log;
+            {
+                TestApplication app(display);
+                cAppDelegate game;
+                app.delegate().onCreateComponents = [&game] { game.createComponents(); };
+                app.delegate().onShutdownCall = [&game] { game.onShutdown(); };
+                withoutLogos(app);
+                app.writeUserFile("common/settings.xml", kSettings);
+                const std::string shared = app.sharedDir();
+                const std::string settings = settingsOf(shared);
+                row.beforeStart(shared);
+                app.start();
+                new cProfile(UTFString("Tess"));
+                row.withThePlayer(shared);
+                ASSERT_TRUE(app.frames(2));
+                before = standing(settings);
+                for (const auto& step : steps)
+                {
+                    SCOPED_TRACE(step.step);
+                    step.take();
+                    ASSERT_TRUE(app.frames(2));
+                    EXPECT_EQ(step.changed ? *row.whenChanged : *row.whenUnchanged, askAndDecline(app, game));
+                }
+                ASSERT_TRUE(cEngine::getSingleton().isFullScreen());
+                game.onClose();
+                ASSERT_NE(nullptr, exitQuestion());
+                cYesNoExit::onYesButton(exitQuestion()->yesButton());
+                EXPECT_FALSE(app.application().isRunning());
+                app.shutdown();
+                log = app.readLog();
+                row.undo(shared);
+                after = standing(settings);
+            }
+            if (row.logged.empty())
+            {
+                EXPECT_NE(std::string::npos, after.find("full_screen=\"1\"")) << after;
+                EXPECT_NE(std::string::npos, after.find("resolution=\"1024 768\"")) << after;
+            }
+            else
+            {
+                EXPECT_EQ(before, after) << "the settings stand as they stood";
+                EXPECT_NE(std::string::npos, log.find(row.logged)) << log;
+            }
+        }
+    }
+
+    namespace
+    {
+        enum eLandsOn
+        {
+            THE_MAP,
+            THE_MAIN_MENU,
+            THE_STREET_ANEW
+        };
+
+        struct sLeaving
+        {
+            const char* name;
+            std::function<void()> leave;
+            eLandsOn lands;
+        };
+
+        void PrintTo(const sLeaving& leaving, std::ostream* out) { *out << leaving.name; }
+
+        class ExitQuestionLeaving : public GameFixture, public ::testing::WithParamInterface<sLeaving>
+        {
+        };
+    }
+
+    // A new street, which has no save, is saved by the close and played on after No; leaving it
+    // as the player may gives that save up with it: the map offers no street to continue, and a
+    // street started again is new.
+    TEST_P(ExitQuestionLeaving, GivesUpTheSaveTheQuestionMade)
+    {
+        seasonedPlayerWithoutMenu("Lee");
+        playLevel(7);
+        cGame::getSingleton().runLevel();
+        ASSERT_EQ(PLAYING, cGame::getSingleton().m_game_state);
+        ASSERT_TRUE(m_app.frames(30));
+        ASSERT_FALSE(hasBinarySave());
+        EXPECT_EQ(kKept, askAndDecline(m_app, m_game));
+        ASSERT_TRUE(hasBinarySave()) << "the street is saved before the question";
+        ASSERT_TRUE(cGame::getSingleton().m_active) << "and plays on after No";
+        ASSERT_TRUE(m_app.frames(30));
+        const UInt first = cGame::getSingleton().serial();
+
+        cGame::onShowGameMenu_mouse(nullptr);
+        ASSERT_TRUE(m_app.frames(2));
+        ASSERT_NE(nullptr, cUGameMenu::getSingletonPtr());
+        gameCall(GetParam().name, GetParam().leave);
+        if (GetParam().lands == THE_STREET_ANEW)
+        {
+            ASSERT_TRUE(framesUntil(
+                [first] { return cGame::getSingletonPtr() && cGame::getSingleton().serial() != first &&
+                                 cGame::getSingleton().m_game_state >= READY; }));
+            EXPECT_FALSE(cGame::getSingleton().m_continued) << "the street starts anew";
+        }
+        else
+        {
+            ASSERT_TRUE(framesUntil([] { return cGame::getSingletonPtr() == nullptr; }, 120, false));
+            // The map's offer would come once its fade-in ends.
+            ASSERT_TRUE(m_app.frames(90));
+            if (GetParam().lands == THE_MAP)
+            {
+                ASSERT_NE(nullptr, cMapView::current());
+                EXPECT_EQ(static_cast<cView*>(cMapView::current()), m_game.getCurrentScreen()) << "the map offers no street";
+            }
+        }
+        EXPECT_FALSE(hasBinarySave());
+    }
+
+    INSTANTIATE_TEST_SUITE_P(
+        Ways, ExitQuestionLeaving,
+        ::testing::Values(sLeaving{"ToTheMap", [] { cUGameMenu::onMapConfirm(nullptr); }, THE_MAP},
+                          sLeaving{"ToTheMainMenu", [] { cUGameMenu::onMainMenu(nullptr); }, THE_MAIN_MENU},
+                          sLeaving{"Replayed", [] { cUGameMenu::onReplayConfirm(nullptr); }, THE_STREET_ANEW}),
+        [](const ::testing::TestParamInfo<sLeaving>& leaving) { return std::string(leaving.param.name); });
+}
