@@ -123,6 +123,23 @@ namespace vrx
             return lstat(path.c_str(), &info) == 0 ? info.st_ino : 0;
         }
 
+        // What a save refused over a file put at its name leaves: the refusal, that very file at
+        // the name (not one that got the number of the file looked at) with its bytes, and no
+        // temporary.
+        void expectTheTakerStays(const std::string& answer, const std::string& target, ino_t looked, ino_t planted,
+                                 const char* bytes)
+        {
+            EXPECT_EQ("Can't replace file '" + target + "': something else took its name while it was written", answer);
+            EXPECT_NE(looked, planted) << "the file made anew got the number of the file looked at, which the save holds";
+            EXPECT_EQ(planted, inodeAt(target)) << "what took the name is at it";
+            if (bytes)
+            {
+                EXPECT_EQ(bytes, test::readFile(target));
+            }
+            struct stat info;
+            EXPECT_NE(0, lstat((target + ".tmp").c_str(), &info)) << "no temporary is left behind";
+        }
+
         class FileRaces : public ::testing::Test
         {
         protected:
@@ -213,17 +230,9 @@ namespace vrx
                 took = name == target && unlink(target.c_str()) == 0 && c.plant(target);
                 planted = inodeAt(target);
             };
-            EXPECT_EQ("Can't replace file '" + target + "': something else took its name while it was written",
-                      replaceFile(target, "new"));
+            const std::string answer = replaceFile(target, "new");
             ASSERT_TRUE(took) << "the hand reached the moment before the exchange";
-            EXPECT_NE(looked, planted) << "the file made anew got the number of the file looked at, which the save holds";
-            EXPECT_EQ(planted, inodeAt(target)) << "what took the name is back at it";
-            if (c.bytes)
-            {
-                EXPECT_EQ(c.bytes, test::readFile(target));
-            }
-            struct stat info;
-            EXPECT_NE(0, lstat((target + ".tmp").c_str(), &info)) << "no temporary is left behind";
+            expectTheTakerStays(answer, target, looked, planted, c.bytes);
             EXPECT_EQ(2, g_exchanges) << "the exchange and its undo";
             std::remove(target.c_str());
         }
@@ -307,17 +316,9 @@ namespace vrx
                     took = name == target && (!way.standing || unlink(target.c_str()) == 0) && c.plant(target);
                     planted = inodeAt(target);
                 };
-                EXPECT_EQ("Can't replace file '" + target + "': something else took its name while it was written",
-                          replaceFile(target, "new"));
+                const std::string answer = replaceFile(target, "new");
                 ASSERT_TRUE(took) << "the hand reached the moment before the move";
-                EXPECT_NE(looked, planted) << "the file made anew got the number of the file looked at, which the save holds";
-                EXPECT_EQ(planted, inodeAt(target)) << "what took the name stays at it";
-                if (c.bytes)
-                {
-                    EXPECT_EQ(c.bytes, test::readFile(target));
-                }
-                struct stat info;
-                EXPECT_NE(0, lstat((target + ".tmp").c_str(), &info)) << "no temporary is left behind";
+                expectTheTakerStays(answer, target, looked, planted, c.bytes);
                 std::remove(target.c_str());
             }
         }
