@@ -198,21 +198,9 @@ namespace vrx
                        arguments.substr(arguments.find(' ')) + " 2>&1");
         };
         auto endWithExit = [&](pid_t game, const std::string& window) {
-            // The menu's Exit, then Yes on the question.
-            xdotool(window, "mousemove 512 620");
-            pause(500);
-            xdotool(window, "click 1");
-            pause(1500);
-            xdotool(window, "mousemove 400 480");
-            pause(500);
-            xdotool(window, "click 1");
-            int code = waitForExit(game, std::chrono::seconds(20));
-            if (code == -1)
-            {
-                kill(game, SIGKILL);
-                waitForExit(game, std::chrono::seconds(5));
-            }
-            return code;
+            // The menu's Exit, once the menu stands still and takes clicks, then Yes on the question.
+            EXPECT_TRUE(clickUntilTheWindowChanges(window, "512 620")) << "Exit brings the question";
+            return yesUntilTheEnd(game, window);
         };
 
         // First run: three keys, one a logo, then the name and Enter.
@@ -222,9 +210,8 @@ namespace vrx
         window = window.substr(0, window.find('\n'));
         ASSERT_FALSE(window.empty());
         skipLogos(log, window);
-        pause(1500);
+        EXPECT_TRUE(waitForLogLine(log, "Texture 'UI/Dialogs/field.png'", std::chrono::seconds(60))) << "the name dialog shows";
         xdotool(window, "type --delay 60 Ada");
-        pause(500);
         xdotool(window, "key Return");
         EXPECT_TRUE(waitForLogLine(shared + "Profiles/profiles.xml", "CurrentUser=\"Ada\"", std::chrono::seconds(20)))
             << "the typed name made the player";
@@ -258,12 +245,8 @@ namespace vrx
         window = window.substr(0, window.find('\n'));
         skipLogos(log, window);
         EXPECT_TRUE(clickUntilLogged(window, "512 310", log, "Texture 'UI/Map/Town.png'")) << "Start opens the map";
-        pause(1500);
         // Back, at the map's lower left.
-        xdotool(window, "mousemove 130 715");
-        pause(500);
-        xdotool(window, "click 1");
-        pause(2000);
+        EXPECT_TRUE(clickUntilTheWindowChanges(window, "130 715")) << "Back leaves the map";
         EXPECT_EQ(std::string::npos, test::readFile(log).find("Texture 'Levels/")) << "no level starts";
         EXPECT_EQ(0, endWithExit(game, window)) << "the menu is back: its Exit and Yes end the program";
         const std::string text = test::readFile(log);
@@ -408,13 +391,10 @@ namespace vrx
             const std::string window = gameWindow();
             if (window.empty())
                 return -1;
-            sendCloseRequest(std::stoul(window));
-            pause(1500);
-            run("xdotool mousemove --window " + window + " 400 480 click 1 2>/dev/null");
-            const int code = waitForExit(game, std::chrono::seconds(20));
-            if (code == -1)
-                stopGame(game, SIGKILL);
-            return code;
+            waitUntilStill(window);
+            EXPECT_TRUE(untilTheWindowChanges(window, 0.3, [&] { sendCloseRequest(std::stoul(window)); }))
+                << "the question comes up";
+            return yesUntilTheEnd(game, window);
         }
 
         // Where the save's new bytes go first: a folder there stops the write, as a full disk or a
@@ -461,7 +441,8 @@ namespace vrx
     TEST_F(GameBinary, AProfileThatCannotBeWrittenIsLoggedAndTheGamePlaysOn)
     {
         const pid_t game = startPastTheLogos(log, "Ada");
-        pause(1500);
+        ASSERT_TRUE(waitForLogLine(shared + "Profiles/profiles.xml", "CurrentUser=\"Ada\"", std::chrono::seconds(60)))
+            << "the typed name makes the player\n" << test::readFile(log);
         for (const char* file : {"profiles.xml", "b_profiles.xml", "00000001.xml", "00000001_b.xml"})
             ASSERT_TRUE(blockWrite(shared + "Profiles/" + file)) << file;
         ASSERT_TRUE(clickUntilPlayed(log, std::chrono::seconds(60), kLevelOneOnMap)) << test::readFile(log);

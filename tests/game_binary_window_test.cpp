@@ -33,38 +33,6 @@ namespace vrx
                 black += pixel == 0 ? 1 : 0;
             return static_cast<double>(black) / static_cast<double>(pixels.size());
         }
-
-        // Clicks there, in the window's own coordinates.
-        void clickAt(const std::string& window, const char* place)
-        {
-            run("xdotool mousemove --window " + window + " " + place);
-            pause(500);
-            run("xdotool click --window " + window + " 1");
-        }
-
-        // Looks again every fifth of a second until what the window shows holds, at most the limit.
-        bool untilShown(const std::function<bool()>& shown, std::chrono::seconds limit = std::chrono::seconds(30))
-        {
-            const auto until = std::chrono::steady_clock::now() + limit;
-            while (!shown() && std::chrono::steady_clock::now() < until)
-                pause(200);
-            return shown();
-        }
-
-        // Clicks the question's Yes, where the window shows it, until the game ends (the question
-        // takes clicks once it has faded in); the game's exit code, or -1 when it had to be killed.
-        int yesUntilTheEnd(pid_t game, const std::string& window)
-        {
-            for (int tries = 0; tries < 10; ++tries)
-            {
-                clickAt(window, "400 480");
-                const int code = waitForExit(game, std::chrono::seconds(3));
-                if (code != -1)
-                    return code;
-            }
-            stopGame(game, SIGKILL);
-            return -1;
-        }
     }
 
     TEST(GameBinaryWindow, TheExitQuestionStandsInFrontOfTheLoadingScreen)

@@ -160,9 +160,11 @@ namespace vrx::test
         skipLogos(log, id);
         if (new_player)
         {
-            pause(1500);
+            // The name dialog takes keys from the frame after its picture has loaded; keys typed
+            // before would go to the logos' screen.
+            EXPECT_TRUE(waitForLogLine(log, "Texture 'UI/Dialogs/field.png'", std::chrono::seconds(60)))
+                << "the name dialog shows";
             run("xdotool type --delay 60 --window " + id + " " + new_player);
-            pause(500);
             run("xdotool key --window " + id + " Return");
         }
         return game;
@@ -219,5 +221,68 @@ namespace vrx::test
         for (size_t i = 0; i < before.size(); ++i)
             changed += before[i] != after[i] ? 1 : 0;
         return static_cast<double>(changed) / static_cast<double>(before.size());
+    }
+
+    void clickAt(const std::string& window, const char* place)
+    {
+        run("xdotool mousemove --window " + window + " " + place + " 2>/dev/null");
+        pause(500);
+        run("xdotool click --window " + window + " 1 2>/dev/null");
+    }
+
+    bool untilShown(const std::function<bool()>& shown, std::chrono::seconds limit)
+    {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (!shown() && std::chrono::steady_clock::now() < until)
+            pause(200);
+        return shown();
+    }
+
+    bool untilTheWindowChanges(const std::string& window, double share, const std::function<void()>& act,
+                               std::chrono::seconds limit)
+    {
+        const sGeometry at = windowGeometry(window);
+        if (at.width <= 0)
+            return false;
+        const std::vector<unsigned long> before = screenPixels(at.x, at.y, at.width, at.height);
+        act();
+        return untilShown([&] { return changedShare(before, screenPixels(at.x, at.y, at.width, at.height)) > share; },
+                          limit);
+    }
+
+    bool waitUntilStill(const std::string& window, std::chrono::seconds limit)
+    {
+        const sGeometry at = windowGeometry(window);
+        return untilShown(
+            [&] {
+                const std::vector<unsigned long> before = screenPixels(at.x, at.y, at.width, at.height);
+                pause(300);
+                return changedShare(before, screenPixels(at.x, at.y, at.width, at.height)) < 0.05;
+            },
+            limit);
+    }
+
+    bool clickUntilTheWindowChanges(const std::string& window, const char* place)
+    {
+        for (int tries = 0; tries < 10; ++tries)
+        {
+            waitUntilStill(window);
+            if (untilTheWindowChanges(window, 0.3, [&] { clickAt(window, place); }, std::chrono::seconds(5)))
+                return true;
+        }
+        return false;
+    }
+
+    int yesUntilTheEnd(pid_t game, const std::string& window)
+    {
+        for (int tries = 0; tries < 10; ++tries)
+        {
+            clickAt(window, "400 480");
+            const int code = waitForExit(game, std::chrono::seconds(3));
+            if (code != -1)
+                return code;
+        }
+        stopGame(game, SIGKILL);
+        return -1;
     }
 }

@@ -56,4 +56,21 @@ namespace vrx::test
     // The share of pixels that differ between two pictures of one rectangle (none when they can't
     // be told apart).
     double changedShare(const std::vector<unsigned long>& before, const std::vector<unsigned long>& after);
+    // Clicks there, in the window's own coordinates, the pointer resting on it a moment first.
+    void clickAt(const std::string& window, const char* place);
+    // Looks again every fifth of a second until what the window shows holds, at most the limit.
+    bool untilShown(const std::function<bool()>& shown, std::chrono::seconds limit = std::chrono::seconds(30));
+    // Waits until the window's picture differs from the one before by more than the share, at
+    // most the limit; the picture before is taken when the call starts, then act runs.
+    bool untilTheWindowChanges(const std::string& window, double share, const std::function<void()>& act,
+                               std::chrono::seconds limit = std::chrono::seconds(30));
+    // Waits until two pictures of the window a moment apart barely differ (a screen has faded in),
+    // at most the limit.
+    bool waitUntilStill(const std::string& window, std::chrono::seconds limit = std::chrono::seconds(30));
+    // Clicks there, once the window stands still, until its picture changes much: a screen that
+    // takes clicks only once it has faded in gets another click a few seconds later.
+    bool clickUntilTheWindowChanges(const std::string& window, const char* place);
+    // Clicks the question's Yes, where the window shows it, until the game ends (the question
+    // takes clicks once it has faded in); the game's exit code, or -1 when it had to be killed.
+    int yesUntilTheEnd(pid_t game, const std::string& window);
 }
