@@ -198,7 +198,8 @@ namespace vrx
         // A stamp as a save writes it: decimal digits, no more than fit.
         Bool parseStamp(const String& text, unsigned long long& stamp)
         {
-            if (text.empty() || text.size() > 19 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+            if (text.empty() || text.size() > 19 || !std::all_of(text.begin(), text.end(), digit))
                 return false;
             stamp = std::strtoull(text.c_str(), nullptr, 10);
             return true;
@@ -456,21 +457,20 @@ namespace vrx
         // Tells the log which of a pair was read when it is not simply the file: a backup that
         // holds newer progress, or one that stands in for a file that is missing, damaged or can't
         // be read. A damaged backup beside the file read is kept apart.
-        void logChoice(const String& what, const sPairFile& file, const sPairFile& backup, const sPairFile* newer,
-                       const String& path, const String& backupPath)
+        void logChoice(const String& what, const sPair& pair)
         {
-            if (newer == &file)
+            if (pair.newer == &pair.file)
             {
-                if (backup.read == PR_DAMAGED)
-                    logMessage("Error: The backup '" + backupPath + "' " + keepDamagedFile(backupPath) + "; " + what +
-                               " is read, and the next save writes the backup anew");
+                if (pair.backup.read == PR_DAMAGED)
+                    logMessage("Error: The backup '" + pair.backupPath + "' " + keepDamagedFile(pair.backupPath) + "; " +
+                               what + " is read, and the next save writes the backup anew");
                 return;
             }
-            if (file.read == PR_GOOD)
-                logMessage("Error: " + what + " holds older progress than its backup '" + backupPath +
+            if (pair.file.read == PR_GOOD)
+                logMessage("Error: " + what + " holds older progress than its backup '" + pair.backupPath +
                            "': the backup is read, and the next save writes it to both");
             else
-                logMessage("Error: " + restoredFromBackup(what, path, file.read, file.what, backupPath));
+                logMessage("Error: " + restoredFromBackup(what, pair.path, pair.file.read, pair.file.what, pair.backupPath));
         }
 
         // Reads both of a pair and tells the log which gives the profile; what names the file there
@@ -485,7 +485,7 @@ namespace vrx
                 pair.stamp = std::max(pair.stamp, file->stamped ? file->stamp : 0);
             pair.newer = newerOf(pair.file, pair.backup);
             if (pair.newer)
-                logChoice(what, pair.file, pair.backup, pair.newer, path, backupPath);
+                logChoice(what, pair);
         }
 
         String perUserFolder()
@@ -714,14 +714,13 @@ namespace vrx
         VRX_CATCH("void cProfile::loadHeaders(iXml *xml_doc)")
     }
 
-    UTFString cProfile::composeHeaders(unsigned long long stamp) const
+    UTFString cProfile::composeHeaders() const
     {
         // Names are escaped: whatever the player typed must not break the file.
         String text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
         auto nameText = [](const UTFString& name) { return escapeXml(withoutControls(name).asUTF8()); };
-        text += "<Profiles " + String(kStampAttribute) + "=\"" + std::to_string(stamp) + "\" NextID=\"" +
-                std::to_string(m_next_id) + "\" CurrentUser=\"" + nameText(m_name) + "\" NowPlaying=\"" +
-                (m_now_playing ? "1" : "0") + "\" >\n";
+        text += "<Profiles NextID=\"" + std::to_string(m_next_id) + "\" CurrentUser=\"" + nameText(m_name) +
+                "\" NowPlaying=\"" + (m_now_playing ? "1" : "0") + "\" >\n";
         for (const auto& profile : m_profiles)
             text += "<Profile Name=\"" + nameText(profile.first) + "\" ID=\"" + std::to_string(profile.second) + "\" />\n";
         text += "</Profiles>";
@@ -748,7 +747,7 @@ namespace vrx
             // The backup keeps the older list while the list itself cannot be written; while a link
             // or a pipe stands at the list's name, the backup is the list.
             const unsigned long long stamp = nextStamp(m_list_stamp);
-            kept = writeKept(list, backup, composeHeaders(stamp));
+            kept = writeKept(list, backup, withStamp(composeHeaders().asUTF8(), "Profiles", stamp));
             if (kept)
                 m_list_stamp = stamp;
         }

@@ -34,8 +34,8 @@ namespace vrx
         // Writes "profiles.xml" and its backup when the list changed; deletes both when it is empty.
         // A load takes the newer of a file and its backup (each save writes one stamp into both, past
         // every stamp before it). Of the two, the file is written first, or the backup while the
-        // file can't be read, and where that one can't be written neither is: the session then keeps nothing from that moment on
-        // (keepsProgress), as the change would not be found. The saves never throw for a file they
+        // file can't be read, and where that one can't be written neither is: the session then
+        // keeps nothing from that moment on (keepsProgress), as the change would not be found. The saves never throw for a file they
         // cannot write: it is logged, and the game goes on with the profile it holds.
         void saveHeaders();
         void save();
@@ -49,11 +49,12 @@ namespace vrx
         // Removes the profile and its files: the list is written first, and his files (the names his
         // ID gives in the game's own forms, and only those that are the player's own writable files)
         // go only once no list file a later start may read names him (one that can't be read may)
-        // and no name left in the list holds his ID. The first remaining name becomes the current one, and the caller is expected
-        // to replace this object by one for it. False, with the player still listed and his files
-        // as they were, when the name is not in the list, the list is not kept (keepsProgress), or
-        // the list can't be written (which makes the session keep nothing from then on): a delete
-        // that is never written would be undone by the next start.
+        // and no name left in the list holds his ID. The first remaining name becomes the current
+        // one, and the caller is expected to replace this object by one for it. False, with the
+        // player still listed and his files as they were, when the name is not in the list, the
+        // list is not kept (keepsProgress), or the list can't be written (which makes the session
+        // keep nothing from then on): a delete that is never written would be undone by the next
+        // start.
         Bool deleteProfile(const UTFString& name);
         // Appends every profile name in list order.
         void getNames(NAME_LIST& names) const;
@@ -152,8 +153,8 @@ namespace vrx
         // This session's player lives in memory only, from the beginning, under the ID 0 that no
         // file carries: nothing of his is kept, and nothing on disk is written over.
         void playInMemory();
-        // The list's text, carrying the stamp of the save that writes it.
-        UTFString composeHeaders(unsigned long long stamp) const;
+        // The list's text, as the save writes it before it adds its stamp.
+        UTFString composeHeaders() const;
         // Writes the list as it is held, or removes its files when it is empty; whether the next
         // start reads it so. When not, the session keeps nothing from now on.
         Bool writeList();
