@@ -7,6 +7,7 @@
 #include "LevelSave.h"
 #include "UI/GameMenu.h"
 #include "UI/Map/MapView.h"
+#include "ExitQuestion.h"
 #include "UI/YesNoExit.h"
 #include "ui/utils/uiUI.h"
 #include "ui/views/uiMultilineText.h"
@@ -33,15 +34,6 @@ namespace vrx::test
     {
         const std::string kKept = "Leave the town for now? A street left midway is kept.";
         const std::string kNotKept = "Leave the town for now? This session's progress is not kept.";
-
-        // The exit question that is up, or null; one answered fades away meanwhile.
-        cYesNoExit* exitQuestion()
-        {
-            for (cView* view : cUI::getProcessSet())
-                if (cYesNoExit* box = dynamic_cast<cYesNoExit*>(view); box && box->getFadeState() != FS_DISCARDING)
-                    return box;
-            return nullptr;
-        }
 
         // What the question asks when the window is closed now; No answers it.
         std::string askAndDecline(TestApplication& app, cAppDelegate& game)

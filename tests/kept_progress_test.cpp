@@ -185,12 +185,7 @@ namespace vrx
             {
                 if (row == FULL_DISK)
                 {
-                    const int filler = open((dir() + "filler").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-                    const std::string block(4096, 'x');
-                    while (filler >= 0 && ::write(filler, block.data(), block.size()) > 0)
-                    {
-                    }
-                    close(filler);
+                    test::fillDisk(dir());
                     return;
                 }
                 if (row == PROPS_READ_ONLY)

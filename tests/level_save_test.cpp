@@ -15,6 +15,7 @@
 #include "SaveRecord.h"
 #include "UI/SpecialProgress.h"
 #include "UI/UIButton.h"
+#include "ExitQuestion.h"
 #include "UI/YesNoExit.h"
 #include "XmlText.h"
 #include "ui/utils/uiUI.h"
@@ -148,21 +149,6 @@ namespace vrx::test
             return bytes;
         }
 
-        // Fills the disk that holds the folder but for pages of 4096 bytes; whether it could.
-        bool fillDisk(const std::string& folder, off_t pagesLeft)
-        {
-            const int filler = open((folder + "filler").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-            if (filler < 0)
-                return false;
-            const std::string block(4096, 'x');
-            off_t size = 0;
-            for (ssize_t written; (written = ::write(filler, block.data(), block.size())) > 0;)
-                size += written;
-            const bool filled = errno == ENOSPC && ftruncate(filler, size - 4096 * pagesLeft) == 0;
-            close(filler);
-            return filled;
-        }
-
         // Where the blocks of a save start.
         struct sLayout
         {
@@ -257,15 +243,6 @@ namespace vrx::test
             {
                 writeGameFile(cYesNoExit::LAYOUT_FILE, "<YesNoExit><Text String='kept'/><TextNotKept String='not kept'/>"
                                                        "<TextStreetNotKept String='street not kept'/></YesNoExit>");
-            }
-
-            // The exit question that is up, or null; one answered fades away meanwhile.
-            static cYesNoExit* exitQuestion()
-            {
-                for (cView* view : cUI::getProcessSet())
-                    if (cYesNoExit* box = dynamic_cast<cYesNoExit*>(view); box && box->getFadeState() != FS_DISCARDING)
-                        return box;
-                return nullptr;
             }
 
             // The action kinds of the controller, in id order.

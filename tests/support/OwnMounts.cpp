@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 
 #include <sched.h>
 #include <sys/mount.h>
@@ -28,4 +29,18 @@ namespace vrx::test
     }
 
     std::string inOwnMounts(const std::function<std::string()>& body) { return answerFromChild(ownMountsHere, body); }
+
+    bool fillDisk(const std::string& folder, off_t pagesLeft)
+    {
+        const int filler = open((folder + "filler").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (filler < 0)
+            return false;
+        const std::string block(4096, 'x');
+        off_t size = 0;
+        for (ssize_t written; (written = ::write(filler, block.data(), block.size())) > 0;)
+            size += written;
+        const bool filled = errno == ENOSPC && ftruncate(filler, size - 4096 * pagesLeft) == 0;
+        close(filler);
+        return filled;
+    }
 }

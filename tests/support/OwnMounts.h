@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <sys/types.h>
 
 namespace vrx::test
 {
@@ -23,4 +24,8 @@ namespace vrx::test
     // With private mounts: the folder at path, as it stands, becomes read-only, as on a disk
     // mounted read-only; "" once it is, else mountFault's answer.
     std::string mountReadOnly(const std::string& path);
+
+    // Fills the disk that holds the folder (a small one mounted for the test) with a file "filler"
+    // there, but for pages of 4096 bytes left free; whether it could.
+    bool fillDisk(const std::string& folder, off_t pagesLeft = 0);
 }
