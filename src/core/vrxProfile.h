@@ -35,8 +35,9 @@ namespace vrx
         // A load takes the newer of a file and its backup (each save writes one stamp into both, past
         // every stamp before it). Of the two, the file is written first, or the backup while the
         // file can't be read, and where that one can't be written neither is: the session then
-        // keeps nothing from that moment on (keepsProgress), as the change would not be found. The saves never throw for a file they
-        // cannot write: it is logged, and the game goes on with the profile it holds.
+        // keeps nothing from that moment on (keepsProgress), as the change would not be found. The
+        // saves never throw for a file they cannot write: it is logged, and the game goes on with
+        // the profile it holds.
         void saveHeaders();
         void save();
         // Writes the current profile's property file and its backup, in the same way.
