@@ -284,7 +284,8 @@ namespace vrx
                 delete cProfile::getSingletonPtr();
                 const bool unchanged = snapshot() == before;
                 readAgain(row);
-                std::string said;
+                // As the session left the files, before a start writes the newer list over the other.
+                std::string said = bobWithoutFiles();
                 for (const char* backup : {"00000001_b.xml", "b_profiles.xml"})
                 {
                     if (test::stampIn(read(backup)) < test::stampIn(before[backup]))
@@ -310,7 +311,6 @@ namespace vrx
                     break;
                 }
                 delete cProfile::getSingletonPtr();
-                said += bobWithoutFiles();
                 // The question tells of the progress of the player it is asked of; a delete is done
                 // before it is asked, whatever that player's own file allows afterwards.
                 if (found && question != "kept" && change != DELETE)
