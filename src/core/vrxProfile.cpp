@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -79,17 +80,24 @@ namespace vrx
         // Writes a file and its backup so that the next start finds text: the one it reads first,
         // then the other. Where that one can't be written nothing is: a backup newer than the file
         // the next start reads would be written over by that start's first save. False when the
-        // next start will not find text.
+        // next start will not find text. The log says when the save of the two is done, so that
+        // whoever watches the folder knows that nothing more of it is being written.
         Bool writeKept(const String& path, const String& backup, const UTFString& text)
         {
             const Bool fileFirst = firstRead(path, backup) == path;
             if (writeProfileFile(path, text))
             {
                 // A backup that can't be written costs nothing that the next start reads.
-                writeProfileFile(backup, text);
+                if (writeProfileFile(backup, text))
+                    logMessage("The profile file " + path + " and its backup are saved");
+                else
+                    logMessage("The profile file " + path + " is saved, and its backup is not");
                 return true;
             }
-            return !fileFirst && writeProfileFile(backup, text);
+            if (fileFirst || !writeProfileFile(backup, text))
+                return false;
+            logMessage("The profile file " + backup + " is saved in place of " + path);
+            return true;
         }
 
         // Removes a file of the player's that the game wrote; whatever else stands there is left.
@@ -195,13 +203,18 @@ namespace vrx
         // properties alike.
         const char* const kStampAttribute = "Saved";
 
-        // A stamp as a save writes it: decimal digits, no more than fit.
+        // A stamp as a save writes it: decimal digits of a number that fits the stamp's 64 bits. Every
+        // stamp a save can write reads back (see nextStamp).
         Bool parseStamp(const String& text, unsigned long long& stamp)
         {
             const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-            if (text.empty() || text.size() > 19 || !std::all_of(text.begin(), text.end(), digit))
+            if (text.empty() || text.size() > 20 || !std::all_of(text.begin(), text.end(), digit))
                 return false;
-            stamp = std::strtoull(text.c_str(), nullptr, 10);
+            errno = 0;
+            const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+            if (errno == ERANGE)
+                return false;
+            stamp = value;
             return true;
         }
 
@@ -265,12 +278,15 @@ namespace vrx
 
         // The stamp of the next save of a pair whose highest stamp so far is seen: past it, and past
         // the clock (microseconds since 1970). The clock puts the save past an earlier one that
-        // reached only the file that can't be read today, whose stamp is not known.
+        // reached only the file that can't be read today, whose stamp is not known. A stamp seen at
+        // the top of the 64 bits (no save of the game's comes near it) is written again as it is,
+        // never wrapped round to a small one.
         unsigned long long nextStamp(unsigned long long seen)
         {
             const long long now =
                 std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-            return std::max<unsigned long long>(seen + 1, now > 0 ? static_cast<unsigned long long>(now) : 0);
+            const unsigned long long past = seen == std::numeric_limits<unsigned long long>::max() ? seen : seen + 1;
+            return std::max<unsigned long long>(past, now > 0 ? static_cast<unsigned long long>(now) : 0);
         }
 
         // A text the game wrote, with the stamp added as the first attribute of its root element.
