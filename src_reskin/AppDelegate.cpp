@@ -97,7 +97,10 @@ namespace vrx
         dialog->showTransparently();
         dialog->enable();
         if (cFadeScreen* fade = cFadeScreen::getSingletonPtr())
+        {
+            m_fade_before_exit = fade->state();
             fade->show(dialog);
+        }
         m_exit_dialog = dialog;
         return false;
         VRX_CATCH("bool cAppDelegate::onClose()")
@@ -145,7 +148,7 @@ namespace vrx
         if (!delegate)
             return;
         if (cFadeScreen* fade = cFadeScreen::getSingletonPtr())
-            fade->hide();
+            fade->restore(delegate->m_fade_before_exit);
         delegate->pauseCurrentScreen(false);
         VRX_CATCH("void onExitDecline(cView* _yesno)")
     }

@@ -1,9 +1,11 @@
 // The game's side of the engine: its folders and packs, its components and first screen, and what
 // happens when the player closes the window or the game loses focus. Closing asks first: the screen
 // that is current pauses, the profile and a level being played are saved, and the exit question
-// tells what those saves keep; Yes saves the level again and quits, No resumes that screen.
+// tells what those saves keep; Yes saves the level again and quits, No resumes that screen and
+// leaves the dimming as it stood before the close.
 #pragma once
 
+#include "Menus/FadeScreen.h"
 #include "vrxAppDelegate.h"
 #include "vrxSingleton.h"
 
@@ -54,6 +56,9 @@ namespace vrx
 
         // The exit question while it is up.
         cView* m_exit_dialog = nullptr;
+        // The dimming as it stood before the question took it: No gives it back, so that a box
+        // that was open over the screen keeps its dimming and a screen without one comes back clear.
+        cFadeScreen::sState m_fade_before_exit;
         cView* m_current_screen = nullptr;
     };
 

@@ -89,6 +89,24 @@ void cFadeScreen::hide()
     VRX_CATCH("void cFadeScreen::hide()")
 }
 
+cFadeScreen::sState cFadeScreen::state() const
+{
+    return sState{isOwnVisible(), getDeep(), getAlpha(), m_fade_timer};
+}
+
+void cFadeScreen::restore(const sState& state)
+{
+    VRX_TRY
+    setDeep(state.deep);
+    setAlpha(state.alpha);
+    m_fade_timer = state.fade_timer;
+    if (state.shown)
+        vrx::cView::show();
+    else
+        vrx::cView::hide();
+    VRX_CATCH("void cFadeScreen::restore(const sState& state)")
+}
+
 void cFadeScreen::calcFadeDeep(vrx::cView* under_view)
 {
     VRX_TRY

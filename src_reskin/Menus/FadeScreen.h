@@ -33,6 +33,18 @@ public:
     // direct children that are controls (a larger depth is in front; depth 0 does not count).
     void calcFadeDeep(vrx::cView* under_view);
 
+    // Where the layer stands: shown or not, how deep, how dark and how far into its fade-in. A
+    // box shown over whatever stood before takes it, and gives it back when it goes.
+    struct sState
+    {
+        vrx::Bool shown = false;
+        vrx::Float deep = 0.0f;
+        vrx::Float alpha = 0.0f;
+        vrx::Float fade_timer = 0.0f;
+    };
+    sState state() const;
+    void restore(const sState& state);
+
     vrx::Float getFadeTimer() const { return m_fade_timer; }
     vrx::Float getFullAlpha() const { return m_alpha; }
 
