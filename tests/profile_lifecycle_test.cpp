@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -65,6 +67,27 @@ namespace vrx
             ASSERT_EQ(0, utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW)) << path;
         }
 
+
+        // The clock as a save's stamp reads it, moved by the given seconds.
+        std::string stampFromNow(long long seconds)
+        {
+            const long long now =
+                std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+            return std::to_string(now + seconds * 1000000LL);
+        }
+
+        // The peak of the process's resident memory since the last resetPeakMemory, in KiB.
+        long peakMemoryKiB()
+        {
+            std::ifstream status("/proc/self/status");
+            std::string line;
+            while (std::getline(status, line))
+                if (line.rfind("VmHWM:", 0) == 0)
+                    return std::strtol(line.c_str() + 6, nullptr, 10);
+            return -1;
+        }
+
+        bool resetPeakMemory() { return static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5"); }
 
         class ProfileLifeCycleTest : public ProfileFixture
         {
@@ -1222,6 +1245,12 @@ namespace vrx
              ""},
             {"a stamp on the backup only, written last", propsText(nullptr, 1), propsText("7", 2), 20, 10, 2, older},
             {"a stamp that is no number, on the file written last", propsText("x", 1), propsText("7", 2), 10, 20, 1, ""},
+            // Stamps are microseconds: the low 32 bits wrap every 72 minutes, so only the whole
+            // number orders two saves. The dates say the other way.
+            {"a newer file whose low 32 bits are the smaller", propsText("1765003925389317", 1),
+             propsText("1765003925389307", 2), 20, 10, 1, ""},
+            {"a backup newer by one, both past 32 bits", propsText("1765000000000000", 1),
+             propsText("1765000000000001", 2), 10, 20, 2, older},
             {"a damaged backup beside the file", propsText("4", 1), "<Props><prop Na", 20, 10, 1,
              "b.xml' is damaged: it is kept as '" + dir() + "00000001_b.xml.damaged-1'"},
             {"a damaged file beside the backup", "<Props><prop Na", propsText("4", 2), 10, 20, 2,
@@ -1282,6 +1311,106 @@ namespace vrx
         delete cProfile::getSingletonPtr();
         for (const char* name : {"profiles.xml", "b_profiles.xml", "00000001.xml", "00000001_b.xml"})
             EXPECT_NE(0u, test::stampIn(read(name))) << name;
+    }
+
+    // A save made while the file can't be read reaches only the backup, and the file reads again one
+    // day with the stamp it had: the backup must win then. Its stamp is past the one it carried,
+    // and past the clock, which is past the stamp of any earlier save the file alone took. A file
+    // stamped in the future (the clock set back since) is passed by its own stamp.
+    TEST_F(ProfileLifeCycleTest, ASaveOnlyTheBackupTookBeatsTheFileWhenItReadsAgain)
+    {
+        struct sCase
+        {
+            const char* name;
+            std::string fileStamp, backupStamp;
+            int fileLevel;
+        };
+        const std::string earlier = stampFromNow(-10);
+        const std::string later = stampFromNow(3600);
+        const sCase cases[] = {
+            {"the file newer, from a save its backup missed",  earlier,
+             std::to_string(std::stoull(earlier) - 1000), 2},
+            {"both alike, stamped an hour ahead of the clock", later, later, 1},
+        };
+        for (const sCase& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            startOver();
+            write("profiles.xml", listText("1", {{"Anna", 1}}, "Anna"));
+            const std::string file = propsText(c.fileStamp.c_str(), c.fileLevel);
+            write("00000001.xml", file);
+            write("00000001_b.xml", propsText(c.backupStamp.c_str(), 1));
+
+            // A pipe at the file's name: it can't be read, and only the backup takes the save.
+            remove("00000001.xml");
+            ASSERT_EQ(0, mkfifo((dir() + "00000001.xml").c_str(), 0600));
+            m_lines.clear();
+            cProfile& anna = switchTo("Anna");
+            ASSERT_TRUE(anna.keepsProgress());
+            EXPECT_EQ(1, cProfile::getIntProperty("Level")) << "the backup is read";
+            cProfile::setIntProperty("Level", 7);
+            delete cProfile::getSingletonPtr();
+            EXPECT_EQ(1u, linesWith("The profile file " + dir() + "00000001_b.xml is saved in place of").size());
+
+            remove("00000001.xml");
+            write("00000001.xml", file);
+            EXPECT_EQ(7, switchTo("Anna").getIntProperty("Level")) << "the save the backup took is found";
+        }
+    }
+
+    // Whatever stamp a file carries, the stamp the next save writes reads back, and never goes
+    // below it: a backup written later with the stamp the file had does not win over the save.
+    TEST_F(ProfileLifeCycleTest, EveryStampASaveWritesReadsBack)
+    {
+        for (const char* seen : {"4294967295", "9223372036854775807", "9999999999999999999", "18446744073709551614",
+                                 "18446744073709551615"})
+        {
+            SCOPED_TRACE(seen);
+            startOver();
+            write("profiles.xml", listText(seen, {{"Anna", 1}}, "Anna"));
+            write("b_profiles.xml", listText(seen, {{"Anna", 1}}, "Anna"));
+            write("00000001.xml", propsText(seen, 3));
+            write("00000001_b.xml", propsText(seen, 3));
+            writtenAgo(dir() + "00000001.xml", 20);
+            cProfile& anna = switchTo("Anna");
+            EXPECT_EQ(3, anna.getIntProperty("Level"));
+            cProfile::setIntProperty("Level", 4);
+            delete cProfile::getSingletonPtr();
+
+            // The save's file, older on disk than a backup that holds the stamp seen before.
+            writtenAgo(dir() + "00000001.xml", 20);
+            write("00000001_b.xml", propsText(seen, 9));
+            m_lines.clear();
+            EXPECT_EQ(4, switchTo("Anna").getIntProperty("Level")) << read("00000001.xml");
+            EXPECT_TRUE(linesWith("holds older progress").empty());
+        }
+    }
+
+    // The file and its backup are each read only up to the bound of a per-user read: a gibibyte at
+    // either name costs no more memory than the bound, is told as too large and kept apart, and the
+    // other of the two gives the profile.
+    TEST_F(ProfileLifeCycleTest, AProfileFilePastTheReadBoundIsNotReadWhole)
+    {
+        const size_t gibibyte = size_t(1) << 30;
+        for (const char* large : {"00000001_b.xml", "00000001.xml"})
+        {
+            SCOPED_TRACE(large);
+            startOver();
+            write("profiles.xml", listText("1", {{"Anna", 1}}, "Anna"));
+            write("00000001.xml", propsText("5", 2));
+            write("00000001_b.xml", propsText("5", 2));
+            ASSERT_EQ(0, truncate((dir() + large).c_str(), static_cast<off_t>(gibibyte)));
+            ASSERT_TRUE(resetPeakMemory());
+            const long before = peakMemoryKiB();
+            m_lines.clear();
+            EXPECT_EQ(2, switchTo("Anna").getIntProperty("Level"));
+            const long grown = peakMemoryKiB() - before;
+            EXPECT_LT(grown, static_cast<long>((kMostUserFileBytes * 4) >> 10)) << "KiB more at the peak";
+            EXPECT_EQ(1u, linesWith("'" + dir() + large + "' is too large (" + std::to_string(gibibyte) +
+                                    " bytes; at most " + std::to_string(kMostUserFileBytes) + " are read)")
+                              .size());
+            EXPECT_TRUE(exists(std::string(large) + ".damaged-1"));
+        }
     }
 
     // A delete that the list can't take, found only when it is written, is refused whole: the

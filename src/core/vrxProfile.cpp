@@ -186,6 +186,13 @@ namespace vrx
                 return PR_ABSENT;
             if (file.state == UF_UNREADABLE)
                 return PR_UNREADABLE;
+            // Only the first bytes of a file past the bound were read: they are not the file.
+            if (file.size > kMostUserFileBytes)
+            {
+                logError("'" + path + "' is too large (" + std::to_string(file.size) + " bytes; at most " +
+                         std::to_string(kMostUserFileBytes) + " are read)");
+                return PR_DAMAGED;
+            }
             try
             {
                 Ogre::DataStreamPtr stream(new Ogre::MemoryDataStream(path, const_cast<char*>(file.bytes.data()),
