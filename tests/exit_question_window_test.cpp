@@ -3,9 +3,14 @@
 // volumes and a size the start put right are no change of the player's), and a session that keeps
 // nothing of the player's writes no settings at its end. A street the question saved and that
 // plays on after No is given up when the player leaves it, so that the map never offers it again.
+// No leaves the screen as it stood before the close: a box that was dimmed beneath stays so, and a
+// street without one comes back clear.
 #include "GameFixture.h"
 #include "LevelSave.h"
+#include "Menus/FadeScreen.h"
 #include "UI/GameMenu.h"
+#include "UI/MainMenu.h"
+#include "ui/views/uiAlphaBack.h"
 #include "UI/Map/MapView.h"
 #include "ExitQuestion.h"
 #include "UI/YesNoExit.h"
@@ -20,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -257,4 +263,180 @@ namespace vrx::test
                           sLeaving{"ToTheMainMenu", [] { cUGameMenu::onMainMenu(nullptr); }, THE_MAIN_MENU},
                           sLeaving{"Replayed", [] { cUGameMenu::onReplayConfirm(nullptr); }, THE_STREET_ANEW}),
         [](const ::testing::TestParamInfo<sLeaving>& leaving) { return std::string(leaving.param.name); });
+
+    namespace
+    {
+        struct sUnderTheQuestion
+        {
+            const char* name;
+            // Brings the screen up in the running game, as the player would.
+            std::function<void(GameFixture&)> open;
+            // Whether the dimming lies under it.
+            bool dimmed;
+        };
+
+        void PrintTo(const sUnderTheQuestion& screen, std::ostream* out) { *out << screen.name; }
+
+        class ExitQuestionOverAScreen : public GameFixture, public ::testing::WithParamInterface<sUnderTheQuestion>
+        {
+        public:
+            // A street midway for a player who has played before, and the street's menu over it.
+            void streetMidway()
+            {
+                seasonedPlayerWithoutMenu("Lee");
+                playLevel(7);
+                cGame::getSingleton().runLevel();
+                ASSERT_TRUE(m_app.frames(10));
+            }
+
+            void streetMenu()
+            {
+                streetMidway();
+                cGame::onShowGameMenu_mouse(nullptr);
+                ASSERT_TRUE(m_app.frames(2));
+                ASSERT_NE(nullptr, cUGameMenu::getSingletonPtr());
+            }
+
+            // The map offering to continue street 2, left for now.
+            void offerToContinue()
+            {
+                seasonedPlayerWithoutMenu("Lee");
+                cProfile::setIntProperty("LR1", 2);
+                cProfile::setIntProperty("LR2", 1);
+                playLevel(2);
+                ASSERT_TRUE(cGame::getSingleton().save());
+                delete cGame::getSingletonPtr();
+                ASSERT_TRUE(m_app.frames(2));
+                ASSERT_NE(nullptr, cMapView::showMap(-1));
+                ASSERT_TRUE(framesUntil([this] { return m_game.getCurrentScreen() != cMapView::current(); }, 300, false))
+                    << "the map's offer comes";
+            }
+
+            void mainMenuFor(const char* name)
+            {
+                new cProfile(UTFString(name));
+                ASSERT_TRUE(menuArmed());
+            }
+
+            // Frames until every fade has ended: the dimming's own and that of the current screen.
+            bool settled()
+            {
+                return framesUntil(
+                    [this] {
+                        const cView* screen = m_game.getCurrentScreen();
+                        const cAlphaBack* back = dynamic_cast<const cAlphaBack*>(screen);
+                        return cFadeScreen::getSingleton().getFadeTimer() <= 0.0f && screen &&
+                               screen->getFadeState() == FS_NONE && (!back || back->getAlphaFade() == cAlphaBack::AF_NONE);
+                    },
+                    300, false);
+            }
+
+            // How light the window's left edge is, beside every box: the mean of its pixels'
+            // channels, in thousandths.
+            long edgeLightness(const char* shot)
+            {
+                const Ogre::Image picture = m_app.windowImage(shot);
+                double sum = 0.0;
+                size_t count = 0;
+                for (size_t y = 0; y < picture.getHeight(); y += 2)
+                    for (size_t x = 0; x < 48; x += 2, ++count)
+                    {
+                        const Ogre::ColourValue colour = picture.getColourAt(x, y, 0);
+                        sum += colour.r + colour.g + colour.b;
+                    }
+                return count ? std::lround(1000.0 * sum / (3.0 * count)) : 0;
+            }
+        };
+    }
+
+    // The close brings the question over the dimming; No gives the dimming back as it stood: under
+    // the box that was open, at its depth, or none over a street that had no box. The screen looks
+    // as it did, and the box is still the one that takes the clicks.
+    TEST_P(ExitQuestionOverAScreen, NoLeavesTheDimmingAsItStood)
+    {
+        GetParam().open(*this);
+        ASSERT_TRUE(settled());
+        cFadeScreen& fade = cFadeScreen::getSingleton();
+        const cFadeScreen::sState before = fade.state();
+        cView* const screen = m_game.getCurrentScreen();
+        const bool enabled = screen->isEnabled();
+        EXPECT_EQ(GetParam().dimmed, before.shown);
+        const long light = edgeLightness("Before.png");
+
+        m_game.onClose();
+        cYesNoExit* question = exitQuestion();
+        ASSERT_NE(nullptr, question);
+        ASSERT_TRUE(fade.isOwnVisible()) << "the question is dimmed beneath";
+        ASSERT_TRUE(framesUntil([question] { return question->getFadeState() == FS_NONE; }, 120, false));
+        cYesNoExit::onNoButton(question->noButton());
+        // The question fades out: it is gone once none of its pictures is drawn.
+        const auto drawn = [question] {
+            for (const cControl* control : cUI::getRenderSet())
+                for (const cView* view = control; view; view = view->getParent())
+                    if (view == question)
+                        return true;
+            return false;
+        };
+        ASSERT_TRUE(framesUntil([&drawn] { return !drawn(); }, 120, false));
+        ASSERT_TRUE(settled());
+        // The frame that no longer holds the question is drawn after the one that let it go.
+        ASSERT_TRUE(m_app.frames(2));
+
+        const cFadeScreen::sState after = fade.state();
+        EXPECT_EQ(before.shown, after.shown);
+        if (before.shown)
+        {
+            EXPECT_EQ(before.deep, after.deep) << "just behind the box";
+            EXPECT_EQ(before.alpha, after.alpha);
+        }
+        EXPECT_EQ(screen, m_game.getCurrentScreen());
+        EXPECT_EQ(enabled, screen->isEnabled());
+        // Dimming takes about half the light away: the screen is as light as before, give or take
+        // what moves on it.
+        EXPECT_NEAR(light, edgeLightness("After.png"), light / 20) << "the screen looks as it did before the close";
+
+        // The box still takes the player's Escape, and goes with its fade.
+        if (screen != cGame::getSingletonPtr())
+        {
+            cInputManagerUI::getSingleton().keyPressed(OIS::KeyEvent(nullptr, OIS::KC_ESCAPE, 0));
+            ASSERT_TRUE(framesUntil([this, screen] { return m_game.getCurrentScreen() != screen; }, 120, false))
+                << "Escape closes the box";
+            ASSERT_TRUE(settled());
+        }
+    }
+
+    INSTANTIATE_TEST_SUITE_P(
+        Screens, ExitQuestionOverAScreen,
+        ::testing::Values(
+            sUnderTheQuestion{"AStreetWithoutABox", [](GameFixture& f) { static_cast<ExitQuestionOverAScreen&>(f).streetMidway(); },
+                              false},
+            sUnderTheQuestion{"TheStreetsMenu", [](GameFixture& f) { static_cast<ExitQuestionOverAScreen&>(f).streetMenu(); },
+                              true},
+            sUnderTheQuestion{"OptionsOverAPausedStreet",
+                              [](GameFixture& f) {
+                                  static_cast<ExitQuestionOverAScreen&>(f).streetMenu();
+                                  cUGameMenu::onOptions(nullptr);
+                              },
+                              true},
+            sUnderTheQuestion{"TheMapQuestionOverAPausedStreet",
+                              [](GameFixture& f) {
+                                  static_cast<ExitQuestionOverAScreen&>(f).streetMenu();
+                                  cUGameMenu::onMap(nullptr);
+                              },
+                              true},
+            sUnderTheQuestion{"TheOfferToContinueAStreet",
+                              [](GameFixture& f) { static_cast<ExitQuestionOverAScreen&>(f).offerToContinue(); }, true},
+            sUnderTheQuestion{"OptionsFromTheMainMenu",
+                              [](GameFixture& f) {
+                                  static_cast<ExitQuestionOverAScreen&>(f).mainMenuFor("Lee");
+                                  cMainMenu::onOptions(nullptr);
+                              },
+                              true},
+            sUnderTheQuestion{"ThePlayerChooser",
+                              [](GameFixture& f) {
+                                  static_cast<ExitQuestionOverAScreen&>(f).mainMenuFor("Lee");
+                                  cMainMenu::onChangeUser(nullptr);
+                              },
+                              true}),
+        [](const ::testing::TestParamInfo<sUnderTheQuestion>& screen) { return std::string(screen.param.name); });
 }
