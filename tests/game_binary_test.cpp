@@ -441,8 +441,11 @@ namespace vrx
     TEST_F(GameBinary, AProfileThatCannotBeWrittenIsLoggedAndTheGamePlaysOn)
     {
         const pid_t game = startPastTheLogos(log, "Ada");
-        ASSERT_TRUE(waitForLogLine(shared + "Profiles/profiles.xml", "CurrentUser=\"Ada\"", std::chrono::seconds(60)))
+        // The typed name saves the list alone, the list and then its backup: the folders go in
+        // once both are written, or one would stand where the backup's save is still going on.
+        ASSERT_TRUE(waitForProfileSave(log, shared + "Profiles/profiles.xml", std::chrono::seconds(60)))
             << "the typed name makes the player\n" << test::readFile(log);
+        ASSERT_NE(std::string::npos, test::readFile(shared + "Profiles/profiles.xml").find("CurrentUser=\"Ada\""));
         for (const char* file : {"profiles.xml", "b_profiles.xml", "00000001.xml", "00000001_b.xml"})
             ASSERT_TRUE(blockWrite(shared + "Profiles/" + file)) << file;
         ASSERT_TRUE(clickUntilPlayed(log, std::chrono::seconds(60), kLevelOneOnMap)) << test::readFile(log);
