@@ -162,7 +162,8 @@ namespace vrx::test
             for (int i = 0; i < 100 && readFile(log).find(line) == std::string::npos; ++i)
                 pause(100);
             EXPECT_NE(std::string::npos, readFile(log).find(line)) << logo;
-            pause(300);
+            // The screen takes keys from its start: a key read after the picture's load goes on
+            // to the next logo.
             run("xdotool key --window " + window + " space");
         }
     }

@@ -61,7 +61,8 @@ namespace vrx::test
     // The share of pixels that differ between two pictures of one rectangle (none when they can't
     // be told apart).
     double changedShare(const std::vector<unsigned long>& before, const std::vector<unsigned long>& after);
-    // Clicks there, in the window's own coordinates, the pointer resting on it a moment first.
+    // Clicks there, in the window's own coordinates, the pointer resting on it a moment first: a
+    // press read in the same frame as the motion comes to the game before the motion does.
     void clickAt(const std::string& window, const char* place);
     // Looks again every fifth of a second until what the window shows holds, at most the limit.
     bool untilShown(const std::function<bool()>& shown, std::chrono::seconds limit = std::chrono::seconds(30));
