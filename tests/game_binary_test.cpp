@@ -116,29 +116,60 @@ namespace vrx
             return false;
         }
 
+        // The time on the clock of a level in play, at the window's top right: its text shows each
+        // new second of play, and nothing else in the box moves.
+        const int kClockText[] = {856, 24, 96, 30}; // left, top, width, height
+
+        // Waits until the clock of the level in play has turned to a new second the given number of
+        // times, each new time held on the window: that much play, however slowly the frames come.
+        // A change of most of the box is the level's panel coming in, not the clock.
+        bool untilTheClockTurns(const std::string& window, int turns, std::chrono::seconds limit = std::chrono::seconds(60))
+        {
+            const sGeometry at = windowGeometry(window);
+            if (at.width <= 0)
+                return false;
+            auto clock = [&] {
+                return screenPixels(at.x + kClockText[0], at.y + kClockText[1], kClockText[2], kClockText[3]);
+            };
+            std::vector<unsigned long> last = clock(), held;
+            int turned = 0;
+            return untilShown(
+                [&] {
+                    const std::vector<unsigned long> now = clock();
+                    const bool still = now == last;
+                    last = now;
+                    if (still && now != held)
+                    {
+                        if (!held.empty() && changedShare(held, now) < 0.5)
+                            ++turned;
+                        held = now;
+                    }
+                    return turned >= turns;
+                },
+                limit);
+        }
+
         // Clicks there, the pointer resting on it first, until the log holds line; a try every few
         // seconds, since a screen takes clicks only once it has faded in.
         bool clickUntilLogged(const std::string& window, const char* place, const std::string& log, const std::string& line)
         {
             for (int tries = 0; tries < 10; ++tries)
             {
-                run("xdotool mousemove --window " + window + " " + place + " 2>/dev/null");
-                pause(500);
-                run("xdotool click --window " + window + " 1 2>/dev/null");
+                clickAt(window, place);
                 if (waitForLogLine(log, line, std::chrono::seconds(3)))
                     return true;
             }
             return false;
         }
 
-        // A new player's level 1, played a moment and saved by a stop signal: the save's path, or
-        // empty.
+        // A new player's level 1, played until its clock has turned and saved by a stop signal: the
+        // save's path, or empty.
         std::string newPlayersLevelSavedBySignal(const std::string& shared)
         {
             const std::string log = shared + "vrx.log";
             const pid_t game = startPastTheLogos(log, "Ada");
-            const bool played = clickUntilPlayed(log, std::chrono::seconds(60), kLevelOneOnMap);
-            pause(1000);
+            const bool played = clickUntilPlayed(log, std::chrono::seconds(60), kLevelOneOnMap) &&
+                                untilTheClockTurns(gameWindow(), 1);
             if (stopGame(game, played ? SIGTERM : SIGKILL) != 0 || !played)
                 return std::string();
             return saveIn(shared + "Profiles/");
@@ -176,9 +207,14 @@ namespace vrx
         EXPECT_EQ(std::string::npos, after.find("engine version", before.size())) << "and starts no engine of its own";
 
         // The window manager's close request asks first (the question's answers are tested with the
-        // delegate); a stop signal then ends the game through its shutdown.
+        // delegate): the question's picture loads, no screen before it has one, and the game runs
+        // on under it; a stop signal then ends the game through its shutdown.
+        const size_t asked = test::readFile(log).size();
         sendCloseRequest(std::stoul(window));
-        EXPECT_EQ(-1, waitForExit(first, std::chrono::seconds(2))) << "the game asks before it ends";
+        EXPECT_TRUE(untilShown([&] {
+            return test::readFile(log).find("Texture 'UI/Dialogs/yesno.png'", asked) != std::string::npos;
+        })) << "the question comes up\n" << test::readFile(log);
+        EXPECT_EQ(-1, waitForExit(first, std::chrono::seconds(0))) << "the game asks before it ends";
         kill(first, SIGTERM);
         int code = waitForExit(first, std::chrono::seconds(20));
         if (code == -1)
@@ -218,7 +254,8 @@ namespace vrx
         // Start, once the menu takes clicks: level 1's loading screen, where Escape asks to quit too.
         EXPECT_TRUE(clickUntilLogged(window, "512 310", log, "Texture 'UI/Preloader/")) << "Start opens the loading screen";
         EXPECT_TRUE(waitForLogLine(log, "Texture 'Levels/", std::chrono::seconds(20))) << "level 1 loads";
-        pause(1000);
+        // A stop signal while it loads: the shutdown saves the level's start in the profile, and the
+        // exit waits for that save.
         kill(game, SIGTERM);
         EXPECT_EQ(0, waitForExit(game, std::chrono::seconds(20)));
         const std::string profile = test::readFile(shared + "Profiles/00000001.xml");
@@ -303,8 +340,9 @@ namespace vrx
                 stopGame(game, SIGTERM);
                 break;
             }
-            // Some play, so that the clock runs on from where the last start left it.
-            std::this_thread::sleep_for(std::chrono::seconds(2));
+            // Some play, so that the clock runs on from where the last start left it: two new
+            // seconds shown are past the second the save rounds to.
+            EXPECT_TRUE(untilTheClockTurns(gameWindow(), 2)) << "the level plays";
             EXPECT_EQ(0, stopGame(game, signal));
             const std::string text = test::readFile(log);
             EXPECT_TRUE(test::containsInOrder(text, {"Signal " + std::to_string(signal) + " received: the game ends",
@@ -421,7 +459,8 @@ namespace vrx
         ASSERT_TRUE(clickUntilPlayed(log, std::chrono::seconds(60), kContinueOnMap)) << test::readFile(log);
         EXPECT_EQ(kept, lastAfter(test::readFile(log), kContinued));
         ASSERT_TRUE(blockWrite(save));
-        pause(1500);
+        // Played on, the street's new save would differ from the old one.
+        EXPECT_TRUE(untilTheClockTurns(gameWindow(), 1)) << "the continued level plays";
         EXPECT_EQ(0, answerYesToTheClose(game));
         const std::string text = test::readFile(log);
         EXPECT_TRUE(test::containsInOrder(text, {"The level is not saved", "-*- Shutdown engine -*-"})) << text;
@@ -441,12 +480,15 @@ namespace vrx
     TEST_F(GameBinary, AProfileThatCannotBeWrittenIsLoggedAndTheGamePlaysOn)
     {
         const pid_t game = startPastTheLogos(log, "Ada");
-        ASSERT_TRUE(waitForLogLine(shared + "Profiles/profiles.xml", "CurrentUser=\"Ada\"", std::chrono::seconds(60)))
+        // The typed name saves the list alone, the list and then its backup: the folders go in
+        // once both are written, or one would stand where the backup's save is still going on.
+        ASSERT_TRUE(waitForProfileSave(log, shared + "Profiles/profiles.xml", std::chrono::seconds(60)))
             << "the typed name makes the player\n" << test::readFile(log);
+        ASSERT_NE(std::string::npos, test::readFile(shared + "Profiles/profiles.xml").find("CurrentUser=\"Ada\""));
         for (const char* file : {"profiles.xml", "b_profiles.xml", "00000001.xml", "00000001_b.xml"})
             ASSERT_TRUE(blockWrite(shared + "Profiles/" + file)) << file;
         ASSERT_TRUE(clickUntilPlayed(log, std::chrono::seconds(60), kLevelOneOnMap)) << test::readFile(log);
-        pause(1000);
+        EXPECT_TRUE(untilTheClockTurns(gameWindow(), 1)) << "the level plays on";
         EXPECT_EQ(0, stopGame(game, SIGTERM));
         const std::string text = test::readFile(log);
         EXPECT_TRUE(test::containsInOrder(text, {"This session's progress is not kept from now on, as '" + shared +

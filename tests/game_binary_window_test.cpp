@@ -100,12 +100,12 @@ namespace vrx
             if (&mode != modes)
                 run("xdotool key --window " + window + " alt+Return");
             // The switch and the menu's fade-in take what frames they take; the picture must still
-            // fill the window a moment later.
+            // fill the window once it stands still.
             untilShown([&] {
                 const sGeometry at = windowGeometry(window);
                 return at.width == mode.width && at.height == mode.height && blackInLowestThird(at) < 0.5;
             });
-            pause(500);
+            EXPECT_TRUE(waitUntilStill(window)) << "the window settles";
             const sGeometry at = windowGeometry(window);
             EXPECT_EQ(mode.width, at.width);
             EXPECT_EQ(mode.height, at.height);

@@ -103,6 +103,24 @@ namespace vrx::test
         return false;
     }
 
+    bool waitForProfileSave(const std::string& log, const std::string& path, std::chrono::seconds limit)
+    {
+        const std::string lines[] = {"The profile file " + path + " and its backup are saved",
+                                     "The profile file " + path + " is saved, and its backup is not",
+                                     " is saved in place of " + path + "\n"};
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (true)
+        {
+            const std::string text = readFile(log);
+            for (const std::string& line : lines)
+                if (text.find(line) != std::string::npos)
+                    return true;
+            if (std::chrono::steady_clock::now() >= until)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+
     std::string run(const std::string& command)
     {
         std::string out;
@@ -144,7 +162,8 @@ namespace vrx::test
             for (int i = 0; i < 100 && readFile(log).find(line) == std::string::npos; ++i)
                 pause(100);
             EXPECT_NE(std::string::npos, readFile(log).find(line)) << logo;
-            pause(300);
+            // The screen takes keys from its start: a key read after the picture's load goes on
+            // to the next logo.
             run("xdotool key --window " + window + " space");
         }
     }

@@ -30,6 +30,11 @@ namespace vrx::test
     int stopGame(pid_t pid, int signal, struct rusage* usage = nullptr);
     // Whether the file at log holds line within the given time.
     bool waitForLogLine(const std::string& log, const std::string& line, std::chrono::seconds limit);
+    // Whether, within the given time, the log tells that a save of the profile file at path (the
+    // player list, a player's properties) is done: the file and then its backup are written one
+    // after the other, so a test that waits for the file's words alone acts while the backup is
+    // still being written. The game logs the save's end once both are, or once one stands for both.
+    bool waitForProfileSave(const std::string& log, const std::string& path, std::chrono::seconds limit);
     // What the shell command printed.
     std::string run(const std::string& command);
     void pause(int ms);
@@ -56,7 +61,8 @@ namespace vrx::test
     // The share of pixels that differ between two pictures of one rectangle (none when they can't
     // be told apart).
     double changedShare(const std::vector<unsigned long>& before, const std::vector<unsigned long>& after);
-    // Clicks there, in the window's own coordinates, the pointer resting on it a moment first.
+    // Clicks there, in the window's own coordinates, the pointer resting on it a moment first: a
+    // press read in the same frame as the motion comes to the game before the motion does.
     void clickAt(const std::string& window, const char* place);
     // Looks again every fifth of a second until what the window shows holds, at most the limit.
     bool untilShown(const std::function<bool()>& shown, std::chrono::seconds limit = std::chrono::seconds(30));
