@@ -6,6 +6,7 @@
 // No leaves the screen as it stood before the close: a box that was dimmed beneath stays so, and a
 // street without one comes back clear.
 #include "GameFixture.h"
+#include "GameProcess.h"
 #include "LevelSave.h"
 #include "Menus/FadeScreen.h"
 #include "UI/GameMenu.h"
@@ -279,6 +280,10 @@ namespace vrx::test
 
         class ExitQuestionOverAScreen : public GameFixture, public ::testing::WithParamInterface<sUnderTheQuestion>
         {
+        protected:
+            // The window manager's close request reaches the game's question, as in the player's game.
+            void beforeStart() override { m_app.delegate().onCloseCall = [this] { return m_game.onClose(); }; }
+
         public:
             // A street midway for a player who has played before, and the street's menu over it.
             void streetMidway()
@@ -318,33 +323,45 @@ namespace vrx::test
                 ASSERT_TRUE(menuArmed());
             }
 
-            // Frames until every fade has ended: the dimming's own and that of the current screen.
+            // Frames until every fade has ended: the dimming's own, that of the current screen and
+            // that of the main menu leaving for a box (it draws over the box until it is gone).
             bool settled()
             {
                 return framesUntil(
                     [this] {
                         const cView* screen = m_game.getCurrentScreen();
                         const cAlphaBack* back = dynamic_cast<const cAlphaBack*>(screen);
+                        const cMainMenu* menu = cMainMenu::getSingletonPtr();
                         return cFadeScreen::getSingleton().getFadeTimer() <= 0.0f && screen &&
-                               screen->getFadeState() == FS_NONE && (!back || back->getAlphaFade() == cAlphaBack::AF_NONE);
+                               screen->getFadeState() == FS_NONE && (!back || back->getAlphaFade() == cAlphaBack::AF_NONE) &&
+                               (!menu || menu->getAlphaFade() == cAlphaBack::AF_NONE);
                     },
                     300, false);
             }
 
-            // How light the window's left edge is, beside every box: the mean of its pixels'
-            // channels, in thousandths.
-            long edgeLightness(const char* shot)
+            // How light the window is at its left edge, beside every box, and in its middle, where
+            // a box stands: the mean of the pixels' channels there, in thousandths.
+            struct sLightness
+            {
+                long edge = 0, middle = 0;
+            };
+
+            sLightness lightness(const char* shot)
             {
                 const Ogre::Image picture = m_app.windowImage(shot);
-                double sum = 0.0;
-                size_t count = 0;
-                for (size_t y = 0; y < picture.getHeight(); y += 2)
-                    for (size_t x = 0; x < 48; x += 2, ++count)
-                    {
-                        const Ogre::ColourValue colour = picture.getColourAt(x, y, 0);
-                        sum += colour.r + colour.g + colour.b;
-                    }
-                return count ? std::lround(1000.0 * sum / (3.0 * count)) : 0;
+                const auto mean = [&picture](size_t left, size_t top, size_t width, size_t height) {
+                    double sum = 0.0;
+                    size_t count = 0;
+                    for (size_t y = top; y < top + height && y < picture.getHeight(); y += 2)
+                        for (size_t x = left; x < left + width && x < picture.getWidth(); x += 2, ++count)
+                        {
+                            const Ogre::ColourValue colour = picture.getColourAt(x, y, 0);
+                            sum += colour.r + colour.g + colour.b;
+                        }
+                    return count ? std::lround(1000.0 * sum / (3.0 * count)) : 0L;
+                };
+                const size_t width = picture.getWidth(), height = picture.getHeight();
+                return {mean(0, 0, 48, height), mean(width / 2 - 120, height / 2 - 60, 240, 120)};
             }
         };
     }
@@ -361,14 +378,15 @@ namespace vrx::test
         cView* const screen = m_game.getCurrentScreen();
         const bool enabled = screen->isEnabled();
         EXPECT_EQ(GetParam().dimmed, before.shown);
-        const long light = edgeLightness("Before.png");
+        const sLightness light = lightness("Before.png");
 
-        m_game.onClose();
+        sendCloseRequest(nativeWindow(cEngine::getSingleton().getRenderWindow()).handle);
+        ASSERT_TRUE(framesUntil([] { return exitQuestion() != nullptr; }, 120, false)) << "the close asks first";
         cYesNoExit* question = exitQuestion();
-        ASSERT_NE(nullptr, question);
         ASSERT_TRUE(fade.isOwnVisible()) << "the question is dimmed beneath";
-        ASSERT_TRUE(framesUntil([question] { return question->getFadeState() == FS_NONE; }, 120, false));
-        cYesNoExit::onNoButton(question->noButton());
+        ASSERT_TRUE(framesUntil([question] { return question->getFadeState() == FS_NONE && question->noButton()->isEnabled(); },
+                                120, false));
+        click(question->noButton()->getPosition());
         // The question fades out: it is gone once none of its pictures is drawn.
         const auto drawn = [question] {
             for (const cControl* control : cUI::getRenderSet())
@@ -391,14 +409,16 @@ namespace vrx::test
         }
         EXPECT_EQ(screen, m_game.getCurrentScreen());
         EXPECT_EQ(enabled, screen->isEnabled());
-        // Dimming takes about half the light away: the screen is as light as before, give or take
-        // what moves on it.
-        EXPECT_NEAR(light, edgeLightness("After.png"), light / 20) << "the screen looks as it did before the close";
+        // Dimming takes about half the light away: the screen is as light as before beside the box
+        // and on it, give or take what moves there.
+        const sLightness now = lightness("After.png");
+        EXPECT_NEAR(light.edge, now.edge, light.edge / 20) << "the screen looks as it did before the close";
+        EXPECT_NEAR(light.middle, now.middle, light.middle / 20) << "the box looks as it did before the close";
 
         // The box still takes the player's Escape, and goes with its fade.
         if (screen != cGame::getSingletonPtr())
         {
-            cInputManagerUI::getSingleton().keyPressed(OIS::KeyEvent(nullptr, OIS::KC_ESCAPE, 0));
+            ASSERT_TRUE(m_app.xdotool("key --window W Escape"));
             ASSERT_TRUE(framesUntil([this, screen] { return m_game.getCurrentScreen() != screen; }, 120, false))
                 << "Escape closes the box";
             ASSERT_TRUE(settled());
