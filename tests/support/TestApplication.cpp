@@ -8,12 +8,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <dlfcn.h>
+#include <link.h>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 #include <sstream>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace vrx::test
 {
@@ -71,15 +74,44 @@ namespace vrx::test
             ADD_FAILURE() << "can't return to " << m_previous_dir;
     }
 
+    namespace
+    {
+        // Each start of the engine loads the GL render system and, under it, the whole GL driver
+        // stack; its shutdown unloads them all. The game does that once a process. A test process
+        // that starts the engine a few hundred times (a window test repeated) had a start fail
+        // after about two hundred such rounds: "Unexpected failure to determine a GLXFBConfig".
+        // What a start loaded stays loaded for the rest of the process, as in the game.
+        void keepLoadedLibraries()
+        {
+            std::vector<std::string> names;
+            dl_iterate_phdr(
+                [](dl_phdr_info* info, size_t, void* data) {
+                    if (info->dlpi_name && *info->dlpi_name)
+                        static_cast<std::vector<std::string>*>(data)->push_back(info->dlpi_name);
+                    return 0;
+                },
+                &names);
+            // The handles are never closed: that is what keeps the libraries.
+            for (const std::string& name : names)
+                dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+    }
+
     void TestApplication::start(const Ogre::NameValuePairList* params)
     {
         try
         {
             m_application->run(params, false);
+            keepLoadedLibraries();
         }
         catch (const String& stack)
         {
             failWith("the start", stack);
+        }
+        catch (const std::exception& e)
+        {
+            // Described here, while the library that threw it is loaded: its texts live there.
+            failWith("the start", e.what());
         }
     }
 
@@ -94,6 +126,10 @@ namespace vrx::test
         catch (const String& stack)
         {
             failWith("a frame", stack);
+        }
+        catch (const std::exception& e)
+        {
+            failWith("a frame", e.what());
         }
         return true;
     }
