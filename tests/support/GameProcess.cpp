@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <iterator>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -91,16 +93,29 @@ namespace vrx::test
         return code;
     }
 
+    namespace
+    {
+        // Reads the log every tenth of a second until its text holds what is waited for, at most
+        // the limit.
+        bool untilTheLogHolds(const std::string& log, const std::function<bool(const std::string&)>& holds,
+                              std::chrono::seconds limit)
+        {
+            const auto until = std::chrono::steady_clock::now() + limit;
+            while (true)
+            {
+                if (holds(readFile(log)))
+                    return true;
+                if (std::chrono::steady_clock::now() >= until)
+                    return false;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        }
+    }
+
     bool waitForLogLine(const std::string& log, const std::string& line, std::chrono::seconds limit)
     {
-        const auto until = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < until)
-        {
-            if (readFile(log).find(line) != std::string::npos)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
+        return untilTheLogHolds(log, [&line](const std::string& text) { return text.find(line) != std::string::npos; },
+                                limit);
     }
 
     bool waitForProfileSave(const std::string& log, const std::string& path, std::chrono::seconds limit)
@@ -108,17 +123,13 @@ namespace vrx::test
         const std::string lines[] = {"The profile file " + path + " and its backup are saved",
                                      "The profile file " + path + " is saved, and its backup is not",
                                      " is saved in place of " + path + "\n"};
-        const auto until = std::chrono::steady_clock::now() + limit;
-        while (true)
-        {
-            const std::string text = readFile(log);
-            for (const std::string& line : lines)
-                if (text.find(line) != std::string::npos)
-                    return true;
-            if (std::chrono::steady_clock::now() >= until)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
+        return untilTheLogHolds(
+            log,
+            [&lines](const std::string& text) {
+                return std::any_of(std::begin(lines), std::end(lines),
+                                   [&text](const std::string& line) { return text.find(line) != std::string::npos; });
+            },
+            limit);
     }
 
     std::string run(const std::string& command)
